@@ -1,0 +1,11 @@
+#include "core/u_utils_init.h"
+
+#include "core/busy_cursor.h"
+
+#include <QLocale>
+
+void InitUtils()
+{
+    QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia));
+    RegisterBusyCursor();
+}

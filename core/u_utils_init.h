@@ -1,0 +1,8 @@
+#pragma once
+// Start-up of the shared routines, called once in main before the main window exists.
+
+// Makes Qt's widgets show numbers and dates the Indonesian way (decimal comma, thousands
+// dot; date edits take ShortDateFormat from core/date_utils.h) and registers the busy
+// cursor. Our own formatting (FormatMoney, DateTimeToStrFmt, ...) never reads the locale,
+// and the process's C locale is never touched.
+void InitUtils();

@@ -1,0 +1,25 @@
+#include "core/ui_helpers.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+void FocusControlSafe(QWidget *control)
+{
+    // A visible Qt widget always sits in a window, so "its owner is a form" needs no check of its own.
+    if (!control || control->focusPolicy() == Qt::NoFocus || !control->isVisible() || !control->isEnabled())
+        return;
+    control->setFocus(Qt::OtherFocusReason);
+}
+
+void SendCtrlF()
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused)
+        return;
+    // Posted straight to the widget: no keys are put into the system's input queue.
+    QCoreApplication::postEvent(focused,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier, QStringLiteral("\x06")));
+    QCoreApplication::postEvent(focused, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F, Qt::ControlModifier,
+                                                       QStringLiteral("\x06")));
+}

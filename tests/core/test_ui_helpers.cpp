@@ -1,0 +1,112 @@
+// Start-up locale, safe focusing and the search shortcut.
+#include "core/date_utils.h"
+#include "core/ui_helpers.h"
+#include "core/u_utils_init.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+// Records the key events it receives.
+class KeyRecorder : public QWidget
+{
+public:
+    KeyRecorder() { setFocusPolicy(Qt::StrongFocus); }
+    QList<std::pair<QEvent::Type, QKeyCombination>> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override { keys.append({e->type(), e->keyCombination()}); }
+    void keyReleaseEvent(QKeyEvent *e) override { keys.append({e->type(), e->keyCombination()}); }
+};
+} // namespace
+
+class TestUiHelpers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initUtilsSetsTheWidgetLocale()
+    {
+        QTemporaryDir emptyHome;
+        qputenv("KALVENDORA_HOME", emptyHome.path().toLocal8Bit());
+        InitUtils();
+        const QLocale locale;
+        QCOMPARE(locale.decimalPoint(), QStringLiteral(","));
+        QCOMPARE(locale.groupSeparator(), QStringLiteral("."));
+        QCOMPARE(locale.toString(1234.5, 'f', 2), QStringLiteral("1.234,50"));
+        QCOMPARE(QDate(2014, 3, 5).toString(QString::fromLatin1(ShortDateFormat)), QStringLiteral("05-03-2014"));
+    }
+
+    void focusControlSafe_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("focused");
+        QTest::newRow("can take focus") << "normal" << true;
+        QTest::newRow("hidden") << "hidden" << false;
+        QTest::newRow("parent hidden") << "parentHidden" << false;
+        QTest::newRow("disabled") << "disabled" << false;
+        QTest::newRow("parent disabled") << "parentDisabled" << false;
+        QTest::newRow("takes no focus") << "noFocus" << false;
+    }
+    void focusControlSafe()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, focused);
+
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *other = new QLineEdit;
+        auto *panel = new QWidget;
+        auto *target = new QLineEdit(panel);
+        layout->addWidget(other);
+        layout->addWidget(panel);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        other->setFocus();
+
+        if (state == QLatin1String("hidden"))
+            target->hide();
+        else if (state == QLatin1String("parentHidden"))
+            panel->hide();
+        else if (state == QLatin1String("disabled"))
+            target->setEnabled(false);
+        else if (state == QLatin1String("parentDisabled"))
+            panel->setEnabled(false);
+        else if (state == QLatin1String("noFocus"))
+            target->setFocusPolicy(Qt::NoFocus);
+
+        FocusControlSafe(target);
+        QCOMPARE(window.focusWidget(), focused ? static_cast<QWidget *>(target) : other);
+
+        // A refused control is not left waiting for the focus either.
+        panel->show();
+        target->show();
+        QCOMPARE(window.focusWidget(), focused ? static_cast<QWidget *>(target) : other);
+    }
+
+    void focusControlSafeIgnoresNoControl() { FocusControlSafe(nullptr); }
+
+    void sendCtrlFReachesTheFocusedWidget()
+    {
+        KeyRecorder grid;
+        grid.show();
+        grid.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
+        grid.setFocus();
+        QCOMPARE(QApplication::focusWidget(), &grid);
+
+        SendCtrlF();
+        QCoreApplication::processEvents();
+        const QKeyCombination ctrlF(Qt::ControlModifier, Qt::Key_F);
+        QCOMPARE(grid.keys.size(), 2);
+        QCOMPARE(grid.keys.at(0), std::make_pair(QEvent::KeyPress, ctrlF));
+        QCOMPARE(grid.keys.at(1), std::make_pair(QEvent::KeyRelease, ctrlF));
+    }
+};
+
+QTEST_MAIN(TestUiHelpers)
+#include "test_ui_helpers.moc"
