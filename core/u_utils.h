@@ -4,6 +4,7 @@
 #include "core/app_paths.h"
 #include "core/busy_cursor.h"
 #include "core/date_utils.h"
+#include "core/input_box.h"
 #include "core/messages.h"
 #include "core/number_format.h"
 #include "core/terbilang.h"
