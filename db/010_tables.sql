@@ -2,7 +2,7 @@
 --
 -- The scripts of this folder set up an empty database when loaded in file-name order,
 -- with the mariadb client (mariadb --default-character-set=utf8mb4 DBNAME < file) or
--- statement by statement by the program's script runner. Loading them again is harmless:
+-- statement by statement by the script runner of the program. Loading them again is harmless:
 -- tables are created only when missing, routines, views and triggers are replaced, and
 -- reference rows are added only when missing (values an administrator changed stay).
 --
@@ -12,12 +12,12 @@
 --     functions and the triggers of these scripts when the server runs with
 --     log_bin_trust_function_creators=1 (errors 1418 and 1419 otherwise).
 --   * The database should be created with CHARACTER SET utf8mb4 COLLATE
---     utf8mb4_unicode_ci; the statement below makes it so for the routines created later.
+--     utf8mb4_unicode_ci. The statement below makes it so for the routines created later.
 --
 -- Conventions of the tables:
 --   * Every id is an auto-increment key. Journal headers, journal lines and accounts
---     have 64-bit ids; all other ids are 32-bit.
---   * Money is DOUBLE. Account codes are CHAR(7) of digits; unit codes are three
+--     have 64-bit ids. All other ids are 32-bit.
+--   * Money is DOUBLE. Account codes are CHAR(7) of digits and unit codes are three
 --     characters.
 --   * Columns the program reads but does not always write have defaults, so an insert
 --     that leaves them out stores empty text or 0.
@@ -49,7 +49,7 @@ CREATE TABLE IF NOT EXISTS sys_unit (
   COMMENT='Work units (branches)';
 
 -- Users (uc_type_rec U) and user profiles (P) of the login, with the default work unit
--- and the consolidated-data right. pwd holds md5() of the password as 32 hex digits;
+-- and the consolidated-data right. pwd holds md5() of the password as 32 hex digits.
 -- an empty pwd matches no password, so such a login cannot be used until it is set.
 CREATE TABLE IF NOT EXISTS sys_user (
     id          INT          NOT NULL AUTO_INCREMENT,
@@ -89,7 +89,7 @@ CREATE TABLE IF NOT EXISTS UCTabRightsEx (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
   COMMENT='Rights on window components';
 
--- Activity log of the login; kept for completeness, logging is off.
+-- Activity log of the login. Kept for completeness: logging is off.
 CREATE TABLE IF NOT EXISTS UCLog (
     id          INT          NOT NULL AUTO_INCREMENT,
     UCIdUser    INT          NOT NULL DEFAULT 0,
@@ -231,7 +231,7 @@ CREATE TABLE IF NOT EXISTS acc_jurnal (
   COMMENT='Journal headers';
 
 -- Journal lines. Lines go with their header (deleted and renumbered with it) and name an
--- account of the chart; an account that has lines cannot be deleted.
+-- account of the chart. An account that has lines cannot be deleted.
 CREATE TABLE IF NOT EXISTS acc_jurnal_detail (
     id          BIGINT       NOT NULL AUTO_INCREMENT,
     kode_jurnal BIGINT       NOT NULL,
@@ -265,7 +265,7 @@ CREATE TABLE IF NOT EXISTS acc_jurnal_detail_tmp (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
   COMMENT='Scratch journal lines';
 
--- Journal types: ref is the kind written to acc_jurnal.jenis; internal Y marks a built-in
+-- Journal types: ref is the kind written to acc_jurnal.jenis. internal Y marks a built-in
 -- type that the program does not delete.
 CREATE TABLE IF NOT EXISTS ref_jenis_jurnal (
     id          INT          NOT NULL AUTO_INCREMENT,
@@ -377,7 +377,7 @@ CREATE TABLE IF NOT EXISTS ref_bank (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
   COMMENT='Banks';
 
--- Bank accounts; master_table own marks the firm's own accounts. opt_inv other than 0
+-- Bank accounts. master_table own marks the own accounts of the firm. opt_inv other than 0
 -- prints the account on invoices. akun is the level-5 account that books it.
 CREATE TABLE IF NOT EXISTS ref_bank_account (
     id           INT          NOT NULL AUTO_INCREMENT,
@@ -458,7 +458,7 @@ CREATE TABLE IF NOT EXISTS trans_issued_detail (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
   COMMENT='Tickets';
 
--- Ticket payments after issue; each has its own journal (written by the database).
+-- Ticket payments after issue. Each has its own journal (written by the database).
 CREATE TABLE IF NOT EXISTS trans_issued_bayar (
     id          INT          NOT NULL AUTO_INCREMENT,
     tanggal     DATE         NOT NULL,

@@ -11,9 +11,9 @@
 --   GetGeneralAccountPrefix(name)                code prefix of a named account group
 --
 -- Account codes have seven digits in five levels: level 1 owns digit 1, level 2 digit 2,
--- level 3 digit 3, level 4 digits 4-5 and level 5 digits 6-7; the digits a level does not
+-- level 3 digit 3, level 4 digits 4-5 and level 5 digits 6-7. The digits a level does not
 -- own are 0. Codes are read without dots and padded with 0 to seven digits, as the
--- program does. format_akun always gives the full dotted form; the program has its own
+-- program does. format_akun always gives the full dotted form. The program has its own
 -- routine that shortens the form by level, for display.
 
 SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci;
@@ -59,7 +59,7 @@ BEGIN
     RETURN 5;
 END$$
 
--- The leading digits a code owns by its level: 1, 2, 3, 5 or 7 of them; empty text for
+-- The leading digits a code owns by its level: 1, 2, 3, 5 or 7 of them. Empty text for
 -- 0000000, so that a prefix search never stands for every account by accident.
 CREATE FUNCTION prefix_akun(p_kode VARCHAR(30))
 RETURNS VARCHAR(7)
@@ -83,7 +83,7 @@ BEGIN
     RETURN RPAD(LEFT(kode_akun_7(p_kode), ELT(v_level - 1, 1, 2, 3, 5)), 7, '0');
 END$$
 
--- NULL stays NULL and blank text stays empty; any other code gives d.d.d.dd.dd.
+-- NULL stays NULL and blank text stays empty. Any other code gives d.d.d.dd.dd.
 CREATE FUNCTION format_akun(p_kode VARCHAR(30))
 RETURNS VARCHAR(11)
 DETERMINISTIC NO SQL
@@ -101,8 +101,8 @@ BEGIN
                   SUBSTRING(v_kode, 6, 2));
 END$$
 
--- The dotted code, " : " and the account name; the dotted code alone when the chart has
--- no such account.
+-- The dotted code, a colon between blanks and the account name. The dotted code alone
+-- when the chart has no such account.
 CREATE FUNCTION format_akun_name(p_kode VARCHAR(30))
 RETURNS VARCHAR(255)
 NOT DETERMINISTIC READS SQL DATA
@@ -167,7 +167,7 @@ BEGIN
     RETURN CONCAT(v_owned, LPAD(v_candidate, v_seg_len, '0'), v_tail_zeros);
 END$$
 
--- The code prefix of a named account group; NULL for an unknown name.
+-- The code prefix of a named account group. NULL for an unknown name.
 CREATE FUNCTION GetGeneralAccountPrefix(p_nama VARCHAR(50))
 RETURNS VARCHAR(7)
 NOT DETERMINISTIC READS SQL DATA
@@ -175,7 +175,7 @@ BEGIN
     RETURN (SELECT r.akun FROM ref_general_account_akun_prefix r WHERE r.nama = p_nama LIMIT 1);
 END$$
 
--- The text of an option; NULL when the option was never set.
+-- The text of an option. NULL when the option was never set.
 CREATE FUNCTION get_option(p_nama VARCHAR(100))
 RETURNS TEXT
 NOT DETERMINISTIC READS SQL DATA
@@ -199,11 +199,11 @@ BEGIN
 END$$
 
 -- The next document number of a series in a unit, for example KP001TPO-20240131-00001:
--- the unit prefix, the unit code, the series prefix, "-", today as yyyymmdd, "-" and a
+-- the unit prefix, the unit code, the series prefix, a dash, today as yyyymmdd, a dash and a
 -- counter of five digits (more digits past 99999) that starts at 1 every day.
 --
--- The counter row is locked by the increment until the caller's transaction ends, so two
--- connections never receive the same number; a number taken by a transaction that is
+-- The counter row is locked by the increment until the transaction of the caller ends, so two
+-- connections never receive the same number. A number taken by a transaction that is
 -- rolled back is given again. Series that share a prefix share the counter, so no two
 -- numbers are ever equal. The flag (Y at every caller) is accepted and not used.
 CREATE FUNCTION gen_trans_num(p_series VARCHAR(40), p_unit VARCHAR(3), p_prefix VARCHAR(3),
@@ -218,8 +218,8 @@ BEGIN
     IF p_unit IS NULL OR p_prefix IS NULL THEN
         RETURN NULL;
     END IF;
-    -- The increment locks the counter row; the read that follows sees this
-    -- transaction's own increment.
+    -- The increment locks the counter row. The read that follows sees the own
+    -- increment of this transaction.
     INSERT INTO sys_trans_counter (unit, prefix, tanggal, nama, nomor)
         VALUES (p_unit, p_prefix, v_today, LEFT(COALESCE(p_series, ''), 40), 1)
         ON DUPLICATE KEY UPDATE nomor = nomor + 1;

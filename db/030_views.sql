@@ -1,18 +1,18 @@
 -- Kalvendora database: the views the windows read.
 --
--- Display text of an account: the dotted code, " : " and the account name (empty text
--- when the code names no account).
+-- Display text of an account: the dotted code, a colon between blanks and the account
+-- name (empty text when the code names no account).
 
 SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci;
 
 -- One row per ticket with its booking, flight, passenger, customer and bank. Tickets are
--- joined to their booking; everything else is looked up, so a missing reference leaves
+-- joined to their booking. Everything else is looked up, so a missing reference leaves
 -- its columns NULL and never hides a ticket. Computed columns:
 --   profit           NTC - NTA
 --   percent_profit   the margin as a percentage of NTA: 0 when the margin is 0, 100 when
 --                    NTA is 0 (amounts compared in whole cents)
 --   paid             as stored on the ticket: paid at issue plus every later payment (the
---                    payment triggers keep it so; it is not summed here again)
+--                    payment triggers keep it so. It is not summed here again)
 --   sisa             NTC - paid, what remains to be paid
 --   keterangan_tiket Cancel for a cancelled ticket, else Lunas (paid = NTC), Kurang
 --                    (less) or Lebih (more), compared in whole cents

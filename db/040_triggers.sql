@@ -12,9 +12,9 @@
 -- COMMON_TICKETING_PIUTANG. A Kredit ticket paid in part at issue debits cash with what
 -- was paid and the receivable with the rest (five lines).
 --
--- The books follow the tickets: a change of a ticket NTA or NTC writes its lines anew; a
--- deleted ticket takes its sale lines and its payments (with their journals) along; a
--- booking whose last ticket goes loses its sale journal; a new booking date moves the
+-- The books follow the tickets: a change of a ticket NTA or NTC writes its lines anew. A
+-- deleted ticket takes its sale lines and its payments (with their journals) along. A
+-- booking whose last ticket goes loses its sale journal. A new booking date moves the
 -- sale journal.
 --
 -- Payment journals (kind PU2, det_table trans_issued_bayar, det_id the payment, a new
@@ -60,7 +60,7 @@ BEGIN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = p_pesan;
 END$$
 
--- The account code when the chart of accounts holds it; otherwise the statement is
+-- The account code when the chart of accounts holds it. Otherwise the statement is
 -- refused with a message that names the role of the missing account.
 CREATE FUNCTION book_checked_account(p_kode VARCHAR(30), p_peran VARCHAR(80))
 RETURNS CHAR(7)
@@ -74,7 +74,7 @@ BEGIN
     RETURN p_kode;
 END$$
 
--- The display name of a login; the login itself when the user has none.
+-- The display name of a login. The login itself when the user has none.
 CREATE FUNCTION book_user_name(p_uid VARCHAR(30))
 RETURNS VARCHAR(30)
 NOT DETERMINISTIC READS SQL DATA
@@ -86,7 +86,7 @@ BEGIN
     RETURN LEFT(COALESCE(NULLIF(v_nama, ''), p_uid, ''), 30);
 END$$
 
--- The id of the sale journal of a booking; the header is written when the booking has
+-- The id of the sale journal of a booking. The header is written when the booking has
 -- none yet (its first ticket).
 CREATE PROCEDURE book_sale_journal(IN p_issue_id INT, OUT p_jurnal_id BIGINT)
 BEGIN
@@ -112,7 +112,7 @@ END$$
 
 -- Writes the sale lines of one ticket anew into the sale journal of its booking.
 -- p_paid_at_issue is what the customer paid when the ticket was issued (later payments
--- have journals of their own); it only matters for a Kredit booking.
+-- have journals of their own). It only matters for a Kredit booking.
 CREATE PROCEDURE book_ticket_sale_lines(IN p_ticket_id INT, IN p_issue_id INT,
                                         IN p_no_tiket VARCHAR(30), IN p_pass_name VARCHAR(75),
                                         IN p_nta DOUBLE, IN p_ntc DOUBLE,
@@ -209,7 +209,7 @@ BEGIN
 END$$
 
 -- Writes the journal of one ticket payment: its header when it has none yet, else the
--- header dates follow the payment; the lines are written anew.
+-- header dates follow the payment. The lines are written anew.
 CREATE PROCEDURE book_payment_journal(IN p_bayar_id INT, IN p_tanggal DATE, IN p_id_tiket INT,
                                       IN p_paid DOUBLE, IN p_akun_bayar VARCHAR(30),
                                       IN p_user VARCHAR(30))
@@ -290,7 +290,7 @@ BEGIN
 END$$
 
 -- A ticket takes its payments (whose triggers remove their journals) and its sale lines
--- along; the last ticket of a booking also takes the sale journal. While the payments
+-- along. The last ticket of a booking also takes the sale journal. While the payments
 -- go, @book_ticket_leaving tells their trigger to leave the paid amount of this ticket
 -- alone (the ticket is going, and a trigger cannot change the table being deleted from).
 CREATE TRIGGER trans_issued_detail_bd BEFORE DELETE ON trans_issued_detail

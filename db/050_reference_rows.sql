@@ -207,7 +207,7 @@ WHERE NOT EXISTS (SELECT 1 FROM sys_akun a WHERE a.kode = s.kode)
 ORDER BY s.urut;
 
 -- Group and sub-group texts of the accounts above: the names of their level-1 and
--- level-2 accounts; and the parent of every account below level 1.
+-- level-2 accounts. And the parent of every account below level 1.
 UPDATE sys_akun a
 JOIN seed_akun s ON s.kode = a.kode
 JOIN sys_akun g ON g.kode = RPAD(LEFT(a.kode, 1), 7, '0')

@@ -3,7 +3,7 @@
 -- Load after the scripts of db/ (never on a production database, and not in tests):
 --     mariadb --default-character-set=utf8mb4 DBNAME < db/demo/010_demo_rows.sql
 -- The rows are added only when the database holds no supplier yet, so loading the script
--- twice adds nothing. The bookings are dated in the current month; their sale and
+-- twice adds nothing. The bookings are dated in the current month. Their sale and
 -- payment journals are written by the database itself.
 
 SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci;
@@ -45,7 +45,7 @@ BEGIN
         INSERT INTO sys_option (nama, nilai) VALUES ('002tahunfiskal', '20000101')
         ON DUPLICATE KEY UPDATE nilai = nilai;
 
-        -- Banks and the firm's own bank accounts.
+        -- Banks and the own bank accounts of the firm.
         INSERT INTO ref_bank (kode, nama, alamat, telepon1)
         VALUES ('014', 'Bank Central Asia', 'Jl. MH Thamrin No. 1, Jakarta', '1500888');
         SET v_bank_bca = LAST_INSERT_ID();
@@ -67,7 +67,7 @@ BEGIN
         INSERT INTO ref_customer (category_id, nama, alamat, telepon_1, email, akun_piutang,
                                   akun_hutang, akun_deposit)
         VALUES (v_kategori_agen, 'Sinar Jaya Tour', 'Jl. Kebon Jeruk No. 5, Jakarta Barat',
-                '0812-5550301', 'sinarjaya@contoh.test', '1130102', '2110201', '2120101');
+                '0812-5550301', 'sinarjaya@contoh.test', '1130101', '2110201', '2120101');
         SET v_cust_agen = LAST_INSERT_ID();
         INSERT INTO ref_customer (category_id, nama, alamat, telepon_1, email, akun_piutang,
                                   akun_hutang, akun_deposit)

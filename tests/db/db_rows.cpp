@@ -1,5 +1,7 @@
 #include "tests/db/db_rows.h"
 
+#include "tests/support/test_database.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -11,6 +13,34 @@ void bindAll(QSqlQuery &q, const QVariantList &values)
         q.addBindValue(v);
 }
 } // namespace
+
+BookingRow uniqueBooking(const QString &paymentType, int supplierId, int customerId,
+                         const QList<TicketRow> &tickets)
+{
+    static int serial = 0;
+    ++serial;
+    BookingRow b;
+    b.noPo = QStringLiteral("KP001TPO-20240510-%1").arg(serial, 5, 10, QLatin1Char('0'));
+    b.kodeBooking = QStringLiteral("BK%1").arg(serial, 4, 10, QLatin1Char('0'));
+    b.paymentType = paymentType;
+    b.supplierId = supplierId;
+    b.customerId = customerId;
+    b.tickets = tickets;
+    return b;
+}
+
+QSqlDatabase openConnection(const TestDatabase &test, const QString &name)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+    db.setHostName(test.server().host);
+    db.setPort(test.server().port);
+    db.setUserName(test.server().user);
+    db.setPassword(test.server().password);
+    db.setDatabaseName(test.name());
+    if (db.open())
+        QSqlQuery(db).exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci"));
+    return db;
+}
 
 bool DbRows::exec(const QString &sql, const QVariantList &values)
 {

@@ -38,6 +38,11 @@ struct BookingRow
     QList<TicketRow> tickets;
 };
 
+// A booking of the supplier and customer with an order number and booking code that no
+// other booking of the test run has.
+BookingRow uniqueBooking(const QString &paymentType, int supplierId, int customerId,
+                         const QList<TicketRow> &tickets);
+
 struct BookingIds
 {
     int booking = 0;
@@ -54,6 +59,12 @@ struct SupplierAccounts
     QString hutang = QStringLiteral("2110101");
     QString bank = QStringLiteral("1120101");
 };
+
+class TestDatabase;
+
+// Opens another connection to the test database under the given name (for a second
+// session or another thread); the caller closes it and removes it by name.
+QSqlDatabase openConnection(const TestDatabase &db, const QString &name);
 
 class DbRows
 {

@@ -228,36 +228,28 @@ private slots:
         QCOMPARE(text(QStringLiteral("select gen_trans_num('Batal', '001', 'RBK', 'Y')")), taken);
     }
 
-    // Two connections taking numbers at the same time never get the same one, and
-    // together they use every counter value once.
+    // Two connections taking numbers at the same time never get the same one: together
+    // they use every counter value once, each number of the documented form.
     void twoConnectionsNeverShareANumber()
     {
         constexpr int perConnection = 40;
         QStringList numbers[2];
         QString errors[2];
-        const TestServer server = m_db.server();
-        const QString database = m_db.name();
         auto worker = [&](int index) {
             const QString name = QStringLiteral("numbers_%1").arg(index);
             {
-                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-                db.setHostName(server.host);
-                db.setPort(server.port);
-                db.setUserName(server.user);
-                db.setPassword(server.password);
-                db.setDatabaseName(database);
-                if (!db.open()) {
-                    errors[index] = db.lastError().text();
-                } else {
-                    QSqlQuery q(db);
-                    for (int i = 0; i < perConnection; ++i) {
-                        if (!q.exec(QStringLiteral("select gen_trans_num('Paralel', '001', 'PAR', 'Y')")) || !q.next()) {
-                            errors[index] = q.lastError().text();
-                            break;
-                        }
-                        numbers[index] << q.value(0).toString();
+                QSqlDatabase db = openConnection(m_db, name);
+                QSqlQuery q(db);
+                for (int i = 0; db.isOpen() && i < perConnection; ++i) {
+                    if (!q.exec(QStringLiteral("select gen_trans_num('Paralel', '001', 'PAR', 'Y')")) || !q.next()) {
+                        errors[index] = q.lastError().text();
+                        break;
                     }
+                    numbers[index] << q.value(0).toString();
                 }
+                if (!db.isOpen())
+                    errors[index] = db.lastError().text();
+                q.clear();
                 db.close();
             }
             QSqlDatabase::removeDatabase(name);
@@ -269,11 +261,13 @@ private slots:
         QVERIFY2(errors[0].isEmpty(), qPrintable(errors[0]));
         QVERIFY2(errors[1].isEmpty(), qPrintable(errors[1]));
 
+        const QRegularExpression form(QStringLiteral("^KP001PAR-%1-\\d{5}$").arg(today()));
         QSet<int> counters;
         for (const QStringList &list : numbers) {
             QCOMPARE(list.size(), perConnection);
             int previous = 0;
             for (const QString &n : list) {
+                QVERIFY2(form.match(n).hasMatch(), qPrintable(n));
                 const int c = counterOf(n);
                 QVERIFY2(c > previous, "each connection sees its numbers rise");
                 previous = c;
@@ -295,23 +289,17 @@ private slots:
 
         int second = 0;
         QString error;
-        const TestServer server = m_db.server();
-        const QString database = m_db.name();
         std::thread other([&] {
             {
-                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("holder"));
-                db.setHostName(server.host);
-                db.setPort(server.port);
-                db.setUserName(server.user);
-                db.setPassword(server.password);
-                db.setDatabaseName(database);
+                QSqlDatabase db = openConnection(m_db, QStringLiteral("holder"));
                 QSqlQuery q(db);
-                if (!db.open())
+                if (!db.isOpen())
                     error = db.lastError().text();
                 else if (!q.exec(QStringLiteral("select gen_trans_num('Tahan', '001', 'HLD', 'Y')")) || !q.next())
                     error = q.lastError().text();
                 else
                     second = counterOf(q.value(0).toString());
+                q.clear();
                 db.close();
             }
             QSqlDatabase::removeDatabase(QStringLiteral("holder"));
