@@ -20,7 +20,9 @@
 --   * Money is DOUBLE. Account codes are CHAR(7) of digits and unit codes are three
 --     characters.
 --   * Columns the program reads but does not always write have defaults, so an insert
---     that leaves them out stores empty text or 0.
+--     that leaves them out stores empty text or 0. Text columns are NOT NULL: an empty
+--     value is written as empty text, never as NULL.
+--   * Table comments are Indonesian: the account usage check shows them to the user.
 
 ALTER DATABASE CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;
 
@@ -46,7 +48,7 @@ CREATE TABLE IF NOT EXISTS sys_unit (
     mobile2     VARCHAR(45)  NOT NULL DEFAULT '',
     PRIMARY KEY (kode)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
-  COMMENT='Work units (branches)';
+  COMMENT='Unit kerja (cabang)';
 
 -- Users (uc_type_rec U) and user profiles (P) of the login, with the default work unit
 -- and the consolidated-data right. pwd holds md5() of the password as 32 hex digits.
@@ -66,7 +68,7 @@ CREATE TABLE IF NOT EXISTS sys_user (
     PRIMARY KEY (id),
     KEY ix_sys_user_uid (uid)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
-  COMMENT='Users and user profiles';
+  COMMENT='Pengguna dan profil pengguna';
 
 -- Rights of users and profiles on menu items and actions of the application.
 CREATE TABLE IF NOT EXISTS UCTabRights (
@@ -76,7 +78,7 @@ CREATE TABLE IF NOT EXISTS UCTabRights (
     UCKey       VARCHAR(255) NOT NULL DEFAULT '',
     PRIMARY KEY (UCIdUser, UCModule, UCCompName)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
-  COMMENT='Rights on menu items';
+  COMMENT='Hak akses menu';
 
 -- Rights on components of a named window.
 CREATE TABLE IF NOT EXISTS UCTabRightsEx (
@@ -87,7 +89,7 @@ CREATE TABLE IF NOT EXISTS UCTabRightsEx (
     UCKey       VARCHAR(255) NOT NULL DEFAULT '',
     PRIMARY KEY (UCIdUser, UCModule, UCCompName, UCFormName)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
-  COMMENT='Rights on window components';
+  COMMENT='Hak akses komponen form';
 
 -- Activity log of the login. Kept for completeness: logging is off.
 CREATE TABLE IF NOT EXISTS UCLog (
@@ -98,7 +100,7 @@ CREATE TABLE IF NOT EXISTS UCLog (
     pesan       VARCHAR(255) NOT NULL DEFAULT '',
     PRIMARY KEY (id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
-  COMMENT='Login activity log';
+  COMMENT='Log aktivitas login';
 
 -- Further work units a login may open. Equal rows are allowed.
 CREATE TABLE IF NOT EXISTS ref_unit_user (
@@ -108,7 +110,7 @@ CREATE TABLE IF NOT EXISTS ref_unit_user (
     PRIMARY KEY (id),
     KEY ix_ref_unit_user_uid (uid)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
-  COMMENT='Work units a login may open';
+  COMMENT='Unit kerja yang dapat dibuka pengguna';
 
 -- ---------------------------------------------------------------------------------------
 -- Settings kept by the database
@@ -120,7 +122,7 @@ CREATE TABLE IF NOT EXISTS sys_option (
     nilai       TEXT         NULL,
     PRIMARY KEY (nama)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
-  COMMENT='Options of the database';
+  COMMENT='Opsi database';
 
 -- Counters of the document numbers made by gen_trans_num: one row per unit, series
 -- prefix and day (the day is part of the number, so every day starts at 1).
@@ -132,7 +134,7 @@ CREATE TABLE IF NOT EXISTS sys_trans_counter (
     nomor       INT UNSIGNED NOT NULL DEFAULT 0,
     PRIMARY KEY (unit, prefix, tanggal)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
-  COMMENT='Document number counters';
+  COMMENT='Penghitung nomor dokumen';
 
 -- Value lists by kind.
 CREATE TABLE IF NOT EXISTS sys_variables (
@@ -140,7 +142,7 @@ CREATE TABLE IF NOT EXISTS sys_variables (
     nama        VARCHAR(150) NOT NULL,
     PRIMARY KEY (tipe, nama)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
-  COMMENT='Value lists';
+  COMMENT='Daftar nilai variabel sistem';
 
 -- ---------------------------------------------------------------------------------------
 -- Reference lists
@@ -154,7 +156,7 @@ CREATE TABLE IF NOT EXISTS sys_airport (
     PRIMARY KEY (id),
     KEY ix_sys_airport_iata (iata)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
-  COMMENT='Airports';
+  COMMENT='Bandara';
 
 CREATE TABLE IF NOT EXISTS sys_maskapai (
     id          INT          NOT NULL AUTO_INCREMENT,
@@ -165,13 +167,13 @@ CREATE TABLE IF NOT EXISTS sys_maskapai (
     PRIMARY KEY (id),
     KEY ix_sys_maskapai_nama (nama)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
-  COMMENT='Airlines';
+  COMMENT='Maskapai';
 
 CREATE TABLE IF NOT EXISTS sys_kota (
     kota        VARCHAR(100) NOT NULL,
     PRIMARY KEY (kota)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
-  COMMENT='Cities';
+  COMMENT='Kota';
 
 -- ---------------------------------------------------------------------------------------
 -- Chart of accounts and journals
@@ -199,7 +201,7 @@ CREATE TABLE IF NOT EXISTS sys_akun (
     UNIQUE KEY ux_sys_akun_kode (kode),
     KEY ix_sys_akun_level (level)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
-  COMMENT='Chart of accounts';
+  COMMENT='Daftar perkiraan';
 
 -- Named account groups: every account whose code begins with akun belongs to the group.
 CREATE TABLE IF NOT EXISTS ref_general_account_akun_prefix (
@@ -207,7 +209,7 @@ CREATE TABLE IF NOT EXISTS ref_general_account_akun_prefix (
     akun        VARCHAR(7)   NOT NULL DEFAULT '',
     PRIMARY KEY (nama)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
-  COMMENT='Account groups by name';
+  COMMENT='Kelompok perkiraan umum';
 
 -- Journal headers. det_table and det_id name the row the journal belongs to: empty and 0,
 -- tran_rutin_lta, ref_customer, trans_issued (the sale journal, kind KJO, and the
@@ -228,7 +230,7 @@ CREATE TABLE IF NOT EXISTS acc_jurnal (
     KEY ix_acc_jurnal_unit_tgl (unit, tgl_buku),
     KEY ix_acc_jurnal_det (det_table, det_id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
-  COMMENT='Journal headers';
+  COMMENT='Jurnal';
 
 -- Journal lines. Lines go with their header (deleted and renumbered with it) and name an
 -- account of the chart. An account that has lines cannot be deleted.
@@ -249,7 +251,7 @@ CREATE TABLE IF NOT EXISTS acc_jurnal_detail (
     CONSTRAINT fk_acc_jurnal_detail_akun FOREIGN KEY (rekening)
         REFERENCES sys_akun (kode)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
-  COMMENT='Journal lines';
+  COMMENT='Detail jurnal';
 
 -- Scratch journal lines: the same columns, without ties to headers or accounts.
 CREATE TABLE IF NOT EXISTS acc_jurnal_detail_tmp (
@@ -263,7 +265,7 @@ CREATE TABLE IF NOT EXISTS acc_jurnal_detail_tmp (
     PRIMARY KEY (id),
     KEY ix_acc_jurnal_detail_tmp_jurnal (kode_jurnal)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
-  COMMENT='Scratch journal lines';
+  COMMENT='Detail jurnal sementara';
 
 -- Journal types: ref is the kind written to acc_jurnal.jenis. internal Y marks a built-in
 -- type that the program does not delete.
@@ -276,7 +278,7 @@ CREATE TABLE IF NOT EXISTS ref_jenis_jurnal (
     PRIMARY KEY (id),
     KEY ix_ref_jenis_jurnal_ref (ref)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
-  COMMENT='Journal types';
+  COMMENT='Jenis jurnal';
 
 -- Template lines of a journal type: account and side (D debit, K credit).
 CREATE TABLE IF NOT EXISTS ref_jenis_jurnal_rek (
@@ -287,7 +289,7 @@ CREATE TABLE IF NOT EXISTS ref_jenis_jurnal_rek (
     PRIMARY KEY (id),
     KEY ix_ref_jenis_jurnal_rek_jenis (jenis_jurnal)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
-  COMMENT='Template lines of journal types';
+  COMMENT='Perkiraan jenis jurnal';
 
 -- Routine-expense payments behind routine-expense journals.
 CREATE TABLE IF NOT EXISTS tran_rutin_lta (
@@ -302,7 +304,7 @@ CREATE TABLE IF NOT EXISTS tran_rutin_lta (
     bukti        VARCHAR(30)  NOT NULL DEFAULT '',
     PRIMARY KEY (id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
-  COMMENT='Routine-expense payments';
+  COMMENT='Pembayaran biaya rutin';
 
 -- ---------------------------------------------------------------------------------------
 -- Trading partners and banks
@@ -335,14 +337,14 @@ CREATE TABLE IF NOT EXISTS ref_agen_supplier (
     PRIMARY KEY (id),
     KEY ix_ref_agen_supplier_nama (nama)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
-  COMMENT='Suppliers (airline agents)';
+  COMMENT='Supplier (agen maskapai)';
 
 CREATE TABLE IF NOT EXISTS ref_category_customer (
     id          INT          NOT NULL AUTO_INCREMENT,
     kategori    VARCHAR(200) NOT NULL DEFAULT '',
     PRIMARY KEY (id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
-  COMMENT='Customer categories';
+  COMMENT='Kategori customer';
 
 -- Customers (sub-agents and the general customer) with their three accounts.
 CREATE TABLE IF NOT EXISTS ref_customer (
@@ -361,7 +363,7 @@ CREATE TABLE IF NOT EXISTS ref_customer (
     KEY ix_ref_customer_category (category_id),
     KEY ix_ref_customer_nama (nama)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
-  COMMENT='Customers';
+  COMMENT='Customer';
 
 CREATE TABLE IF NOT EXISTS ref_bank (
     id          INT          NOT NULL AUTO_INCREMENT,
@@ -375,7 +377,7 @@ CREATE TABLE IF NOT EXISTS ref_bank (
     website     VARCHAR(150) NOT NULL DEFAULT '',
     PRIMARY KEY (id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
-  COMMENT='Banks';
+  COMMENT='Bank';
 
 -- Bank accounts. master_table own marks the own accounts of the firm. opt_inv other than 0
 -- prints the account on invoices. akun is the level-5 account that books it.
@@ -394,7 +396,7 @@ CREATE TABLE IF NOT EXISTS ref_bank_account (
     CONSTRAINT fk_ref_bank_account_akun FOREIGN KEY (akun)
         REFERENCES sys_akun (kode)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
-  COMMENT='Bank accounts';
+  COMMENT='Rekening bank';
 
 -- ---------------------------------------------------------------------------------------
 -- Tickets
@@ -432,7 +434,7 @@ CREATE TABLE IF NOT EXISTS trans_issued (
     KEY ix_trans_issued_supp (id_supp),
     KEY ix_trans_issued_cust (id_cust)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
-  COMMENT='Bookings';
+  COMMENT='Transaksi tiket issued';
 
 -- Tickets: one per passenger of a booking. paid is what was paid at issue plus every
 -- payment of trans_issued_bayar (the payment triggers keep it so).
@@ -456,7 +458,7 @@ CREATE TABLE IF NOT EXISTS trans_issued_detail (
     CONSTRAINT fk_trans_issued_detail_issue FOREIGN KEY (issue_id)
         REFERENCES trans_issued (id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
-  COMMENT='Tickets';
+  COMMENT='Tiket per penumpang';
 
 -- Ticket payments after issue. Each has its own journal (written by the database).
 CREATE TABLE IF NOT EXISTS trans_issued_bayar (
@@ -474,4 +476,4 @@ CREATE TABLE IF NOT EXISTS trans_issued_bayar (
     CONSTRAINT fk_trans_issued_bayar_akun FOREIGN KEY (akun_bayar)
         REFERENCES sys_akun (kode)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
-  COMMENT='Ticket payments';
+  COMMENT='Pembayaran tiket';
