@@ -55,8 +55,10 @@ ReportText *Report::findText(const QString &name) const
 
 void Report::bindDataset(std::shared_ptr<const ReportDataSource> source)
 {
-    if (source)
-        bindDataset(source->name(), std::move(source));
+    if (!source)
+        return;
+    const QString name = source->name();
+    bindDataset(name, std::move(source));
 }
 
 void Report::bindDataset(const QString &name, std::shared_ptr<const ReportDataSource> source)

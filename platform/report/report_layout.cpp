@@ -359,9 +359,10 @@ private:
         const qreal rowHeight = data.isVisible() ? data.height : 0;
         if (data.header && data.header->isVisible()) {
             RenderedBand header = renderBand(*data.header);
+            sink.put(header, rowHeight);
+            // Repeated from the next page on; this page has it already.
             if (data.repeatHeader)
                 sink.pushRepeatHeader(header);
-            sink.put(std::move(header), rowHeight);
         }
         const size_t levels = data.groups.size();
         std::vector<size_t> groupStart(levels, 0);

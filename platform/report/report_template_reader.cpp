@@ -47,9 +47,7 @@ void ReportTemplateReader::fail(const QString &message)
 std::unique_ptr<ReportTemplate> ReportTemplateReader::readReport()
 {
     if (!m_xml.readNextStartElement()) {
-        if (m_xml.hasError())
-            fail(m_xml.errorString());
-        fail(QStringLiteral("isi kosong"));
+        fail(QStringLiteral("isi kosong atau bukan XML (%1)").arg(m_xml.errorString()));
     }
     if (m_xml.name() != QLatin1String("report"))
         fail(QStringLiteral("elemen utama harus <report>"));
