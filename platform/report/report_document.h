@@ -61,7 +61,6 @@ struct ReportItem
     QString text;   // the whole text, lines joined by "\n"
     QVariant value; // the number behind a text that shows exactly one number, for exports
     bool valueIsMoney = false; // that number is shown in the money format
-    bool bold() const { return font.bold; }
 
     // Images
     QImage image;

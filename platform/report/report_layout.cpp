@@ -657,26 +657,26 @@ private:
         for (const auto &side : sides) {
             if (!(object.frame & side.side))
                 continue;
-            ReportItem line;
-            line.kind = ReportItemKind::Line;
-            line.objectName = object.name();
-            line.line = side.line;
-            line.rect = QRectF(side.line.p1(), side.line.p2()).normalized();
-            line.penWidth = object.frameWidth;
-            out.items.append(line);
+            out.items.append(LineItem(object.name(), side.line, object.frameWidth, Qt::black));
         }
+    }
+
+    static ReportItem LineItem(const QString &name, const QLineF &line, qreal weight, const QColor &color)
+    {
+        ReportItem item;
+        item.kind = ReportItemKind::Line;
+        item.objectName = name;
+        item.line = line;
+        item.rect = QRectF(line.p1(), line.p2()).normalized();
+        item.penWidth = weight;
+        item.color = color;
+        return item;
     }
 
     static void emitLine(const ReportLine &object, const QRectF &box, RenderedBand &out)
     {
-        ReportItem item;
-        item.kind = ReportItemKind::Line;
-        item.objectName = object.name();
-        item.line = QLineF(box.topLeft(), box.bottomRight());
-        item.rect = box.normalized();
-        item.penWidth = object.weight;
-        item.color = object.color;
-        out.items.append(item);
+        out.items.append(LineItem(object.name(), QLineF(box.topLeft(), box.bottomRight()), object.weight,
+                                  object.color));
     }
 
     static void emitRect(const ReportRect &object, const QRectF &box, RenderedBand &out)

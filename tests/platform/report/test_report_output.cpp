@@ -7,7 +7,9 @@
 #include "platform/report/report_preview.h"
 #include "report_test_data.h"
 
+#include <QAction>
 #include <QFile>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -133,6 +135,7 @@ private slots:
     void xlsxCellsMatchTheGrid();
     void unwritablePathIsAnError();
     void previewNavigatesFindsAndExports();
+    void printingWithoutPrinterIsAnError();
 
 private:
     ReportDocument prepareSample(bool showBanks);
@@ -387,6 +390,31 @@ void TestReportOutput::previewNavigatesFindsAndExports()
     QVERIFY(!preview.exportTo(ReportExportFormat::Csv, m_dir.filePath("no/such/x.csv")));
     QCOMPARE(errors.size(), 1);
     QVERIFY(errors[0].contains("no/such/x.csv"));
+}
+
+void TestReportOutput::printingWithoutPrinterIsAnError()
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        QSKIP("this machine has a printer; printing it is not what the test wants");
+    Report &report = PrepareReport(m_frame, kSample);
+    report.bindDataset(m_sample.orders);
+    report.bindDataset(m_sample.lines);
+    try {
+        report.print(nullptr, false);
+        QFAIL("printed without a printer");
+    } catch (const ReportError &error) {
+        QCOMPARE(error.message(), QStringLiteral("Tidak ada printer yang terpasang."));
+    }
+
+    QStringList errors;
+    ReportPreview preview(report.prepare(), [&errors](const QString &message) { errors << message; });
+    QAction *print = nullptr;
+    for (QAction *action : preview.findChildren<QAction *>())
+        if (action->text() == QLatin1String("Cetak"))
+            print = action;
+    QVERIFY(print);
+    print->trigger();
+    QCOMPARE(errors, QStringList{"Tidak ada printer yang terpasang."});
 }
 
 QTEST_MAIN(TestReportOutput)
