@@ -59,8 +59,7 @@ void ReplaceMark(ReportItem &item, QChar mark, const QString &by)
     for (ReportTextLine &line : item.lines) {
         if (!line.text.contains(mark))
             continue;
-        // Runs keep their places only when the number is one character long; page
-        // numbers stand in plain text in every template, so keep it simple and exact.
+        // The mark is one character and the number may be longer: runs after it move.
         QString replaced;
         QList<ReportTextRun> runs = line.runs;
         for (int i = 0; i < line.text.size(); ++i) {
