@@ -9,7 +9,8 @@
 //   (( (upper(nama) like '%A%') or (upper(nama) like '%B%')  ) or
 //    ( (upper(kode) like '%A%') or (upper(kode) like '%B%')  ) )   (on one line).
 // Keywords are upper-cased and written with QStr; "%" and "_" inside a keyword keep
-// their pattern meaning. Without keywords a column's condition is "upper(C) like ''"
+// their pattern meaning, and a backslash takes the next character as it is (the
+// server's LIKE escape). Without keywords a column's condition is "upper(C) like ''"
 // (only empty text matches); without columns the text is empty. Column names come from
 // code and must be plain identifiers (DbError otherwise).
 

@@ -1,8 +1,10 @@
 #pragma once
-// SQL LIKE matching for local filters: "%" stands for any run of characters (also none),
-// "_" for exactly one character; the comparison ignores case, as the database's
-// case-insensitive collation does. There is no escape character, as in our sessions
-// (NO_BACKSLASH_ESCAPES): a backslash in the pattern is an ordinary character.
+// SQL LIKE matching for local filters, as the server matches: "%" stands for any run of
+// characters (also none), "_" for exactly one character, and a backslash takes the next
+// character as it is ("\%" is a percent sign; a backslash at the end stands for
+// itself). The server keeps the backslash as LIKE's escape character also under
+// NO_BACKSLASH_ESCAPES. The comparison ignores case, as the database's case-insensitive
+// collation does.
 
 #include <QList>
 #include <QString>
@@ -14,7 +16,13 @@ public:
     bool matches(const QString &text) const;
 
 private:
-    QList<uint> m_pattern;  // case-folded code points
+    enum class Kind { AnyRun, AnyOne, Literal };
+    struct Token
+    {
+        Kind kind;
+        uint codePoint;  // case-folded, for literals
+    };
+    QList<Token> m_tokens;
 };
 
 bool SqlLikeMatch(const QString &text, const QString &pattern);

@@ -142,8 +142,14 @@ private slots:
         QTest::newRow("suffix missing") << "abcd" << "%c" << false;
         QTest::newRow("backtracking") << "mississippi" << "%iss%ip%" << true;
         QTest::newRow("no match") << "Bank" << "%KAS%" << false;
-        QTest::newRow("backslash is ordinary") << "a\\xb" << "a\\_b" << true;
-        QTest::newRow("backslash escapes nothing") << "a_b" << "a\\_b" << false;
+        QTest::newRow("backslash takes _ as it is") << "a_b" << "a\\_b" << true;
+        QTest::newRow("escaped _ is no wildcard") << "axb" << "a\\_b" << false;
+        QTest::newRow("escaped %") << "100%" << "100\\%" << true;
+        QTest::newRow("escaped % is no wildcard") << "1000" << "100\\%" << false;
+        QTest::newRow("escaped letter") << "ab" << "a\\b" << true;
+        QTest::newRow("escaped letter ignores case") << "A" << "\\a" << true;
+        QTest::newRow("trailing backslash stands for itself") << "a\\" << "a\\" << true;
+        QTest::newRow("trailing backslash is not a wildcard") << "ab" << "a\\" << false;
         QTest::newRow("letters beyond ASCII") << "Zoë" << "%OË%" << true;
         QTest::newRow("_ is one code point") << "a😀b" << "a_b" << true;
     }
