@@ -91,6 +91,8 @@ void DbQuery::close()
     m_onRow = false;
     m_state = State::NotRun;
     m_record = QSqlRecord();
+    if (!m_query.driver())  // the connection is gone: nothing is left to read
+        return;
     if (!m_query.isActive()) {
         m_query.clear();
         return;

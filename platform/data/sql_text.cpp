@@ -58,21 +58,27 @@ qsizetype skipQuotedOrComment(const QString &s, qsizetype i, SqlSyntax syntax)
     return i;
 }
 
-// True when the text holds nothing but blanks and comments.
-bool isBlankOrComment(const QString &s, SqlSyntax syntax)
+// The index of the first character from i on that is neither a blank nor inside a
+// comment (the size of the text when there is none).
+qsizetype skipBlanksAndComments(const QString &s, qsizetype i, SqlSyntax syntax)
 {
-    qsizetype i = 0;
     while (i < s.size()) {
-        if (s.at(i).unicode() <= 0x20) {
+        const QChar c = s.at(i);
+        if (c.unicode() <= 0x20) {
             ++i;
             continue;
         }
         const qsizetype past = skipQuotedOrComment(s, i, syntax);
-        if (past == i || s.at(i) == u'\'' || s.at(i) == u'"' || s.at(i) == u'`')
-            return false;
+        if (past == i || c == u'\'' || c == u'"' || c == u'`')
+            return i;
         i = past;
     }
-    return true;
+    return i;
+}
+
+bool isBlankOrComment(const QString &s, SqlSyntax syntax)
+{
+    return skipBlanksAndComments(s, 0, syntax) == s.size();
 }
 
 // A "DELIMITER <text>" line starting at i (after blanks); returns the new delimiter and
@@ -188,22 +194,9 @@ bool IsSqlIdentifier(const QString &name)
 
 QString LeadingSqlKeyword(const QString &sql, SqlSyntax syntax)
 {
-    qsizetype i = 0;
-    while (i < sql.size()) {
-        if (sql.at(i).unicode() <= 0x20) {
-            ++i;
-            continue;
-        }
-        const QChar c = sql.at(i);
-        const qsizetype past = skipQuotedOrComment(sql, i, syntax);
-        if (past > i && c != u'\'' && c != u'"' && c != u'`') {
-            i = past;
-            continue;
-        }
-        break;
-    }
-    qsizetype j = i;
-    while (j < sql.size() && sql.at(j).isLetter())
-        ++j;
-    return sql.mid(i, j - i).toUpper();
+    const qsizetype start = skipBlanksAndComments(sql, 0, syntax);
+    qsizetype end = start;
+    while (end < sql.size() && sql.at(end).isLetter())
+        ++end;
+    return sql.mid(start, end - start).toUpper();
 }

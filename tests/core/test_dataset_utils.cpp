@@ -31,6 +31,14 @@ private:
     QList<Bookmark> m_marks;
 };
 
+// Opens the dataset on the shared connection.
+void openList(DataSet &ds, const QString &sql, const QStringList &keyFields = {})
+{
+    ds.setQuery(*GetKoneksi(), sql);
+    ds.setKeyFields(keyFields);
+    ds.open();
+}
+
 QStringList column(const QString &sql)
 {
     QStringList values;
@@ -68,8 +76,7 @@ private slots:
     void deletesSelectedRowsByNumericKey()
     {
         DataSet ds;
-        ds.setQuery(*GetKoneksi(), QStringLiteral("select id, nama from akun order by id"));
-        ds.open();
+        openList(ds, QStringLiteral("select id, nama from akun order by id"));
         MarkedRows grid(ds);
         grid.mark(QStringLiteral("id"), 4);
         grid.mark(QStringLiteral("id"), 2);
@@ -87,8 +94,7 @@ private slots:
     void deletesSelectedRowsByTextKey()
     {
         DataSet ds;
-        ds.setQuery(*GetKoneksi(), QStringLiteral("select kode from kota order by kode"));
-        ds.open();
+        openList(ds, QStringLiteral("select kode from kota order by kode"));
         MarkedRows grid(ds);
         grid.mark(QStringLiteral("kode"), QStringLiteral("A'B"));
         grid.mark(QStringLiteral("kode"), QStringLiteral("C\\"));
@@ -101,8 +107,7 @@ private slots:
     void tidakDeletesNothing()
     {
         DataSet ds;
-        ds.setQuery(*GetKoneksi(), QStringLiteral("select id from akun"));
-        ds.open();
+        openList(ds, QStringLiteral("select id from akun"));
         MarkedRows grid(ds);
         grid.mark(QStringLiteral("id"), 1);
         ScriptedAnswerer answerer;
@@ -115,8 +120,7 @@ private slots:
     void nothingSelectedAsksNothing()
     {
         DataSet ds;
-        ds.setQuery(*GetKoneksi(), QStringLiteral("select id from akun"));
-        ds.open();
+        openList(ds, QStringLiteral("select id from akun"));
         MarkedRows none(ds);
         ScriptedAnswerer answerer;  // a question here would fail the test
         DeleteSelectedRows(none, QStringLiteral("akun"), QStringLiteral("id"));
@@ -134,8 +138,7 @@ private slots:
     {
         OpenSQL(QStringLiteral("insert into pakai values (3)"));  // row 3 cannot be deleted
         DataSet ds;
-        ds.setQuery(*GetKoneksi(), QStringLiteral("select id from akun order by id"));
-        ds.open();
+        openList(ds, QStringLiteral("select id from akun order by id"));
         MarkedRows grid(ds);
         grid.mark(QStringLiteral("id"), 2);
         grid.mark(QStringLiteral("id"), 3);
@@ -155,8 +158,7 @@ private slots:
     void tableAndKeyMustBeNames()
     {
         DataSet ds;
-        ds.setQuery(*GetKoneksi(), QStringLiteral("select id from akun"));
-        ds.open();
+        openList(ds, QStringLiteral("select id from akun"));
         MarkedRows grid(ds);
         grid.mark(QStringLiteral("id"), 1);
         ScriptedAnswerer answerer;
@@ -169,14 +171,10 @@ private slots:
     void refreshKeepsEachDatasetsRow()
     {
         DataSet byName;
-        byName.setQuery(*GetKoneksi(), QStringLiteral("select id, nama from akun order by nama"));
-        byName.setKeyFields({QStringLiteral("id")});
-        byName.open();
+        openList(byName, QStringLiteral("select id, nama from akun order by nama"), {QStringLiteral("id")});
         byName.locate(QStringLiteral("nama"), QStringLiteral("Modal"));
         DataSet byId;
-        byId.setQuery(*GetKoneksi(), QStringLiteral("select id from akun order by id"));
-        byId.setKeyFields({QStringLiteral("id")});
-        byId.open();
+        openList(byId, QStringLiteral("select id from akun order by id"), {QStringLiteral("id")});
         byId.locate(QStringLiteral("id"), 2);
 
         OpenSQL(QStringLiteral("insert into akun values (0, 'Aktiva')"));
@@ -190,9 +188,7 @@ private slots:
     void reopenOpensEveryDataset()
     {
         DataSet open;
-        open.setQuery(*GetKoneksi(), QStringLiteral("select id from akun order by id"));
-        open.setKeyFields({QStringLiteral("id")});
-        open.open();
+        openList(open, QStringLiteral("select id from akun order by id"), {QStringLiteral("id")});
         open.locate(QStringLiteral("id"), 3);
         DataSet closed;
         closed.setQuery(*GetKoneksi(), QStringLiteral("select id from akun order by id desc"));

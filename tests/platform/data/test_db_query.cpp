@@ -7,6 +7,8 @@
 #include "tests/support/test_database.h"
 
 #include <QSqlQuery>
+
+#include <memory>
 #include <QTest>
 
 namespace {
@@ -39,7 +41,7 @@ private slots:
     {
         KV_CREATE_TEST_DATABASE(m_db, TestDatabase::Schema::Empty);
         fixtureExec(m_db, "CREATE TABLE t (id BIGINT AUTO_INCREMENT PRIMARY KEY, nama VARCHAR(45), jumlah INT, "
-                          "nilai DOUBLE, tgl DATE) ENGINE=InnoDB AUTO_INCREMENT=5000000000");
+                          "nilai DOUBLE, tgl DATE, waktu DATETIME) ENGINE=InnoDB AUTO_INCREMENT=5000000000");
         fixtureExec(m_db, "CREATE PROCEDURE two_sets(IN n INT) BEGIN SELECT n AS a; SELECT n * 2 AS b, 'x' AS c; END");
         fixtureExec(m_db, "CREATE PROCEDURE refuse() BEGIN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Ditolak'; END");
         fixtureExec(m_db, "CREATE PROCEDURE rows_then_refuse() BEGIN SELECT 1 AS a; "
@@ -108,17 +110,20 @@ private slots:
 
     void bindsNamedParametersOfEveryType()
     {
-        DbQuery ins(m_connection, QStringLiteral("insert into t (nama, jumlah, nilai, tgl) "
-                                                 "values (:nama, :jumlah, :nilai, :tgl)"));
+        DbQuery ins(m_connection, QStringLiteral("insert into t (nama, jumlah, nilai, tgl, waktu) "
+                                                 "values (:nama, :jumlah, :nilai, :tgl, :waktu)"));
         const QString nama = QStringLiteral("O'Brien \\' Zoë 😀 :jumlah");
         ins.bind(QStringLiteral(":nama"), nama);
         ins.bind(QStringLiteral("jumlah"), 42);
         ins.bind(QStringLiteral("nilai"), 1234.5);
         ins.bind(QStringLiteral("tgl"), QDate(2024, 2, 29));
+        const QDateTime waktu(QDate(2024, 1, 31), QTime(2, 30, 15));  // wall-clock time, stored as it is
+        ins.bind(QStringLiteral("waktu"), waktu);
         ins.execute();
         QCOMPARE(ins.state(), DbQuery::State::Executed);
 
-        DbQuery sel(m_connection, QStringLiteral("select nama, jumlah, nilai, tgl from t "
+        DbQuery sel(m_connection, QStringLiteral("select nama, jumlah, nilai, tgl, waktu, "
+                                                 "date_format(waktu, '%H:%i:%s') from t "
                                                  "where nama = :nama or jumlah = :nama"));
         sel.bind(QStringLiteral("nama"), nama);
         sel.open();
@@ -127,6 +132,8 @@ private slots:
         QCOMPARE(sel.value(QStringLiteral("JUMLAH")).toInt(), 42);
         QCOMPARE(sel.value(2).toDouble(), 1234.5);
         QCOMPARE(sel.value(QStringLiteral("tgl")).toDate(), QDate(2024, 2, 29));
+        QCOMPARE(sel.value(QStringLiteral("waktu")).toDateTime(), waktu);
+        QCOMPARE(sel.value(5).toString(), QStringLiteral("02:30:15"));
         sel.next();
         QVERIFY(sel.eof());
         QVERIFY(!sel.value(0).isValid());
@@ -270,6 +277,17 @@ private slots:
         DbQuery after(m_connection, QStringLiteral("select 8"));
         after.open();
         QCOMPARE(after.value(0).toInt(), 8);
+    }
+
+    void aQueryMayOutliveItsConnection()
+    {
+        auto connection = std::make_unique<DbConnection>();
+        connection->open(SharedConnection::settingsFor(m_db));
+        DbQuery q(*connection, QStringLiteral("call two_sets(1)"));
+        q.open();
+        connection.reset();
+        q.close();  // nothing to read any more, and no crash
+        QVERIFY(!q.isOpen());
     }
 
     void aLaterStatementOfOneTextCannotFailSilently()
