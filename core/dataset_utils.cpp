@@ -1,0 +1,69 @@
+#include "core/dataset_utils.h"
+
+#include "core/messages.h"
+#include "core/sql_utils.h"
+#include "platform/data/sql_text.h"
+
+void RefreshKeepPosition(const QList<DataSet *> &dataSets, bool reopen)
+{
+    QList<Bookmark> bookmarks(dataSets.size());
+    for (qsizetype i = dataSets.size() - 1; i >= 0; --i) {
+        DataSet *dataSet = dataSets.at(i);
+        if (!dataSet->isActive())
+            continue;
+        bookmarks[i] = dataSet->bookmark();
+        if (reopen)
+            dataSet->close();
+        else
+            dataSet->refresh();
+    }
+    for (qsizetype i = 0; i < dataSets.size(); ++i) {
+        DataSet *dataSet = dataSets.at(i);
+        if (reopen)
+            dataSet->open();
+        if (dataSet->isActive() && dataSet->bookmarkValid(bookmarks.at(i)))
+            dataSet->gotoBookmark(bookmarks.at(i));
+    }
+}
+
+void ClearDataSet(DataSet &dataSet)
+{
+    dataSet.cancel();
+    if (dataSet.isEmpty())
+        return;
+    ControlsDisabled hold(dataSet);
+    dataSet.first();
+    while (!dataSet.isEmpty())
+        dataSet.deleteRow();
+}
+
+void DeleteSelectedRows(const RowSelection &grid, const QString &table, const QString &keyColumn)
+{
+    if (!IsSqlIdentifier(table) || !IsSqlIdentifier(keyColumn))
+        throw DbError(QStringLiteral("Not a table or column name: %1, %2").arg(table, keyColumn));
+    DataSet *dataSet = grid.dataSet();
+    const QList<Bookmark> selected = grid.selectedBookmarks();
+    if (!dataSet || dataSet->isEmpty() || selected.isEmpty())
+        return;
+    if (ShowKonfirmasi(QStringLiteral("Akan menghapus data dipilih?")) == mrTidak)
+        return;
+
+    ControlsDisabled hold(*dataSet);
+    const int keyField = dataSet->requireField(keyColumn);
+    QList<QVariant> keys;
+    for (const Bookmark &bookmark : selected)
+        if (dataSet->gotoBookmark(bookmark))  // a row no longer listed has nothing to delete
+            keys.append(dataSet->value(keyField));
+
+    const QString sql = QStringLiteral("delete from ") + table + QStringLiteral(" where ") + keyColumn
+                        + QStringLiteral(" = :key");
+    DbConnection *connection = GetKoneksi();
+    if (!connection)
+        throw DbError(QStringLiteral("No database connection."));
+    DbQuery query(*connection, sql);
+    for (const QVariant &key : keys) {
+        query.setSql(sql);
+        query.bind(QStringLiteral("key"), key);
+        query.execute();
+    }
+}

@@ -1,0 +1,403 @@
+-- Kalvendora database: the bookkeeping the database does by itself.
+--
+-- Sale journal of a booking (kind KJO, det_table trans_issued, det_id the booking,
+-- bukti the order number, dated on the booking date, in the booking unit). Every ticket
+-- adds four lines whose detail is the ticket id:
+--     debit  the agent purchase account (akun_transaksi)   NTA
+--     credit the agent deposit account (akun_deposit)      NTA
+--     credit the agent sales account (akun_penjualan)      NTC
+--     debit  the payment account                           NTC
+-- The payment account follows the booking payment type: Cash the option
+-- COMMON_TICKETING_CASH, Bank the account of the chosen bank account, Kredit the option
+-- COMMON_TICKETING_PIUTANG. A Kredit ticket paid in part at issue debits cash with what
+-- was paid and the receivable with the rest (five lines).
+--
+-- The books follow the tickets: a change of a ticket NTA or NTC writes its lines anew. A
+-- deleted ticket takes its sale lines and its payments (with their journals) along. A
+-- booking whose last ticket goes loses its sale journal. A new booking date moves the
+-- sale journal.
+--
+-- Payment journals (kind PU2, det_table trans_issued_bayar, det_id the payment, a new
+-- number of the series Pembayaran Tiket, dated on the payment date, in the booking unit):
+--     debit  the account paid into (akun_bayar)            amount
+--     credit the option COMMON_TICKETING_PIUTANG           amount
+-- both lines with detail = the ticket id. The payment triggers also keep the ticket paid
+-- amount: an insert adds the amount, an update moves it, a delete takes it off.
+--
+-- A missing account (an option, a role account of the agent, the bank account) refuses
+-- the statement with a message naming it, so nothing is saved without its journal.
+--
+-- While the session variable @trigger_disabled is 1 none of this happens: a restored
+-- backup already holds its journals and paid amounts.
+--
+-- An account that still has sub-accounts, or that journal lines, payments or bank
+-- accounts use, cannot be deleted: the delete is refused with a message.
+
+SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci;
+
+DROP TRIGGER IF EXISTS trans_issued_detail_ai;
+DROP TRIGGER IF EXISTS trans_issued_detail_au;
+DROP TRIGGER IF EXISTS trans_issued_detail_bd;
+DROP TRIGGER IF EXISTS trans_issued_au;
+DROP TRIGGER IF EXISTS trans_issued_ad;
+DROP TRIGGER IF EXISTS trans_issued_bayar_ai;
+DROP TRIGGER IF EXISTS trans_issued_bayar_au;
+DROP TRIGGER IF EXISTS trans_issued_bayar_ad;
+DROP TRIGGER IF EXISTS sys_akun_bd;
+
+DROP FUNCTION IF EXISTS book_checked_account;
+DROP FUNCTION IF EXISTS book_user_name;
+DROP PROCEDURE IF EXISTS book_refuse;
+DROP PROCEDURE IF EXISTS book_sale_journal;
+DROP PROCEDURE IF EXISTS book_ticket_sale_lines;
+DROP PROCEDURE IF EXISTS book_payment_journal;
+
+DELIMITER $$
+
+-- Refuses the running statement with a message for the user (at most 128 characters).
+CREATE PROCEDURE book_refuse(IN p_pesan VARCHAR(128))
+BEGIN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = p_pesan;
+END$$
+
+-- The account code when the chart of accounts holds it. Otherwise the statement is
+-- refused with a message that names the role of the missing account.
+CREATE FUNCTION book_checked_account(p_kode VARCHAR(30), p_peran VARCHAR(80))
+RETURNS CHAR(7)
+NOT DETERMINISTIC READS SQL DATA
+BEGIN
+    DECLARE v_pesan VARCHAR(128);
+    IF p_kode IS NULL OR NOT EXISTS (SELECT 1 FROM sys_akun a WHERE a.kode = p_kode) THEN
+        SET v_pesan = LEFT(CONCAT(p_peran, ' belum diisi atau tidak ada di daftar perkiraan.'), 128);
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
+    END IF;
+    RETURN p_kode;
+END$$
+
+-- The display name of a login. The login itself when the user has none.
+CREATE FUNCTION book_user_name(p_uid VARCHAR(30))
+RETURNS VARCHAR(30)
+NOT DETERMINISTIC READS SQL DATA
+BEGIN
+    DECLARE v_nama VARCHAR(45);
+    SET v_nama = (SELECT TRIM(u.nama_depan) FROM sys_user u
+                  WHERE u.uid = p_uid AND u.uc_type_rec = 'U'
+                  ORDER BY u.id LIMIT 1);
+    RETURN LEFT(COALESCE(NULLIF(v_nama, ''), p_uid, ''), 30);
+END$$
+
+-- The id of the sale journal of a booking. The header is written when the booking has
+-- none yet (its first ticket).
+CREATE PROCEDURE book_sale_journal(IN p_issue_id INT, OUT p_jurnal_id BIGINT)
+BEGIN
+    SET p_jurnal_id = (SELECT MIN(j.id) FROM acc_jurnal j
+                       WHERE j.det_table = 'trans_issued' AND j.det_id = p_issue_id
+                         AND j.jenis = 'KJO');
+    IF p_jurnal_id IS NULL THEN
+        INSERT INTO acc_jurnal (tgl_buku, tgl_bukti, bukti, jenis, `user`, unit, det_table,
+                                det_id, keterangan, crosscheks)
+        SELECT b.tanggal, b.tanggal, LEFT(b.no_po, 30), 'KJO', book_user_name(b.user_id),
+               b.unit, 'trans_issued', b.id,
+               LEFT(CONCAT('Penjualan tiket kode booking ', b.kode_booking,
+                           ', penerbangan ', b.flight_no), 255),
+               ''
+        FROM trans_issued b
+        WHERE b.id = p_issue_id;
+        IF ROW_COUNT() <> 1 THEN
+            CALL book_refuse('Booking tiket tidak ditemukan.');
+        END IF;
+        SET p_jurnal_id = LAST_INSERT_ID();
+    END IF;
+END$$
+
+-- Writes the sale lines of one ticket anew into the sale journal of its booking.
+-- p_paid_at_issue is what the customer paid when the ticket was issued (later payments
+-- have journals of their own). It only matters for a Kredit booking.
+CREATE PROCEDURE book_ticket_sale_lines(IN p_ticket_id INT, IN p_issue_id INT,
+                                        IN p_no_tiket VARCHAR(30), IN p_pass_name VARCHAR(75),
+                                        IN p_nta DOUBLE, IN p_ntc DOUBLE,
+                                        IN p_paid_at_issue DOUBLE)
+BEGIN
+    DECLARE v_found BOOLEAN DEFAULT TRUE;
+    DECLARE v_payment_type VARCHAR(20);
+    DECLARE v_cara VARCHAR(20);
+    DECLARE v_bank_id INT;
+    DECLARE v_supp_id INT;
+    DECLARE v_akun_transaksi CHAR(7);
+    DECLARE v_akun_deposit CHAR(7);
+    DECLARE v_akun_penjualan CHAR(7);
+    DECLARE v_akun_bayar CHAR(7);
+    DECLARE v_akun_piutang CHAR(7);
+    DECLARE v_jurnal BIGINT;
+    DECLARE v_nta DOUBLE DEFAULT ROUND(COALESCE(p_nta, 0), 2);
+    DECLARE v_ntc DOUBLE DEFAULT ROUND(COALESCE(p_ntc, 0), 2);
+    DECLARE v_tunai DOUBLE DEFAULT 0;
+    DECLARE v_tiket VARCHAR(150) DEFAULT CONCAT(COALESCE(p_no_tiket, ''), ' a.n. ',
+                                               COALESCE(p_pass_name, ''));
+    DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_found = FALSE;
+
+    SELECT b.payment_type, b.payment_bank_id, b.id_supp
+      INTO v_payment_type, v_bank_id, v_supp_id
+      FROM trans_issued b WHERE b.id = p_issue_id;
+    IF NOT v_found THEN
+        CALL book_refuse('Booking tiket tidak ditemukan.');
+    END IF;
+    SET v_cara = LOWER(TRIM(v_payment_type));
+
+    SELECT s.akun_transaksi, s.akun_deposit, s.akun_penjualan
+      INTO v_akun_transaksi, v_akun_deposit, v_akun_penjualan
+      FROM ref_agen_supplier s WHERE s.id = v_supp_id;
+    IF NOT v_found THEN
+        CALL book_refuse('Supplier (agen) booking tiket tidak ditemukan.');
+    END IF;
+    SET v_akun_transaksi = book_checked_account(v_akun_transaksi, 'Akun Pembelian supplier');
+    SET v_akun_deposit = book_checked_account(v_akun_deposit, 'Akun Jaminan (Garansi) supplier');
+    SET v_akun_penjualan = book_checked_account(v_akun_penjualan, 'Akun Penjualan supplier');
+
+    IF v_cara = 'cash' THEN
+        SET v_akun_bayar = book_checked_account(LEFT(get_option('COMMON_TICKETING_CASH'), 30),
+            'Opsi COMMON_TICKETING_CASH (Perkiraan Kas Penjualan Tiket)');
+    ELSEIF v_cara = 'bank' THEN
+        SET v_akun_bayar = book_checked_account(
+            (SELECT r.akun FROM ref_bank_account r WHERE r.id = v_bank_id),
+            'Akun rekening bank pembayaran booking');
+    ELSEIF v_cara = 'kredit' THEN
+        SET v_tunai = GREATEST(LEAST(ROUND(COALESCE(p_paid_at_issue, 0), 2), v_ntc), 0);
+        IF v_tunai > 0 THEN
+            SET v_akun_bayar = book_checked_account(LEFT(get_option('COMMON_TICKETING_CASH'), 30),
+                'Opsi COMMON_TICKETING_CASH (Perkiraan Kas Penjualan Tiket)');
+        END IF;
+        IF v_tunai < v_ntc OR v_tunai = 0 THEN
+            SET v_akun_piutang = book_checked_account(
+                LEFT(get_option('COMMON_TICKETING_PIUTANG'), 30),
+                'Opsi COMMON_TICKETING_PIUTANG (Perkiraan Piutang Kredit Penjualan Tiket)');
+        END IF;
+    ELSE
+        CALL book_refuse(LEFT(CONCAT('Cara bayar booking tidak dikenal: ',
+                                     COALESCE(v_payment_type, '')), 128));
+    END IF;
+
+    CALL book_sale_journal(p_issue_id, v_jurnal);
+    DELETE FROM acc_jurnal_detail WHERE kode_jurnal = v_jurnal AND detail = p_ticket_id;
+
+    INSERT INTO acc_jurnal_detail (kode_jurnal, rekening, detail, uraian, debet, kredit) VALUES
+        (v_jurnal, v_akun_transaksi, p_ticket_id,
+         LEFT(CONCAT('Pembelian tiket ', v_tiket), 200), v_nta, 0),
+        (v_jurnal, v_akun_deposit, p_ticket_id,
+         LEFT(CONCAT('Pemakaian deposit tiket ', v_tiket), 200), 0, v_nta),
+        (v_jurnal, v_akun_penjualan, p_ticket_id,
+         LEFT(CONCAT('Penjualan tiket ', v_tiket), 200), 0, v_ntc);
+
+    IF v_cara = 'kredit' THEN
+        IF v_tunai > 0 THEN
+            INSERT INTO acc_jurnal_detail (kode_jurnal, rekening, detail, uraian, debet, kredit)
+            VALUES (v_jurnal, v_akun_bayar, p_ticket_id,
+                    LEFT(CONCAT('Kas penjualan tiket ', v_tiket), 200), v_tunai, 0);
+        END IF;
+        IF v_akun_piutang IS NOT NULL THEN
+            INSERT INTO acc_jurnal_detail (kode_jurnal, rekening, detail, uraian, debet, kredit)
+            VALUES (v_jurnal, v_akun_piutang, p_ticket_id,
+                    LEFT(CONCAT('Piutang penjualan tiket ', v_tiket), 200),
+                    ROUND(v_ntc - v_tunai, 2), 0);
+        END IF;
+    ELSE
+        INSERT INTO acc_jurnal_detail (kode_jurnal, rekening, detail, uraian, debet, kredit)
+        VALUES (v_jurnal, v_akun_bayar, p_ticket_id,
+                LEFT(CONCAT(IF(v_cara = 'bank', 'Bank', 'Kas'), ' penjualan tiket ', v_tiket), 200),
+                v_ntc, 0);
+    END IF;
+END$$
+
+-- Writes the journal of one ticket payment: its header when it has none yet, else the
+-- header dates follow the payment. The lines are written anew.
+CREATE PROCEDURE book_payment_journal(IN p_bayar_id INT, IN p_tanggal DATE, IN p_id_tiket INT,
+                                      IN p_paid DOUBLE, IN p_akun_bayar VARCHAR(30),
+                                      IN p_user VARCHAR(30))
+BEGIN
+    DECLARE v_found BOOLEAN DEFAULT TRUE;
+    DECLARE v_unit VARCHAR(3);
+    DECLARE v_no_tiket VARCHAR(30);
+    DECLARE v_pass_name VARCHAR(75);
+    DECLARE v_kode_booking VARCHAR(30);
+    DECLARE v_tiket VARCHAR(150);
+    DECLARE v_akun_bayar CHAR(7);
+    DECLARE v_akun_piutang CHAR(7);
+    DECLARE v_jurnal BIGINT;
+    DECLARE v_paid DOUBLE DEFAULT ROUND(COALESCE(p_paid, 0), 2);
+    DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_found = FALSE;
+
+    SELECT b.unit, t.no_tiket, t.pass_name, b.kode_booking
+      INTO v_unit, v_no_tiket, v_pass_name, v_kode_booking
+      FROM trans_issued_detail t
+      JOIN trans_issued b ON b.id = t.issue_id
+     WHERE t.id = p_id_tiket;
+    IF NOT v_found THEN
+        CALL book_refuse('Tiket pembayaran tidak ditemukan.');
+    END IF;
+    SET v_tiket = CONCAT(v_no_tiket, ' a.n. ', v_pass_name);
+
+    SET v_akun_bayar = book_checked_account(p_akun_bayar, 'Akun Dibayar Ke pembayaran tiket');
+    SET v_akun_piutang = book_checked_account(LEFT(get_option('COMMON_TICKETING_PIUTANG'), 30),
+        'Opsi COMMON_TICKETING_PIUTANG (Perkiraan Piutang Kredit Penjualan Tiket)');
+
+    SET v_jurnal = (SELECT MIN(j.id) FROM acc_jurnal j
+                    WHERE j.det_table = 'trans_issued_bayar' AND j.det_id = p_bayar_id);
+    IF v_jurnal IS NULL THEN
+        INSERT INTO acc_jurnal (tgl_buku, tgl_bukti, bukti, jenis, `user`, unit, det_table,
+                                det_id, keterangan, crosscheks)
+        VALUES (p_tanggal, p_tanggal,
+                gen_trans_num('Pembayaran Tiket', v_unit, 'TBY', 'Y'),
+                'PU2', LEFT(COALESCE(p_user, ''), 30), v_unit, 'trans_issued_bayar', p_bayar_id,
+                LEFT(CONCAT('Pembayaran tiket ', v_tiket, ', kode booking ', v_kode_booking), 255),
+                '');
+        SET v_jurnal = LAST_INSERT_ID();
+    ELSE
+        UPDATE acc_jurnal SET tgl_buku = p_tanggal, tgl_bukti = p_tanggal WHERE id = v_jurnal;
+        DELETE FROM acc_jurnal_detail WHERE kode_jurnal = v_jurnal;
+    END IF;
+
+    INSERT INTO acc_jurnal_detail (kode_jurnal, rekening, detail, uraian, debet, kredit) VALUES
+        (v_jurnal, v_akun_bayar, p_id_tiket,
+         LEFT(CONCAT('Pembayaran tiket ', v_tiket), 200), v_paid, 0),
+        (v_jurnal, v_akun_piutang, p_id_tiket,
+         LEFT(CONCAT('Pelunasan piutang tiket ', v_tiket), 200), 0, v_paid);
+END$$
+
+-- Tickets ----------------------------------------------------------------------------
+
+CREATE TRIGGER trans_issued_detail_ai AFTER INSERT ON trans_issued_detail
+FOR EACH ROW
+BEGIN
+    IF COALESCE(@trigger_disabled, 0) <> 1 THEN
+        CALL book_ticket_sale_lines(NEW.id, NEW.issue_id, NEW.no_tiket, NEW.pass_name,
+                                    NEW.nta, NEW.ntc, NEW.paid);
+    END IF;
+END$$
+
+-- A fare change writes the sale lines anew. The amount paid at issue is the ticket paid
+-- amount without its later payments.
+CREATE TRIGGER trans_issued_detail_au AFTER UPDATE ON trans_issued_detail
+FOR EACH ROW
+BEGIN
+    IF COALESCE(@trigger_disabled, 0) <> 1
+       AND (ROUND(NEW.nta, 2) <> ROUND(OLD.nta, 2) OR ROUND(NEW.ntc, 2) <> ROUND(OLD.ntc, 2)) THEN
+        CALL book_ticket_sale_lines(NEW.id, NEW.issue_id, NEW.no_tiket, NEW.pass_name,
+                                    NEW.nta, NEW.ntc,
+                                    NEW.paid - (SELECT COALESCE(SUM(p.paid), 0)
+                                                FROM trans_issued_bayar p
+                                                WHERE p.id_tiket = NEW.id));
+    END IF;
+END$$
+
+-- A ticket takes its payments (whose triggers remove their journals) and its sale lines
+-- along. The last ticket of a booking also takes the sale journal. While the payments
+-- go, @book_ticket_leaving tells their trigger to leave the paid amount of this ticket
+-- alone (the ticket is going, and a trigger cannot change the table being deleted from).
+CREATE TRIGGER trans_issued_detail_bd BEFORE DELETE ON trans_issued_detail
+FOR EACH ROW
+BEGIN
+    DECLARE EXIT HANDLER FOR SQLEXCEPTION
+    BEGIN
+        SET @book_ticket_leaving = NULL;
+        RESIGNAL;
+    END;
+    IF COALESCE(@trigger_disabled, 0) <> 1 THEN
+        SET @book_ticket_leaving = OLD.id;
+        DELETE FROM trans_issued_bayar WHERE id_tiket = OLD.id;
+        SET @book_ticket_leaving = NULL;
+
+        DELETE d FROM acc_jurnal_detail d
+        JOIN acc_jurnal j ON j.id = d.kode_jurnal
+        WHERE j.det_table = 'trans_issued' AND j.det_id = OLD.issue_id AND j.jenis = 'KJO'
+          AND d.detail = OLD.id;
+
+        IF NOT EXISTS (SELECT 1 FROM trans_issued_detail t
+                       WHERE t.issue_id = OLD.issue_id AND t.id <> OLD.id) THEN
+            DELETE FROM acc_jurnal
+            WHERE det_table = 'trans_issued' AND det_id = OLD.issue_id AND jenis = 'KJO';
+        END IF;
+    END IF;
+END$$
+
+-- Bookings ---------------------------------------------------------------------------
+
+CREATE TRIGGER trans_issued_au AFTER UPDATE ON trans_issued
+FOR EACH ROW
+BEGIN
+    IF COALESCE(@trigger_disabled, 0) <> 1 AND NOT (NEW.tanggal <=> OLD.tanggal) THEN
+        UPDATE acc_jurnal SET tgl_buku = NEW.tanggal, tgl_bukti = NEW.tanggal
+        WHERE det_table = 'trans_issued' AND det_id = NEW.id AND jenis = 'KJO';
+    END IF;
+END$$
+
+CREATE TRIGGER trans_issued_ad AFTER DELETE ON trans_issued
+FOR EACH ROW
+BEGIN
+    IF COALESCE(@trigger_disabled, 0) <> 1 THEN
+        DELETE FROM acc_jurnal
+        WHERE det_table = 'trans_issued' AND det_id = OLD.id AND jenis = 'KJO';
+    END IF;
+END$$
+
+-- Ticket payments --------------------------------------------------------------------
+
+CREATE TRIGGER trans_issued_bayar_ai AFTER INSERT ON trans_issued_bayar
+FOR EACH ROW
+BEGIN
+    IF COALESCE(@trigger_disabled, 0) <> 1 THEN
+        UPDATE trans_issued_detail SET paid = ROUND(paid + NEW.paid, 2) WHERE id = NEW.id_tiket;
+        CALL book_payment_journal(NEW.id, NEW.tanggal, NEW.id_tiket, NEW.paid, NEW.akun_bayar,
+                                  NEW.user_id);
+    END IF;
+END$$
+
+CREATE TRIGGER trans_issued_bayar_au AFTER UPDATE ON trans_issued_bayar
+FOR EACH ROW
+BEGIN
+    IF COALESCE(@trigger_disabled, 0) <> 1 THEN
+        UPDATE trans_issued_detail SET paid = ROUND(paid - OLD.paid, 2) WHERE id = OLD.id_tiket;
+        UPDATE trans_issued_detail SET paid = ROUND(paid + NEW.paid, 2) WHERE id = NEW.id_tiket;
+        CALL book_payment_journal(NEW.id, NEW.tanggal, NEW.id_tiket, NEW.paid, NEW.akun_bayar,
+                                  NEW.user_id);
+    END IF;
+END$$
+
+CREATE TRIGGER trans_issued_bayar_ad AFTER DELETE ON trans_issued_bayar
+FOR EACH ROW
+BEGIN
+    IF COALESCE(@trigger_disabled, 0) <> 1 THEN
+        DELETE FROM acc_jurnal WHERE det_table = 'trans_issued_bayar' AND det_id = OLD.id;
+        IF NOT (OLD.id_tiket <=> @book_ticket_leaving) THEN
+            UPDATE trans_issued_detail SET paid = ROUND(paid - OLD.paid, 2)
+            WHERE id = OLD.id_tiket;
+        END IF;
+    END IF;
+END$$
+
+-- Chart of accounts ------------------------------------------------------------------
+
+-- A trigger cannot delete rows of its own table, so a parent account is refused rather
+-- than deleted with its sub-accounts. Sub-accounts are found by code, since parent_id
+-- is not kept up to date by every writer.
+CREATE TRIGGER sys_akun_bd BEFORE DELETE ON sys_akun
+FOR EACH ROW
+BEGIN
+    DECLARE v_pesan VARCHAR(128);
+    IF level_akun(OLD.kode) < 5
+       AND EXISTS (SELECT 1 FROM sys_akun a
+                   WHERE a.kode LIKE CONCAT(prefix_akun(OLD.kode), '%') AND a.id <> OLD.id) THEN
+        SET v_pesan = CONCAT('Perkiraan ', format_akun(OLD.kode),
+                             ' masih memiliki sub-perkiraan dan tidak dapat dihapus.',
+                             ' Hapus sub-perkiraannya lebih dulu.');
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
+    END IF;
+    IF EXISTS (SELECT 1 FROM acc_jurnal_detail d WHERE d.rekening = OLD.kode)
+       OR EXISTS (SELECT 1 FROM trans_issued_bayar p WHERE p.akun_bayar = OLD.kode)
+       OR EXISTS (SELECT 1 FROM ref_bank_account r WHERE r.akun = OLD.kode) THEN
+        SET v_pesan = CONCAT('Perkiraan ', format_akun(OLD.kode),
+                             ' sudah dipakai dalam jurnal atau transaksi dan tidak dapat dihapus.');
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
+    END IF;
+END$$
+
+DELIMITER ;

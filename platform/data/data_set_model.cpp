@@ -1,0 +1,72 @@
+#include "platform/data/data_set_model.h"
+
+#include "platform/data/data_set.h"
+#include "platform/data/db_error.h"
+
+DataSetModel::DataSetModel(DataSet *dataSet, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_dataSet(dataSet)
+{
+    connect(dataSet, &DataSet::aboutToReset, this, [this] { beginResetModel(); });
+    connect(dataSet, &DataSet::reset, this, [this] { endResetModel(); });
+    connect(dataSet, &DataSet::aboutToInsertRows, this, [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(dataSet, &DataSet::rowsInserted, this, [this] { endInsertRows(); });
+    connect(dataSet, &DataSet::aboutToRemoveRows, this, [this](int first, int last) { beginRemoveRows({}, first, last); });
+    connect(dataSet, &DataSet::rowsRemoved, this, [this] { endRemoveRows(); });
+    connect(dataSet, &DataSet::rowChanged, this, [this](int row) {
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    });
+}
+
+int DataSetModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_dataSet ? 0 : m_dataSet->rowCount();
+}
+
+int DataSetModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_dataSet ? 0 : m_dataSet->fieldCount();
+}
+
+QVariant DataSetModel::data(const QModelIndex &index, int role) const
+{
+    if (!m_dataSet || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return m_dataSet->valueAt(index.row(), index.column());
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || !m_dataSet)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    if (section < 0 || section >= m_dataSet->fieldCount())
+        return {};
+    return m_dataSet->field(section).name;
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (m_editable && index.isValid())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!m_editable || !m_dataSet || role != Qt::EditRole || !index.isValid()
+        || index.row() >= m_dataSet->rowCount())
+        return false;
+    m_dataSet->setCurrentRow(index.row());
+    m_dataSet->edit();
+    try {
+        m_dataSet->setValue(index.column(), value);
+    } catch (const DbError &) {  // a value that does not fit the field is not taken
+        m_dataSet->cancel();
+        return false;
+    }
+    m_dataSet->post();
+    return true;
+}

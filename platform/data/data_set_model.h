@@ -1,0 +1,32 @@
+#pragma once
+// DataSetModel: a dataset as a Qt table model, one column per field and one row per
+// visible row, so a QTableView (or the grid) shows it straight from its rows: no widget
+// per row, no copy. The dataset's notifications become the model's: inserted, removed
+// and changed rows one by one, and one reset for a batch done with the controls
+// disabled. Editable only when asked; an edited cell is posted to the dataset at once.
+
+#include <QAbstractTableModel>
+#include <QPointer>
+
+class DataSet;
+
+class DataSetModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit DataSetModel(DataSet *dataSet, QObject *parent = nullptr);
+
+    DataSet *dataSet() const { return m_dataSet; }
+    void setEditable(bool editable) { m_editable = editable; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+private:
+    QPointer<DataSet> m_dataSet;
+    bool m_editable = false;
+};

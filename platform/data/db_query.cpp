@@ -1,0 +1,167 @@
+#include "platform/data/db_query.h"
+
+#include "platform/data/db_connection.h"
+#include "platform/data/db_error.h"
+#include "platform/data/sql_text.h"
+
+#include <QSqlError>
+
+#include <algorithm>
+
+namespace {
+
+QString withoutColon(const QString &name)
+{
+    return name.startsWith(u':') ? name.mid(1) : name;
+}
+
+} // namespace
+
+DbQuery::DbQuery(DbConnection &connection, const QString &sql)
+    : m_connection(connection)
+    , m_query(connection.database())
+    , m_sql(sql)
+{
+}
+
+DbQuery::~DbQuery()
+{
+    try {
+        close();
+    } catch (const DbError &) {
+        // A later result's error has no one left to hear it.
+    }
+}
+
+void DbQuery::setSql(const QString &sql)
+{
+    close();
+    m_sql = sql;
+    m_bound.clear();
+}
+
+void DbQuery::bind(const QString &name, const QVariant &value)
+{
+    const QString key = withoutColon(name);
+    auto it = std::find_if(m_bound.begin(), m_bound.end(), [&](const auto &b) { return b.first == key; });
+    if (it != m_bound.end())
+        it->second = value;
+    else
+        m_bound.emplace_back(key, value);
+}
+
+void DbQuery::execute()
+{
+    run();
+    m_state = State::Executed;
+    close();
+    m_state = State::Executed;
+}
+
+void DbQuery::open()
+{
+    run();
+    m_state = State::Opened;
+    m_onRow = m_query.isSelect() && m_query.next();
+}
+
+void DbQuery::next()
+{
+    if (m_onRow)
+        m_onRow = m_query.next();
+}
+
+QVariant DbQuery::value(int index) const
+{
+    if (!m_onRow || index < 0 || index >= fieldCount())
+        return {};
+    return m_query.value(index);
+}
+
+QVariant DbQuery::value(const QString &name) const
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        throw DbError(QStringLiteral("Field '%1' not found.").arg(name), 0, m_sql);
+    return value(index);
+}
+
+void DbQuery::close()
+{
+    m_onRow = false;
+    m_state = State::NotRun;
+    m_record = QSqlRecord();
+    if (!m_query.driver())  // the connection is gone: nothing is left to read
+        return;
+    if (!m_query.isActive()) {
+        m_query.clear();
+        return;
+    }
+    QSqlError later;
+    if (!m_prepared) {
+        // A CALL (or a text of several statements) may have more results waiting on
+        // the connection; they are read here, and a statement that failed after the
+        // first result shows up only now.
+        while (m_query.nextResult()) {
+        }
+        later = m_query.lastError();
+    }
+    m_query.clear();
+    if (later.isValid())
+        throw DbError::fromSqlError(later, m_sql);
+}
+
+void DbQuery::run()
+{
+    close();
+    if (m_sql.trimmed().isEmpty())
+        throw DbError(QStringLiteral("SQL is empty."));
+    checkBindings();
+    m_lastInsertId = 0;
+    m_rowsAffected = 0;
+    m_query.setForwardOnly(true);
+    m_prepared = !m_bound.empty();
+    if (!m_prepared)
+        runPlain();
+    else
+        runPrepared();
+    m_lastInsertId = m_query.lastInsertId().toLongLong();
+    m_rowsAffected = m_query.numRowsAffected();
+    m_record = m_query.record();
+}
+
+void DbQuery::runPlain()
+{
+    if (!m_query.exec(m_sql))
+        throw DbError::fromSqlError(m_query.lastError(), m_sql);
+}
+
+void DbQuery::runPrepared()
+{
+    const QList<SqlPlaceholder> placeholders = FindSqlPlaceholders(m_sql);
+    if (!m_query.prepare(ToPositionalPlaceholders(m_sql, placeholders)))
+        throw DbError::fromSqlError(m_query.lastError(), m_sql);
+    for (const SqlPlaceholder &p : placeholders) {
+        auto it = std::find_if(m_bound.begin(), m_bound.end(), [&](const auto &b) { return b.first == p.name; });
+        m_query.addBindValue(it->second);
+    }
+    if (!m_query.exec())
+        throw DbError::fromSqlError(m_query.lastError(), m_sql);
+}
+
+void DbQuery::checkBindings() const
+{
+    const QList<SqlPlaceholder> placeholders = FindSqlPlaceholders(m_sql);
+    for (const SqlPlaceholder &p : placeholders) {
+        const bool bound = std::any_of(m_bound.begin(), m_bound.end(), [&](const auto &b) { return b.first == p.name; });
+        if (!bound)
+            throw DbError(QStringLiteral("Parameter :%1 is not bound.").arg(p.name), 0, m_sql);
+    }
+    for (const auto &b : m_bound) {
+        const bool used = std::any_of(placeholders.begin(), placeholders.end(), [&](const auto &p) { return p.name == b.first; });
+        if (!used)
+            throw DbError(QStringLiteral("Parameter :%1 is bound but not used by the statement.").arg(b.first), 0, m_sql);
+    }
+    if (!m_bound.empty() && LeadingSqlKeyword(m_sql) == QLatin1String("CALL"))
+        throw DbError(QStringLiteral("A CALL takes no bound values; write its arguments into the text."), 0, m_sql);
+}

@@ -1,0 +1,88 @@
+#pragma once
+// One statement on a connection, with named parameters.
+//
+//   DbQuery q(connection, "select nama from sys_unit where kode = :kdunit");
+//   q.bind("kdunit", unitCode);
+//   for (q.open(); !q.eof(); q.next()) ... q.value("nama") ...
+//
+// - open() runs the statement and stands on the first row of its result (eof() when
+//   there is none); execute() runs it and reads and drops whatever it returns.
+// - Every ":name" of the text must be bound and every bound name must appear in the
+//   text; otherwise the query refuses to run (the driver would send NULL silently).
+// - Without bound values the text goes to the server as it is. A CALL is always sent
+//   that way: a prepared CALL returns no rows and leaves the connection out of sync, so
+//   a CALL with bound values is refused (write its arguments with QStr). All result sets
+//   of a CALL are read, and the query is cleared when it is closed, so the connection is
+//   ready for the next statement.
+// - A server error throws DbError with the server's message, code and the statement.
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+
+#include <utility>
+#include <vector>
+
+class DbConnection;
+
+class DbQuery
+{
+public:
+    enum class State { NotRun, Executed, Opened };
+
+    explicit DbQuery(DbConnection &connection, const QString &sql = {});
+    ~DbQuery();
+    DbQuery(const DbQuery &) = delete;
+    DbQuery &operator=(const DbQuery &) = delete;
+
+    // A new text closes the query and forgets the bound values.
+    void setSql(const QString &sql);
+    QString sql() const { return m_sql; }
+
+    // name with or without its colon.
+    void bind(const QString &name, const QVariant &value);
+
+    void execute();
+    void open();
+    // Reads and drops what is left of the results and frees them on the connection.
+    void close();
+
+    State state() const { return m_state; }
+    bool isOpen() const { return m_state == State::Opened; }
+
+    bool eof() const { return !m_onRow; }
+    void next();
+
+    int fieldCount() const { return int(m_record.count()); }
+    QString fieldName(int index) const { return m_record.fieldName(index); }
+    int fieldIndex(const QString &name) const { return m_record.indexOf(name); }
+    // Names and types of the result's columns (the values are not filled in).
+    const QSqlRecord &record() const { return m_record; }
+
+    QVariant value(int index) const;
+    QVariant value(const QString &name) const;  // throws DbError for an unknown name
+
+    // What the server reported for the statement when it ran: the id of an inserted
+    // row (0 when none) and the number of rows changed.
+    qint64 lastInsertId() const { return m_lastInsertId; }
+    int rowsAffected() const { return m_rowsAffected; }
+
+private:
+    void run();
+    void runPlain();
+    void runPrepared();
+    void checkBindings() const;
+    void drainResults();
+
+    DbConnection &m_connection;
+    QSqlQuery m_query;
+    QString m_sql;
+    std::vector<std::pair<QString, QVariant>> m_bound;  // name without colon
+    State m_state = State::NotRun;
+    bool m_prepared = false;  // sent with bound values
+    QSqlRecord m_record;
+    bool m_onRow = false;
+    qint64 m_lastInsertId = 0;
+    int m_rowsAffected = 0;
+};

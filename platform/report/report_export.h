@@ -1,0 +1,41 @@
+#pragma once
+// Exports of a prepared report. PDF draws the pages as printed; HTML places every item
+// where it stands on its page; CSV and the spreadsheet lay the texts of all pages out
+// as a grid, one row per line of text, one column per left edge that texts share, page
+// headers and footers included (the whole report, not only its data).
+
+#include "platform/report/report_document.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+enum class ReportExportFormat { Pdf, Html, Csv, Xlsx };
+
+// Throws ReportError when the file cannot be written.
+void ExportReport(const ReportDocument &document, ReportExportFormat format, const QString &path);
+
+QString ReportExportSuffix(ReportExportFormat format);      // "pdf"
+QString ReportExportCaption(ReportExportFormat format);     // "PDF", for menus
+QString ReportExportFileFilter(ReportExportFormat format);  // for the save dialog
+
+struct ReportGridCell
+{
+    QString text; // trimmed
+    QVariant value;
+    bool valueIsMoney = false;
+    bool bold = false;
+};
+
+struct ReportGrid
+{
+    QList<qreal> columnLefts; // millimetres from the page's left edge
+    QList<QList<ReportGridCell>> rows;
+    QList<int> pageFirstRows; // the row each page starts on
+};
+
+ReportGrid BuildReportGrid(const ReportDocument &document);
+
+QByteArray ReportCsv(const ReportDocument &document); // ";" separated, UTF-8, CR LF
+QByteArray ReportHtml(const ReportDocument &document);
+void WriteReportXlsx(const ReportDocument &document, const QString &path);

@@ -1,0 +1,176 @@
+#include "platform/report/report_painter.h"
+
+#include "platform/report/report_error.h"
+#include "platform/report/report_fonts.h"
+
+#include <QDir>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QTextLayout>
+
+namespace {
+
+QRectF Scaled(const QRectF &rect, qreal dotsPerMm, const QPointF &origin)
+{
+    return QRectF(origin.x() + rect.left() * dotsPerMm, origin.y() + rect.top() * dotsPerMm,
+                  rect.width() * dotsPerMm, rect.height() * dotsPerMm);
+}
+
+// The font that draws spec.size points on this device at this scale.
+QFont DeviceFont(const ReportFontSpec &spec, const QPainter &painter, qreal dotsPerMm)
+{
+    ReportFontSpec scaled = spec;
+    scaled.size = spec.size * dotsPerMm * 25.4 / painter.device()->logicalDpiY();
+    return MakeReportFont(scaled);
+}
+
+void PaintTextLine(QPainter &painter, const ReportItem &item, const ReportTextLine &line,
+                   const QFont &font, const QRectF &box)
+{
+    if (line.runs.isEmpty()) {
+        painter.drawText(box, int(item.alignment) | Qt::AlignVCenter | Qt::TextSingleLine
+                                  | Qt::TextDontClip, line.text);
+        return;
+    }
+    QTextLayout layout(line.text, font, painter.device());
+    QList<QTextLayout::FormatRange> formats;
+    for (const ReportTextRun &run : line.runs) {
+        QTextLayout::FormatRange range;
+        range.start = run.start;
+        range.length = run.length;
+        if (run.bold)
+            range.format.setFontWeight(QFont::Bold);
+        if (run.italic)
+            range.format.setFontItalic(true);
+        if (run.underline)
+            range.format.setFontUnderline(true);
+        formats.append(range);
+    }
+    layout.setFormats(formats);
+    layout.beginLayout();
+    QTextLine textLine = layout.createLine();
+    textLine.setLineWidth(1e7);
+    layout.endLayout();
+    const qreal width = textLine.naturalTextWidth();
+    qreal x = box.left();
+    if (item.alignment & Qt::AlignRight)
+        x = box.right() - width;
+    else if (item.alignment & Qt::AlignHCenter)
+        x = box.left() + (box.width() - width) / 2;
+    const qreal y = box.top() + (box.height() - textLine.height()) / 2;
+    layout.draw(&painter, QPointF(x, y));
+}
+
+} // namespace
+
+void PaintReportPage(QPainter &painter, const ReportPage &page, qreal dotsPerMm, const QPointF &origin)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    QFont currentFont;
+    ReportFontSpec currentSpec;
+    bool haveFont = false;
+    for (const ReportItem &item : page.items) {
+        switch (item.kind) {
+        case ReportItemKind::Text: {
+            const ReportFontSpec &spec = item.font;
+            if (!haveFont || spec.family != currentSpec.family || spec.size != currentSpec.size
+                || spec.bold != currentSpec.bold || spec.italic != currentSpec.italic
+                || spec.underline != currentSpec.underline) {
+                currentFont = DeviceFont(spec, painter, dotsPerMm);
+                currentSpec = spec;
+                haveFont = true;
+                painter.setFont(currentFont);
+            }
+            painter.setPen(item.color);
+            for (const ReportTextLine &line : item.lines)
+                PaintTextLine(painter, item, line, currentFont, Scaled(line.rect, dotsPerMm, origin));
+            break;
+        }
+        case ReportItemKind::Line: {
+            QPen pen(item.color, qMax<qreal>(item.penWidth * dotsPerMm, 0.5));
+            pen.setCapStyle(Qt::SquareCap);
+            painter.setPen(pen);
+            painter.drawLine(QLineF(origin + item.line.p1() * dotsPerMm, origin + item.line.p2() * dotsPerMm));
+            break;
+        }
+        case ReportItemKind::Rect: {
+            const QRectF rect = Scaled(item.rect, dotsPerMm, origin);
+            if (item.fill.isValid())
+                painter.fillRect(rect, item.fill);
+            if (item.penWidth > 0) {
+                painter.setPen(QPen(item.color, item.penWidth * dotsPerMm));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(rect);
+            }
+            break;
+        }
+        case ReportItemKind::Image:
+            painter.drawImage(Scaled(item.rect, dotsPerMm, origin), item.image);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+QPageLayout ReportPageLayout(const ReportDocument &document)
+{
+    QSizeF size = document.pageSize;
+    auto orientation = QPageLayout::Portrait;
+    if (size.width() > size.height()) {
+        size.transpose();
+        orientation = QPageLayout::Landscape;
+    }
+    // Exact size: a near-standard size must not be swapped for the standard one.
+    const QPageSize pageSize(size, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    return QPageLayout(pageSize, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+void WriteReportPdf(const ReportDocument &document, const QString &path)
+{
+    QPdfWriter writer(path);
+    constexpr int kResolution = 1200;
+    writer.setResolution(kResolution);
+    writer.setPageLayout(ReportPageLayout(document));
+    writer.setTitle(document.name);
+    writer.setCreator(QStringLiteral("Kalvendora"));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw ReportError(QStringLiteral("File tidak dapat ditulis: %1").arg(QDir::toNativeSeparators(path)));
+    const qreal dotsPerMm = kResolution / 25.4;
+    for (int i = 0; i < document.pages.size(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        PaintReportPage(painter, document.pages.at(i), dotsPerMm);
+    }
+    if (!painter.end())
+        throw ReportError(QStringLiteral("File tidak dapat ditulis: %1").arg(QDir::toNativeSeparators(path)));
+}
+
+void PrintReportDocument(const ReportDocument &document, QPrinter &printer)
+{
+    printer.setFullPage(true);
+    printer.setDocName(document.name);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw ReportError(QStringLiteral("Laporan tidak dapat dicetak pada printer %1.").arg(printer.printerName()));
+    const QRectF paper = printer.paperRect(QPrinter::Millimeter);
+    qreal scale = 1;
+    if (document.pageSize.width() > 0 && document.pageSize.height() > 0)
+        scale = qMin<qreal>(1, qMin(paper.width() / document.pageSize.width(),
+                                     paper.height() / document.pageSize.height()));
+    const qreal dotsPerMm = printer.resolution() / 25.4 * scale;
+    const int first = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
+    const int last = printer.toPage() > 0 ? qMin(printer.toPage(), int(document.pages.size())) - 1
+                                          : int(document.pages.size()) - 1;
+    for (int i = first; i <= last; ++i) {
+        if (i > first && !printer.newPage())
+            throw ReportError(QStringLiteral("Pencetakan terhenti pada halaman %1.").arg(i + 1));
+        PaintReportPage(painter, document.pages.at(i), dotsPerMm);
+    }
+    if (!painter.end())
+        throw ReportError(QStringLiteral("Laporan tidak dapat dicetak pada printer %1.").arg(printer.printerName()));
+}

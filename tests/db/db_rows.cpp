@@ -1,0 +1,193 @@
+#include "tests/db/db_rows.h"
+
+#include "tests/support/test_database.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+void bindAll(QSqlQuery &q, const QVariantList &values)
+{
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+}
+} // namespace
+
+BookingRow uniqueBooking(const QString &paymentType, int supplierId, int customerId,
+                         const QList<TicketRow> &tickets)
+{
+    static int serial = 0;
+    ++serial;
+    BookingRow b;
+    b.noPo = QStringLiteral("KP001TPO-20240510-%1").arg(serial, 5, 10, QLatin1Char('0'));
+    b.kodeBooking = QStringLiteral("BK%1").arg(serial, 4, 10, QLatin1Char('0'));
+    b.paymentType = paymentType;
+    b.supplierId = supplierId;
+    b.customerId = customerId;
+    b.tickets = tickets;
+    return b;
+}
+
+QSqlDatabase openConnection(const TestDatabase &test, const QString &name)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+    db.setHostName(test.server().host);
+    db.setPort(test.server().port);
+    db.setUserName(test.server().user);
+    db.setPassword(test.server().password);
+    db.setDatabaseName(test.name());
+    if (db.open())
+        QSqlQuery(db).exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci"));
+    return db;
+}
+
+bool DbRows::exec(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(m_db);
+    bool ok = false;
+    if (values.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        if (ok) {
+            bindAll(q, values);
+            ok = q.exec();
+        }
+    }
+    if (!ok) {
+        m_error = q.lastError().text() + QStringLiteral(" in: ") + sql;
+        return false;
+    }
+    m_lastInsertId = q.lastInsertId().toLongLong();
+    return true;
+}
+
+QVariant DbRows::value(const QString &sql, const QVariantList &values)
+{
+    const QList<QVariantList> all = rows(sql, values);
+    if (all.isEmpty() || all.first().isEmpty())
+        return {};
+    return all.first().first();
+}
+
+QList<QVariantList> DbRows::rows(const QString &sql, const QVariantList &values)
+{
+    QList<QVariantList> result;
+    QSqlQuery q(m_db);
+    bool ok = q.prepare(sql);
+    if (ok) {
+        bindAll(q, values);
+        ok = q.exec();
+    }
+    if (!ok) {
+        m_error = q.lastError().text() + QStringLiteral(" in: ") + sql;
+        return result;
+    }
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < q.record().count(); ++i)
+            row << q.value(i);
+        result << row;
+    }
+    return result;
+}
+
+int DbRows::insertSupplier(const QString &nama, const SupplierAccounts &a, int airlineId)
+{
+    if (!exec(QStringLiteral("insert into ref_agen_supplier (tipe, akun, nama, negara, "
+                             "akun_deposit, akun_transaksi, akun_penjualan, akun_piutang, "
+                             "akun_hutang, akun_bank, id_maskapai) "
+                             "values ('S', '0000000', ?, 'ID', ?, ?, ?, ?, ?, ?, ?)"),
+              {nama, a.deposit, a.transaksi, a.penjualan, a.piutang, a.hutang, a.bank, airlineId}))
+        return 0;
+    return int(m_lastInsertId);
+}
+
+int DbRows::insertBankAccount(const QString &bankName, const QString &akun)
+{
+    if (!exec(QStringLiteral("insert into ref_bank (kode, nama) values ('999', ?)"), {bankName}))
+        return 0;
+    const qint64 bankId = m_lastInsertId;
+    if (!exec(QStringLiteral("insert into ref_bank_account (master_table, master_id, bank_id, "
+                             "no_rek, nama, akun) values ('own', 0, ?, '555-1', 'PT Uji', ?)"),
+              {bankId, akun}))
+        return 0;
+    return int(m_lastInsertId);
+}
+
+int DbRows::insertCustomer(const QString &nama, const QString &akunPiutang)
+{
+    const QVariant category = value(QStringLiteral("select min(id) from ref_category_customer"));
+    if (!exec(QStringLiteral("insert into ref_customer (category_id, nama, akun_piutang, "
+                             "akun_hutang, akun_deposit) values (?, ?, ?, '2110201', '2120101')"),
+              {category, nama, akunPiutang}))
+        return 0;
+    return int(m_lastInsertId);
+}
+
+bool DbRows::insertBooking(const BookingRow &b, BookingIds *ids)
+{
+    *ids = BookingIds{};
+    if (!m_db.transaction()) {
+        m_error = m_db.lastError().text();
+        return false;
+    }
+    bool ok = exec(QStringLiteral("insert into trans_issued (no_po, nama, kontak, tanggal, "
+                                  "kode_booking, departure_id, arrival_id, transit_ids, "
+                                  "airline_id, id_supp, id_cust, flight_no, status, "
+                                  "payment_type, payment_bank_id, payment_date, user_id, unit, "
+                                  "diskon) values (?, 'Kontak Uji', '0812', ?, ?, ?, ?, '', ?, "
+                                  "?, ?, ?, 'Lunas', ?, ?, ?, ?, ?, 0)"),
+                   {b.noPo, b.tanggal, b.kodeBooking, b.departureId, b.arrivalId, b.airlineId,
+                    b.supplierId, b.customerId, b.flightNo, b.paymentType, b.paymentBankId,
+                    b.tanggal, b.userId, b.unit});
+    if (ok)
+        ids->booking = int(m_lastInsertId);
+    for (const TicketRow &t : b.tickets) {
+        if (!ok)
+            break;
+        ok = exec(QStringLiteral("insert into trans_issued_detail (issue_id, pass_salutation, "
+                                 "pass_name, sex, age, no_tiket, nta, ntc, paid) "
+                                 "values (?, 'Mr.', ?, 'Laki-Laki', 30, ?, ?, ?, ?)"),
+                  {ids->booking, t.name, t.noTiket, t.nta, t.ntc, t.paid});
+        if (ok)
+            ids->tickets << int(m_lastInsertId);
+    }
+    if (!ok) {
+        m_db.rollback();
+        return false;
+    }
+    if (!m_db.commit()) {
+        m_error = m_db.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+int DbRows::insertPayment(int ticketId, double amount, const QString &akunBayar,
+                          const QString &tanggal)
+{
+    if (!exec(QStringLiteral("insert into trans_issued_bayar (tanggal, id_tiket, paid, "
+                             "akun_bayar, user_id) values (?, ?, ?, ?, 'Kasir Uji')"),
+              {tanggal, ticketId, amount, akunBayar}))
+        return 0;
+    return int(m_lastInsertId);
+}
+
+QList<qint64> DbRows::journalsOf(const QString &detTable, int detId)
+{
+    QList<qint64> ids;
+    for (const QVariantList &row : rows(QStringLiteral("select id from acc_jurnal where "
+                                                       "det_table = ? and det_id = ? order by id"),
+                                        {detTable, detId}))
+        ids << row.first().toLongLong();
+    return ids;
+}
+
+QList<QVariantList> DbRows::linesOf(qint64 journalId)
+{
+    return rows(QStringLiteral("select rekening, detail, debet, kredit from acc_jurnal_detail "
+                               "where kode_jurnal = ? order by id"),
+                {journalId});
+}
