@@ -2,7 +2,9 @@
 
 #include "core/app_paths.h"
 #include "core/messages.h"
+#include "core/sql_utils.h"
 #include "session/connect_loop.h"
+#include "session/koneksi_connector.h"
 #include "session/login_provider.h"
 
 #include <QCloseEvent>
@@ -14,6 +16,7 @@
 
 TFMain::TFMain(QWidget *parent)
     : QMainWindow(parent)
+    , m_koneksi(std::make_unique<DbConnection>())
 {
     setObjectName(QStringLiteral("FMain"));
     m_workArea = new QMdiArea(this);
@@ -22,7 +25,11 @@ TFMain::TFMain(QWidget *parent)
     buildStatusBar();
 }
 
-TFMain::~TFMain() = default;
+TFMain::~TFMain()
+{
+    if (GetKoneksi() == m_koneksi.get())
+        SetKoneksi(nullptr);
+}
 
 // Panels for the user and database, the work unit and the unit's address: the login
 // fills them.
@@ -37,6 +44,13 @@ void TFMain::buildStatusBar()
     statusBar()->addWidget(m_userLabel);
     statusBar()->addWidget(m_unitLabel);
     statusBar()->addWidget(m_addressLabel, 1);
+}
+
+bool TFMain::startUp()
+{
+    FileProfileSource profiles(this);
+    KoneksiConnector connector(*m_koneksi);
+    return startUp(profiles, connector);
 }
 
 bool TFMain::startUp(ProfileSource &profiles, DatabaseConnector &connector)

@@ -14,6 +14,7 @@
 #include <memory>
 
 class DatabaseConnector;
+class DbConnection;
 class LoginProvider;
 class ProfileSource;
 class QLabel;
@@ -30,8 +31,13 @@ public:
 
     // Connects from the enabled profile (at most three failures), then hands over to the
     // login. True: the window is to be shown. False: the program ends, and the window is
-    // terminating.
+    // terminating. Without arguments: the profiles file, the dialog TFKoneksi and the
+    // window's own connection, which becomes the shared one.
+    bool startUp();
     bool startUp(ProfileSource &profiles, DatabaseConnector &connector);
+
+    // The program's connection (Koneksi), opened once at start-up and kept to the end.
+    DbConnection &koneksi() { return *m_koneksi; }
 
     // The login that follows a successful connect (not owned). None: no login yet.
     void setLoginProvider(LoginProvider *login) { m_login = login; }
@@ -51,6 +57,7 @@ private:
     void buildStatusBar();
     void runShutdownSteps();
 
+    std::unique_ptr<DbConnection> m_koneksi;
     QMdiArea *m_workArea = nullptr;
     QLabel *m_userLabel = nullptr;
     QLabel *m_unitLabel = nullptr;

@@ -1,5 +1,6 @@
 #include "core/shutdown_steps.h"
 
+#include "core/application.h"
 #include "core/messages.h"
 
 #include <QtDebug>
@@ -14,9 +15,8 @@ void RunGuardedSteps(const QList<GuardedStep> &steps)
         try {
             step.run();
         } catch (const std::exception &error) {
-            const QString message = QString::fromUtf8(error.what());
-            qWarning().noquote() << "End-of-program step" << step.name << "failed:" << message;
-            ShowError(message);
+            qWarning().noquote() << "End-of-program step" << step.name << "failed:" << QString::fromUtf8(error.what());
+            ShowException(error);
         } catch (...) {
             qWarning().noquote() << "End-of-program step" << step.name << "failed";
             ShowError(QStringLiteral("Unknown error."));
