@@ -16,10 +16,12 @@ LocalProfileOutcome EnsureLocalProfile(const QString &fileName, const TKoneksiPr
         for (TKoneksiProfile &row : rows) {
             if (row.profile != local.profile)
                 continue;
-            const QString flag = row.enabled;
-            row = CutToWidths(local);
-            row.enabled = flag;
-            outcome = LocalProfileOutcome::Refreshed;
+            TKoneksiProfile updated = CutToWidths(local);
+            updated.enabled = row.enabled;
+            if (updated != row) {
+                row = updated;
+                outcome = LocalProfileOutcome::Refreshed;
+            }
             break;
         }
     }

@@ -7,7 +7,7 @@
 enum class LocalProfileOutcome {
     Written,        // no profile existed: the file now holds this one, enabled
     Refreshed,      // a profile of this name existed: its server details were brought up to date
-    LeftAlone,      // other profiles exist: nothing changed
+    LeftAlone,      // up to date already, or only other profiles exist: nothing changed
     FileUnreadable, // the file exists but cannot be read: nothing written over it
     WriteFailed,
 };
