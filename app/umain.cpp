@@ -48,7 +48,8 @@ void TFMain::buildStatusBar()
 
 bool TFMain::startUp()
 {
-    FileProfileSource profiles(this);
+    // The window is not shown yet: the settings dialog is centred on the screen.
+    FileProfileSource profiles(isVisible() ? this : nullptr);
     KoneksiConnector connector(*m_koneksi);
     return startUp(profiles, connector);
 }
