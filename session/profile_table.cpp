@@ -39,7 +39,7 @@ void ProfileTable::edit()
 {
     if (m_state != State::Browse)
         return;
-    if (m_current < 0) {  // editing an empty table starts a new row, as the old table did
+    if (m_current < 0) {  // there is no row to edit: editing starts a new one
         append();
         return;
     }
