@@ -3,6 +3,7 @@
 #include "core/busy_cursor.h"
 #include "core/input_box.h"
 #include "core/messages.h"
+#include "platform/login/password_edit.h"
 #include "session/connection_test.h"
 
 #include <QComboBox>
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
@@ -21,19 +21,6 @@ namespace {
 
 const QString NameBoxCaption = QStringLiteral("Nama Profile");
 const QString NameBoxPrompt = QStringLiteral("Masukkan nama profil koneksi.");
-
-// Draws the password field's characters as "●" whatever the platform's style uses.
-class PasswordMaskStyle : public QProxyStyle
-{
-public:
-    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                  QStyleHintReturn *returnData) const override
-    {
-        if (hint == SH_LineEdit_PasswordCharacter)
-            return PasswordMaskChar;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
 
 QLineEdit *makeEdit(const QString &name, int maxLength)
 {
@@ -106,10 +93,7 @@ void TFKoneksi::buildWidgets()
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), m_portEdit));
     m_userEdit = makeEdit(QStringLiteral("edUsername"), ProfileUidWidth);
     m_passwordEdit = makeEdit(QStringLiteral("edPassword"), ProfilePwdWidth);
-    m_passwordEdit->setEchoMode(QLineEdit::Password);
-    auto *maskStyle = new PasswordMaskStyle;
-    maskStyle->setParent(m_passwordEdit);
-    m_passwordEdit->setStyle(maskStyle);
+    SetPasswordMask(m_passwordEdit);
     m_databaseEdit = makeEdit(QStringLiteral("edDatabase"), ProfileDbWidth);
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("Server"), m_serverEdit);

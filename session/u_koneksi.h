@@ -6,6 +6,7 @@
 // Results (QDialog::result()): 1 OK, 2 Cancel (also OK on an empty table), 0 closed by
 // the frame.
 
+#include "platform/login/password_edit.h"  // PasswordMaskChar of the password field
 #include "session/koneksi_profile.h"
 #include "session/profile_table.h"
 
@@ -69,6 +70,3 @@ private:
 // anything else writes nothing and returns false. A file that cannot be written is
 // reported in the "Error" box.
 bool ShowKoneksi(TKoneksiProfile &profile, QWidget *parent = nullptr, const QString &fileName = KoneksiFileName());
-
-// The password character of the dialog's password field.
-constexpr char16_t PasswordMaskChar = u'\u25CF';

@@ -1,0 +1,136 @@
+#include "platform/login/user_edit_dialog.h"
+
+#include "platform/login/login_prompts.h"
+#include "platform/login/password_edit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit *makeEdit(const QString &name, int maxLength)
+{
+    auto *edit = new QLineEdit;
+    edit->setObjectName(name);
+    edit->setMaxLength(maxLength);
+    edit->setMinimumWidth(220);
+    return edit;
+}
+
+} // namespace
+
+TFUserEdit::TFUserEdit(UserStore &store, const UserRecord &record, const QList<UserRecord> &profiles,
+                       int minimumPasswordLength, QWidget *parent)
+    : QDialog(parent)
+    , m_store(store)
+    , m_record(record)
+    , m_minimumPasswordLength(minimumPasswordLength)
+{
+    setObjectName(QStringLiteral("FUserEdit"));
+    setWindowTitle(record.id == 0 ? QStringLiteral("Tambah User") : QStringLiteral("Ubah User"));
+    setModal(true);
+    buildWidgets(profiles);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_nameEdit->setText(record.name);
+    m_loginEdit->setText(record.login);
+    m_emailEdit->setText(record.email);
+    m_profileBox->setCurrentIndex(qMax(0, m_profileBox->findData(record.profileId)));
+    m_privilegedBox->setChecked(record.privileged);
+    if (record.isAdmin()) {  // protected: always privileged, no group, the same login
+        m_loginEdit->setEnabled(false);
+        m_profileBox->setEnabled(false);
+        m_privilegedBox->setEnabled(false);
+    }
+    connect(m_saveButton, &QPushButton::clicked, this, &TFUserEdit::saveClicked);
+    connect(m_cancelButton, &QPushButton::clicked, this, &TFUserEdit::cancelClicked);
+}
+
+void TFUserEdit::buildWidgets(const QList<UserRecord> &profiles)
+{
+    m_nameEdit = makeEdit(QStringLiteral("edName"), UserNameWidth);
+    m_loginEdit = makeEdit(QStringLiteral("edLogin"), UserLoginWidth);
+    m_emailEdit = makeEdit(QStringLiteral("edEmail"), UserEmailWidth);
+    m_profileBox = new QComboBox;
+    m_profileBox->setObjectName(QStringLiteral("cbProfile"));
+    m_profileBox->addItem(QStringLiteral("(tanpa grup)"), 0);
+    for (const UserRecord &profile : profiles)
+        m_profileBox->addItem(profile.name, profile.id);
+    m_privilegedBox = new QCheckBox(QStringLiteral("Hak penuh (semua menu)"));
+    m_privilegedBox->setObjectName(QStringLiteral("cbPrivileged"));
+    m_passwordEdit = makeEdit(QStringLiteral("edPassword"), 100);
+    SetPasswordMask(m_passwordEdit);
+    m_confirmationEdit = makeEdit(QStringLiteral("edConfirmation"), 100);
+    SetPasswordMask(m_confirmationEdit);
+
+    auto *fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Nama"), m_nameEdit);
+    fields->addRow(QStringLiteral("Login"), m_loginEdit);
+    fields->addRow(QStringLiteral("Email"), m_emailEdit);
+    fields->addRow(QStringLiteral("Grup User"), m_profileBox);
+    fields->addRow(QString(), m_privilegedBox);
+    fields->addRow(QStringLiteral("Password"), m_passwordEdit);
+    fields->addRow(QStringLiteral("Konfirmasi"), m_confirmationEdit);
+
+    m_saveButton = new QPushButton(QStringLiteral("Simpan"));
+    m_saveButton->setObjectName(QStringLiteral("btnSave"));
+    m_saveButton->setDefault(true);
+    m_cancelButton = new QPushButton(QStringLiteral("Batal"));
+    m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
+    m_cancelButton->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_saveButton);
+    buttons->addWidget(m_cancelButton);
+
+    auto *main = new QVBoxLayout(this);
+    main->addLayout(fields);
+    main->addLayout(buttons);
+}
+
+UserRecord TFUserEdit::record() const
+{
+    UserRecord row = m_record;
+    row.name = m_nameEdit->text().trimmed();
+    row.email = m_emailEdit->text().trimmed();
+    if (!m_record.isAdmin()) {
+        row.login = m_loginEdit->text().trimmed();
+        row.profileId = m_profileBox->currentData().toInt();
+        row.privileged = m_privilegedBox->isChecked();
+    }
+    return row;
+}
+
+QString TFUserEdit::password() const { return m_passwordEdit->text(); }
+
+bool TFUserEdit::refuse(const QString &message, QLineEdit *focus)
+{
+    LoginWarning(message);
+    focus->setFocus();
+    return false;
+}
+
+void TFUserEdit::saveClicked()
+{
+    const UserRecord row = record();
+    const QString newPassword = password();
+    if (row.login.isEmpty())
+        return void(refuse(QStringLiteral("Login harus diisi."), m_loginEdit));
+    if (m_store.loginTaken(row.login, row.id))
+        return void(refuse(QStringLiteral("Login sudah dipakai user lain."), m_loginEdit));
+    if (row.id == 0 && newPassword.isEmpty())
+        return void(refuse(QStringLiteral("Password harus diisi"), m_passwordEdit));
+    if (newPassword != m_confirmationEdit->text())
+        return void(refuse(QStringLiteral("Kata sandi baru dan konfirmasi harus sama."), m_passwordEdit));
+    if (!newPassword.isEmpty() && newPassword.size() < m_minimumPasswordLength)
+        return void(refuse(QStringLiteral("Minimum password %1 karakter").arg(m_minimumPasswordLength),
+                           m_passwordEdit));
+    done(1);
+}
+
+void TFUserEdit::cancelClicked() { done(2); }
