@@ -17,6 +17,13 @@ const QString RowKeyExpression =
 const QString RecordColumns =
     QStringLiteral("select id, nama_depan, uid, email, uc_priv, uc_profile, uc_type_rec from sys_user ");
 
+// Text columns are NOT NULL: an empty text must reach the server as '' (a null QString
+// would be bound as NULL).
+QString text(const QString &value)
+{
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
 void commitOrThrow(TransactionGuard &transaction)
 {
     QString failure;
@@ -35,7 +42,7 @@ std::optional<TUserDef> UserStore::authenticate(const QString &login, const QStr
                              "left join sys_user p on p.id = u.uc_profile and p.uc_type_rec = 'P' "
                              "where u.uid = :uid and u.pwd = :pwd and u.uc_type_rec = 'U' "
                              "order by u.id limit 1"));
-    q.bind(QStringLiteral("uid"), login);
+    q.bind(QStringLiteral("uid"), text(login));
     q.bind(QStringLiteral("pwd"), PasswordHash(password));
     q.open();
     if (q.eof())
@@ -129,7 +136,7 @@ bool UserStore::loginTaken(const QString &login, int exceptId)
 {
     DbQuery q(m_connection, QStringLiteral("select id from sys_user where uc_type_rec = 'U' and uid = :uid "
                                            "and id <> :id limit 1"));
-    q.bind(QStringLiteral("uid"), login.left(UserLoginWidth));
+    q.bind(QStringLiteral("uid"), text(login.left(UserLoginWidth)));
     q.bind(QStringLiteral("id"), exceptId);
     q.open();
     return !q.eof();
@@ -140,10 +147,10 @@ int UserStore::addUser(const UserRecord &user, const QString &password)
     DbQuery q(m_connection,
               QStringLiteral("insert into sys_user (nama_depan, uid, pwd, email, uc_priv, uc_type_rec, uc_profile) "
                              "values (:nama, :uid, :pwd, :email, :priv, 'U', :profile)"));
-    q.bind(QStringLiteral("nama"), user.name.left(UserNameWidth));
-    q.bind(QStringLiteral("uid"), user.login.left(UserLoginWidth));
-    q.bind(QStringLiteral("pwd"), password.isEmpty() ? QString() : PasswordHash(password));
-    q.bind(QStringLiteral("email"), user.email.left(UserEmailWidth));
+    q.bind(QStringLiteral("nama"), text(user.name.left(UserNameWidth)));
+    q.bind(QStringLiteral("uid"), text(user.login.left(UserLoginWidth)));
+    q.bind(QStringLiteral("pwd"), password.isEmpty() ? text({}) : PasswordHash(password));
+    q.bind(QStringLiteral("email"), text(user.email.left(UserEmailWidth)));
     q.bind(QStringLiteral("priv"), user.privileged ? 1 : 0);
     q.bind(QStringLiteral("profile"), user.profileId);
     q.execute();
@@ -160,9 +167,9 @@ void UserStore::updateUser(const UserRecord &user)
               QStringLiteral("update sys_user set nama_depan = :nama, uid = :uid, email = :email, uc_priv = :priv, "
                              "uc_profile = :profile, uc_key = %1 where id = :id and uc_type_rec = 'U'")
                   .arg(RowKeyExpression));
-    q.bind(QStringLiteral("nama"), user.name.left(UserNameWidth));
-    q.bind(QStringLiteral("uid"), user.login.left(UserLoginWidth));
-    q.bind(QStringLiteral("email"), user.email.left(UserEmailWidth));
+    q.bind(QStringLiteral("nama"), text(user.name.left(UserNameWidth)));
+    q.bind(QStringLiteral("uid"), text(user.login.left(UserLoginWidth)));
+    q.bind(QStringLiteral("email"), text(user.email.left(UserEmailWidth)));
     q.bind(QStringLiteral("priv"), user.privileged ? 1 : 0);
     q.bind(QStringLiteral("profile"), user.profileId);
     q.bind(QStringLiteral("id"), user.id);
@@ -183,7 +190,7 @@ int UserStore::addProfile(const QString &name)
 {
     DbQuery q(m_connection, QStringLiteral("insert into sys_user (nama_depan, uid, pwd, uc_priv, uc_type_rec, "
                                            "uc_profile) values (:nama, '', '', 0, 'P', 0)"));
-    q.bind(QStringLiteral("nama"), name.left(UserNameWidth));
+    q.bind(QStringLiteral("nama"), text(name.left(UserNameWidth)));
     q.execute();
     const int id = int(q.lastInsertId());
     DbQuery key(m_connection, QStringLiteral("update sys_user set uc_key = %1 where id = :id").arg(RowKeyExpression));
@@ -196,7 +203,7 @@ void UserStore::renameProfile(int id, const QString &name)
 {
     DbQuery q(m_connection, QStringLiteral("update sys_user set nama_depan = :nama where id = :id "
                                            "and uc_type_rec = 'P'"));
-    q.bind(QStringLiteral("nama"), name.left(UserNameWidth));
+    q.bind(QStringLiteral("nama"), text(name.left(UserNameWidth)));
     q.bind(QStringLiteral("id"), id);
     q.execute();
 }

@@ -1,0 +1,27 @@
+#pragma once
+// How the program sets up its login component: the application id of the rights rows,
+// the remembered-login file beside the program, the initial administrator password, the
+// first-login notice and the password rule (minimum length 5, a password not forced).
+
+#include "platform/login/user_control.h"
+
+#include <QString>
+
+// UCModule of the program's rights rows.
+inline const QString RightsApplicationId = QStringLiteral("Kalvendora");
+
+// <home>/<program file name without its extension>.conf
+QString RememberedLoginFileName();
+
+// The administrator's initial password: the environment variable
+// KALVENDORA_ADMIN_PASSWORD when it is set (scripts), otherwise the local option
+// InitialAdminPasswordOption. Never built in: empty when neither is set.
+inline const QString InitialAdminPasswordOption = QStringLiteral("admin_password_awal");
+QString InitialAdminPassword();
+// After the administrator got the initial password, a password in the local options
+// file is removed from it: it is not kept in clear longer than needed.
+void ForgetInitialAdminPassword();
+
+QString FirstLoginNotice();
+
+UserControlSettings ProgramLoginSettings();
