@@ -1,0 +1,78 @@
+// The screen lock: only the exact password unlocks (1); a wrong one, also in other
+// letter case, says "Password salah!" and selects the text for a new try; "Close
+// Application" ends with 2 unless "Tidak"; the frame gives 0; Esc does nothing.
+#include "session/u_screen_locker.h"
+
+#include "platform/login/password_hash.h"
+#include "tests/support/modal_driver.h"
+#include "tests/support/scripted_answerer.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTest>
+
+class TestScreenLocker : public QObject
+{
+    Q_OBJECT
+    const QString m_hash = PasswordHash(QStringLiteral("Kopi!77x"));
+
+private slots:
+    void onlyTheExactPasswordUnlocks()
+    {
+        ScriptedAnswerer answers;
+        TFScreenLocker locker(QStringLiteral("Budi"), m_hash);
+        QCOMPARE(locker.windowTitle(), QStringLiteral("Enter Password"));
+        locker.show();
+        for (const QString &wrong : {QStringLiteral("kopi!77x"), QStringLiteral("KOPI!77X"), QStringLiteral("Kopi!77x "),
+                                     QString(), m_hash}) {
+            locker.passwordEdit()->setText(wrong);
+            locker.unlockClicked();
+            QVERIFY(locker.isVisible());
+            QCOMPARE(answers.last().kind, BoxKind::Peringatan);
+            QCOMPARE(answers.last().text, QStringLiteral("Password salah!"));
+            QCOMPARE(locker.passwordEdit()->selectedText(), wrong);
+        }
+        QCOMPARE(answers.count(), 5);
+        locker.passwordEdit()->setText(QStringLiteral("Kopi!77x"));
+        QTest::keyClick(locker.passwordEdit(), Qt::Key_Return);  // Enter unlocks like the button
+        QVERIFY(!locker.isVisible());
+        QCOMPARE(locker.result(), 1);
+        QCOMPARE(answers.count(), 5);
+    }
+
+    void closeApplicationAsksFirst()
+    {
+        ScriptedAnswerer answers;
+        TFScreenLocker locker(QStringLiteral("Budi"), m_hash);
+        locker.show();
+        answers.queueTidak();
+        locker.closeApplicationAction()->trigger();
+        QVERIFY(locker.isVisible());
+        QCOMPARE(answers.last().text, QStringLiteral("Tutup aplikasi?\rPekerjaan yang belum di-save akan hilang."));
+        answers.queueYa();
+        locker.closeApplicationAction()->trigger();
+        QVERIFY(!locker.isVisible());
+        QCOMPARE(locker.result(), 2);
+    }
+
+    void escapeDoesNotCloseAndTheFrameGivesZero()
+    {
+        ModalDriver driver;
+        driver.expect<TFScreenLocker>([](TFScreenLocker *locker) {
+            QTest::keyClick(locker->passwordEdit(), Qt::Key_Escape);
+            QVERIFY(locker->isVisible());
+            locker->close();  // the window frame
+        });
+        QCOMPARE(ShowScreenLocker(QStringLiteral("Budi"), m_hash), 0);
+        QVERIFY(driver.allDone());
+
+        driver.expect<TFScreenLocker>([](TFScreenLocker *locker) {
+            locker->passwordEdit()->setText(QStringLiteral("Kopi!77x"));
+            locker->unlockClicked();
+        });
+        QCOMPARE(ShowScreenLocker(QStringLiteral("Budi"), m_hash), 1);
+    }
+};
+
+QTEST_MAIN(TestScreenLocker)
+#include "test_screen_locker.moc"
