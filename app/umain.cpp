@@ -6,6 +6,7 @@
 #include "session/connect_loop.h"
 #include "session/koneksi_connector.h"
 #include "session/login_provider.h"
+#include "session/login_session.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -74,14 +75,59 @@ void TFMain::terminate()
     close();
 }
 
-void TFMain::closeAllChildren()
+bool TFMain::closeAllChildren()
 {
+    bool allClosed = true;
     const QList<QMdiSubWindow *> children = m_workArea->subWindowList(QMdiArea::CreationOrder);
     for (QMdiSubWindow *child : children) {
         QPointer<QMdiSubWindow> guard(child);  // an earlier close may have taken it along
-        if (guard)
-            guard->close();
+        if (guard && !guard->close())
+            allClosed = false;
     }
+    return allClosed;
+}
+
+void TFMain::showSessionStatus(const QString &user, const QString &unit, const QString &address)
+{
+    m_userLabel->setText(user);
+    m_unitLabel->setText(unit);
+    m_addressLabel->setText(address);
+}
+
+void TFMain::setLoginSession(LoginSession *session)
+{
+    m_session = session;
+    m_login = session;
+}
+
+void TFMain::logOff()
+{
+    if (m_session)
+        m_session->logOff();
+}
+
+void TFMain::lockScreen()
+{
+    if (m_session)
+        m_session->lockScreen();
+}
+
+void TFMain::changePassword()
+{
+    if (m_session)
+        m_session->changePassword();
+}
+
+void TFMain::showUsers()
+{
+    if (m_session)
+        m_session->showUsers();
+}
+
+void TFMain::showProfiles()
+{
+    if (m_session)
+        m_session->showProfiles();
 }
 
 void TFMain::closeEvent(QCloseEvent *event)

@@ -8,6 +8,7 @@
 // already ending (start-up failures, the screen lock), when it closes without asking.
 
 #include "core/shutdown_steps.h"
+#include "session/session_host.h"
 
 #include <QMainWindow>
 
@@ -16,11 +17,12 @@
 class DatabaseConnector;
 class DbConnection;
 class LoginProvider;
+class LoginSession;
 class ProfileSource;
 class QLabel;
 class QMdiArea;
 
-class TFMain : public QMainWindow
+class TFMain : public QMainWindow, public SessionHost
 {
     Q_OBJECT
 public:
@@ -41,14 +43,30 @@ public:
 
     // The login that follows a successful connect (not owned). None: no login yet.
     void setLoginProvider(LoginProvider *login) { m_login = login; }
+    // The program's login session (not owned): it is also the login provider.
+    void setLoginSession(LoginSession *session);
+    LoginSession *loginSession() const { return m_session; }
+
+    // The session's menu items ("Log Off", "Lock Screen", "Ganti Password", "Atur User...",
+    // "Atur Grup User..."); they do nothing without a login session.
+    void logOff();
+    void lockScreen();
+    void changePassword();
+    void showUsers();
+    void showProfiles();
     void setShutdownSteps(ShutdownSteps steps) { m_shutdownSteps = std::move(steps); }
 
     // Ends the program without the closing question, the backup or the drops.
-    void terminate();
+    void terminate() override;
     bool isTerminating() const { return m_terminating; }
 
     // Asks every child window to close, in the order they were opened (a child may refuse).
-    void closeAllChildren();
+    // True when none is left open.
+    bool closeAllChildren() override;
+
+    // SessionHost
+    QWidget *sessionWindow() override { return this; }
+    void showSessionStatus(const QString &user, const QString &unit, const QString &address) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -63,6 +81,7 @@ private:
     QLabel *m_unitLabel = nullptr;
     QLabel *m_addressLabel = nullptr;
     LoginProvider *m_login = nullptr;
+    LoginSession *m_session = nullptr;
     ShutdownSteps m_shutdownSteps;
     bool m_terminating = false;
 };

@@ -1,0 +1,7 @@
+#include "session/session_state.h"
+
+TUnitKerja &CurrentUnit()
+{
+    static TUnitKerja unit;
+    return unit;
+}
