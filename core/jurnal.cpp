@@ -3,6 +3,7 @@
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -46,56 +47,53 @@ void bindLineValues(DbQuery &query, const TJurnalDetail &line)
     query.bind(QStringLiteral("kredit"), line.kredit);
 }
 
+// Updates the row of the id when there is one, else inserts a new row and sets the id to
+// the server's new id. Every column is bound by the name of its column; "user" is quoted.
+// table and columns are this file's own names.
+qint64 saveRow(const QString &table, const QStringList &columns, qint64 &id,
+               const std::function<void(DbQuery &)> &bindValues)
+{
+    QStringList quoted;
+    QStringList placeholders;
+    QStringList assignments;
+    for (const QString &column : columns) {
+        quoted.append(u'`' + column + u'`');
+        placeholders.append(u':' + column);
+        assignments.append(quoted.last() + QStringLiteral(" = ") + placeholders.last());
+    }
+    if (id > 0 && rowExists(table, id)) {
+        DbQuery query(RequireKoneksi(), QStringLiteral("update %1 set %2 where id = :id").arg(table, assignments.join(u',')));
+        bindValues(query);
+        query.bind(QStringLiteral("id"), id);
+        query.execute();
+        return id;
+    }
+    DbQuery query(RequireKoneksi(), QStringLiteral("insert into %1 (%2) values (%3)")
+                                        .arg(table, quoted.join(u','), placeholders.join(u',')));
+    bindValues(query);
+    query.execute();
+    id = query.lastInsertId();
+    return id;
+}
+
 } // namespace
 
 qint64 SaveJurnal(TJurnal &jurnal)
 {
     requireInt32(jurnal.det_id, QStringLiteral("det_id"));
-    const QString table = QStringLiteral("acc_jurnal");
-    if (jurnal.id > 0 && rowExists(table, jurnal.id)) {
-        DbQuery query(RequireKoneksi(),
-                      QStringLiteral("update acc_jurnal set tgl_buku = :tgl_buku, tgl_bukti = :tgl_bukti, "
-                                     "`user` = :user, bukti = :bukti, unit = :unit, jenis = :jenis, "
-                                     "det_table = :det_table, det_id = :det_id, keterangan = :keterangan, "
-                                     "crosscheks = :crosscheks where id = :id"));
-        bindHeaderValues(query, jurnal);
-        query.bind(QStringLiteral("id"), jurnal.id);
-        query.execute();
-        return jurnal.id;
-    }
-    DbQuery query(RequireKoneksi(),
-                  QStringLiteral("insert into acc_jurnal (tgl_buku, tgl_bukti, `user`, bukti, unit, jenis, det_table, "
-                                 "det_id, keterangan, crosscheks) values (:tgl_buku, :tgl_bukti, :user, :bukti, :unit, "
-                                 ":jenis, :det_table, :det_id, :keterangan, :crosscheks)"));
-    bindHeaderValues(query, jurnal);
-    query.execute();
-    jurnal.id = query.lastInsertId();
-    return jurnal.id;
+    static const QStringList columns = {"tgl_buku", "tgl_bukti", "user", "bukti", "unit", "jenis",
+                                        "det_table", "det_id", "keterangan", "crosscheks"};
+    return saveRow(QStringLiteral("acc_jurnal"), columns, jurnal.id,
+                   [&jurnal](DbQuery &query) { bindHeaderValues(query, jurnal); });
 }
 
 qint64 SaveJurnalDetail(TJurnalDetail &line)
 {
     if (line.kode_jurnal <= 0)
         return 0;
+    static const QStringList columns = {"kode_jurnal", "rekening", "detail", "uraian", "debet", "kredit"};
     const QString table = line.work_table ? QStringLiteral("acc_jurnal_detail_tmp") : QStringLiteral("acc_jurnal_detail");
-    if (line.id > 0 && rowExists(table, line.id)) {
-        DbQuery query(RequireKoneksi(),
-                      QStringLiteral("update %1 set kode_jurnal = :kode_jurnal, rekening = :rekening, detail = :detail, "
-                                     "uraian = :uraian, debet = :debet, kredit = :kredit where id = :id")
-                          .arg(table));
-        bindLineValues(query, line);
-        query.bind(QStringLiteral("id"), line.id);
-        query.execute();
-        return line.id;
-    }
-    DbQuery query(RequireKoneksi(),
-                  QStringLiteral("insert into %1 (kode_jurnal, rekening, detail, uraian, debet, kredit) "
-                                 "values (:kode_jurnal, :rekening, :detail, :uraian, :debet, :kredit)")
-                      .arg(table));
-    bindLineValues(query, line);
-    query.execute();
-    line.id = query.lastInsertId();
-    return line.id;
+    return saveRow(table, columns, line.id, [&line](DbQuery &query) { bindLineValues(query, line); });
 }
 
 bool JurnalExists(const QString &sourceTable, const QString &jenis, qint64 sourceId)

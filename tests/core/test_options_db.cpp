@@ -6,27 +6,15 @@
 #include "core/options.h"
 #include "core/sql_utils.h"
 #include "core/trans_num.h"
+#include "tests/core/db_check.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
 
 #include <QDate>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
-#include <functional>
-
 namespace {
-
-QString errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const DbError &e) {
-        return e.message();
-    }
-    return {};
-}
 
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")); }
 
@@ -38,19 +26,11 @@ class TestOptionsDb : public QObject
     TestDatabase m_db;
     SharedConnection m_shared;
 
-    bool exec(const QString &sql)
-    {
-        QSqlQuery q(m_db.connection());
-        if (q.exec(sql))
-            return true;
-        qWarning("%s", qPrintable(q.lastError().text()));
-        return false;
-    }
+    bool exec(const QString &sql) { return ExecOn(m_db.connection(), sql); }
     qint64 airportId(const QString &iata)
     {
-        QSqlQuery q(m_db.connection());
-        q.exec(QStringLiteral("select id from sys_airport where iata = '%1'").arg(iata));
-        return q.next() ? q.value(0).toLongLong() : -1;
+        const QVariant id = ValueOn(m_db.connection(), QStringLiteral("select id from sys_airport where iata = '%1'").arg(iata));
+        return id.isValid() ? id.toLongLong() : -1;
     }
 
 private slots:
@@ -147,7 +127,7 @@ private slots:
         QFETCH(QString, series);
         QFETCH(QString, prefix);
         QFETCH(QString, message);
-        QCOMPARE(errorOf([&] { GenTransNum(unit, series, prefix, true); }), message);
+        QCOMPARE(DbErrorOf([&] { GenTransNum(unit, series, prefix, true); }), message);
     }
 
     void transNumSeriesOf40Characters()
@@ -168,13 +148,13 @@ private slots:
         QSqlQuery admin(broken.connection());
 
         QVERIFY(admin.exec(QStringLiteral("drop function gen_trans_num")));
-        QVERIFY(!errorOf([] { GenTransNum(QStringLiteral("001"), QStringLiteral("Jurnal Umum"), QStringLiteral("JU0"), true); })
+        QVERIFY(!DbErrorOf([] { GenTransNum(QStringLiteral("001"), QStringLiteral("Jurnal Umum"), QStringLiteral("JU0"), true); })
                      .isEmpty());
         QCOMPARE(GenNomorPOTiket(QStringLiteral("001")), QString());
 
         QVERIFY(admin.exec(QStringLiteral("create function gen_trans_num(a varchar(40), b varchar(3), c varchar(3), "
                                           "d varchar(1)) returns varchar(30) deterministic no sql return null")));
-        QCOMPARE(errorOf([] { GenTransNum(QStringLiteral("001"), QStringLiteral("Jurnal Umum"), QStringLiteral("JU0"), true); }),
+        QCOMPARE(DbErrorOf([] { GenTransNum(QStringLiteral("001"), QStringLiteral("Jurnal Umum"), QStringLiteral("JU0"), true); }),
                  QStringLiteral("Nomor transaksi tidak dapat dibuat."));
         QCOMPARE(GenNomorPOTiket(QStringLiteral("001")), QString());
     }

@@ -5,12 +5,10 @@
 #include "core/jurnal.h"
 #include "core/sql_utils.h"
 #include "core/unit_kerja.h"
+#include "tests/core/db_check.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
 
 class TestRecordsDb : public QObject
@@ -19,29 +17,9 @@ class TestRecordsDb : public QObject
     TestDatabase m_db;
     SharedConnection m_shared;
 
-    // The first row of a statement read on the fixture's own connection, by column name.
-    QVariantMap row(const QString &sql)
-    {
-        QSqlQuery q(m_db.connection());
-        QVariantMap values;
-        if (!q.exec(sql)) {
-            qWarning("%s", qPrintable(q.lastError().text()));
-            return values;
-        }
-        if (q.next())
-            for (int i = 0; i < q.record().count(); ++i)
-                values.insert(q.record().fieldName(i), q.value(i));
-        return values;
-    }
+    QVariantMap row(const QString &sql) { return RowOn(m_db.connection(), sql); }
     qint64 count(const QString &sql) { return row(sql).value(QStringLiteral("n")).toLongLong(); }
-    bool exec(const QString &sql)
-    {
-        QSqlQuery q(m_db.connection());
-        if (q.exec(sql))
-            return true;
-        qWarning("%s", qPrintable(q.lastError().text()));
-        return false;
-    }
+    bool exec(const QString &sql) { return ExecOn(m_db.connection(), sql); }
 
     static TAkun newAccount(const QString &code)
     {

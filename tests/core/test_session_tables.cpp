@@ -4,10 +4,10 @@
 #include "core/db_lookups.h"
 #include "core/file_utils.h"
 #include "core/sql_utils.h"
+#include "tests/core/db_check.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -35,14 +35,7 @@ class TestSessionTables : public QObject
             names.removeOne(name);
         return names;
     }
-    bool exec(const QString &sql)
-    {
-        QSqlQuery q(m_db.connection());
-        if (q.exec(sql))
-            return true;
-        qWarning("%s", qPrintable(q.lastError().text()));
-        return false;
-    }
+    bool exec(const QString &sql) { return ExecOn(m_db.connection(), sql); }
     bool createTable(const QString &name)
     {
         QString quoted = name;
