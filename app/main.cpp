@@ -11,6 +11,17 @@ int main(int argc, char *argv[])
     InitUtils(); // locale and busy cursor, before any window exists
 
     TFMain mainWindow;
+    // The connect loop and the login run before the event loop: when they end the
+    // program, main returns here (quitting an event loop that has not started would do
+    // nothing).
+    bool started = false;
+    try {
+        started = mainWindow.startUp();
+    } catch (const std::exception &error) {  // outside any event handler: not caught by app
+        ShowException(error);
+    }
+    if (!started)
+        return 0;
     mainWindow.showMaximized();
     return QApplication::exec();
 }

@@ -1,23 +1,68 @@
 #pragma once
 // TFMain: the program's main window, a multiple-document frame. Every function opens
 // as a child window of its work area or as a modal dialog over it.
+//
+// Life of the window: start-up (the connect loop, then the hand-over to the login) runs
+// before the window is shown; main() ends the program when it fails. Closing asks
+// "Tutup aplikasi?" and on "Ya" runs the end-of-program steps, unless the program is
+// already ending (start-up failures, the screen lock), when it closes without asking.
+
+#include "core/shutdown_steps.h"
 
 #include <QMainWindow>
 
-class QMdiArea;
+#include <memory>
+
+class DatabaseConnector;
+class DbConnection;
+class LoginProvider;
+class ProfileSource;
 class QLabel;
+class QMdiArea;
 
 class TFMain : public QMainWindow
 {
     Q_OBJECT
 public:
     explicit TFMain(QWidget *parent = nullptr);
+    ~TFMain() override;
 
     QMdiArea *workArea() const { return m_workArea; }
 
+    // Connects from the enabled profile (at most three failures), then hands over to the
+    // login. True: the window is to be shown. False: the program ends, and the window is
+    // terminating. Without arguments: the profiles file, the dialog TFKoneksi and the
+    // window's own connection, which becomes the shared one.
+    bool startUp();
+    bool startUp(ProfileSource &profiles, DatabaseConnector &connector);
+
+    // The program's connection (Koneksi), opened once at start-up and kept to the end.
+    DbConnection &koneksi() { return *m_koneksi; }
+
+    // The login that follows a successful connect (not owned). None: no login yet.
+    void setLoginProvider(LoginProvider *login) { m_login = login; }
+    void setShutdownSteps(ShutdownSteps steps) { m_shutdownSteps = std::move(steps); }
+
+    // Ends the program without the closing question, the backup or the drops.
+    void terminate();
+    bool isTerminating() const { return m_terminating; }
+
+    // Asks every child window to close, in the order they were opened (a child may refuse).
+    void closeAllChildren();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void buildStatusBar();
+    void runShutdownSteps();
 
+    std::unique_ptr<DbConnection> m_koneksi;
     QMdiArea *m_workArea = nullptr;
+    QLabel *m_userLabel = nullptr;
     QLabel *m_unitLabel = nullptr;
+    QLabel *m_addressLabel = nullptr;
+    LoginProvider *m_login = nullptr;
+    ShutdownSteps m_shutdownSteps;
+    bool m_terminating = false;
 };

@@ -9,6 +9,7 @@
 #include "core/date_utils.h"
 #include "core/db_lookups.h"
 #include "core/file_utils.h"
+#include "core/input_box.h"
 #include "core/jurnal.h"
 #include "core/keyword_filter.h"
 #include "core/list_utils.h"

@@ -63,6 +63,39 @@ bool DbRows::exec(const QString &sql, const QVariantList &values)
     return true;
 }
 
+bool DbRows::call(const QString &sql, QList<QVariantMap> *rows, QStringList *columns)
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(sql)) {
+        m_error = q.lastError().text() + QStringLiteral(" in: ") + sql;
+        return false;
+    }
+    const QSqlRecord record = q.record();
+    if (columns) {
+        columns->clear();
+        for (int i = 0; i < record.count(); ++i)
+            *columns << record.fieldName(i);
+    }
+    if (rows)
+        rows->clear();
+    while (q.next()) {
+        QVariantMap row;
+        for (int i = 0; i < record.count(); ++i)
+            row.insert(record.fieldName(i), q.value(i));
+        if (rows)
+            *rows << row;
+    }
+    while (q.nextResult()) {
+        while (q.next()) {
+        }
+    }
+    const bool failed = q.lastError().isValid();
+    if (failed)
+        m_error = q.lastError().text() + QStringLiteral(" in: ") + sql;
+    q.clear();
+    return !failed;
+}
+
 QVariant DbRows::value(const QString &sql, const QVariantList &values)
 {
     const QList<QVariantList> all = rows(sql, values);

@@ -7,6 +7,8 @@
 // so a test checks it with QVERIFY2(..., qPrintable(rows.error())).
 
 #include <QList>
+#include <QStringList>
+#include <QVariantMap>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -77,6 +79,11 @@ public:
     QVariant value(const QString &sql, const QVariantList &values = {});
     // Every row of a query, each as its list of column values.
     QList<QVariantList> rows(const QString &sql, const QVariantList &values = {});
+    // A statement sent as plain text, never prepared, as the program sends every CALL of
+    // a procedure: the rows of its first result set (column name -> value) and the column
+    // names in order; every further result set is read and the query cleared, so the
+    // connection stays usable. Literals in the text must be quoted by the caller.
+    bool call(const QString &sql, QList<QVariantMap> *rows = nullptr, QStringList *columns = nullptr);
     qint64 lastInsertId() const { return m_lastInsertId; }
     QString error() const { return m_error; }
 

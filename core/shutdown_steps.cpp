@@ -1,0 +1,25 @@
+#include "core/shutdown_steps.h"
+
+#include "core/application.h"
+#include "core/messages.h"
+
+#include <QtDebug>
+
+#include <exception>
+
+void RunGuardedSteps(const QList<GuardedStep> &steps)
+{
+    for (const GuardedStep &step : steps) {
+        if (!step.run)
+            continue;
+        try {
+            step.run();
+        } catch (const std::exception &error) {
+            qWarning().noquote() << "End-of-program step" << step.name << "failed:" << QString::fromUtf8(error.what());
+            ShowException(error);
+        } catch (...) {
+            qWarning().noquote() << "End-of-program step" << step.name << "failed";
+            ShowError(QStringLiteral("Unknown error."));
+        }
+    }
+}

@@ -1,0 +1,38 @@
+#include "session/koneksi_connector.h"
+
+#include "core/sql_utils.h"
+
+#include <QtDebug>
+
+namespace {
+
+QString whereTo(const TKoneksiProfile &p)
+{
+    return QStringLiteral("%1@%2:%3 as %4").arg(p.db, p.server).arg(p.port).arg(p.uid);
+}
+
+} // namespace
+
+ConnectionSettings ConnectionSettingsOf(const TKoneksiProfile &profile)
+{
+    ConnectionSettings settings;
+    settings.server = profile.server;
+    settings.port = profile.port;
+    settings.database = profile.db;
+    settings.user = profile.uid;
+    settings.password = profile.pwd;
+    return settings;
+}
+
+bool KoneksiConnector::tryOpen(const TKoneksiProfile &profile)
+{
+    try {
+        m_connection.open(ConnectionSettingsOf(profile));
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Connecting to" << whereTo(profile) << "failed:" << QString::fromUtf8(error.what());
+        return false;
+    }
+    SetKoneksi(&m_connection);
+    qInfo().noquote() << "Connected to" << whereTo(profile);
+    return true;
+}

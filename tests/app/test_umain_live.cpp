@@ -1,0 +1,88 @@
+// The start-up of the main window on the private server, with the profiles file of a
+// temporary home folder: a good profile connects the window's own connection as the
+// shared one and sets the caption; a wrong port shows only the count message, then the
+// settings dialog.
+#include "app/umain.h"
+#include "core/sql_utils.h"
+#include "session/koneksi_profile.h"
+#include "session/u_koneksi.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/test_database.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+class TestUMainLive : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        KV_CREATE_TEST_DATABASE(m_db, TestDatabase::Schema::Empty);
+        QVERIFY(m_home.isValid());
+        qputenv("KALVENDORA_HOME", QFile::encodeName(m_home.path()));
+    }
+
+    void goodProfileConnects()
+    {
+        QVERIFY(SaveProfilesFile(KoneksiFileName(), {profile(m_db.server().port)}));
+        ScriptedAnswerer answers;
+        {
+            TFMain window;
+            QVERIFY(window.startUp());
+            QCOMPARE(window.windowTitle(), QStringLiteral("Kalvendora"));
+            QVERIFY(window.koneksi().isOpen());
+            QCOMPARE(GetKoneksi(), &window.koneksi());
+            QCOMPARE(QueryValue(QStringLiteral("SELECT DATABASE()")).toString(), m_db.name());
+            QCOMPARE(answers.count(), 0);
+        }
+        QCOMPARE(GetKoneksi(), nullptr);  // the window took its connection along
+    }
+
+    void wrongPortShowsOnlyTheCount()
+    {
+        const int closedPort = m_db.server().port == 1 ? 2 : 1;
+        QVERIFY(SaveProfilesFile(KoneksiFileName(), {profile(closedPort)}));
+        ScriptedAnswerer answers;
+        answers.queueTidak();  // to the no-profile question after the cancelled settings
+        bool settingsShown = false;
+        QTimer::singleShot(0, [&] {
+            if (auto *dialog = qobject_cast<TFKoneksi *>(QApplication::activeModalWidget())) {
+                settingsShown = true;
+                dialog->cancelClicked();
+            }
+        });
+        TFMain window;
+        QVERIFY(!window.startUp());
+        QVERIFY(settingsShown);
+        QVERIFY(window.isTerminating());
+        QCOMPARE(answers.count(), 2);
+        QCOMPARE(answers.boxes()[0].kind, BoxKind::Error);
+        QCOMPARE(answers.boxes()[0].text, QStringLiteral("GAGAL KONEKSI KE DATABASE!!!\rJumlah gagal: 1"));
+        QCOMPARE(answers.boxes()[1].text, QStringLiteral("Data Koneksi belum dipilih. \rJumlah gagal: 2\rCoba lagi?"));
+        QVERIFY(!window.koneksi().isOpen());
+        QCOMPARE(GetKoneksi(), nullptr);
+    }
+
+private:
+    TKoneksiProfile profile(int port) const
+    {
+        TKoneksiProfile p;
+        p.profile = QStringLiteral("Uji");
+        p.server = m_db.server().host;
+        p.port = port;
+        p.uid = m_db.server().user;
+        p.pwd = m_db.server().password;
+        p.db = m_db.name();
+        p.enabled = QStringLiteral("Y");
+        return p;
+    }
+
+    TestDatabase m_db;
+    QTemporaryDir m_home;
+};
+
+QTEST_MAIN(TestUMainLive)
+#include "test_umain_live.moc"
