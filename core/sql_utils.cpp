@@ -14,14 +14,6 @@ DbConnection *&sharedConnection()
     return connection;
 }
 
-DbConnection &requireConnection()
-{
-    DbConnection *connection = sharedConnection();
-    if (!connection)
-        throw DbError(QStringLiteral("No database connection."));
-    return *connection;
-}
-
 // Trims blanks and control characters at both ends, as the statement check needs.
 QString trimmedForCheck(const QString &sql)
 {
@@ -63,6 +55,14 @@ DbConnection *GetKoneksi()
     return sharedConnection();
 }
 
+DbConnection &RequireKoneksi()
+{
+    DbConnection *connection = sharedConnection();
+    if (!connection)
+        throw DbError(QStringLiteral("No database connection."));
+    return *connection;
+}
+
 std::unique_ptr<DbQuery> OpenSQL(const QString &sql)
 {
     const QString check = trimmedForCheck(sql).toUpper();
@@ -71,7 +71,7 @@ std::unique_ptr<DbQuery> OpenSQL(const QString &sql)
     const StatementKind kind = kindOf(check);
     if (kind == StatementKind::Unknown)
         throw DbError(QStringLiteral("SQL not run: statement kind not handled."), 0, sql);
-    auto query = std::make_unique<DbQuery>(requireConnection(), sql);
+    auto query = std::make_unique<DbQuery>(RequireKoneksi(), sql);
     if (kind == StatementKind::Execute)
         query->execute();
     else
@@ -82,7 +82,7 @@ std::unique_ptr<DbQuery> OpenSQL(const QString &sql)
 bool RunScript(const QStringList &lines)
 {
     try {
-        RunSqlScript(requireConnection(), lines.join(u'\n'));
+        RunSqlScript(RequireKoneksi(), lines.join(u'\n'));
         return true;
     } catch (...) {
         return false;
@@ -140,13 +140,13 @@ QString FloatToSqlStr(double value)
 
 void BeginTrans()
 {
-    requireConnection().transactions().begin();
+    RequireKoneksi().transactions().begin();
 }
 
 bool CommitTrans()
 {
     QString failure;
-    if (requireConnection().transactions().commit(&failure))
+    if (RequireKoneksi().transactions().commit(&failure))
         return true;
     ShowError(QStringLiteral("Terjadi error saat menyimpan transaksi:\r") + failure);
     return false;
@@ -154,5 +154,5 @@ bool CommitTrans()
 
 void RollbackTrans()
 {
-    requireConnection().transactions().rollback();
+    RequireKoneksi().transactions().rollback();
 }

@@ -23,6 +23,9 @@
 // is null before that; the routines below throw DbError "No database connection." then.
 void SetKoneksi(DbConnection *connection);
 DbConnection *GetKoneksi();
+// The shared connection for a DbQuery of one's own; throws DbError
+// "No database connection." when there is none.
+DbConnection &RequireKoneksi();
 
 // Runs one statement on the shared connection and hands the query to the caller.
 // The first five characters of the trimmed, upper-cased text choose what happens:

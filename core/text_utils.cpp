@@ -78,6 +78,18 @@ QString PadLeftStr(const QString &text, int width, const QString &fill)
     return result;
 }
 
+QString CutText(const QString &text, int capacity)
+{
+    if (text.isEmpty())
+        return QStringLiteral("");
+    if (capacity < 0)
+        return text;
+    qsizetype end = 0;
+    for (int taken = 0; taken < capacity && end < text.size(); ++taken)
+        end += (text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate()) ? 2 : 1;
+    return text.left(end);
+}
+
 QString PadRightStr(const QString &text, int width, const QString &fill)
 {
     QString result = text;

@@ -33,6 +33,12 @@ QString PadLeftStr(const QString &text, int width, const QString &fill);
 // Appends `fill` until the text reaches the width, then keeps the first `width` characters.
 QString PadRightStr(const QString &text, int width, const QString &fill);
 
+// The text cut to its first `capacity` characters, as a text column of that width takes
+// it. Characters are counted as the server counts them (a character outside the basic
+// plane is one, never half of one). A negative capacity keeps the whole text. The result
+// is never a null QString, so a bound empty value goes to the server as '' and not NULL.
+QString CutText(const QString &text, int capacity);
+
 // The decimal value zero-padded on the left to the width; a longer number is kept whole
 // and width 0 gives the plain number. The sign is padded like a digit: (-5, 4) gives "00-5".
 QString IntToStrPad(qint64 value, int width);

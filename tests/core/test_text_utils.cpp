@@ -143,6 +143,35 @@ private slots:
         QCOMPARE(left ? PadLeftStr(text, width, fill) : PadRightStr(text, width, fill), expected);
     }
 
+    void cutText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("capacity");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("shorter stays") << "abc" << 5 << "abc";
+        QTest::newRow("exact stays") << "abcde" << 5 << "abcde";
+        QTest::newRow("longer is cut") << "abcdefg" << 5 << "abcde";
+        QTest::newRow("capacity 0") << "abc" << 0 << "";
+        QTest::newRow("negative keeps all") << "abc" << -1 << "abc";
+        // U+1F600 is one character of two UTF-16 units: it is kept whole or left out.
+        QTest::newRow("emoji counts once") << QString::fromUtf8("a\xF0\x9F\x98\x80" "b") << 2
+                                           << QString::fromUtf8("a\xF0\x9F\x98\x80");
+        QTest::newRow("emoji never halved") << QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x80") << 1
+                                            << QString::fromUtf8("\xF0\x9F\x98\x80");
+    }
+    void cutText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, capacity);
+        QFETCH(QString, expected);
+        QCOMPARE(CutText(text, capacity), expected);
+    }
+    void cutTextOfNullIsEmptyNotNull()
+    {
+        QVERIFY(!CutText(QString(), 5).isNull());
+        QVERIFY(!CutText(QStringLiteral("abc"), 0).isNull());
+    }
+
     void intToStrPad_data()
     {
         QTest::addColumn<qint64>("value");
