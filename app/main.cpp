@@ -1,3 +1,4 @@
+#include "app/program_login.h"
 #include "app/umain.h"
 #include "core/app_paths.h"
 #include "core/application.h"
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
     InitUtils(); // locale and busy cursor, before any window exists
 
     TFMain mainWindow;
+    ProgramLogin login(mainWindow);  // the login, the unit choice and the session's end
     // The connect loop and the login run before the event loop: when they end the
     // program, main returns here (quitting an event loop that has not started would do
     // nothing).

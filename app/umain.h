@@ -65,7 +65,8 @@ public:
     bool closeAllChildren() override;
 
     // SessionHost
-    QWidget *sessionWindow() override { return this; }
+    // Before the window is shown, the session's dialogs are centred on the screen.
+    QWidget *sessionWindow() override { return isVisible() ? this : nullptr; }
     void showSessionStatus(const QString &user, const QString &unit, const QString &address) override;
 
 protected:

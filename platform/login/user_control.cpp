@@ -27,6 +27,12 @@ UserControl::UserControl(DbConnection &connection, UserControlSettings settings)
 {
 }
 
+UserControl::~UserControl()
+{
+    if (applicationControl() == this)
+        applicationControl() = nullptr;
+}
+
 void UserControl::setUpAdmin()
 {
     if (m_adminChecked)

@@ -41,6 +41,9 @@ class UserControl
 {
 public:
     UserControl(DbConnection &connection, UserControlSettings settings);
+    ~UserControl();  // stops being the application's
+    UserControl(const UserControl &) = delete;
+    UserControl &operator=(const UserControl &) = delete;
 
     // Shows the login dialog until a login succeeds (true: the user and his rights are
     // filled, and applied to the rights window) or it is cancelled (false).

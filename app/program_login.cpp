@@ -1,0 +1,35 @@
+#include "app/program_login.h"
+
+#include "app/umain.h"
+#include "core/airport_list.h"
+#include "core/db_lookups.h"
+#include "session/login_boxes.h"
+#include "session/login_settings.h"
+
+ProgramLogin::ProgramLogin(TFMain &window)
+    : m_window(window)
+    , m_users(window.koneksi(), ProgramLoginSettings())
+    , m_session(m_users, window)
+{
+    InstallLoginPrompts();
+    SetApplicationUserControl(&m_users);
+    m_users.setRightsWindow(&window);
+
+    // The header band, the report header, the backup at start and the balance summary
+    // come with the windows that own them.
+    SessionSteps steps;
+    steps.openAirportList = OpenAirportList;
+    m_session.setSteps(std::move(steps));
+    window.setLoginSession(&m_session);
+
+    ShutdownSteps shutdown;
+    shutdown.dropSessionTables = [] { DropSessionTables(CurrentUser().token, true); };
+    shutdown.freeAirportList = FreeAirportList;
+    window.setShutdownSteps(std::move(shutdown));
+}
+
+ProgramLogin::~ProgramLogin()
+{
+    m_window.setLoginSession(nullptr);
+    m_window.setShutdownSteps({});
+}

@@ -1,0 +1,284 @@
+// The program's login on the private server, as main() puts it together: the first
+// login sets up the administrator from the setting, the unit picker follows and the
+// status bar shows the session; log off drops only this session's work tables, gives a
+// new token and stops when a child window refuses to close; cancelling the login or the
+// unit choice ends the program; the screen lock ends it unless unlocked.
+#include "app/program_login.h"
+#include "app/umain.h"
+#include "core/file_utils.h"
+#include "core/sql_utils.h"
+#include "platform/login/login_dialog.h"
+#include "platform/login/password_hash.h"
+#include "session/koneksi_profile.h"
+#include "session/session_state.h"
+#include "session/u_pilih_cabang.h"
+#include "session/u_screen_locker.h"
+#include "tests/support/modal_driver.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/test_database.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class RefusingChild : public QWidget
+{
+public:
+    bool refuses = true;
+
+protected:
+    void closeEvent(QCloseEvent *event) override { refuses ? event->ignore() : event->accept(); }
+};
+
+void enter(ModalDriver &driver, const QString &login, const QString &password)
+{
+    driver.expect<TFLogin>([login, password](TFLogin *dialog) {
+        dialog->loginEdit()->setText(login);
+        dialog->passwordEdit()->setText(password);
+        dialog->okClicked();
+    });
+}
+
+void pick(ModalDriver &driver, const QString &code)
+{
+    driver.expect<TFPilihCabang>([code](TFPilihCabang *picker) {
+        const QList<QTableWidgetItem *> found = picker->unitList()->findItems(code, Qt::MatchExactly);
+        QVERIFY(!found.isEmpty());
+        picker->unitList()->setCurrentCell(found.first()->row(), 0);
+        picker->pilihClicked();
+    });
+}
+
+QString label(const TFMain &window, const char *name)
+{
+    return window.findChild<QLabel *>(QString::fromLatin1(name))->text();
+}
+
+bool tableExists(const QString &name)
+{
+    return QueryValue(QStringLiteral("select count(*) from information_schema.tables where table_schema = database() "
+                                     "and table_name = %1")
+                          .arg(QStr(name)),
+                      QueryValueInteger)
+               .toInt()
+           == 1;
+}
+
+} // namespace
+
+class TestLoginLive : public QObject
+{
+    Q_OBJECT
+    TestDatabase m_db;
+    QTemporaryDir m_home;
+
+    TKoneksiProfile profile() const
+    {
+        TKoneksiProfile p;
+        p.profile = QStringLiteral("Uji");
+        p.server = m_db.server().host;
+        p.port = m_db.server().port;
+        p.uid = m_db.server().user;
+        p.pwd = m_db.server().password;
+        p.db = m_db.name();
+        p.enabled = QStringLiteral("Y");
+        return p;
+    }
+
+    // Runs directly on the fixture's own connection (the program's is not open yet).
+    void run(const QString &sql) { QVERIFY2(QSqlQuery(m_db.connection()).exec(sql), qPrintable(sql)); }
+
+private slots:
+    void initTestCase()
+    {
+        KV_CREATE_TEST_DATABASE(m_db);
+        QVERIFY(m_home.isValid());
+        qputenv("KALVENDORA_HOME", QFile::encodeName(m_home.path()));
+        qunsetenv("KALVENDORA_ADMIN_PASSWORD");
+        QVERIFY(SaveProfilesFile(KoneksiFileName(), {profile()}));
+        run(QStringLiteral("update sys_user set pwd = '%1' where uid = 'Admin'")
+                .arg(PasswordHash(QStringLiteral("Admin#123"))));
+        run(QStringLiteral("insert into sys_unit (kode, nama, kota, alamat, email, telepon, fax) values "
+                           "('002', 'Cabang Bandung', 'Bandung', 'Jl. Asia Afrika 2', 'bdg@contoh.id', '022-777', '')"));
+        run(QStringLiteral("insert into sys_user (nama_depan, uid, pwd, unit) values ('', 'budi', '%1', '002')")
+                .arg(PasswordHash(QStringLiteral("rahasia"))));
+    }
+
+    void firstLoginSetsUpTheAdministrator()
+    {
+        run(QStringLiteral("update sys_user set pwd = '' where uid = 'Admin'"));
+        qputenv("KALVENDORA_ADMIN_PASSWORD", "Awal#123");
+        ScriptedAnswerer answers;
+        ModalDriver driver;
+        TFMain window;
+        ProgramLogin login(window);
+        enter(driver, QStringLiteral("Admin"), QStringLiteral("Admin#123"));  // not the setting
+        enter(driver, QStringLiteral("Admin"), QStringLiteral("Awal#123"));
+        pick(driver, QStringLiteral("001"));
+        QVERIFY(window.startUp());
+        QVERIFY(driver.allDone());
+        qunsetenv("KALVENDORA_ADMIN_PASSWORD");
+        QCOMPARE(answers.count(), 2);
+        QCOMPARE(answers.boxes()[0].kind, BoxKind::Informasi);  // the first-login notice
+        QVERIFY(!answers.boxes()[0].text.contains(QStringLiteral("Awal#123")));
+        QCOMPARE(answers.boxes()[1].text, QStringLiteral("Login tidak valid!"));
+        // Back to the password the other tests use.
+        login.users().changeStoredPassword(QStringLiteral("Admin#123"));
+    }
+
+    void loginShowsTheChosenUnit()
+    {
+        ScriptedAnswerer answers;
+        ModalDriver driver;
+        TFMain window;
+        ProgramLogin login(window);
+        enter(driver, QStringLiteral("budi"), QStringLiteral("rahasia"));
+        driver.expect<TFPilihCabang>([](TFPilihCabang *picker) {
+            QCOMPARE(picker->userEdit()->text(), QStringLiteral("budi"));  // no name: the login
+            QCOMPARE(picker->unitList()->rowCount(), 1);
+            picker->pilihClicked();
+        });
+        QVERIFY(window.startUp());
+        QVERIFY(driver.allDone());
+        QCOMPARE(answers.count(), 0);
+
+        const TUserDef &user = CurrentUser();
+        QCOMPARE(user.userLogin, QStringLiteral("budi"));
+        QCOMPARE(user.activeUnit, QStringLiteral("002"));
+        QCOMPARE(user.workYear, QDate::currentDate().year());
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(user.token).hasMatch());
+        QCOMPARE(CurrentUnit().kode, QStringLiteral("002"));
+        QCOMPARE(label(window, "userLabel"),
+                 QStringLiteral("User: budi, Database: %1@%2").arg(m_db.name(), m_db.server().host));
+        QCOMPARE(label(window, "unitLabel"), QStringLiteral("Unit Kerja: 002-Cabang Bandung"));
+        QCOMPARE(label(window, "addressLabel"),
+                 QStringLiteral("Alamat: Jl. Asia Afrika 2, Telp.: 022-777, Email: bdg@contoh.id, Fax. : "));
+        QVERIFY(QFile::exists(m_home.filePath(QStringLiteral("test_login_live.conf"))));
+    }
+
+    void logOffEndsOnlyThisSession()
+    {
+        ScriptedAnswerer answers;
+        ModalDriver driver;
+        TFMain window;
+        ProgramLogin login(window);
+        enter(driver, QStringLiteral("Admin"), QStringLiteral("Admin#123"));
+        pick(driver, QStringLiteral("001"));
+        QVERIFY(window.startUp());
+        window.show();
+        const QString first = CurrentUser().token;
+        const QString other = Md5Hex(QStringLiteral("sesi lain"));
+        OpenSQL(QStringLiteral("create table `%1_tbl_neraca` (id int)").arg(first));
+        OpenSQL(QStringLiteral("create table `%1_tbl_laba_rugi` (id int)").arg(first));
+        OpenSQL(QStringLiteral("create table `%1_tbl_neraca` (id int)").arg(other));
+
+        // "Tidak": nothing happens.
+        answers.queueTidak();
+        QVERIFY(!login.session().logOff());
+        QCOMPARE(CurrentUser().token, first);
+
+        // A child window that refuses to close stops the log off.
+        auto *child = new RefusingChild;
+        QMdiSubWindow *sub = window.workArea()->addSubWindow(child);
+        sub->show();
+        answers.queueYa();
+        QVERIFY(!login.session().logOff());
+        QCOMPARE(CurrentUser().token, first);
+        QVERIFY(tableExists(first + QStringLiteral("_tbl_neraca")));
+        child->refuses = false;
+
+        answers.queueYa();
+        enter(driver, QStringLiteral("budi"), QStringLiteral("rahasia"));
+        pick(driver, QStringLiteral("002"));
+        QVERIFY(login.session().logOff());
+        QVERIFY(driver.allDone());
+        QVERIFY(!window.isTerminating());
+        QCOMPARE(window.workArea()->subWindowList().size(), 0);
+
+        const QString second = CurrentUser().token;
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(second).hasMatch());
+        QVERIFY(second != first);
+        QVERIFY(!tableExists(first + QStringLiteral("_tbl_neraca")));
+        QVERIFY(!tableExists(first + QStringLiteral("_tbl_laba_rugi")));
+        QVERIFY(tableExists(other + QStringLiteral("_tbl_neraca")));
+        QCOMPARE(CurrentUser().userLogin, QStringLiteral("budi"));
+        QCOMPARE(CurrentUnit().kode, QStringLiteral("002"));
+        QCOMPARE(label(window, "unitLabel"), QStringLiteral("Unit Kerja: 002-Cabang Bandung"));
+
+        // Cancelling the unit choice after the next log off ends the program.
+        answers.queueYa();  // log off
+        answers.queueYa();  // "Tutup Aplikasi?"
+        enter(driver, QStringLiteral("budi"), QStringLiteral("rahasia"));
+        driver.expect<TFPilihCabang>([](TFPilihCabang *picker) { picker->tutupClicked(); });
+        QVERIFY(login.session().logOff());
+        QVERIFY(driver.allDone());
+        QVERIFY(window.isTerminating());
+        QCOMPARE(CurrentUnit().kode, QStringLiteral("000"));
+        QVERIFY(CurrentUser().activeUnit.isEmpty());
+    }
+
+    void cancelEndsTheProgram_data()
+    {
+        QTest::addColumn<bool>("atLogin");
+        QTest::newRow("Batal at the login") << true;
+        QTest::newRow("Tutup in the unit picker") << false;
+    }
+    void cancelEndsTheProgram()
+    {
+        QFETCH(bool, atLogin);
+        ScriptedAnswerer answers;
+        ModalDriver driver;
+        TFMain window;
+        ProgramLogin login(window);
+        if (atLogin) {
+            driver.expect<TFLogin>([](TFLogin *dialog) { dialog->cancelClicked(); });
+        } else {
+            enter(driver, QStringLiteral("budi"), QStringLiteral("rahasia"));
+            answers.queueYa();
+            driver.expect<TFPilihCabang>([](TFPilihCabang *picker) { picker->tutupClicked(); });
+        }
+        QVERIFY(!window.startUp());
+        QVERIFY(driver.allDone());
+        QVERIFY(window.isTerminating());
+    }
+
+    void screenLockEndsTheProgramUnlessUnlocked()
+    {
+        ScriptedAnswerer answers;
+        ModalDriver driver;
+        TFMain window;
+        ProgramLogin login(window);
+        enter(driver, QStringLiteral("budi"), QStringLiteral("rahasia"));
+        pick(driver, QStringLiteral("002"));
+        QVERIFY(window.startUp());
+
+        driver.expect<TFScreenLocker>([](TFScreenLocker *locker) {
+            locker->passwordEdit()->setText(QStringLiteral("Rahasia"));
+            locker->unlockClicked();
+        });
+        driver.expect<TFScreenLocker>([](TFScreenLocker *locker) {
+            locker->passwordEdit()->setText(QStringLiteral("rahasia"));
+            locker->unlockClicked();
+        });
+        window.lockScreen();
+        QVERIFY(driver.allDone());
+        QVERIFY(!window.isTerminating());
+        QCOMPARE(answers.last().text, QStringLiteral("Password salah!"));
+
+        driver.expect<TFScreenLocker>([](TFScreenLocker *locker) { locker->close(); });
+        window.lockScreen();
+        QVERIFY(window.isTerminating());
+    }
+};
+
+QTEST_MAIN(TestLoginLive)
+#include "test_login_live.moc"
