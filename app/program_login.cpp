@@ -16,7 +16,10 @@ ProgramLogin::ProgramLogin(TFMain &window)
     m_users.setRightsWindow(&window);
 
     // The header band, the report header, the backup at start and the balance summary
-    // come with the windows that own them.
+    // come with the windows that own them, and so does the mapping of a new user's work
+    // units, which the users dialog opens after adding a user:
+    //     m_users.setOnAddUser([](int profileId, const QString &login) {
+    //         ShowMapingUserUnit(profileId, login); });
     SessionSteps steps;
     steps.openAirportList = OpenAirportList;
     m_session.setSteps(std::move(steps));
