@@ -1,0 +1,49 @@
+// The program's settings of its login component: the remembered-login file beside the
+// program, the administrator's initial password from the environment or the local
+// options file (removed from the file once used), and the password rule.
+#include "core/options.h"
+#include "session/login_settings.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestLoginSettings : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_home;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("KALVENDORA_HOME", QFile::encodeName(m_home.path()));
+        qunsetenv("KALVENDORA_ADMIN_PASSWORD");
+    }
+
+    void settings()
+    {
+        const UserControlSettings settings = ProgramLoginSettings();
+        QCOMPARE(settings.applicationId, QStringLiteral("Kalvendora"));
+        QCOMPARE(settings.rememberedLoginFile, m_home.path() + QStringLiteral("/test_login_settings.conf"));
+        QCOMPARE(settings.passwordRule.minimumLength, 5);
+        QVERIFY(!settings.passwordRule.forcePassword);
+        QVERIFY(!settings.firstLoginNotice.isEmpty());
+    }
+
+    void initialAdminPassword()
+    {
+        QCOMPARE(InitialAdminPassword(), QString());  // nothing built in
+        SetOption(QStringLiteral("admin_password_awal"), QStringLiteral("Dari#File1"), true);
+        QCOMPARE(InitialAdminPassword(), QStringLiteral("Dari#File1"));
+        qputenv("KALVENDORA_ADMIN_PASSWORD", "Dari#Env22");
+        QCOMPARE(InitialAdminPassword(), QStringLiteral("Dari#Env22"));
+        qunsetenv("KALVENDORA_ADMIN_PASSWORD");
+
+        ProgramLoginSettings().usedInitialAdminPassword();
+        QCOMPARE(GetOption(QStringLiteral("admin_password_awal"), true), QString());
+        QCOMPARE(InitialAdminPassword(), QString());
+    }
+};
+
+QTEST_MAIN(TestLoginSettings)
+#include "test_login_settings.moc"
