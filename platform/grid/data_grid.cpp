@@ -49,6 +49,7 @@ DataGrid::DataGrid(QWidget *parent)
     m_view = new GridView(*this);
     m_view->setModel(m_model);
     m_view->verticalHeader()->hide();
+    setRowHeight(fontMetrics().height() + 6);  // one line of text, as the grids always had
     m_footer = new GridFooter(*this, *m_view);
     m_footer->hide();
     m_footerScrollBar = new QScrollBar(Qt::Horizontal, this);
