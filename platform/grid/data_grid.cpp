@@ -415,7 +415,9 @@ void DataGrid::updateFooter()
 {
     const bool footer = isFooterVisible();
     m_footer->setVisible(footer);
-    m_view->setHorizontalScrollBarPolicy(footer ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    const Qt::ScrollBarPolicy tableBar = footer ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+    if (m_view->horizontalScrollBarPolicy() != tableBar)
+        m_view->setHorizontalScrollBarPolicy(tableBar);
     m_footerScrollBar->setVisible(footer && m_footerScrollBar->maximum() > 0);
     m_footer->update();
 }

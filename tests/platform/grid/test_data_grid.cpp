@@ -335,6 +335,23 @@ private slots:
         QCOMPARE(f.ds.currentRow(), 1);
     }
 
+    void editableGridPostsEditsToTheDataSet()
+    {
+        Fixture f;
+        f.grid->addColumn({.field = "id", .title = "Kunci", .readOnly = true, .name = "kunci"});
+        QAbstractItemModel *model = f.grid->view()->model();
+        QVERIFY(!model->setData(model->index(1, 2), 5.5));  // a read-only grid takes no edits
+        f.grid->setEditable(true);
+        QVERIFY(model->flags(model->index(1, 2)) & Qt::ItemIsEditable);
+        QVERIFY(!(model->flags(model->index(1, 4)) & Qt::ItemIsEditable));  // a read-only column
+        QVERIFY(model->setData(model->index(1, 2), 5.5));
+        QCOMPARE(f.ds.valueAt(1, 2).toDouble(), 5.5);
+        QCOMPARE(f.ds.state(), DataSet::State::Browse);
+        QCOMPARE(f.grid->footerSumFixed(2), 1031000);  // 0.1 + 5.5 + 100 - 2.5
+        QVERIFY(!model->setData(model->index(1, 2), QStringLiteral("bukan angka")));
+        QCOMPARE(f.ds.valueAt(1, 2).toDouble(), 5.5);
+    }
+
     void currentRowFollowsTheDataSetBothWays()
     {
         Fixture f;
