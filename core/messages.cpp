@@ -19,17 +19,18 @@ QMessageBox::Icon iconOf(BoxKind kind)
     case BoxKind::Peringatan: return QMessageBox::Warning;
     case BoxKind::Error: return QMessageBox::Critical;
     case BoxKind::Informasi: return QMessageBox::Information;
+    case BoxKind::Warning: return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
 }
 
 // Shows a box (or hands it to the test answerer) and returns mrYa/mrTidak for
 // confirmations, 0 for the others.
-int showBox(BoxKind kind, const QString &text)
+int showBox(BoxKind kind, const QString &text, QWidget *owner = nullptr)
 {
     if (answerer())
         return answerer()(kind, BoxCaption(kind), text);
-    QMessageBox *box = BuildMessageBox(kind, text, QApplication::activeWindow());
+    QMessageBox *box = BuildMessageBox(kind, text, owner ? owner : QApplication::activeWindow());
     box->exec();
     const int result = kind == BoxKind::Konfirmasi ? ConfirmationResult(*box) : 0;
     delete box;
@@ -45,6 +46,7 @@ QString BoxCaption(BoxKind kind)
     case BoxKind::Peringatan: return QStringLiteral("Peringatan");
     case BoxKind::Error: return QStringLiteral("Error");
     case BoxKind::Informasi: return QStringLiteral("Informasi");
+    case BoxKind::Warning: return QStringLiteral("Warning");
     }
     return {};
 }
@@ -70,7 +72,8 @@ QMessageBox *BuildMessageBox(BoxKind kind, const QString &text, QWidget *parent)
         box->setDefaultButton(ya);
         box->setEscapeButton(tidak);
     } else {
-        QPushButton *oke = box->addButton(QStringLiteral("OKE"), QMessageBox::AcceptRole);
+        const QString caption = kind == BoxKind::Warning ? QStringLiteral("OK") : QStringLiteral("OKE");
+        QPushButton *oke = box->addButton(caption, QMessageBox::AcceptRole);
         box->setDefaultButton(oke);
         box->setEscapeButton(oke);
     }
@@ -90,5 +93,6 @@ void ShowPeringatan(const QString &text) { showBox(BoxKind::Peringatan, text); }
 void ShowError(const QString &text) { showBox(BoxKind::Error, text); }
 void ShowInformasi(const QString &text) { showBox(BoxKind::Informasi, text); }
 int KonfirmasiJurnal() { return ShowKonfirmasi(KonfirmasiJurnalText()); }
+void ShowWarning(const QString &text, QWidget *owner) { showBox(BoxKind::Warning, text, owner); }
 
 void SetMessageBoxAnswerer(MessageBoxAnswerer a) { answerer() = std::move(a); }

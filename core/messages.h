@@ -1,6 +1,6 @@
 #pragma once
-// The four message boxes through which every window talks to the user, and the
-// journal confirmation. Texts use "\r" as the line break; they are always shown as
+// The four message boxes through which every window talks to the user, the journal
+// confirmation, and the "Warning" box of a blank required field. Texts use "\r" as the line break; they are always shown as
 // plain text, since they often carry server or user text.
 
 #include <QString>
@@ -10,7 +10,9 @@
 class QMessageBox;
 class QWidget;
 
-enum class BoxKind { Konfirmasi, Peringatan, Error, Informasi };
+// Warning: the box of a blank required field (CheckKosong): caption "Warning", a stop
+// icon and one "OK" button.
+enum class BoxKind { Konfirmasi, Peringatan, Error, Informasi, Warning };
 
 // Results of a confirmation, as the callers compare them.
 constexpr int mrYa = 6;
@@ -21,6 +23,8 @@ void ShowPeringatan(const QString &text);
 void ShowError(const QString &text);
 void ShowInformasi(const QString &text);
 int KonfirmasiJurnal();
+// The "Warning" box, owned by the given window (the active window when none).
+void ShowWarning(const QString &text, QWidget *owner = nullptr);
 
 QString KonfirmasiJurnalText();
 QString BoxCaption(BoxKind kind);

@@ -630,6 +630,14 @@ void DataSet::setFiltered(bool filtered)
     rebuildVisible();
 }
 
+void DataSet::setSearchFilter(Filter filter)
+{
+    if (!filter && !m_searchFilter)
+        return;
+    m_searchFilter = std::move(filter);
+    rebuildVisible();
+}
+
 void DataSet::setSortOrder(const QList<SortField> &order)
 {
     for (const SortField &s : order)
@@ -640,7 +648,8 @@ void DataSet::setSortOrder(const QList<SortField> &order)
 
 bool DataSet::passesFilter(const Row &row) const
 {
-    return !m_filtered || !m_filter || m_filter(DataRow(*this, row.values));
+    const DataRow dataRow(*this, row.values);
+    return (!m_filtered || !m_filter || m_filter(dataRow)) && (!m_searchFilter || m_searchFilter(dataRow));
 }
 
 QList<int> DataSet::computeVisible() const

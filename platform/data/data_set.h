@@ -12,7 +12,9 @@
 //   (append()). setValue() works on the edit buffer; post() stores it, cancel() drops
 //   it. A row being inserted joins the rows when it is posted.
 // - A local filter predicate and a local order pick and arrange the rows a window sees;
-//   rowCount(), the current row and row numbers all speak of those visible rows.
+//   rowCount(), the current row and row numbers all speak of those visible rows. A
+//   second predicate, the search filter, belongs to the grid's search panel: it narrows
+//   the rows further and leaves the window's own filter alone.
 // - A bookmark remembers a row. With key fields (setKeyFields) it finds the row again
 //   by its key after a re-read; without, it finds it while the rows are not re-read.
 // - disableControls()/enableControls() hold the notifications of a batch of changes
@@ -146,6 +148,8 @@ public:
     void setFilter(Filter filter);
     void setFiltered(bool filtered);
     bool isFiltered() const { return m_filtered; }
+    void setSearchFilter(Filter filter);  // an empty function: no search filter
+    bool hasSearchFilter() const { return bool(m_searchFilter); }
     void setSortOrder(const QList<SortField> &order);  // empty: the rows' own order
     QList<SortField> sortOrder() const { return m_sortOrder; }
 
@@ -213,6 +217,7 @@ private:
     QStringList m_keyNames;
     Filter m_filter;
     bool m_filtered = false;
+    Filter m_searchFilter;
     QList<SortField> m_sortOrder;
 
     int m_disableCount = 0;

@@ -5,17 +5,30 @@
 
 DataSetModel::DataSetModel(DataSet *dataSet, QObject *parent)
     : QAbstractTableModel(parent)
-    , m_dataSet(dataSet)
 {
-    connect(dataSet, &DataSet::aboutToReset, this, [this] { beginResetModel(); });
-    connect(dataSet, &DataSet::reset, this, [this] { endResetModel(); });
-    connect(dataSet, &DataSet::aboutToInsertRows, this, [this](int first, int last) { beginInsertRows({}, first, last); });
-    connect(dataSet, &DataSet::rowsInserted, this, [this] { endInsertRows(); });
-    connect(dataSet, &DataSet::aboutToRemoveRows, this, [this](int first, int last) { beginRemoveRows({}, first, last); });
-    connect(dataSet, &DataSet::rowsRemoved, this, [this] { endRemoveRows(); });
-    connect(dataSet, &DataSet::rowChanged, this, [this](int row) {
-        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-    });
+    setDataSet(dataSet);
+}
+
+void DataSetModel::setDataSet(DataSet *dataSet)
+{
+    beginResetModel();
+    if (m_dataSet)
+        disconnect(m_dataSet, nullptr, this, nullptr);
+    m_dataSet = dataSet;
+    if (dataSet) {
+        connect(dataSet, &DataSet::aboutToReset, this, [this] { beginResetModel(); });
+        connect(dataSet, &DataSet::reset, this, [this] { endResetModel(); });
+        connect(dataSet, &DataSet::aboutToInsertRows, this,
+                [this](int first, int last) { beginInsertRows({}, first, last); });
+        connect(dataSet, &DataSet::rowsInserted, this, [this] { endInsertRows(); });
+        connect(dataSet, &DataSet::aboutToRemoveRows, this,
+                [this](int first, int last) { beginRemoveRows({}, first, last); });
+        connect(dataSet, &DataSet::rowsRemoved, this, [this] { endRemoveRows(); });
+        connect(dataSet, &DataSet::rowChanged, this, [this](int row) {
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        });
+    }
+    endResetModel();
 }
 
 int DataSetModel::rowCount(const QModelIndex &parent) const

@@ -17,6 +17,8 @@ public:
     explicit DataSetModel(DataSet *dataSet, QObject *parent = nullptr);
 
     DataSet *dataSet() const { return m_dataSet; }
+    // Shows another dataset (or none): one reset of the model.
+    void setDataSet(DataSet *dataSet);
     void setEditable(bool editable) { m_editable = editable; }
 
     int rowCount(const QModelIndex &parent = {}) const override;

@@ -44,6 +44,7 @@ private slots:
         QTest::newRow("error") << BoxKind::Error << "Error" << int(QMessageBox::Critical) << QStringList{"OKE"};
         QTest::newRow("informasi") << BoxKind::Informasi << "Informasi" << int(QMessageBox::Information)
                                    << QStringList{"OKE"};
+        QTest::newRow("warning") << BoxKind::Warning << "Warning" << int(QMessageBox::Critical) << QStringList{"OK"};
     }
     void boxesCarryTheirCaptionIconAndButtons()
     {

@@ -188,6 +188,24 @@ private slots:
         QCOMPARE(names(ds), (QStringList{"Tunai", "Bank", "Piutang", "Kas Kecil", "Modal", "Hutang", "Kas Bon"}));
     }
 
+    void searchFilterNarrowsTheWindowsFilter()
+    {
+        DataSet ds;
+        fill(ds, fiveRows);
+        ds.setFilter([](const DataRow &row) { return row.value(QStringLiteral("nama")).toString().startsWith("Kas"); });
+        ds.setFiltered(true);
+        ds.setSearchFilter([](const DataRow &row) { return row.value(QStringLiteral("nama")).toString().contains("Kecil"); });
+        QCOMPARE(names(ds), (QStringList{"Kas Kecil"}));
+
+        // Switching the window's filter off leaves the search in force, and the other way round.
+        ds.setFiltered(false);
+        QCOMPARE(names(ds), (QStringList{"Kas Kecil"}));
+        ds.setFiltered(true);
+        ds.setSearchFilter({});
+        QVERIFY(!ds.hasSearchFilter());
+        QCOMPARE(names(ds), (QStringList{"Kas", "Kas Kecil"}));
+    }
+
     void localOrder()
     {
         DataSet ds;

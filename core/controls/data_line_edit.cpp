@@ -1,0 +1,75 @@
+#include "core/controls/data_line_edit.h"
+
+#include "core/messages.h"
+
+#include <QKeyEvent>
+#include <QSignalBlocker>
+
+bool IsKosong(const QString &text)
+{
+    // Qt's trimmed() would keep control characters other than white space.
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0x20; });
+}
+
+DataLineEdit::DataLineEdit(QWidget *parent)
+    : QLineEdit(parent)
+{
+}
+
+void DataLineEdit::Clear()
+{
+    clear();
+    DataText.clear();
+    DataID = 0;
+    DataValue = 0;
+}
+
+void DataLineEdit::FocusAndSelect()
+{
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
+}
+
+bool DataLineEdit::IsKosong() const
+{
+    return ::IsKosong(text());
+}
+
+bool DataLineEdit::CheckKosong(const QString &message)
+{
+    if (!IsKosong())
+        return false;
+    const QSignalBlocker quiet(this);
+    const QPalette palette = this->palette();
+    const QFont font = this->font();
+
+    setText(QStringLiteral("KOSONG!"));
+    FocusAndSelect();
+    QPalette flagged = this->palette();
+    flagged.setColor(QPalette::Base, Qt::red);
+    flagged.setColor(QPalette::Text, Qt::white);
+    setPalette(flagged);
+    QFont bold = this->font();
+    bold.setBold(true);
+    setFont(bold);
+
+    ShowWarning(message.isEmpty() ? QStringLiteral("Data ini masih kosong!") : message, window());
+
+    setPalette(palette);
+    setText(QString());
+    setFont(font);
+    setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void DataLineEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Up) {
+        upKeyPressed();
+        event->accept();
+        return;
+    }
+    if (OnKeyDown && OnKeyDown(this, event))
+        return;
+    QLineEdit::keyPressEvent(event);
+}

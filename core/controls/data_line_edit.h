@@ -1,0 +1,47 @@
+#pragma once
+// What the lookup edit (TButtonedEdit) and the plain edit (TEdit) share: beside their
+// text a data text, an id and a number that lookups fill and windows save, and the
+// required-field check.
+//
+// CheckKosong(message), for a blank edit (IsKosong: nothing but blanks and control
+// characters): the edit shows "KOSONG!" selected, with the focus, white bold text on
+// red, for as long as the "Warning" box with the message ("Data ini masih kosong!"
+// without one) is open; then its colours and font come back and its text is empty. It
+// returns true. An edit with text returns false and nothing changes. Windows call it on
+// each required field in their fixed order and stop at the first true. The edit's
+// text-change signals are held during the flash, so that no handler of the window
+// reacts to "KOSONG!".
+//
+// The Up key does not reach the window's key handler (OnKeyDown): the lookup edit opens
+// its lookup with it, the plain edit runs its double-click handler.
+
+#include <QLineEdit>
+
+#include <functional>
+
+class DataLineEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit DataLineEdit(QWidget *parent = nullptr);
+
+    QString DataText;
+    qint64 DataID = 0;
+    double DataValue = 0;
+
+    // The window's handler of every key but Up; returns true when it used the key, which
+    // then goes no further.
+    std::function<bool(DataLineEdit *edit, QKeyEvent *event)> OnKeyDown;
+
+    void Clear();  // the text, DataText, DataID and DataValue
+    void FocusAndSelect();
+    bool IsKosong() const;
+    bool CheckKosong(const QString &message = {});
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    virtual void upKeyPressed() = 0;
+};
+
+// True when the text holds nothing but blanks and control characters (U+0000-U+0020).
+bool IsKosong(const QString &text);

@@ -1,0 +1,749 @@
+#include "platform/grid/data_grid.h"
+
+#include "platform/grid/grid_model.h"
+#include "platform/grid/grid_view.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QString &defaultEmptyText()
+{
+    static QString text = QStringLiteral("Tidak ada data.");
+    return text;
+}
+
+bool isAsciiLetterOrDigit(const QString &text)
+{
+    if (text.size() != 1)
+        return false;
+    const char16_t c = text.at(0).unicode();
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+SortMarker nextMarker(SortMarker marker)
+{
+    switch (marker) {
+    case SortMarker::None: return SortMarker::Up;
+    case SortMarker::Up: return SortMarker::Down;
+    case SortMarker::Down: return SortMarker::None;
+    }
+    return SortMarker::None;
+}
+
+} // namespace
+
+DataGrid::DataGrid(QWidget *parent)
+    : QWidget(parent)
+{
+    m_model = new GridModel(*this, this);
+    m_view = new GridView(*this);
+    m_view->setModel(m_model);
+    m_view->verticalHeader()->hide();
+    setRowHeight(fontMetrics().height() + 6);  // one line of text, as the grids always had
+    m_footer = new GridFooter(*this, *m_view);
+    m_footer->hide();
+    m_footerScrollBar = new QScrollBar(Qt::Horizontal, this);
+    m_footerScrollBar->hide();
+
+    m_searchPanel = new QWidget(this);
+    auto *searchLayout = new QHBoxLayout(m_searchPanel);
+    searchLayout->setContentsMargins(2, 2, 2, 2);
+    searchLayout->addWidget(new QLabel(QStringLiteral("Cari:"), m_searchPanel));
+    m_searchEdit = new QLineEdit(m_searchPanel);
+    m_searchEdit->setClearButtonEnabled(true);
+    m_searchEdit->installEventFilter(this);
+    searchLayout->addWidget(m_searchEdit, 1);
+    auto *closeButton = new QToolButton(m_searchPanel);
+    closeButton->setText(QStringLiteral("\u2715"));
+    closeButton->setAutoRaise(true);
+    closeButton->setFocusPolicy(Qt::NoFocus);
+    searchLayout->addWidget(closeButton);
+    m_searchPanel->hide();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_searchPanel);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_footer);
+    layout->addWidget(m_footerScrollBar);
+    setFocusProxy(m_view);
+
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        pruneSelection();
+        rowsChanged();
+        if (dataSet())
+            showCurrentRow(dataSet()->currentRow());
+    });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] {
+        pruneSelection();
+        rowsChanged();
+    });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &DataGrid::rowsChanged);
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
+                if (roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole))
+                    rowsChanged();  // not for a change of look only
+            });
+
+    auto *titles = static_cast<GridTitleHeader *>(m_view->horizontalHeader());
+    connect(titles, &QHeaderView::sectionClicked, this,
+            [this, titles](int column) { titleClicked(column, titles->pressModifiers()); });
+    connect(titles, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (size > 0 && column < columnCount())
+            m_columns[column].width = size;  // a hidden column keeps the width it had
+        updateFooter();
+    });
+    connect(titles, &QHeaderView::sectionMoved, this, &DataGrid::updateFooter);
+
+    // With a footer the table's own scroll bar would sit between the rows and the
+    // footer; the grid shows one of its own under the footer instead.
+    QScrollBar *tableBar = m_view->horizontalScrollBar();
+    connect(tableBar, &QScrollBar::rangeChanged, this, [this, tableBar](int min, int max) {
+        m_footerScrollBar->setRange(min, max);
+        m_footerScrollBar->setPageStep(tableBar->pageStep());
+        updateFooter();
+    });
+    connect(tableBar, &QScrollBar::valueChanged, m_footerScrollBar, &QScrollBar::setValue);
+    connect(m_footerScrollBar, &QScrollBar::valueChanged, tableBar, &QScrollBar::setValue);
+
+    connect(m_searchEdit, &QLineEdit::textChanged, this, &DataGrid::applySearchFilter);
+    connect(closeButton, &QToolButton::clicked, this, [this] {
+        closeSearchPanel();
+        m_view->setFocus();
+    });
+}
+
+DataGrid::~DataGrid()
+{
+    // The search predicate calls back into this grid: a dataset that outlives it must not keep it.
+    if (DataSet *ds = dataSet(); ds && ds->hasSearchFilter())
+        ds->setSearchFilter({});
+}
+
+QTableView *DataGrid::view() const
+{
+    return m_view;
+}
+
+// ---------------------------------------------------------------- data and columns
+
+DataSet *DataGrid::dataSet() const
+{
+    return m_model->dataSet();
+}
+
+void DataGrid::setDataSet(DataSet *dataSet)
+{
+    if (DataSet *old = this->dataSet()) {
+        disconnect(old, nullptr, this, nullptr);
+        if (old->hasSearchFilter())
+            old->setSearchFilter({});
+    }
+    m_selected.clear();
+    m_selectedIds.clear();
+    m_model->setDataSet(dataSet);
+    if (dataSet) {
+        connect(dataSet, &DataSet::currentRowChanged, this, &DataGrid::showCurrentRow);
+        if (!searchText().isEmpty())
+            applySearchFilter();
+    }
+}
+
+int DataGrid::addColumn(const GridColumn &column)
+{
+    const int index = columnCount();
+    m_model->beginAddColumn(index);
+    m_columns.append(column);
+    m_model->endAddColumn();
+    QHeaderView *titles = m_view->horizontalHeader();
+    titles->resizeSection(index, column.width);
+    titles->setSectionHidden(index, !column.visible);
+    m_sumsValid = false;
+    updateFooter();
+    return index;
+}
+
+void DataGrid::clearColumns()
+{
+    m_model->beginColumnsReset();
+    m_columns.clear();
+    m_markers.clear();
+    m_model->endColumnsReset();
+    m_sumsValid = false;
+    updateFooter();
+}
+
+int DataGrid::columnIndex(const QString &key) const
+{
+    for (int i = 0; i < columnCount(); ++i)
+        if (m_columns.at(i).key().compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void DataGrid::setColumnVisible(int column, bool visible)
+{
+    m_columns[column].visible = visible;
+    m_view->horizontalHeader()->setSectionHidden(column, !visible);
+    updateFooter();
+}
+
+bool DataGrid::isColumnVisible(int column) const
+{
+    return !m_view->horizontalHeader()->isSectionHidden(column);
+}
+
+void DataGrid::setColumnWidth(int column, int width)
+{
+    m_columns[column].width = width;
+    m_view->horizontalHeader()->resizeSection(column, width);
+}
+
+int DataGrid::columnWidth(int column) const
+{
+    return m_columns.at(column).width;
+}
+
+int DataGrid::displayPosition(int column) const
+{
+    return m_view->horizontalHeader()->visualIndex(column);
+}
+
+void DataGrid::moveColumn(int column, int displayPosition)
+{
+    QHeaderView *titles = m_view->horizontalHeader();
+    titles->moveSection(titles->visualIndex(column), displayPosition);
+}
+
+void DataGrid::setEditable(bool editable)
+{
+    m_editable = editable;
+}
+
+void DataGrid::setRowHeight(int height)
+{
+    QHeaderView *rows = m_view->verticalHeader();
+    if (height < rows->minimumSectionSize())
+        rows->setMinimumSectionSize(height);
+    rows->setDefaultSectionSize(height);
+}
+
+int DataGrid::rowHeight() const
+{
+    return m_view->verticalHeader()->defaultSectionSize();
+}
+
+QString DataGrid::cellText(int row, int column) const
+{
+    const DataSet *ds = dataSet();
+    if (!ds)
+        return {};
+    const GridColumn &declared = m_columns.at(column);
+    if (declared.cellText)
+        return declared.cellText(*ds, row);
+    if (declared.field.isEmpty())
+        return declared.fixedText;
+    const int field = ds->fieldIndex(declared.field);
+    if (field < 0)
+        return {};
+    return FormatCell(declared.format, ds->valueAt(row, field), [this](double amount) { return moneyText(amount); });
+}
+
+QString DataGrid::moneyText(double amount) const
+{
+    return QString::number(amount, 'f', 2);
+}
+
+void DataGrid::setRowLook(RowLookFunction look)
+{
+    m_rowLook = std::move(look);
+    m_model->lookChanged();
+}
+
+DataGrid::RowLook DataGrid::rowLook(int row) const
+{
+    RowLook look;
+    if (m_rowLook && dataSet())
+        m_rowLook(*dataSet(), row, look);
+    if (isRowSelected(row)) {
+        // The highlight, lightened so that the current row still stands out.
+        const QColor highlight = palette().color(QPalette::Highlight);
+        const QColor base = look.background.isValid() ? look.background : palette().color(QPalette::Base);
+        look.background = QColor((highlight.red() + 2 * base.red()) / 3, (highlight.green() + 2 * base.green()) / 3,
+                                 (highlight.blue() + 2 * base.blue()) / 3);
+    }
+    return look;
+}
+
+// ---------------------------------------------------------------- sort markers
+
+SortMarker DataGrid::sortMarker(int column) const
+{
+    return m_markers.value(column, SortMarker::None);
+}
+
+void DataGrid::setSortMarker(int column, SortMarker marker)
+{
+    if (sortMarker(column) == marker)
+        return;
+    if (marker == SortMarker::None)
+        m_markers.remove(column);
+    else
+        m_markers.insert(column, marker);
+    m_view->horizontalHeader()->viewport()->update();
+    emit sortMarkersChanged();
+}
+
+void DataGrid::clearSortMarkers()
+{
+    if (m_markers.isEmpty())
+        return;
+    m_markers.clear();
+    m_view->horizontalHeader()->viewport()->update();
+    emit sortMarkersChanged();
+}
+
+QList<SortField> DataGrid::markedSortOrder() const
+{
+    QList<MarkedColumn> columns;
+    const QHeaderView *titles = m_view->horizontalHeader();
+    for (int visual = 0; visual < titles->count(); ++visual) {
+        const int column = titles->logicalIndex(visual);
+        columns.append({m_columns.at(column).field, sortMarker(column)});
+    }
+    return SortOrderFromMarkers(columns);
+}
+
+void DataGrid::titleClicked(int column, Qt::KeyboardModifiers modifiers)
+{
+    if (!m_sortMarkersEnabled || column < 0 || column >= columnCount() || m_columns.at(column).field.isEmpty())
+        return;
+    const SortMarker marker = nextMarker(sortMarker(column));
+    if (!(modifiers & Qt::ControlModifier)) {
+        // A plain click leaves only this column marked; one announcement for the whole change.
+        m_markers.clear();
+        if (marker != SortMarker::None)
+            m_markers.insert(column, marker);
+        m_view->horizontalHeader()->viewport()->update();
+        emit sortMarkersChanged();
+        return;
+    }
+    setSortMarker(column, marker);
+}
+
+// ---------------------------------------------------------------- footer
+
+bool DataGrid::isFooterVisible() const
+{
+    return std::any_of(m_columns.cbegin(), m_columns.cend(),
+                       [](const GridColumn &c) { return c.footer != FooterKind::None; });
+}
+
+void DataGrid::computeSums() const
+{
+    if (m_sumsValid)
+        return;
+    m_sums.clear();
+    const DataSet *ds = dataSet();
+    QList<QPair<int, int>> summed;  // column, field
+    for (int column = 0; column < columnCount(); ++column) {
+        if (m_columns.at(column).footer != FooterKind::Sum)
+            continue;
+        m_sums.insert(column, 0);
+        const int field = ds ? ds->fieldIndex(m_columns.at(column).field) : -1;
+        if (field >= 0)
+            summed.append({column, field});
+    }
+    if (ds && !summed.isEmpty()) {
+        for (int row = 0; row < ds->rowCount(); ++row)
+            for (const auto &[column, field] : summed)
+                m_sums[column] += FixedPointAmount(ds->valueAt(row, field));
+    }
+    m_sumsValid = true;
+}
+
+qint64 DataGrid::footerSumFixed(int column) const
+{
+    computeSums();
+    return m_sums.value(column, 0);
+}
+
+double DataGrid::footerSum(int column) const
+{
+    return double(footerSumFixed(column)) / 10000.0;
+}
+
+QString DataGrid::footerText(int column) const
+{
+    const GridColumn &declared = m_columns.at(column);
+    switch (declared.footer) {
+    case FooterKind::None: return {};
+    case FooterKind::Text: return declared.footerText;
+    case FooterKind::Sum:
+        if (declared.format == ColumnFormat::Integer)
+            return QString::number(footerSumFixed(column) / 10000);
+        return moneyText(footerSum(column));
+    }
+    return {};
+}
+
+void DataGrid::setFooterText(int column, const QString &text)
+{
+    m_columns[column].footer = FooterKind::Text;
+    m_columns[column].footerText = text;
+    updateFooter();
+}
+
+void DataGrid::rowsChanged()
+{
+    m_sumsValid = false;
+    updateFooter();
+}
+
+void DataGrid::updateFooter()
+{
+    const bool footer = isFooterVisible();
+    m_footer->setVisible(footer);
+    const Qt::ScrollBarPolicy tableBar = footer ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+    if (m_view->horizontalScrollBarPolicy() != tableBar)
+        m_view->setHorizontalScrollBarPolicy(tableBar);
+    m_footerScrollBar->setVisible(footer && m_footerScrollBar->maximum() > 0);
+    m_footer->update();
+}
+
+// ---------------------------------------------------------------- search panel
+
+void DataGrid::setSearchPanelEnabled(bool enabled)
+{
+    m_searchPanelEnabled = enabled;
+    if (!enabled)
+        closeSearchPanel();
+}
+
+void DataGrid::openSearchPanel(const QString &text)
+{
+    if (!m_searchPanelEnabled)
+        return;
+    m_searchPanel->show();
+    m_searchEdit->setFocus(Qt::OtherFocusReason);
+    if (text.isEmpty()) {
+        m_searchEdit->selectAll();
+        return;
+    }
+    m_searchEdit->setText(text);
+    m_searchEdit->deselect();
+    m_searchEdit->setCursorPosition(int(text.size()));
+}
+
+void DataGrid::closeSearchPanel()
+{
+    const bool hadFocus = m_searchEdit->hasFocus();
+    m_searchEdit->clear();
+    m_searchPanel->hide();
+    if (hadFocus)
+        m_view->setFocus();
+}
+
+bool DataGrid::isSearchPanelOpen() const
+{
+    return !m_searchPanel->isHidden();
+}
+
+QString DataGrid::searchText() const
+{
+    return m_searchEdit->text();
+}
+
+DataSet::Filter DataGrid::searchPredicate(const QString &text) const
+{
+    struct Target
+    {
+        int field;
+        ColumnFormat format;
+    };
+    QList<Target> targets;
+    for (int column = 0; column < columnCount(); ++column) {
+        const int field = isColumnVisible(column) ? dataSet()->fieldIndex(m_columns.at(column).field) : -1;
+        if (field >= 0)
+            targets.append({field, m_columns.at(column).format});
+    }
+    const std::function<QString(double)> money = [this](double amount) { return moneyText(amount); };
+    return [targets, text, money](const DataRow &row) {
+        for (const Target &target : targets)
+            if (FormatCell(target.format, row.value(target.field), money).contains(text, Qt::CaseInsensitive))
+                return true;
+        return false;
+    };
+}
+
+void DataGrid::applySearchFilter()
+{
+    DataSet *ds = dataSet();
+    if (!ds || !ds->isActive())
+        return;
+    const QString text = searchText();
+    ds->setSearchFilter(text.isEmpty() ? DataSet::Filter() : searchPredicate(text));
+}
+
+// ---------------------------------------------------------------- keys
+
+void DataGrid::handleKeyPress(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (m_searchPanelEnabled && event->key() == Qt::Key_F && modifiers == Qt::ControlModifier) {
+        openSearchPanel();
+        return;
+    }
+    const bool plainKey = !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (m_searchPanelEnabled && m_searchOnTyping && !m_editable && plainKey && isAsciiLetterOrDigit(event->text())) {
+        openSearchPanel(event->text());
+        return;
+    }
+    if (m_multiSelect && event->key() == Qt::Key_A && modifiers == Qt::ControlModifier) {
+        selectAll();
+        return;
+    }
+    tableKeyPress(event);
+}
+
+void DataGrid::tableKeyPress(QKeyEvent *event)
+{
+    m_view->tableKeyPress(event);
+}
+
+bool DataGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_searchEdit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Escape) {
+            closeSearchPanel();
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {
+            m_view->setFocus();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- current row
+
+void DataGrid::showCurrentRow(int row)
+{
+    if (m_syncingCurrent || row < 0 || row >= m_model->rowCount())
+        return;
+    const QScopedValueRollback guard(m_syncingCurrent, true);
+    int column = m_view->currentIndex().isValid() ? m_view->currentIndex().column() : -1;
+    if (column < 0) {
+        const QHeaderView *titles = m_view->horizontalHeader();
+        for (int visual = 0; visual < titles->count() && column < 0; ++visual)
+            if (!titles->isSectionHidden(titles->logicalIndex(visual)))
+                column = titles->logicalIndex(visual);
+    }
+    if (column >= 0)
+        m_view->setCurrentIndex(m_model->index(row, column));
+}
+
+void DataGrid::viewCurrentChanged(int row)
+{
+    DataSet *ds = dataSet();
+    if (m_syncingCurrent || !ds || row == ds->currentRow())
+        return;
+    const QScopedValueRollback guard(m_syncingCurrent, true);
+    ds->setCurrentRow(row);
+}
+
+// ---------------------------------------------------------------- selection
+
+void DataGrid::setRowNumbersVisible(bool visible)
+{
+    m_rowNumbers = visible;
+    m_view->verticalHeader()->setVisible(m_rowNumbers || m_rowCheckBoxes);
+}
+
+void DataGrid::setRowCheckBoxes(bool shown)
+{
+    m_rowCheckBoxes = shown;
+    m_multiSelect = m_multiSelect || shown;
+    m_view->verticalHeader()->setVisible(m_rowNumbers || m_rowCheckBoxes);
+}
+
+quint64 DataGrid::rowIdAt(int row) const
+{
+    return dataSet() ? dataSet()->bookmarkAt(row).rowId : 0;
+}
+
+bool DataGrid::isRowSelected(int row) const
+{
+    return !m_selectedIds.isEmpty() && m_selectedIds.contains(rowIdAt(row));
+}
+
+bool DataGrid::markRow(int row, bool selected)
+{
+    if (!dataSet() || row < 0 || row >= dataSet()->rowCount() || isRowSelected(row) == selected)
+        return false;
+    if (selected) {
+        const Bookmark bookmark = dataSet()->bookmarkAt(row);
+        m_selected.append(bookmark);
+        m_selectedIds.insert(bookmark.rowId);
+    } else {
+        const quint64 id = rowIdAt(row);
+        m_selectedIds.remove(id);
+        m_selected.removeIf([id](const Bookmark &b) { return b.rowId == id; });
+    }
+    return true;
+}
+
+void DataGrid::selectionShown()
+{
+    m_model->lookChanged();
+    m_view->verticalHeader()->viewport()->update();
+    emit selectionChanged();
+}
+
+void DataGrid::setRowSelected(int row, bool selected)
+{
+    if (markRow(row, selected))
+        selectionShown();
+}
+
+void DataGrid::toggleRowSelected(int row)
+{
+    setRowSelected(row, !isRowSelected(row));
+}
+
+void DataGrid::selectRange(int from, int to)
+{
+    bool changed = false;
+    for (int row = qMin(from, to); row <= qMax(from, to); ++row)
+        changed = markRow(row, true) || changed;
+    if (changed)
+        selectionShown();
+}
+
+void DataGrid::selectAll()
+{
+    if (dataSet())
+        selectRange(0, dataSet()->rowCount() - 1);
+}
+
+void DataGrid::clearSelection()
+{
+    if (m_selected.isEmpty())
+        return;
+    m_selected.clear();
+    m_selectedIds.clear();
+    selectionShown();
+}
+
+void DataGrid::pruneSelection()
+{
+    if (m_selected.isEmpty())
+        return;
+    const DataSet *ds = dataSet();
+    QList<Bookmark> kept;
+    QSet<quint64> ids;
+    for (const Bookmark &bookmark : std::as_const(m_selected)) {
+        const int row = ds ? ds->rowOf(bookmark) : -1;
+        if (row < 0)
+            continue;
+        const Bookmark fresh = ds->bookmarkAt(row);  // a re-read row found by its key gets its new id
+        if (!ids.contains(fresh.rowId)) {
+            kept.append(fresh);
+            ids.insert(fresh.rowId);
+        }
+    }
+    const bool changed = ids != m_selectedIds;
+    m_selected = kept;
+    m_selectedIds = ids;
+    if (changed)
+        emit selectionChanged();
+}
+
+// ---------------------------------------------------------------- empty-data notice
+
+void DataGrid::setDefaultEmptyDataText(const QString &text)
+{
+    defaultEmptyText() = text;
+}
+
+QString DataGrid::defaultEmptyDataText()
+{
+    return defaultEmptyText();
+}
+
+void DataGrid::setEmptyDataNoticeVisible(bool visible)
+{
+    m_emptyNotice = visible;
+    m_view->viewport()->update();
+}
+
+void DataGrid::setEmptyDataText(const QString &text)
+{
+    m_emptyText = text;
+    m_view->viewport()->update();
+}
+
+QString DataGrid::emptyDataText() const
+{
+    return m_emptyText.isEmpty() ? defaultEmptyText() : m_emptyText;
+}
+
+// ---------------------------------------------------------------- layout
+
+GridLayoutState DataGrid::layoutState() const
+{
+    GridLayoutState state;
+    for (int column = 0; column < columnCount(); ++column)
+        state.columns.append({m_columns.at(column).key(), displayPosition(column), columnWidth(column),
+                              isColumnVisible(column), sortMarker(column)});
+    state.rowHeight = rowHeight();
+    return state;
+}
+
+void DataGrid::applyLayoutState(const GridLayoutState &state)
+{
+    QHash<QString, ColumnLayout> stored;
+    for (const ColumnLayout &column : state.columns)
+        stored.insert(column.key.toLower(), column);
+
+    QHash<int, SortMarker> markers;
+    QList<QPair<int, int>> order;  // place, column
+    for (int column = 0; column < columnCount(); ++column) {
+        const auto found = stored.constFind(m_columns.at(column).key().toLower());
+        if (found == stored.constEnd()) {
+            order.append({columnCount() + displayPosition(column), column});  // after the stored ones
+            if (sortMarker(column) != SortMarker::None)
+                markers.insert(column, sortMarker(column));
+            continue;
+        }
+        setColumnVisible(column, found->visible);
+        if (found->width > 0)
+            setColumnWidth(column, found->width);
+        if (found->marker != SortMarker::None)
+            markers.insert(column, found->marker);
+        order.append({found->position, column});
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (int place = 0; place < order.size(); ++place)
+        moveColumn(order.at(place).second, place);
+    if (state.rowHeight > 0)
+        setRowHeight(state.rowHeight);
+    if (markers != m_markers) {
+        m_markers = markers;
+        m_view->horizontalHeader()->viewport()->update();
+        emit sortMarkersChanged();
+    }
+}

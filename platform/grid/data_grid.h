@@ -1,0 +1,207 @@
+#pragma once
+// DataGrid: the data grid every list and entry window shows its dataset in. A table view
+// over the dataset's visible rows (drawn row by row as they scroll into view, no widget
+// per row), with the columns the window declares (GridColumn) and around it:
+//
+// - sort markers in the column titles: a click marks a column ascending, a second click
+//   descending, a third removes the marker; Ctrl+click marks further columns and keeps
+//   the others. The grid only shows the markers and announces them
+//   (sortMarkersChanged); the program's grid class turns them into the dataset's order.
+// - a footer row under the rows: per column a sum of the visible rows (kept in fixed
+//   point with four decimals), a text, or nothing. Sums follow every change of the rows,
+//   a filter and the search panel.
+// - a search panel above the rows that filters them while the user types (any shown
+//   column whose text contains the typed text, case ignored). Ctrl+F in the grid, a
+//   letter or digit typed in a read-only grid, or openSearchPanel() open it; Esc in it
+//   closes it and shows all rows again; Enter or Down goes back to the rows.
+// - row numbers and row check boxes in the row header, and the selection of rows: the
+//   ticked rows, or with multiSelect rows added by Ctrl+click, a range by Shift+click,
+//   all by Ctrl+A. The selection is separate from the current row and is what the
+//   routines that act on "the selected rows" read (RowSelection). It is kept in the
+//   order the rows were selected, through sorting; rows that a filter hides or a
+//   re-read drops leave it.
+// - the empty-data notice, shown over an empty grid when it is switched on.
+// - the column layout (order, widths, visibility, markers, row height) as a value that
+//   the program stores between runs.
+
+#include "platform/data/row_selection.h"
+#include "platform/grid/grid_column.h"
+#include "platform/grid/grid_layout.h"
+
+#include <QColor>
+#include <QHash>
+#include <QSet>
+#include <QWidget>
+
+#include <functional>
+
+class GridFooter;
+class GridModel;
+class GridView;
+class QHeaderView;
+class QKeyEvent;
+class QLineEdit;
+class QScrollBar;
+class QTableView;
+
+class DataGrid : public QWidget, public RowSelection
+{
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget *parent = nullptr);
+    ~DataGrid() override;
+
+    // ---------------------------------------------------------------- data and columns
+    void setDataSet(DataSet *dataSet);  // the column layout is kept
+    DataSet *dataSet() const override;
+
+    int addColumn(const GridColumn &column);  // returns the column's index
+    void clearColumns();
+    int columnCount() const { return int(m_columns.size()); }
+    const GridColumn &column(int index) const { return m_columns.at(index); }
+    int columnIndex(const QString &key) const;  // by key (field or name), case ignored; -1
+
+    void setColumnVisible(int column, bool visible);
+    bool isColumnVisible(int column) const;
+    void setColumnWidth(int column, int width);
+    int columnWidth(int column) const;
+    int displayPosition(int column) const;  // the column's place among all columns, from 0
+    void moveColumn(int column, int displayPosition);
+
+    void setEditable(bool editable);
+    bool isEditable() const { return m_editable; }
+    void setRowHeight(int height);
+    int rowHeight() const;
+
+    // What a cell shows: the column's own text function, its fixed text, or the field's
+    // value in the column's format.
+    QString cellText(int row, int column) const;
+    // Money as the grid writes it; the program's grid writes its own money format.
+    virtual QString moneyText(double amount) const;
+
+    struct RowLook
+    {
+        QColor background;
+        QColor text;
+        bool bold = false;
+    };
+    using RowLookFunction = std::function<void(const DataSet &dataSet, int row, RowLook &look)>;
+    void setRowLook(RowLookFunction look);
+    RowLook rowLook(int row) const;  // the window's look, tinted when the row is selected
+
+    // ---------------------------------------------------------------- sort markers
+    SortMarker sortMarker(int column) const;
+    void setSortMarker(int column, SortMarker marker);  // other markers stay
+    void clearSortMarkers();
+    // The marked columns in display order, as a dataset order.
+    QList<SortField> markedSortOrder() const;
+    void setSortMarkersEnabled(bool enabled) { m_sortMarkersEnabled = enabled; }  // title clicks
+
+    // ---------------------------------------------------------------- footer
+    // The footer row is shown while a column has a footer.
+    bool isFooterVisible() const;
+    QString footerText(int column) const;  // as shown
+    qint64 footerSumFixed(int column) const;  // the sum times 10000
+    double footerSum(int column) const;
+    void setFooterText(int column, const QString &text);  // makes it a text footer
+
+    // ---------------------------------------------------------------- search panel
+    void setSearchPanelEnabled(bool enabled);
+    bool isSearchPanelEnabled() const { return m_searchPanelEnabled; }
+    void setSearchOnTyping(bool on) { m_searchOnTyping = on; }
+    // Shows the panel and puts the focus in it. A text replaces what it holds (caret
+    // after it); without one the text it holds is kept and selected.
+    void openSearchPanel(const QString &text = {});
+    void closeSearchPanel();  // and shows all rows again
+    bool isSearchPanelOpen() const;
+    QString searchText() const;
+    QLineEdit *searchEdit() const { return m_searchEdit; }
+
+    // ---------------------------------------------------------------- rows and selection
+    void setRowNumbersVisible(bool visible);
+    void setRowCheckBoxes(bool shown);
+    bool hasRowCheckBoxes() const { return m_rowCheckBoxes; }
+    void setMultiSelect(bool on) { m_multiSelect = on; }
+
+    QList<Bookmark> selectedBookmarks() const override { return m_selected; }
+    int selectedCount() const { return int(m_selected.size()); }
+    bool isRowSelected(int row) const;
+    void setRowSelected(int row, bool selected);
+    void selectAll();
+    void clearSelection();
+
+    // ---------------------------------------------------------------- empty-data notice
+    static void setDefaultEmptyDataText(const QString &text);
+    static QString defaultEmptyDataText();
+    void setEmptyDataNoticeVisible(bool visible);
+    bool isEmptyDataNoticeVisible() const { return m_emptyNotice; }
+    void setEmptyDataText(const QString &text);  // empty: the default text
+    QString emptyDataText() const;
+
+    // ---------------------------------------------------------------- layout
+    GridLayoutState layoutState() const;
+    // Applies what the state holds for the grid's columns (by key); columns it does not
+    // name keep their settings and follow the named ones. Markers that change are
+    // announced once.
+    void applyLayoutState(const GridLayoutState &state);
+
+    QTableView *view() const;
+
+signals:
+    void sortMarkersChanged();
+    void selectionChanged();
+
+protected:
+    // The grid's key handling: the search panel keys, Ctrl+A, then the table's own.
+    virtual void handleKeyPress(QKeyEvent *event);
+    void tableKeyPress(QKeyEvent *event);  // the table's own handling of a key
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class GridView;
+    friend class GridRowHeader;
+
+    void titleClicked(int column, Qt::KeyboardModifiers modifiers);
+    void applySearchFilter();
+    DataSet::Filter searchPredicate(const QString &text) const;
+    void rowsChanged();
+    void pruneSelection();
+    bool markRow(int row, bool selected);  // no notification; true when it changed
+    void selectionShown();                 // repaints and announces a changed selection
+    void toggleRowSelected(int row);
+    void selectRange(int from, int to);
+    void showCurrentRow(int row);
+    void viewCurrentChanged(int row);
+    void updateFooter();
+    void computeSums() const;
+    quint64 rowIdAt(int row) const;
+
+    QList<GridColumn> m_columns;
+    QHash<int, SortMarker> m_markers;  // column -> marker
+    QList<Bookmark> m_selected;
+    QSet<quint64> m_selectedIds;
+    RowLookFunction m_rowLook;
+    QString m_emptyText;
+
+    bool m_editable = false;
+    bool m_sortMarkersEnabled = true;
+    bool m_searchPanelEnabled = true;
+    bool m_searchOnTyping = true;
+    bool m_rowNumbers = false;
+    bool m_rowCheckBoxes = false;
+    bool m_multiSelect = false;
+    bool m_emptyNotice = false;
+    bool m_syncingCurrent = false;
+    int m_anchorRow = -1;
+
+    mutable bool m_sumsValid = false;
+    mutable QHash<int, qint64> m_sums;  // column -> fixed-point sum
+
+    GridModel *m_model = nullptr;
+    GridView *m_view = nullptr;
+    GridFooter *m_footer = nullptr;
+    QScrollBar *m_footerScrollBar = nullptr;
+    QWidget *m_searchPanel = nullptr;
+    QLineEdit *m_searchEdit = nullptr;
+};
