@@ -1,6 +1,8 @@
 #include "core/dialogs/modal_dialog.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -15,6 +17,21 @@ ModalDriver &driver()
 TagDialog::TagDialog(QWidget *parent)
     : QDialog(parent)
 {
+}
+
+void TagDialog::layOut(const QList<QWidget *> &rows, const QList<QWidget *> &leadingButtons,
+                       const QList<QWidget *> &buttons)
+{
+    auto *buttonRow = new QHBoxLayout;
+    for (QWidget *button : leadingButtons)
+        buttonRow->addWidget(button);
+    buttonRow->addStretch();
+    for (QWidget *button : buttons)
+        buttonRow->addWidget(button);
+    auto *layout = new QVBoxLayout(this);
+    for (QWidget *row : rows)
+        layout->addWidget(row, row == rows.first() ? 1 : 0);
+    layout->addLayout(buttonRow);
 }
 
 void TagDialog::keyPressEvent(QKeyEvent *event)

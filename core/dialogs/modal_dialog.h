@@ -14,6 +14,7 @@
 // leaves open is closed as if by its frame (0).
 
 #include <QDialog>
+#include <QList>
 
 #include <functional>
 
@@ -32,6 +33,12 @@ public:
     void cancelClicked() { done(TagCancelled); }
 
 protected:
+    // The dialog's layout: the rows from top to bottom (the first takes the spare
+    // height), then a row of buttons, the leading ones at the left, the others at the
+    // right.
+    void layOut(const QList<QWidget *> &rows, const QList<QWidget *> &leadingButtons,
+                const QList<QWidget *> &buttons);
+
     void keyPressEvent(QKeyEvent *event) override;
 };
 

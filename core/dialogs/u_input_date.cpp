@@ -1,9 +1,7 @@
 #include "core/dialogs/u_input_date.h"
 
 #include <QDateEdit>
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TFInputDate::TFInputDate(QWidget *parent)
     : TagDialog(parent)
@@ -18,13 +16,7 @@ TFInputDate::TFInputDate(QWidget *parent)
     connect(m_saveButton, &QPushButton::clicked, this, &TFInputDate::saveClicked);
     connect(m_batalButton, &QPushButton::clicked, this, &TFInputDate::cancelClicked);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_saveButton);
-    buttons->addWidget(m_batalButton);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_date);
-    layout->addLayout(buttons);
+    layOut({m_date}, {}, {m_saveButton, m_batalButton});
 }
 
 void TFInputDate::prepare(const QDate &date, const QString &caption)

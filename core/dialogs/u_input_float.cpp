@@ -12,7 +12,6 @@
 
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -72,13 +71,7 @@ TPInputFloat::TPInputFloat(QWidget *parent)
     connect(m_okButton, &QPushButton::clicked, this, &TPInputFloat::okClicked);
     connect(m_cancelButton, &QPushButton::clicked, this, &TPInputFloat::cancelClicked);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_okButton);
-    buttons->addWidget(m_cancelButton);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_pages);
-    layout->addLayout(buttons);
+    layOut({m_pages}, {}, {m_okButton, m_cancelButton});
 }
 
 void TPInputFloat::buildInputPage()

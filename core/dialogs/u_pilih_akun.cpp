@@ -7,11 +7,9 @@
 #include "core/text_utils.h"
 #include "platform/data/data_set.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -85,13 +83,7 @@ TFPilihAKun::TFPilihAKun(QWidget *parent)
     connect(m_okButton, &QPushButton::clicked, this, &TFPilihAKun::okClicked);
     connect(m_cancelButton, &QPushButton::clicked, this, &TFPilihAKun::cancelClicked);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_okButton);
-    buttons->addWidget(m_cancelButton);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_grid);
-    layout->addLayout(buttons);
+    layOut({m_grid}, {}, {m_okButton, m_cancelButton});
 }
 
 bool TFPilihAKun::load(const QString &prefixes)

@@ -1,9 +1,7 @@
 #include "core/dialogs/u_pilih_opsi.h"
 
-#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TFPilihOpsi::TFPilihOpsi(QWidget *parent)
     : TagDialog(parent)
@@ -19,13 +17,7 @@ TFPilihOpsi::TFPilihOpsi(QWidget *parent)
     connect(m_okButton, &QPushButton::clicked, this, &TFPilihOpsi::okClicked);
     connect(m_batalButton, &QPushButton::clicked, this, &TFPilihOpsi::cancelClicked);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_okButton);
-    buttons->addWidget(m_batalButton);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_list);
-    layout->addLayout(buttons);
+    layOut({m_list}, {}, {m_okButton, m_batalButton});
 }
 
 void TFPilihOpsi::prepare(const QString &caption, const QStringList &options, int defaultIndex)

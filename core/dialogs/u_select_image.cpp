@@ -3,10 +3,8 @@
 #include "core/messages.h"
 
 #include <QFileDialog>
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 // The picture area: the picture centred, shrunk to fit with its proportions kept.
 class ImageView : public QWidget
@@ -70,16 +68,7 @@ TFSelectImage::TFSelectImage(QWidget *parent)
     connect(m_cancelButton, &QPushButton::clicked, this, &TFSelectImage::cancelClicked);
     connect(m_saveButton, &QPushButton::clicked, this, &TFSelectImage::saveClicked);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_browseButton);
-    buttons->addWidget(m_clearButton);
-    buttons->addStretch();
-    buttons->addWidget(m_okButton);
-    buttons->addWidget(m_cancelButton);
-    buttons->addWidget(m_saveButton);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_view, 1);
-    layout->addLayout(buttons);
+    layOut({m_view}, {m_browseButton, m_clearButton}, {m_okButton, m_cancelButton, m_saveButton});
 }
 
 void TFSelectImage::setPicture(const QImage &picture)

@@ -15,7 +15,6 @@
 #include <QRegularExpression>
 #include <QShortcut>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -128,15 +127,7 @@ void TFSelectKodeName::buildWidgets()
     connect(m_okButton, &QPushButton::clicked, this, &TFSelectKodeName::okClicked);
     connect(m_cancelButton, &QPushButton::clicked, this, &TFSelectKodeName::cancelClicked);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_editButton);
-    buttons->addStretch();
-    buttons->addWidget(m_okButton);
-    buttons->addWidget(m_cancelButton);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_grid, 1);
-    layout->addWidget(m_cariRow);
-    layout->addLayout(buttons);
+    layOut({m_grid, m_cariRow}, {m_editButton}, {m_okButton, m_cancelButton});
 }
 
 void TFSelectKodeName::load(const QString &sql, const SqlParams &params, const KodeNameColumns &columns)

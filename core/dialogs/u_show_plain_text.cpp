@@ -2,11 +2,9 @@
 
 #include <QCursor>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 TFShowPlainText::TFShowPlainText(QWidget *parent)
     : TagDialog(parent)
@@ -22,12 +20,7 @@ TFShowPlainText::TFShowPlainText(QWidget *parent)
     m_okButton->setDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, [this] { done(TagAccepted); });
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_okButton);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_list);
-    layout->addLayout(buttons);
+    layOut({m_list}, {}, {m_okButton});
 }
 
 void TFShowPlainText::prepare(const QStringList &lines, const QString &caption)
