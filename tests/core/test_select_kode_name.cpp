@@ -1,0 +1,341 @@
+// The generic code/name lookup and the bank-account picker on the database: defaults,
+// columns and their formats, the values returned, empty results, cancelling and
+// closing, the keys that open the search panel, the edit callback, bound values, and
+// the refusal of a text that is not a query.
+#include "core/dialogs/u_select_kode_name.h"
+
+#include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/sql_utils.h"
+#include "platform/data/data_set.h"
+#include "tests/core/db_check.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/shared_connection.h"
+#include "tests/support/test_database.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Three rows with a whole number, a text, an amount and a date.
+const QString ThreeRows = QStringLiteral(
+    "select 1 as id, 'Satu' as nama, 1234.5e0 as nilai, date('2024-03-05') as tgl "
+    "union all select 2, 'Dua', -1234.5e0, date('2024-03-06') "
+    "union all select 3, 'Tiga', 0e0, date('2024-03-07')");
+
+const QStringList DisplayFields{QStringLiteral("nama"), QStringLiteral("nilai")};
+const QStringList Titles{QStringLiteral("Nama"), QStringLiteral("Nilai")};
+const QStringList Returned{QStringLiteral("nilai"), QStringLiteral("id"), QStringLiteral("nama"), QStringLiteral("tgl")};
+
+} // namespace
+
+class TestSelectKodeName : public QObject
+{
+    Q_OBJECT
+    TestDatabase m_db;
+    SharedConnection m_shared;
+    std::unique_ptr<QTemporaryDir> m_home;  // the grid keeps its layout there
+
+    bool exec(const QString &sql) { return ExecOn(m_db.connection(), sql); }
+
+private slots:
+    void stripFieldAlias_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("alias") << "a.nama" << "nama";
+        QTest::newRow("schema and alias") << "db.a.nama" << "nama";
+        QTest::newRow("plain") << "nama" << "nama";
+    }
+    void stripFieldAlias()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, name);
+        QCOMPARE(StripFieldAlias(field), name);
+    }
+
+    void fieldValueText()
+    {
+        QCOMPARE(FieldValueText(QVariant(1234.5)), QStringLiteral("1234,5"));
+        QCOMPARE(FieldValueText(QVariant(-0.25)), QStringLiteral("-0,25"));
+        QCOMPARE(FieldValueText(QVariant(qint64(5000000000))), QStringLiteral("5000000000"));
+        QCOMPARE(FieldValueText(QVariant(QDate(2024, 3, 5))), QStringLiteral("05-03-2024"));
+        QCOMPARE(FieldValueText(QVariant(QDateTime(QDate(2024, 3, 5), QTime(0, 0)))), QStringLiteral("05-03-2024"));
+        QCOMPARE(FieldValueText(QVariant(QDateTime(QDate(2024, 3, 5), QTime(8, 9, 10)))),
+                 QStringLiteral("05-03-2024 08:09:10"));
+        QCOMPARE(FieldValueText(QVariant(QMetaType(QMetaType::QString))), QString());
+    }
+
+    void initTestCase()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        qputenv("KALVENDORA_HOME", m_home->path().toUtf8());
+        KV_CREATE_TEST_DATABASE(m_db);
+        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        // Two accounts at one bank and one at another; a bank account without a bank.
+        QVERIFY(exec(QStringLiteral("insert into ref_bank (id, kode, nama) values (7, 'BCA', 'Bank BCA'), "
+                                    "(8, 'MDR', 'Bank Mandiri')")));
+        QVERIFY(exec(QStringLiteral("insert into ref_bank_account (id, bank_id, no_rek, nama, akun) values "
+                                    "(21, 7, '111-222', 'PT Kalvendora', '1120101'), "
+                                    "(22, 7, '333-444', 'PT Kalvendora Operasional', '1120104'), "
+                                    "(23, 8, '555-666', 'PT Kalvendora', '1120102'), "
+                                    "(24, 0, '777', 'Kas Titipan', '1120103')")));
+    }
+    void init() { SetKoneksi(&m_shared.connection()); }
+
+    void defaultsAndColumns()
+    {
+        TFSelectKodeName dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Pilih Data"));
+        QCOMPARE(dialog.size(), QSize(500, 300));
+        dialog.setSize(400, 0);
+        QCOMPARE(dialog.size(), QSize(400, 300));
+        dialog.setCaption(QStringLiteral("  "));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Pilih Data"));
+        dialog.setCaption(QStringLiteral("Pilih Bank"));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Pilih Bank"));
+
+        dialog.load(ThreeRows, {}, {{QStringLiteral("nama"), QStringLiteral("nilai"), QStringLiteral("tgl")},
+                                    {QStringLiteral("Nama"), QStringLiteral("Saldo|Akhir"), QStringLiteral("Tanggal")},
+                                    {120, 90, 80}});
+        TDBGridEh *grid = dialog.grid();
+        QCOMPARE(grid->columnCount(), 3);
+        QCOMPARE(grid->column(0).title, QStringLiteral("Nama"));
+        QCOMPARE(grid->column(1).title, QStringLiteral("Saldo\nAkhir"));
+        QCOMPARE(grid->columnWidth(0), 120);
+        QCOMPARE(grid->columnWidth(1), 90);
+        // Amounts in the money format, dates day first.
+        QCOMPARE(grid->cellText(0, 1), QStringLiteral("1.234,50 "));
+        QCOMPARE(grid->cellText(1, 1), QStringLiteral("(1.234,50) "));
+        QCOMPARE(grid->cellText(2, 1), QStringLiteral("-  "));
+        QCOMPARE(grid->cellText(0, 2), QStringLiteral("05/03/2024"));
+        QVERIFY(!grid->isEditable());
+
+        // Search fields without aliases; the "Cari" row stays disabled.
+        QVERIFY(!dialog.cariEdit()->isEnabledTo(dialog.cariRow()));
+        dialog.setSearchFields({QStringLiteral("a.nama"), QStringLiteral("kode")});
+        QCOMPARE(dialog.searchFields(), (QStringList{QStringLiteral("nama"), QStringLiteral("kode")}));
+        QVERIFY(dialog.cariEdit()->isEnabledTo(dialog.cariRow()));
+        QVERIFY(!dialog.cariRow()->isEnabled());
+    }
+
+    void returnsTheFieldsOfTheRowChosen()
+    {
+        ScriptedDialogs dialogs;
+        dialogs.queue<TFSelectKodeName>([](TFSelectKodeName &d) {
+            QVERIFY(d.grid()->isSearchPanelOpen());  // opened when the dialog came up
+            QTest::keyClick(d.grid()->searchEdit(), Qt::Key_Down);  // to the rows
+            QTableView *view = d.grid()->view();
+            QVERIFY(view->hasFocus());
+            QTest::keyClick(view, Qt::Key_Down);
+            QCOMPARE(d.rows()->currentRow(), 1);
+            QTest::keyClick(view, Qt::Key_Return);
+        });
+        QStringList result{QStringLiteral("old")};
+        QVERIFY(SelectKodeName(ThreeRows, DisplayFields, Titles, {}, Returned, {100, 100}, result));
+        QCOMPARE(result, (QStringList{QStringLiteral("-1234,5"), QStringLiteral("2"), QStringLiteral("Dua"),
+                                      QStringLiteral("06-03-2024")}));
+        QCOMPARE(dialogs.last().caption, QStringLiteral("Pilih Data"));
+    }
+
+    void searchingThenDoubleClicking()
+    {
+        ScriptedDialogs dialogs;
+        dialogs.queue<TFSelectKodeName>([](TFSelectKodeName &d) {
+            QTest::keyClicks(d.grid()->searchEdit(), QStringLiteral("tig"));
+            QCOMPARE(d.rows()->rowCount(), 1);
+            QTableView *view = d.grid()->view();
+            const QRect cell = view->visualRect(view->model()->index(0, 0));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+        });
+        QStringList result;
+        QVERIFY(SelectKodeName(ThreeRows, DisplayFields, Titles, {QStringLiteral("nama")}, {QStringLiteral("id")}, {},
+                               result, 0, 0, QStringLiteral("Pilih Angka")));
+        QCOMPARE(result, QStringList{QStringLiteral("3")});
+    }
+
+    void acceptingWithoutARowEmptiesTheResult_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("search");
+        QTest::newRow("empty result") << ThreeRows + QStringLiteral(" limit 0") << QString();
+        QTest::newRow("search hides every row") << ThreeRows << QStringLiteral("zzz");
+    }
+    void acceptingWithoutARowEmptiesTheResult()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, search);
+        ScriptedDialogs dialogs;
+        dialogs.queue<TFSelectKodeName>([search](TFSelectKodeName &d) {
+            QTest::keyClicks(d.grid()->searchEdit(), search);
+            QCOMPARE(d.rows()->rowCount(), 0);
+            QTest::mouseClick(d.okButton(), Qt::LeftButton);
+        });
+        QStringList result{QStringLiteral("old")};
+        QVERIFY(!SelectKodeName(sql, DisplayFields, Titles, {}, Returned, {}, result));
+        QCOMPARE(dialogs.last().tag, TagAccepted);
+        QVERIFY(result.isEmpty());
+    }
+
+    void cancellingOrClosingLeavesTheResult_data()
+    {
+        QTest::addColumn<int>("how");  // 0 Cancel, 1 Escape in the grid, 2 the frame
+        QTest::addColumn<int>("tag");
+        QTest::newRow("Cancel") << 0 << TagCancelled;
+        QTest::newRow("Escape") << 1 << TagCancelled;
+        QTest::newRow("frame") << 2 << TagClosed;
+    }
+    void cancellingOrClosingLeavesTheResult()
+    {
+        QFETCH(int, how);
+        QFETCH(int, tag);
+        ScriptedDialogs dialogs;
+        dialogs.queue<TFSelectKodeName>([how](TFSelectKodeName &d) {
+            if (how == 0) {
+                QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
+            } else if (how == 1) {
+                d.grid()->closeSearchPanel();
+                d.grid()->view()->setFocus();
+                QTest::keyClick(d.grid()->view(), Qt::Key_Escape);
+            } else {
+                d.close();
+            }
+        });
+        QStringList result{QStringLiteral("old")};
+        QVERIFY(!SelectKodeName(ThreeRows, DisplayFields, Titles, {}, Returned, {}, result));
+        QCOMPARE(dialogs.last().tag, tag);
+        QCOMPARE(result, QStringList{QStringLiteral("old")});
+    }
+
+    void upOnTheFirstRowAndDownOnTheLastOpenTheSearchPanel()
+    {
+        TFSelectKodeName dialog;
+        dialog.load(ThreeRows, {}, {DisplayFields, Titles, {}});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        TDBGridEh *grid = dialog.grid();
+        QTableView *view = grid->view();
+        QVERIFY(grid->isSearchPanelOpen());
+
+        // Up right after opening, on the first row.
+        grid->closeSearchPanel();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Up);
+        QVERIFY(grid->isSearchPanelOpen());
+        QVERIFY(grid->searchEdit()->hasFocus());
+
+        // Down one row and back up: the first Up only moves, the second opens the panel.
+        grid->closeSearchPanel();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(dialog.rows()->currentRow(), 1);
+        QTest::keyClick(view, Qt::Key_Up);
+        QCOMPARE(dialog.rows()->currentRow(), 0);
+        QVERIFY(!grid->isSearchPanelOpen());
+        QTest::keyClick(view, Qt::Key_Up);
+        QVERIFY(grid->isSearchPanelOpen());
+
+        // Down on the last row; F3 anywhere.
+        grid->closeSearchPanel();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Down);
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(dialog.rows()->currentRow(), 2);
+        QVERIFY(!grid->isSearchPanelOpen());
+        QTest::keyClick(view, Qt::Key_Down);
+        QVERIFY(grid->isSearchPanelOpen());
+        grid->closeSearchPanel();
+        dialog.okButton()->setFocus();
+        QTest::keyClick(dialog.okButton(), Qt::Key_F3);
+        QVERIFY(grid->isSearchPanelOpen());
+        QVERIFY(dialog.isVisible());
+    }
+
+    void editCallback()
+    {
+        TFSelectKodeName without;
+        QVERIFY(!without.editButton()->isEnabled());
+
+        int calls = 0;
+        ScriptedDialogs dialogs;
+        dialogs.queue<TFSelectKodeName>([&calls](TFSelectKodeName &d) {
+            QVERIFY(d.editButton()->isEnabled());
+            QCOMPARE(d.editButton()->toolTip(), QStringLiteral("Edit Data..."));
+            QTest::keyClick(d.grid()->searchEdit(), Qt::Key_F2);
+            QCOMPARE(calls, 1);
+            QTest::mouseClick(d.editButton(), Qt::LeftButton);
+            QCOMPARE(calls, 2);
+            QVERIFY(d.isVisible());  // the lookup stays open
+            d.cancelClicked();
+        });
+        QStringList result;
+        QVERIFY(!SelectKodeName(ThreeRows, DisplayFields, Titles, {}, Returned, {}, result, 0, 0, {}, [&calls] { ++calls; }));
+        QCOMPARE(calls, 2);
+    }
+
+    void valuesAreBoundAndOnlyQueriesRun()
+    {
+        ScriptedDialogs dialogs;
+        dialogs.queue<TFSelectKodeName>([](TFSelectKodeName &d) {
+            QCOMPARE(d.rows()->rowCount(), 1);
+            d.okClicked();
+        });
+        QStringList result;
+        QVERIFY(SelectKodeName(QStringLiteral("select kode, nama from sys_unit where nama = :nama or kode = :kode"),
+                               {QStringLiteral("nama")}, {QStringLiteral("Unit")}, {}, {QStringLiteral("kode")}, {},
+                               result, 0, 0, {}, {},
+                               {{QStringLiteral("nama"), QStringLiteral("x' or '1'='1")},
+                                {QStringLiteral("kode"), QStringLiteral("001")}}));
+        QCOMPARE(result, QStringList{QStringLiteral("001")});
+
+        const qint64 units = ValueOn(m_db.connection(), QStringLiteral("select count(*) from sys_unit")).toLongLong();
+        QVERIFY(units > 0);
+        const QString refused = DbErrorOf([&] {
+            SelectKodeName(QStringLiteral("delete from sys_unit"), {}, {}, {}, {}, {}, result);
+        });
+        QVERIFY(!refused.isEmpty());
+        QCOMPARE(ValueOn(m_db.connection(), QStringLiteral("select count(*) from sys_unit")).toLongLong(), units);
+        QCOMPARE(dialogs.count(), 1);
+    }
+
+    void bankAccountPicker()
+    {
+        ScriptedDialogs dialogs;
+        dialogs.queue<TFSelectKodeName>([](TFSelectKodeName &d) {
+            QCOMPARE(d.size(), QSize(400, 300));
+            QCOMPARE(d.grid()->column(0).title, QStringLiteral("Bank"));
+            QCOMPARE(d.grid()->column(1).title, QStringLiteral("Nama"));
+            QCOMPARE(d.grid()->column(2).title, QStringLiteral("No. Rekening"));
+            QVERIFY(d.rows()->locate(QStringLiteral("no_rek"), QStringLiteral("333-444")));
+            d.okClicked();
+        });
+        dialogs.queue<TFSelectKodeName>([](TFSelectKodeName &d) {
+            QVERIFY(d.rows()->locate(QStringLiteral("no_rek"), QStringLiteral("777")));
+            d.okClicked();
+        });
+        dialogs.queue<TFSelectKodeName>([](TFSelectKodeName &d) { d.cancelClicked(); });
+
+        QString akun, nama, noRek;
+        // The second account at the bank: its own id, not the bank's.
+        QCOMPARE(PilihBankAccount(akun, nama, noRek), 22);
+        QCOMPARE(dialogs.last().caption, QStringLiteral("Pilih Bank"));
+        QCOMPARE(akun, QStringLiteral("1120104"));
+        QCOMPARE(nama, QStringLiteral("PT Kalvendora Operasional"));
+        QCOMPARE(noRek, QStringLiteral("333-444"));
+        // An account without a bank is still chosen.
+        QCOMPARE(PilihBankAccount(akun, nama, noRek), 24);
+        QCOMPARE(akun, QStringLiteral("1120103"));
+        // Cancelled: 0 and empty texts.
+        QCOMPARE(PilihBankAccount(akun, nama, noRek), 0);
+        QVERIFY(akun.isEmpty() && nama.isEmpty() && noRek.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestSelectKodeName)
+#include "test_select_kode_name.moc"
