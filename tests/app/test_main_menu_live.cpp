@@ -67,6 +67,14 @@ void logIn(ModalDriver &driver, const QString &login, const QString &password, c
     });
 }
 
+// The window's start-up through the login dialog and the unit picker.
+bool startedAs(TFMain &window, ModalDriver &driver, const QString &login, const QString &password,
+               const QString &unit)
+{
+    logIn(driver, login, password, unit);
+    return window.startUp() && driver.allDone();
+}
+
 } // namespace
 
 class TestMainMenuLive : public QObject
@@ -116,9 +124,7 @@ private slots:
         ModalDriver driver;
         TFMain window;
         ProgramLogin login(window);
-        logIn(driver, QStringLiteral("budi"), QStringLiteral("rahasia"), QStringLiteral("002"));
-        QVERIFY(window.startUp());
-        QVERIFY(driver.allDone());
+        QVERIFY(startedAs(window, driver, QStringLiteral("budi"), QStringLiteral("rahasia"), QStringLiteral("002")));
 
         QAction *unitKerja = MenuAction(&window, QStringLiteral("UnitKerjaCabang1"));
         QAction *koneksi = MenuAction(&window, QStringLiteral("SettingKoneksi1"));
@@ -143,9 +149,7 @@ private slots:
         ModalDriver driver;
         TFMain window;
         ProgramLogin login(window);
-        logIn(driver, QStringLiteral("Admin"), QStringLiteral("Admin#123"), QStringLiteral("001"));
-        QVERIFY(window.startUp());
-        QVERIFY(driver.allDone());
+        QVERIFY(startedAs(window, driver, QStringLiteral("Admin"), QStringLiteral("Admin#123"), QStringLiteral("001")));
         QVERIFY(MenuAction(&window, QStringLiteral("SettingKoneksi1"))->isEnabled());
         MenuAction(&window, QStringLiteral("UnitKerjaCabang1"))->trigger();
         QCOMPARE(answers.count(), 0);
@@ -157,9 +161,7 @@ private slots:
         ModalDriver driver;
         TFMain window;
         ProgramLogin login(window);
-        logIn(driver, QStringLiteral("budi"), QStringLiteral("rahasia"), QStringLiteral("002"));
-        QVERIFY(window.startUp());
-        QVERIFY(driver.allDone());
+        QVERIFY(startedAs(window, driver, QStringLiteral("budi"), QStringLiteral("rahasia"), QStringLiteral("002")));
 
         // The header band shows the chosen unit and the logo of its report header.
         auto text = [&window](const char *name) {
