@@ -45,7 +45,7 @@ public:
     // Asked before "Close All" closes anything; without one nothing is closed.
     void setConfirmCloseAll(std::function<bool()> confirm) { m_confirmCloseAll = std::move(confirm); }
 
-    // The pop-up menu, built once; nullptr before the first right click is not possible.
+    // The pop-up menu, built at the first right click (nullptr until then).
     QMenu *popupMenu() const { return m_popup.get(); }
     // Opens the pop-up menu at the point of the bar as a right click there does; false
     // when it does not open (empty bar, or no button there).
