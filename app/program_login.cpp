@@ -15,12 +15,14 @@ ProgramLogin::ProgramLogin(TFMain &window)
     SetApplicationUserControl(&m_users);
     m_users.setRightsWindow(&window);
 
-    // The header band, the report header, the backup at start and the balance summary
-    // come with the windows that own them, and so does the mapping of a new user's work
-    // units, which the users dialog opens after adding a user:
+    // The backup at start and the balance summary come with the windows that own them,
+    // and so does the mapping of a new user's work units, which the users dialog opens
+    // after adding a user:
     //     m_users.setOnAddUser([](int profileId, const QString &login) {
     //         ShowMapingUserUnit(profileId, login); });
     SessionSteps steps;
+    steps.reopenReportHeader = [&window](const QString &unitCode) { window.reopenReportHeader(unitCode); };
+    steps.showHeaderBand = [&window](const TUnitKerja &unit) { window.showHeaderBand(unit); };
     steps.openAirportList = OpenAirportList;
     m_session.setSteps(std::move(steps));
     window.setLoginSession(&m_session);

@@ -1,19 +1,33 @@
 #include "app/umain.h"
 
+#include "app/header_band.h"
+#include "app/main_menu.h"
+#include "app/report_datasets.h"
 #include "core/app_paths.h"
 #include "core/messages.h"
+#include "core/report_formats.h"
 #include "core/sql_utils.h"
+#include "platform/login/user_control.h"
+#include "platform/widgets/balloon_hint.h"
+#include "platform/widgets/window_bar.h"
+#include "platform/widgets/window_name.h"
 #include "session/connect_loop.h"
 #include "session/koneksi_connector.h"
 #include "session/login_provider.h"
 #include "session/login_session.h"
+#include "session/session_state.h"
+#include "session/u_koneksi.h"
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 TFMain::TFMain(QWidget *parent)
     : QMainWindow(parent)
@@ -22,20 +36,158 @@ TFMain::TFMain(QWidget *parent)
     setObjectName(QStringLiteral("FMain"));
     m_workArea = new QMdiArea(this);
     m_workArea->setObjectName(QStringLiteral("workArea"));
-    setCentralWidget(m_workArea);
+    buildMenus();
+    buildBars();
     buildStatusBar();
+    wireMenus();
+    buildReportFrame();
+    m_balloon = new BalloonHint(this);
+    m_balloonHints = new BalloonHints(m_balloon, this);
+    SetMainFrame(this);
 }
 
 TFMain::~TFMain()
 {
+    if (GetMainFrame() == this)
+        SetMainFrame(nullptr);
     if (GetKoneksi() == m_koneksi.get())
         SetKoneksi(nullptr);
+}
+
+bool TFMain::IsAdministratorLogin(const QString &login)
+{
+    QString lowered = login;
+    for (QChar &c : lowered)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return lowered == QStringLiteral("admin");
+}
+
+void TFMain::buildMenus() { BuildMainMenu(this, menuBar()); }
+
+// The window bar, the header band and the work area, top to bottom; the bar is as wide
+// as the window.
+void TFMain::buildBars()
+{
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_windowBar = new WindowBar(m_workArea, central);
+    m_windowBar->setConfirmCloseAll([] { return ShowKonfirmasi(QStringLiteral("Tutup Semua Form?")) == mrYa; });
+    m_headerBand = new HeaderBand(central);
+    layout->addWidget(m_windowBar);
+    layout->addWidget(m_headerBand);
+    layout->addWidget(m_workArea, 1);
+    setCentralWidget(central);
+}
+
+// What the menu items open. Every handler checks the item's right again when it runs.
+void TFMain::wireMenus()
+{
+    auto wire = [this](const char *name, std::function<void()> handler) {
+        ConnectWithRight(MenuAction(this, QString::fromLatin1(name)), this, std::move(handler));
+    };
+    wire("UnitKerjaCabang1", [this] { unitKerjaCabang(); });
+    wire("AturGrupUser1", [this] { showProfiles(); });
+    wire("AturUser1", [this] { showUsers(); });
+    wire("GantiPassword1", [this] { changePassword(); });
+    wire("SettingKoneksi1", [this] { settingKoneksi(); });
+    wire("LogOff1", [this] { logOff(); });
+    wire("Exit1", [this] { close(); });
+    wire("LockScreen1", [this] { lockScreen(); });
+    // "Shutdown Komputer" is there and does nothing.
+}
+
+void TFMain::buildReportFrame()
+{
+    m_reportFrame.setFormatter(std::make_shared<ProgramReportFormatter>());
+    m_reportFrame.setErrorReporter([](const QString &message) { ShowError(message); });
+    m_reportFrame.setBanksReader([] { return ReadInvoiceBanks(RequireKoneksi()); });
+}
+
+void TFMain::reopenReportHeader(const QString &unitCode)
+{
+    m_reportHeader = ReadReportHeader(RequireKoneksi(), unitCode);
+    m_reportFrame.setHeaderDataset(m_reportHeader);
+}
+
+void TFMain::showHeaderBand(const TUnitKerja &unit)
+{
+    QByteArray logo;
+    if (m_reportHeader && m_reportHeader->rowCount() > 0)
+        logo = m_reportHeader->value(0, QStringLiteral("logo")).toByteArray();
+    m_headerBand->showUnit(unit, logo);
+}
+
+void TFMain::unitKerjaCabang()
+{
+    if (!IsAdministratorLogin(CurrentUser().userLogin)) {
+        ShowPeringatan(QStringLiteral("Hanya Administrator yang memiliki akses ke menu ini."));
+        return;
+    }
+    // The work units window (TFUnitKerja) opens here once the program has it.
+}
+
+void TFMain::settingKoneksi()
+{
+    TKoneksiProfile chosen;  // serves the next start; the open connection stays
+    ShowKoneksi(chosen, this);
+}
+
+void TFMain::registerChild(QWidget *child)
+{
+    auto *sub = qobject_cast<QMdiSubWindow *>(child->parentWidget());
+    if (!sub)
+        sub = m_workArea->addSubWindow(child);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    QString name = child->objectName();
+    if (name.isEmpty()) {
+        name = QString::fromLatin1(child->metaObject()->className());
+        if (name.startsWith(u'T'))
+            name.remove(0, 1);
+    }
+    SetUniqueWindowName(child, name);
+    // The child window keeps the size its form was given (or would like to have).
+    const QSize wanted = child->testAttribute(Qt::WA_Resized) ? child->size() : child->sizeHint();
+    sub->show();
+    if (wanted.isValid())
+        sub->resize(wanted + (sub->size() - child->size()));
+    m_windowBar->addChild(sub, child->windowTitle());
+}
+
+void TFMain::showBalloon(int x, int y, int milliseconds, const QString &header, const QString &text)
+{
+    m_balloon->showAt(QPoint(x, y), milliseconds, header, text);
 }
 
 // Panels for the user and database, the work unit and the unit's address: the login
 // fills them.
 void TFMain::buildStatusBar()
 {
+    // Panel 1: "Quick Menu". Its own click belongs to the summary panel; its drop-down
+    // shares the menu's "Log Off" and "Exit", so one right governs both places.
+    auto *lockScreen = new QAction(QStringLiteral("Lock Screen"), this);
+    lockScreen->setObjectName(QStringLiteral("LockScreen1"));
+    lockScreen->setIcon(WindowImage(6));
+    auto *shutdown = new QAction(QStringLiteral("Shutdown Komputer"), this);
+    shutdown->setObjectName(QStringLiteral("ShutdownKomputer1"));
+    shutdown->setIcon(WindowImage(11));
+    auto *quick = new QMenu(this);
+    quick->setObjectName(QStringLiteral("pmQuickMenu"));
+    quick->addAction(lockScreen);
+    quick->addAction(MenuAction(this, QStringLiteral("LogOff1")));
+    quick->addAction(shutdown);
+    quick->addAction(MenuAction(this, QStringLiteral("Exit1")));
+    m_quickMenu = new QToolButton(this);
+    m_quickMenu->setObjectName(QStringLiteral("btnQuickMenu"));
+    m_quickMenu->setText(QStringLiteral("Quick Menu"));
+    m_quickMenu->setIcon(WindowImage(15));
+    m_quickMenu->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_quickMenu->setPopupMode(QToolButton::MenuButtonPopup);
+    m_quickMenu->setMenu(quick);
+    statusBar()->addWidget(m_quickMenu);
+
     m_userLabel = new QLabel(this);
     m_userLabel->setObjectName(QStringLiteral("userLabel"));
     m_unitLabel = new QLabel(this);

@@ -7,29 +7,57 @@
 // "Tutup aplikasi?" and on "Ya" runs the end-of-program steps, unless the program is
 // already ending (start-up failures, the screen lock), when it closes without asking.
 
+#include "core/main_frame.h"
 #include "core/shutdown_steps.h"
+#include "platform/report/report_frame.h"
 #include "session/session_host.h"
 
 #include <QMainWindow>
 
 #include <memory>
 
+class BalloonHint;
+class BalloonHints;
 class DatabaseConnector;
 class DbConnection;
 class LoginProvider;
 class LoginSession;
 class ProfileSource;
+class HeaderBand;
 class QLabel;
 class QMdiArea;
+class QToolButton;
+class WindowBar;
 
-class TFMain : public QMainWindow, public SessionHost
+class TFMain : public QMainWindow, public SessionHost, public MainFrame
 {
     Q_OBJECT
 public:
     explicit TFMain(QWidget *parent = nullptr);
     ~TFMain() override;
 
+    // Whether the login is the administrator's: lower-cased (letters A-Z only), "admin".
+    static bool IsAdministratorLogin(const QString &login);
+
     QMdiArea *workArea() const { return m_workArea; }
+    WindowBar *windowBar() const { return m_windowBar; }
+    HeaderBand *headerBand() const { return m_headerBand; }
+    QToolButton *quickMenuButton() const { return m_quickMenu; }
+    BalloonHint *balloon() const { return m_balloon; }
+
+    // MainFrame
+    void registerChild(QWidget *child) override;
+    void showBalloon(int x, int y, int milliseconds, const QString &header, const QString &text) override;
+    ReportFrame &reportFrame() override { return m_reportFrame; }
+
+    // "frxheader" for the unit, read again from the database, and the header band.
+    void reopenReportHeader(const QString &unitCode);
+    void showHeaderBand(const TUnitKerja &unit);
+
+    // "Unit Kerja/Cabang...": only for the administrator.
+    void unitKerjaCabang();
+    // "Setting Koneksi": the connection profiles; the open connection stays as it is.
+    void settingKoneksi();
 
     // Connects from the enabled profile (at most three failures), then hands over to the
     // login. True: the window is to be shown. False: the program ends, and the window is
@@ -74,10 +102,21 @@ protected:
 
 private:
     void buildStatusBar();
+    void buildMenus();
+    void buildBars();
+    void wireMenus();
+    void buildReportFrame();
     void runShutdownSteps();
 
     std::unique_ptr<DbConnection> m_koneksi;
     QMdiArea *m_workArea = nullptr;
+    WindowBar *m_windowBar = nullptr;
+    HeaderBand *m_headerBand = nullptr;
+    QToolButton *m_quickMenu = nullptr;
+    BalloonHint *m_balloon = nullptr;
+    BalloonHints *m_balloonHints = nullptr;
+    ReportFrame m_reportFrame;
+    std::shared_ptr<ReportTable> m_reportHeader;
     QLabel *m_userLabel = nullptr;
     QLabel *m_unitLabel = nullptr;
     QLabel *m_addressLabel = nullptr;

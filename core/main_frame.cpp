@@ -1,0 +1,27 @@
+#include "core/main_frame.h"
+
+#include <QWidget>
+
+namespace {
+MainFrame *g_mainFrame = nullptr;
+}
+
+void SetMainFrame(MainFrame *frame) { g_mainFrame = frame; }
+
+MainFrame *GetMainFrame() { return g_mainFrame; }
+
+void RegisterChild(QWidget *child)
+{
+    if (g_mainFrame) {
+        g_mainFrame->registerChild(child);
+        return;
+    }
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    child->show();
+}
+
+void ShowBalloon(int x, int y, int milliseconds, const QString &header, const QString &text)
+{
+    if (g_mainFrame)
+        g_mainFrame->showBalloon(x, y, milliseconds, header, text);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// What the windows of the program need from the main window, without knowing it: the
+// registration of a child window on the window bar, the balloon, and the shared report
+// frame. The main window installs itself at creation (SetMainFrame).
+//
+// A child window is created with no parent, given its caption and settings, and then
+// registered: the button on the window bar keeps the caption the window had then.
+//
+//     auto *window = new TFJurnalNonRutin;
+//     window->setFilterJenis("PJ");
+//     window->setWindowTitle("Jurnal Pajak");
+//     RegisterChild(window);
+
+#include <QString>
+
+class QWidget;
+class ReportFrame;
+
+class MainFrame
+{
+public:
+    virtual ~MainFrame() = default;
+
+    // Puts the window into the frame's work area as a child window that frees itself when
+    // closed, gives it a name unique among the open windows (its class name without the
+    // leading "T" when it has none), shows it and adds its button to the window bar.
+    virtual void registerChild(QWidget *child) = 0;
+    virtual void showBalloon(int x, int y, int milliseconds, const QString &header, const QString &text) = 0;
+    virtual ReportFrame &reportFrame() = 0;
+};
+
+// The main window (not owned); nullptr: none.
+void SetMainFrame(MainFrame *frame);
+MainFrame *GetMainFrame();
+
+// The routines of the main window the other windows call. Without a main window a child
+// is shown as a window of its own, and a balloon is not shown.
+void RegisterChild(QWidget *child);
+void ShowBalloon(int x, int y, int milliseconds, const QString &header, const QString &text);
+
+// Creates a window of the class with no parent (the application owns it) and registers it.
+template <class Form>
+Form *OpenChild()
+{
+    auto *form = new Form;
+    RegisterChild(form);
+    return form;
+}

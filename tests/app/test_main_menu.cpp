@@ -1,0 +1,442 @@
+// The main window's menus, window bar, Quick Menu, header band and balloons, offscreen
+// and without a database: the menu tree against the table of captions, the window bar's
+// buttons, clicks and pop-up, "Close All", rights on the items, the administrator check,
+// and a picture of the window with two child windows.
+#include "app/header_band.h"
+#include "app/main_menu.h"
+#include "app/umain.h"
+#include "core/main_frame.h"
+#include "core/unit_kerja.h"
+#include "platform/login/rights.h"
+#include "platform/widgets/balloon_hint.h"
+#include "platform/widgets/window_bar.h"
+#include "tests/support/scripted_answerer.h"
+
+#include <QCloseEvent>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// A child form that notes when it is asked to close, and can refuse.
+class TFCatatan : public QWidget
+{
+    Q_OBJECT
+public:
+    TFCatatan(QStringList *log, const QString &caption, bool refuses = false)
+        : m_log(log), m_refuses(refuses)
+    {
+        setWindowTitle(caption);
+        resize(320, 180);
+        auto *button = new QPushButton(QStringLiteral("Simpan"), this);
+        button->setObjectName(QStringLiteral("btnSimpan"));
+        button->setToolTip(QStringLiteral("Simpan catatan"));
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (m_log)
+            *m_log << QStringLiteral("close ") + windowTitle();
+        m_refuses ? event->ignore() : event->accept();
+    }
+
+private:
+    QStringList *m_log;
+    bool m_refuses;
+};
+
+TFCatatan *open(QStringList *log, const QString &caption, bool refuses = false)
+{
+    auto *form = new TFCatatan(log, caption, refuses);
+    RegisterChild(form);
+    return form;
+}
+
+QStringList buttonCaptions(const WindowBar *bar)
+{
+    QStringList captions;
+    for (int i = 0; i < bar->count(); ++i)
+        captions << bar->tabText(i);
+    return captions;
+}
+
+void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// "depth|caption" for every item of the menu bar, in order, with the state of each.
+void walk(const QList<QAction *> &actions, int depth, QStringList &out)
+{
+    for (const QAction *action : actions) {
+        if (action->isSeparator())
+            continue;
+        QString line = QString(depth * 2, u' ') + action->text();
+        if (!action->isVisible())
+            line += QStringLiteral(" [hidden]");
+        else if (!action->isEnabled())
+            line += QStringLiteral(" [disabled]");
+        out << line;
+        if (action->menu())
+            walk(action->menu()->actions(), depth + 1, out);
+    }
+}
+
+} // namespace
+
+class TestMainMenu : public QObject
+{
+    Q_OBJECT
+private slots:
+    void menuTreeHasTheCaptionsInOrder()
+    {
+        TFMain window;
+        QStringList tree;
+        walk(window.menuBar()->actions(), 0, tree);
+        // Items whose windows the program does not have yet are disabled.
+        const QStringList expected = {
+            "System",
+            "  Backup Data  [disabled]",
+            "  Restore Data  [disabled]",
+            "  Auto Backup... [disabled]",
+            "  Unit Kerja/Cabang...",
+            "  Data User",
+            "    Atur Grup User...",
+            "    Atur User...",
+            "    Akses Unit Kerja... [disabled]",
+            "  Ganti Password",
+            "  Setting Koneksi",
+            "  Log Off",
+            "  Exit",
+            "Data Referensi",
+            "  Daftar Rekening [disabled]",
+            "  Variabel Sistem [disabled]",
+            "  Jenis Jurnal [disabled]",
+            "  Bank",
+            "    Daftar Bank [disabled]",
+            "    Data Rekening Bank [disabled]",
+            "    Daftar Bank Pada Invoice [disabled]",
+            "  Data Supplier [disabled]",
+            "  Data Customer [disabled]",
+            "  Default Jatuh Tempo [disabled]",
+            "Tiket",
+            "  Tiket Pesawat [disabled]",
+            "  Cancel && Refund... [disabled]",
+            "  Jurnal... [hidden]",
+            "  Topup Saldo... [disabled]",
+            "  Web Viewer [disabled]",
+            "  Tiket PELNI",
+            "Transaksi",
+            "  Operasional",
+            "    Biaya Jasa Listrik, PDAM, Telepon [disabled]",
+            "    Biaya Gaji && Tunjangan [disabled]",
+            "    Biaya ATK && Persediaan [disabled]",
+            "  Piutang [disabled]",
+            "  Pajak [disabled]",
+            "  Aset [disabled]",
+            "  Jurnal Umum [disabled]",
+            "  Transaksi Pendapatan Lainnya [disabled]",
+            "  Koreksi Saldo [disabled]",
+            "Konsolidasi",
+            "  Sinkronisasi Chart Of Account",
+            "  Transfer Saldo",
+            "  Transfer Transaksi",
+            "Laporan",
+            "  Data Hutang",
+            "  Data Piutang [disabled]",
+            "  Buku Besar [disabled]",
+            "  Daftar Jurnal [disabled]",
+            "  Neraca Saldo [disabled]",
+            "  Laba (Rugi) [disabled]",
+            "  Neraca [disabled]",
+        };
+        QCOMPARE(tree, expected);
+    }
+
+    void everyItemHasItsOwnNameAndNoShortcut()
+    {
+        TFMain window;
+        QSet<QString> names;
+        for (const MainMenuItem &item : MainMenuItems()) {
+            QAction *action = MenuAction(&window, item.name);
+            QVERIFY2(action, qPrintable(item.name));
+            QVERIFY2(action->shortcut().isEmpty(), qPrintable(item.name));
+            QVERIFY2(!names.contains(item.name), qPrintable(item.name));
+            names.insert(item.name);
+        }
+        QCOMPARE(MenuAction(&window, QStringLiteral("ransaksi1"))->text(), QStringLiteral("Transaksi"));
+    }
+
+    void quickMenu()
+    {
+        TFMain window;
+        QToolButton *button = window.quickMenuButton();
+        QCOMPARE(button->text(), QStringLiteral("Quick Menu"));
+        QCOMPARE(button->popupMode(), QToolButton::MenuButtonPopup);
+        QStringList captions;
+        for (const QAction *action : button->menu()->actions())
+            captions << action->text();
+        QCOMPARE(captions, (QStringList{"Lock Screen", "Log Off", "Shutdown Komputer", "Exit"}));
+        // The drop-down shares the menu's items, so one right governs both.
+        QCOMPARE(button->menu()->actions()[1], MenuAction(&window, QStringLiteral("LogOff1")));
+        QCOMPARE(button->menu()->actions()[3], MenuAction(&window, QStringLiteral("Exit1")));
+    }
+
+    void itemWithoutRightIsDisabledButVisible()
+    {
+        TFMain window;
+        ApplyRights(&window, UserRights(QSet<QString>{"System1", "Exit1", "BukuBesar1"}));
+        QAction *logOff = MenuAction(&window, QStringLiteral("LogOff1"));
+        QVERIFY(!logOff->isEnabled());
+        QVERIFY(logOff->isVisible());
+        QVERIFY(MenuAction(&window, QStringLiteral("Exit1"))->isEnabled());
+        QVERIFY(!MenuAction(&window, QStringLiteral("LockScreen1"))->isEnabled());
+        // A right does not enable an item whose window the program does not have.
+        QVERIFY(!MenuAction(&window, QStringLiteral("BukuBesar1"))->isEnabled());
+
+        ApplyRights(&window, UserRights::everything());
+        QVERIFY(logOff->isEnabled());
+        QVERIFY(!MenuAction(&window, QStringLiteral("BukuBesar1"))->isEnabled());
+        // The window bar's pop-up is not a function: rights do not reach it.
+        QVERIFY(!window.findChild<QAction *>(QStringLiteral("CloseAll1")));
+    }
+
+    void administratorLogin_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<bool>("administrator");
+        QTest::newRow("Admin") << "Admin" << true;
+        QTest::newRow("admin") << "admin" << true;
+        QTest::newRow("ADMIN") << "ADMIN" << true;
+        QTest::newRow("administrator") << "administrator" << false;
+        QTest::newRow("adm") << "adm" << false;
+        QTest::newRow("admin with a space") << "admin " << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void administratorLogin()
+    {
+        QFETCH(QString, login);
+        QFETCH(bool, administrator);
+        QCOMPARE(TFMain::IsAdministratorLogin(login), administrator);
+    }
+
+    void unitKerjaForAnotherLoginIsRefused()
+    {
+        ScriptedAnswerer answers;
+        TFMain window;  // nobody logged in: the login is empty
+        window.unitKerjaCabang();
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().kind, BoxKind::Peringatan);
+        QCOMPARE(answers.last().text, QStringLiteral("Hanya Administrator yang memiliki akses ke menu ini."));
+        QVERIFY(window.workArea()->subWindowList().isEmpty());
+    }
+
+    void twoChildrenGiveTwoButtons()
+    {
+        TFMain window;
+        window.resize(900, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TFCatatan *first = open(nullptr, QStringLiteral("Pembayaran Gaji & Tunjangan"));
+        TFCatatan *second = open(nullptr, QStringLiteral("Pembayaran Gaji & Tunjangan"));
+        WindowBar *bar = window.windowBar();
+        QCOMPARE(buttonCaptions(bar), (QStringList{"Pembayaran Gaji & Tunjangan", "Pembayaran Gaji & Tunjangan"}));
+        QCOMPARE(bar->tabSizeHint(0), QSize(100, 22));
+        QCOMPARE(bar->currentIndex(), 1);  // the new button is the selected one
+        // Two windows of one class keep names of their own.
+        QCOMPARE(first->objectName(), QStringLiteral("FCatatan"));
+        QCOMPARE(second->objectName(), QStringLiteral("FCatatan_1"));
+
+        // The caption stays as it was at registration.
+        second->setWindowTitle(QStringLiteral("Lain"));
+        QCOMPARE(bar->tabText(1), QStringLiteral("Pembayaran Gaji & Tunjangan"));
+
+        // A click on the first button activates its window.
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+        QCOMPARE(window.workArea()->activeSubWindow(), bar->childAt(0));
+        QCOMPARE(window.workArea()->activeSubWindow()->widget(), first);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        QCOMPARE(window.workArea()->activeSubWindow()->widget(), second);
+
+        // Closing a window takes its button away.
+        QVERIFY(first->parentWidget()->close());
+        flushDeletes();
+        QCOMPARE(bar->count(), 1);
+        QCOMPARE(bar->childAt(0)->widget(), second);
+    }
+
+    void popupActsOnThePressedButton()
+    {
+        ScriptedAnswerer answers;
+        TFMain window;
+        window.resize(900, 600);
+        window.show();
+        WindowBar *bar = window.windowBar();
+        QVERIFY(!bar->showPopupAt(QPoint(5, 5)));  // an empty bar has no pop-up
+        QVERIFY(!bar->popupMenu());
+
+        TFCatatan *first = open(nullptr, QStringLiteral("Satu"));
+        open(nullptr, QStringLiteral("Dua"));
+        QVERIFY(bar->showPopupAt(bar->tabRect(0).center()));
+        QMenu *popup = bar->popupMenu();
+        popup->hide();
+        QStringList captions;
+        for (const QAction *action : popup->actions())
+            captions << action->text();
+        QCOMPARE(captions, (QStringList{"Activate", "Restore", "Minimize", "Maximize", "Minimize All", "Close All",
+                                        "Close"}));
+        QCOMPARE(popup->defaultAction()->text(), QStringLiteral("Close"));
+        QCOMPARE(bar->pressedChild()->widget(), first);
+
+        popup->actions()[3]->trigger();  // Maximize
+        QVERIFY(bar->pressedChild()->isMaximized());
+        popup->actions()[1]->trigger();  // Restore
+        QVERIFY(!bar->pressedChild()->isMaximized());
+        popup->actions()[0]->trigger();  // Activate
+        QCOMPARE(window.workArea()->activeSubWindow()->widget(), first);
+        popup->actions()[4]->trigger();  // Minimize All
+        for (QMdiSubWindow *child : window.workArea()->subWindowList())
+            QVERIFY(child->isMinimized());
+        popup->actions()[6]->trigger();  // Close
+        flushDeletes();
+        QCOMPARE(buttonCaptions(bar), QStringList{"Dua"});
+        QCOMPARE(answers.count(), 0);
+    }
+
+    void closeAllAsksAndClosesLastToFirst()
+    {
+        ScriptedAnswerer answers;
+        QStringList log;
+        TFMain window;
+        window.show();
+        open(&log, QStringLiteral("A"));
+        open(&log, QStringLiteral("B"), true);  // refuses, and stays
+        open(&log, QStringLiteral("C"));
+        WindowBar *bar = window.windowBar();
+
+        answers.queueTidak();
+        bar->closeAll();
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().kind, BoxKind::Konfirmasi);
+        QCOMPARE(answers.last().text, QStringLiteral("Tutup Semua Form?"));
+        QVERIFY(log.isEmpty());
+        QCOMPARE(bar->count(), 3);
+
+        answers.queueYa();
+        bar->closeAll();
+        flushDeletes();
+        QCOMPARE(log, (QStringList{"close C", "close B", "close A"}));
+        QCOMPARE(buttonCaptions(bar), QStringList{"B"});
+    }
+
+    void aRefusingChildKeepsCloseAllChildrenFromSucceeding()
+    {
+        QStringList log;
+        TFMain window;
+        window.show();
+        open(&log, QStringLiteral("A"));
+        TFCatatan *refusing = open(&log, QStringLiteral("B"), true);
+        open(&log, QStringLiteral("C"));
+        QVERIFY(!window.closeAllChildren());
+        flushDeletes();
+        // Every child is asked, first to last; the one that refused is still open.
+        QCOMPARE(log, (QStringList{"close A", "close B", "close C"}));
+        QCOMPARE(window.workArea()->subWindowList().size(), 1);
+        QCOMPARE(window.workArea()->subWindowList().first()->widget(), refusing);
+        QCOMPARE(buttonCaptions(window.windowBar()), QStringList{"B"});
+    }
+
+    void hintsShowAsBalloons()
+    {
+        TFMain window;
+        window.show();
+        TFCatatan *form = open(nullptr, QStringLiteral("Catatan Harian"));
+        auto *button = form->findChild<QPushButton *>(QStringLiteral("btnSimpan"));
+        BalloonHint *balloon = window.balloon();
+
+        QHelpEvent hint(QEvent::ToolTip, QPoint(3, 3), button->mapToGlobal(QPoint(3, 3)));
+        QVERIFY(QCoreApplication::sendEvent(button, &hint));  // the ordinary hint is suppressed
+        QVERIFY(balloon->isVisible());
+        QCOMPARE(balloon->header(), QStringLiteral("Catatan Harian"));
+        QCOMPARE(balloon->text(), QStringLiteral("Simpan catatan"));
+        QCOMPARE(balloon->target(), button->mapToGlobal(QPoint(3, 3)));
+
+        // A change of the hint hides it.
+        button->setToolTip(QString());
+        QVERIFY(!balloon->isVisible());
+        QHelpEvent empty(QEvent::ToolTip, QPoint(3, 3), button->mapToGlobal(QPoint(3, 3)));
+        QCoreApplication::sendEvent(button, &empty);
+        QVERIFY(!balloon->isVisible());
+
+        // A control that is a window of its own is headed "Keterangan".
+        QLabel lonely(QStringLiteral("x"));
+        lonely.setToolTip(QStringLiteral("Sendiri"));
+        QHelpEvent own(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
+        QCoreApplication::sendEvent(&lonely, &own);
+        QCOMPARE(balloon->header(), QStringLiteral("Keterangan"));
+        QCOMPARE(balloon->text(), QStringLiteral("Sendiri"));
+
+        ShowBalloon(40, 50, 5000, QStringLiteral("Tiket"), QStringLiteral("Sudah dibatalkan"));
+        QVERIFY(balloon->isVisible());
+        QCOMPARE(balloon->target(), QPoint(40, 50));
+        QCOMPARE(balloon->header(), QStringLiteral("Tiket"));
+        QCOMPARE(balloon->text(), QStringLiteral("Sudah dibatalkan"));
+        // Gone after its time.
+        ShowBalloon(40, 50, 20, QStringLiteral("Tiket"), QStringLiteral("Singkat"));
+        QTRY_VERIFY_WITH_TIMEOUT(!balloon->isVisible(), 2000);
+    }
+
+    void headerBandShowsTheUnit()
+    {
+        TFMain window;
+        TUnitKerja unit;
+        unit.kode = QStringLiteral("001");
+        unit.nama = QStringLiteral("Kantor Pusat");
+        unit.alamat = QStringLiteral("Jl. Merdeka 1");
+        unit.telepon = QStringLiteral("021-555");
+        unit.fax = QStringLiteral("021-556");
+        window.headerBand()->showUnit(unit, {});
+        auto text = [&window](const char *name) {
+            return window.headerBand()->findChild<QLabel *>(QString::fromLatin1(name))->text();
+        };
+        QCOMPARE(text("lblNamaUnit"), QStringLiteral("Kantor Pusat"));
+        QCOMPARE(text("lblAlamat"), QStringLiteral("Jl. Merdeka 1"));
+        QCOMPARE(text("lblTelepon"), QStringLiteral("Telepon 021-555"));
+        QCOMPARE(text("lblFax"), QStringLiteral("Fax.021-556"));
+        QCOMPARE(window.headerBand()->findChild<QToolButton *>(QStringLiteral("btnInvKosong"))->text(),
+                 QStringLiteral("Inv. Kosong"));
+        QCOMPARE(window.headerBand()->findChild<QToolButton *>(QStringLiteral("btnGantiUser"))->text(),
+                 QStringLiteral("Ganti User"));
+    }
+
+    // For review: the window with two child windows, in the build folder.
+    void screenshotWithTwoChildren()
+    {
+        TFMain window;
+        window.resize(1100, 700);
+        TUnitKerja unit;
+        unit.nama = QStringLiteral("Kantor Pusat");
+        unit.alamat = QStringLiteral("Jl. Merdeka 1, Jakarta");
+        unit.telepon = QStringLiteral("021-555");
+        unit.fax = QStringLiteral("021-556");
+        window.headerBand()->showUnit(unit, {});
+        window.showSessionStatus(QStringLiteral("User: Admin, Database: kalvendora@127.0.0.1"),
+                                 QStringLiteral("Unit Kerja: 001-Kantor Pusat"), QStringLiteral("Alamat: Jl. Merdeka 1"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        open(nullptr, QStringLiteral("Pembayaran Gaji & Tunjangan"))->parentWidget()->move(10, 10);
+        open(nullptr, QStringLiteral("Jurnal Pajak"))->parentWidget()->move(200, 120);
+        QCoreApplication::processEvents();
+        const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/main_window.png");
+        QVERIFY(window.grab().save(path));
+        qInfo("screenshot: %s", qPrintable(path));
+    }
+};
+
+QTEST_MAIN(TestMainMenu)
+#include "test_main_menu.moc"
