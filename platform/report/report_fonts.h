@@ -6,7 +6,7 @@
 
 #include <QFont>
 
-// The font of a spec with the run's extra emphasis; pointSize as the spec says.
+// The font a report item asks for, with the run's extra emphasis; its size in points.
 QFont MakeReportFont(const ReportFontSpec &spec, bool bold = false, bool italic = false,
                      bool underline = false);
 
