@@ -53,6 +53,10 @@ TButtonedEdit::TButtonedEdit(QWidget *parent)
 {
     m_button = addAction(buttonIcon(), QLineEdit::TrailingPosition);
     connect(m_button, &QAction::triggered, this, &TButtonedEdit::rightButtonClicked);
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (text.isEmpty())
+            Clear();
+    });
     setCursor(Qt::PointingHandCursor);
     m_acStrings = new QStringListModel(this);
     applyCompletion();
@@ -73,9 +77,7 @@ void TButtonedEdit::upKeyPressed()
 void TButtonedEdit::focusInEvent(QFocusEvent *event)
 {
     DataLineEdit::focusInEvent(event);
-    if (text().isEmpty())
-        Clear();
-    else
+    if (!text().isEmpty())
         selectAll();
     QPalette look = palette();
     look.setColor(QPalette::Text, QApplication::palette().color(QPalette::WindowText));

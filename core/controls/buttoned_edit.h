@@ -3,10 +3,11 @@
 // button and the Up key open the window's lookup (OnRightButtonClick, with the edit as
 // sender); with no handler bound they do nothing. The mouse pointer over it is a hand.
 //
-// Its text is grey while it does not have the focus. Entering it with an empty text
-// clears it (Clear: DataText, DataID and DataValue too, even when a window set them
-// without a text); entering it with a text selects the text. Either way the text then
-// takes the window-text colour and a normal font.
+// Its text is grey while it does not have the focus. Entering it with a text selects the
+// text; the text then takes the window-text colour and a normal font. Entering it never
+// wipes DataText, DataID and DataValue: a window may set them without a text, and a
+// chosen account must not vanish because the edit was focused. When the user empties
+// the text by typing, the data goes with it, so a removed choice is never saved.
 //
 // Completion: Qt's completer offers the entries of ACStrings (the edit's own list,
 // empty until a window fills it) while ACEnabled, as a drop-down list (acAutoSuggest) or

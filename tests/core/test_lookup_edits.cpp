@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(form.lookup->text(), QStringLiteral("1101001 Kas"));
     }
 
-    void enteringAnEmptyLookupEditClearsItsData()
+    void enteringAnEmptyLookupEditKeepsItsData()
     {
         Form form;
         QVERIFY(QTest::qWaitForWindowActive(&form.window));
@@ -220,9 +220,25 @@ private slots:
         form.lookup->DataID = 3;
         form.lookup->DataValue = 500000;
         form.lookup->setFocus();
+        QVERIFY(form.lookup->hasFocus());
+        QCOMPARE(form.lookup->DataText, QStringLiteral("1101001"));
+        QCOMPARE(form.lookup->DataID, 3);
+        QCOMPARE(form.lookup->DataValue, 500000.0);
+    }
+
+    void emptyingTheTextByTypingDropsTheData()
+    {
+        Form form;
+        QVERIFY(QTest::qWaitForWindowActive(&form.window));
+        form.lookup->setText(QStringLiteral("1.1.0.10.01 Kas"));
+        form.lookup->DataText = QStringLiteral("1101001");
+        form.lookup->DataID = 3;
+        form.other->setFocus();
+        form.lookup->setFocus();
+        QTest::keyClick(form.lookup, Qt::Key_Backspace);  // the whole text is selected on entry
+        QCOMPARE(form.lookup->text(), QString());
         QCOMPARE(form.lookup->DataText, QString());
         QCOMPARE(form.lookup->DataID, 0);
-        QCOMPARE(form.lookup->DataValue, 0.0);
     }
 
     void lookupTextIsGreyWhileNotFocused()
