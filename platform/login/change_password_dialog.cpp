@@ -1,4 +1,5 @@
 #include "platform/login/change_password_dialog.h"
+#include "platform/login/save_cancel_row.h"
 
 #include "platform/login/login_prompts.h"
 #include "platform/login/password_edit.h"
@@ -55,16 +56,7 @@ void TFChangePassword::buildWidgets()
     fields->addRow(QStringLiteral("Password Baru : "), m_newEdit);
     fields->addRow(QStringLiteral("Konfirmasi : "), m_confirmationEdit);
 
-    m_saveButton = new QPushButton(QStringLiteral("Simpan"));
-    m_saveButton->setObjectName(QStringLiteral("btnSave"));
-    m_saveButton->setDefault(true);
-    m_cancelButton = new QPushButton(QStringLiteral("Batal"));
-    m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
-    m_cancelButton->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_saveButton);
-    buttons->addWidget(m_cancelButton);
+    QHBoxLayout *buttons = MakeSaveCancelRow(m_saveButton, m_cancelButton);
 
     auto *main = new QVBoxLayout(this);
     main->addWidget(header);

@@ -1,4 +1,5 @@
 #include "platform/login/rights_dialog.h"
+#include "platform/login/save_cancel_row.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -36,16 +37,7 @@ void TFRights::buildWidgets()
     m_tree->setHeaderHidden(true);
     m_tree->setMinimumSize(360, 420);
 
-    m_saveButton = new QPushButton(QStringLiteral("Simpan"));
-    m_saveButton->setObjectName(QStringLiteral("btnSave"));
-    m_saveButton->setDefault(true);
-    m_cancelButton = new QPushButton(QStringLiteral("Batal"));
-    m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
-    m_cancelButton->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_saveButton);
-    buttons->addWidget(m_cancelButton);
+    QHBoxLayout *buttons = MakeSaveCancelRow(m_saveButton, m_cancelButton);
 
     auto *main = new QVBoxLayout(this);
     main->addWidget(m_tree, 1);

@@ -1,4 +1,5 @@
 #include "platform/login/user_edit_dialog.h"
+#include "platform/login/save_cancel_row.h"
 
 #include "platform/login/login_prompts.h"
 #include "platform/login/password_edit.h"
@@ -77,16 +78,7 @@ void TFUserEdit::buildWidgets(const QList<UserRecord> &profiles)
     fields->addRow(QStringLiteral("Password"), m_passwordEdit);
     fields->addRow(QStringLiteral("Konfirmasi"), m_confirmationEdit);
 
-    m_saveButton = new QPushButton(QStringLiteral("Simpan"));
-    m_saveButton->setObjectName(QStringLiteral("btnSave"));
-    m_saveButton->setDefault(true);
-    m_cancelButton = new QPushButton(QStringLiteral("Batal"));
-    m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
-    m_cancelButton->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_saveButton);
-    buttons->addWidget(m_cancelButton);
+    QHBoxLayout *buttons = MakeSaveCancelRow(m_saveButton, m_cancelButton);
 
     auto *main = new QVBoxLayout(this);
     main->addLayout(fields);
