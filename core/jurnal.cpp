@@ -114,8 +114,6 @@ bool JurnalExists(const QString &sourceTable, const QString &jenis, qint64 sourc
 bool ExchangeJurnalId(qint64 id1, qint64 id2)
 {
     DbConnection &connection = RequireKoneksi();
-    // Its rollback would also undo a caller's work: the exchange runs on its own.
-    Q_ASSERT(!connection.transactions().isActive());
     BeginTrans();
     try {
         DbQuery query(connection, QStringLiteral("select exchange_jurnal_id(:id1, :id2)"));
@@ -126,6 +124,9 @@ bool ExchangeJurnalId(qint64 id1, qint64 id2)
     } catch (const DbError &) {
         RollbackTrans();
         return false;
+    } catch (...) {
+        RollbackTrans();
+        throw;
     }
     return CommitTrans();
 }

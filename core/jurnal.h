@@ -64,8 +64,8 @@ qint64 SaveJurnalDetail(TJurnalDetail &line);
 bool JurnalExists(const QString &sourceTable, const QString &jenis, qint64 sourceId);
 
 // The two journals exchange their ids, lines included (the database's
-// exchange_jurnal_id), in a transaction of its own. True only when that transaction
-// committed: a failing exchange is rolled back and gives false; a failed commit is shown
-// in the error box (CommitTrans) and gives false. Must not be called inside a running
-// transaction, whose work its rollback would undo.
+// exchange_jurnal_id), in a transaction of its own (or as one step of a running one).
+// True only when the work stands: a failing exchange is rolled back and gives false
+// (inside a running transaction it abandons that whole transaction); a failed commit is
+// shown in the error box (CommitTrans) and gives false.
 bool ExchangeJurnalId(qint64 id1, qint64 id2);
