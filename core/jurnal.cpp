@@ -20,7 +20,7 @@ bool rowExists(const QString &table, qint64 id)
 void requireInt32(qint64 value, const QString &column)
 {
     if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
-        throw DbError(QStringLiteral("Nilai %1 (%2) di luar batas kolom.").arg(column).arg(value));
+        throw AppError(QStringLiteral("Nilai %1 (%2) di luar batas kolom.").arg(column).arg(value));
 }
 
 void bindHeaderValues(DbQuery &query, const TJurnal &jurnal)

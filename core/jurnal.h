@@ -52,7 +52,7 @@ struct TJurnalDetail
 // is inserted and the record's id becomes the server's new id (an id that names no row
 // therefore makes a new row with a new id). Every column but id is written, texts cut to
 // their widths. Returns the record's id. A det_id outside the 32-bit range of its column
-// throws DbError and writes nothing; database errors pass on.
+// throws AppError and writes nothing; database errors pass on.
 qint64 SaveJurnal(TJurnal &jurnal);
 
 // Writes a line the same way, into acc_jurnal_detail (or acc_jurnal_detail_tmp with the
