@@ -455,6 +455,7 @@ CREATE TABLE IF NOT EXISTS trans_issued_detail (
     retur_adm       DOUBLE       NOT NULL DEFAULT 0,
     PRIMARY KEY (id),
     KEY ix_trans_issued_detail_issue (issue_id),
+    KEY ix_trans_issued_detail_pass_name (pass_name),  -- the past-passenger lookup reads names in order
     CONSTRAINT fk_trans_issued_detail_issue FOREIGN KEY (issue_id)
         REFERENCES trans_issued (id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci

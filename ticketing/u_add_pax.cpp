@@ -1,0 +1,365 @@
+#include "ticketing/u_add_pax.h"
+
+#include "core/controls/buttoned_edit.h"
+#include "core/controls/plain_edit.h"
+#include "core/dialogs/u_select_kode_name.h"
+#include "core/forms/validation_list.h"
+#include "core/list_utils.h"
+#include "core/number_format.h"
+#include "core/text_utils.h"
+#include "platform/widgets/number_edit.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QStyle>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The name is saved to trans_issued_detail.pass_name, 75 characters wide.
+constexpr int NameMaxLength = 75;
+constexpr int TicketTypedMaxLength = 150;
+const QString DefaultAge = QStringLiteral("17");
+
+const QString PastPassengerSql = QStringLiteral(
+    "select distinct pass_salutation as ps,\tpass_name as nama,\tage as usia from trans_issued_detail "
+    "order by pass_name asc");
+
+qint64 Cents(double amount)
+{
+    return std::llround(amount * 100.0);
+}
+
+// The margin and percentage boxes: never typed into, grey while disabled.
+void LookComputed(NumberEdit *edit)
+{
+    edit->setEnabled(false);
+    QPalette look = edit->palette();
+    look.setColor(QPalette::Disabled, QPalette::Base, QColor(0xE5, 0xE5, 0xE5));
+    edit->setPalette(look);
+    edit->setDisplayFormatter(FormatMoney);
+}
+
+CalcEdit *NewFareEdit(QWidget *parent)
+{
+    auto *edit = new CalcEdit(parent);
+    edit->setDecimals(2);
+    edit->setDisplayFormatter(FormatMoney);
+    return edit;
+}
+
+} // namespace
+
+QString PaidNoteText(double paid, double ntc)
+{
+    if (Cents(paid) > Cents(ntc))
+        return QStringLiteral("Kelebihan pembayaran");
+    if (Cents(paid) < Cents(ntc))
+        return QStringLiteral("Kekurangan pembayaran");
+    return QStringLiteral("Pas");
+}
+
+bool PaidNoteVisible(double paid, double ntc)
+{
+    return Cents(paid) != Cents(ntc);
+}
+
+double PaxMargin(double nta, double ntc)
+{
+    return double(Cents(ntc) - Cents(nta)) / 100.0;
+}
+
+int AgeOfText(const QString &text)
+{
+    const int age = StrToIntDefault(text, 1);
+    return age < 1 ? 1 : std::min(age, 99);
+}
+
+TFaddPax::TFaddPax(QWidget *parent)
+    : TagDialog(parent)
+{
+    setObjectName(QStringLiteral("FaddPax"));
+    QWidget *fields = buildFields();  // first, so that the tab order ends on the buttons
+    m_saveButton = new QPushButton(QStringLiteral("Save"), this);
+    m_cancelButton = new QPushButton(QStringLiteral("Batal"), this);
+    connect(m_saveButton, &QPushButton::clicked, this, &TFaddPax::saveClicked);
+    connect(m_cancelButton, &QPushButton::clicked, this, &TFaddPax::cancelClicked);
+    layOut({fields}, {}, {m_saveButton, m_cancelButton});
+    titleChanged();
+    faresChanged();
+    cbSalut->setFocus();
+}
+
+QWidget *TFaddPax::buildFields()
+{
+    auto *fields = new QWidget(this);
+    cbSalut = new QComboBox(fields);
+    cbSalut->addItems(PaxTitles());
+    cbSalut->setCurrentIndex(0);
+    eNama = new TButtonedEdit(fields);
+    eNama->setMaxLength(NameMaxLength);
+    eNama->OnRightButtonClick = [this](TButtonedEdit *) { pickPastPassenger(); };
+    eAge = new QLineEdit(DefaultAge, fields);
+    eAge->setMaxLength(2);
+    eAge->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), eAge));
+    eSex = new QLineEdit(fields);
+    eSex->setReadOnly(true);
+    eSex->setFocusPolicy(Qt::NoFocus);
+    eNoTiket = new TEdit(fields);
+    eNoTiket->setMaxLength(TicketTypedMaxLength);
+    eNTA = NewFareEdit(fields);
+    eNTC = NewFareEdit(fields);
+    eMargin = new NumberEdit(fields);
+    LookComputed(eMargin);
+    epersen = new NumberEdit(fields);
+    LookComputed(epersen);
+    eBayar = NewFareEdit(fields);
+    lbKet = new QLabel(fields);
+    QPalette red = lbKet->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    lbKet->setPalette(red);
+    lbKet->hide();
+
+    connect(cbSalut, &QComboBox::currentIndexChanged, this, &TFaddPax::titleChanged);
+    connect(eNoTiket, &QLineEdit::textEdited, this, [this](const QString &text) {
+        const QString upper = UpperStr(text);
+        if (upper == text)
+            return;
+        const int cursor = eNoTiket->cursorPosition();
+        eNoTiket->setText(upper);
+        eNoTiket->setCursorPosition(cursor);
+    });
+    connect(eNTA, &NumberEdit::valueChanged, this, &TFaddPax::faresChanged);
+    connect(eNTC, &NumberEdit::valueChanged, this, &TFaddPax::faresChanged);
+    connect(eBayar, &NumberEdit::valueChanged, this, &TFaddPax::paidChanged);
+
+    auto *grid = new QGridLayout(fields);
+    int row = 0;
+    auto addRow = [&](const QString &caption, QWidget *field, QWidget *extra = nullptr) {
+        auto *label = new QLabel(caption, fields);
+        label->setBuddy(field);
+        grid->addWidget(label, row, 0);
+        if (extra) {
+            auto *line = new QHBoxLayout;
+            line->addWidget(field, 1);
+            line->addWidget(extra, 1);
+            grid->addLayout(line, row, 1);
+        } else {
+            grid->addWidget(field, row, 1);
+        }
+        ++row;
+    };
+    addRow(QStringLiteral("Salutation"), cbSalut, eSex);
+    addRow(QStringLiteral("&Nama"), eNama);
+    addRow(QStringLiteral("&Usia"), eAge);
+    addRow(QStringLiteral("No. &Tiket"), eNoTiket);
+    addRow(QStringLiteral("N.T.A."), eNTA);
+    addRow(QStringLiteral("N.T.C."), eNTC);
+
+    auto *marginLine = new QHBoxLayout;
+    marginLine->addWidget(eMargin, 2);
+    marginLine->addWidget(new QLabel(QStringLiteral("="), fields));
+    marginLine->addWidget(epersen, 1);
+    marginLine->addWidget(new QLabel(QStringLiteral("%"), fields));
+    auto *marginLabel = new QLabel(QStringLiteral("Margin"), fields);
+    marginLabel->setBuddy(eMargin);
+    grid->addWidget(marginLabel, row, 0);
+    grid->addLayout(marginLine, row++, 1);
+    addRow(QStringLiteral("Dibayar"), eBayar, lbKet);
+
+    auto *noteLine = new QHBoxLayout;
+    auto *picture = new QLabel(fields);
+    const int size = style()->pixelMetric(QStyle::PM_SmallIconSize);
+    picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(size, size));
+    noteLine->addWidget(picture);
+    noteLine->addWidget(new QLabel(QStringLiteral("Beberapa maskapai harus sama NTA = NTC"), fields), 1);
+    grid->addLayout(noteLine, row++, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnMinimumWidth(1, 300);
+    return fields;
+}
+
+void TFaddPax::setPaymentEditable(bool editable)
+{
+    m_paymentEditable = editable;
+    eBayar->setEnabled(editable);
+}
+
+void TFaddPax::prepareAdd(const TPax &pax, bool paymentEditable)
+{
+    setWindowTitle(QStringLiteral("Add Passenger"));
+    setPaymentEditable(paymentEditable);
+    {
+        const QSignalBlocker holdNta(eNTA);
+        const QSignalBlocker holdNtc(eNTC);
+        eNTA->setValue(pax.nta);
+        eNTC->setValue(pax.ntc);
+    }
+    faresChanged();
+}
+
+void TFaddPax::prepareEdit(const TPax &pax, bool paymentEditable)
+{
+    setWindowTitle(QStringLiteral("Edit Tiket"));
+    setPaymentEditable(paymentEditable);
+    // -1 (no title) when the stored salutation matches none; "Save" then refuses it.
+    cbSalut->setCurrentIndex(pax.salutation.isEmpty() ? -1 : IndexOfPrefix(PaxTitles(), pax.salutation, false));
+    eNama->setText(pax.name);
+    eAge->setText(QString::number(std::min<int>(pax.age, 99)));
+    eNoTiket->setText(UpperStr(pax.no_tiket));
+    {
+        // The fares are loaded without the fare handler, which would set the amount paid
+        // to the NTC: an edited ticket keeps what was paid.
+        const QSignalBlocker holdNta(eNTA);
+        const QSignalBlocker holdNtc(eNTC);
+        eNTA->setValue(pax.nta);
+        eNTC->setValue(pax.ntc);
+    }
+    showMargin();
+    eBayar->setValue(paymentEditable ? pax.paid : 0);
+    paidChanged();
+    titleChanged();
+}
+
+void TFaddPax::showMargin()
+{
+    const double margin = PaxMargin(eNTA->value(), eNTC->value());
+    eMargin->setValue(margin);
+    epersen->setValue(PercentOf(margin, eNTA->value()));
+}
+
+void TFaddPax::faresChanged()
+{
+    showMargin();
+    eBayar->setValue(eNTC->value());
+    paidChanged();  // also when the amount was already the NTC and setValue emitted nothing
+}
+
+void TFaddPax::paidChanged()
+{
+    lbKet->setText(PaidNoteText(eBayar->value(), eNTC->value()));
+    lbKet->setVisible(PaidNoteVisible(eBayar->value(), eNTC->value()));
+}
+
+void TFaddPax::titleChanged()
+{
+    eSex->setText(cbSalut->currentIndex() < 0 ? QString() : GenderOfTitle(cbSalut->currentText()));
+}
+
+void TFaddPax::pickPastPassenger()
+{
+    SelectKodeNameOptions lookup;
+    lookup.sql = PastPassengerSql;
+    lookup.displayFields = {QStringLiteral("ps"), QStringLiteral("nama"), QStringLiteral("usia")};
+    lookup.titles = {QStringLiteral("Gelar/Salutation"), QStringLiteral("Nama"), QStringLiteral("Usia")};
+    lookup.widths = {150, 200, 75};
+    lookup.searchFields = {QStringLiteral("nama")};
+    lookup.returnFields = {QStringLiteral("ps"), QStringLiteral("nama"), QStringLiteral("usia")};
+    lookup.caption = QStringLiteral("Pilih Data Pax");
+    lookup.width = 400;
+    lookup.height = 250;
+    QStringList row;
+    if (SelectKodeName(lookup, row, this) && row.size() == 3)
+        takePastPassenger(row.at(0), row.at(1), row.at(2));
+}
+
+void TFaddPax::takePastPassenger(const QString &salutation, const QString &name, const QString &age)
+{
+    eNama->setText(name);
+    cbSalut->setCurrentIndex(IndexOfPrefix(PaxTitles(), salutation, false));
+    eAge->setText(QString::number(AgeOfText(age)));
+    titleChanged();
+}
+
+void TFaddPax::saveClicked()
+{
+    // The blank name and ticket number are flagged by the edit itself (CheckKosong), which
+    // shows its own "Warning" box; the list keeps them in their place in the order.
+    enum { TitleCheck, NameCheck, TicketCheck, AgeCheck };
+    ValidationList checks;
+    checks.add([this] { return cbSalut->currentIndex() >= 0; }, cbSalut,
+               QStringLiteral("Sebutan (Salutation) tidak valid."));
+    checks.add([this] { return !eNama->IsKosong(); }, eNama, QStringLiteral("Nama masih passenger kosong."));
+    checks.add([this] { return !eNoTiket->IsKosong(); }, eNoTiket, QStringLiteral("Nomor Tiket tidak valid,"));
+    checks.add([this] { return StrToIntDefault(eAge->text(), 0) != 0; }, eAge, QStringLiteral("Usia tidak valid."));
+    checks.add([this] { return Cents(eNTA->value()) > 0; }, eNTA, QStringLiteral("Nett To Agent (NTA) tidak valid."));
+    checks.add([this] { return Cents(eNTC->value()) > 0; }, eNTC,
+               QStringLiteral("Nett To Customer (NTC) tidak valid."));
+    checks.add([this] { return Cents(eBayar->value()) >= 0; }, eBayar,
+               QStringLiteral("Jumlah pembayaran tidak valid."));
+
+    const int failed = checks.firstFailure();
+    if (failed == NameCheck) {
+        eNama->CheckKosong(QStringLiteral("Nama masih passenger kosong."));
+        return;
+    }
+    if (failed == TicketCheck) {
+        eNoTiket->CheckKosong(QStringLiteral("Nomor Tiket tidak valid,"));
+        return;
+    }
+    if (!checks.validate()) {
+        if (failed == AgeCheck)
+            eAge->selectAll();
+        return;
+    }
+    done(TagAccepted);
+}
+
+void TFaddPax::fillPax(TPax &pax) const
+{
+    pax.name = CutText(eNama->text(), NameMaxLength);
+    pax.age = quint8(StrToIntDefault(eAge->text(), 0));
+    pax.sex = CutText(eSex->text(), TPax::SexSize);
+    pax.salutation = CutText(cbSalut->currentText(), TPax::SalutationSize);
+    pax.no_tiket = CutText(eNoTiket->text(), TPax::NoTiketSize);
+    pax.nta = eNTA->value();
+    pax.ntc = eNTC->value();
+    pax.paid = m_paymentEditable ? eBayar->value() : 0;
+    pax.persen = epersen->value();
+}
+
+void TFaddPax::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !qobject_cast<QPushButton *>(focusWidget())) {
+        focusNextChild();
+        return;
+    }
+    TagDialog::keyPressEvent(event);
+}
+
+namespace {
+
+bool RunPaxDialog(TPax &pax, bool paymentEditable, bool edit, QWidget *parent)
+{
+    TFaddPax dialog(parent);
+    if (edit)
+        dialog.prepareEdit(pax, paymentEditable);
+    else
+        dialog.prepareAdd(pax, paymentEditable);
+    const bool saved = ExecModal(dialog) == TagAccepted;
+    ClearPax(pax);
+    if (saved)
+        dialog.fillPax(pax);
+    return saved;
+}
+
+} // namespace
+
+bool AddPax(TPax &pax, bool paymentEditable, QWidget *parent)
+{
+    return RunPaxDialog(pax, paymentEditable, false, parent);
+}
+
+bool EditPax(TPax &pax, bool paymentEditable, QWidget *parent)
+{
+    return RunPaxDialog(pax, paymentEditable, true, parent);
+}

@@ -1,0 +1,105 @@
+#pragma once
+// TFaddPax (window name "FaddPax"), the passenger dialog: one passenger ticket of a
+// booking (salutation, name, age, sex, ticket number, NTA, NTC and the amount paid) over
+// the caller's TPax record. It writes nothing to the database; it reads the tickets
+// stored before only for the past-passenger lookup (the name's button or Up key).
+//
+// A fare change (NTA or NTC) shows the margin (NTC - NTA) and its percentage of NTA and
+// sets the amount paid to the NTC. The red note beside the amount paid says whether it
+// is above or below the NTC. Amounts are compared in whole cents.
+//
+// "Save" checks, in this order, and keeps the dialog open with the focus on the field at
+// the first failure: a title chosen, the name and the ticket number filled in (each
+// flagged "KOSONG!"), an age above 0, NTA and NTC above 0, the amount paid not negative.
+// Enter moves to the next field like Tab, except on the buttons, where it presses them.
+
+#include "core/pax.h"
+#include "platform/widgets/modal_dialog.h"
+
+class NumberEdit;
+class CalcEdit;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TButtonedEdit;
+class TEdit;
+
+// The note beside the amount paid: "Kelebihan pembayaran" above the NTC, "Kekurangan
+// pembayaran" below it, "Pas" when equal (in whole cents).
+QString PaidNoteText(double paid, double ntc);
+// The note is shown only while the amount paid differs from the NTC (in whole cents).
+bool PaidNoteVisible(double paid, double ntc);
+// The margin NTC - NTA, in whole cents.
+double PaxMargin(double nta, double ntc);
+// The age of a looked-up text: the number, 1 when it is no number or below 1, and at
+// most 99 (the age box holds two digits).
+int AgeOfText(const QString &text);
+
+class TFaddPax : public TagDialog
+{
+    Q_OBJECT
+public:
+    explicit TFaddPax(QWidget *parent = nullptr);
+
+    // "Add Passenger": the fares of the record (the caller may preset them), the amount
+    // paid starting at the NTC.
+    void prepareAdd(const TPax &pax, bool paymentEditable);
+    // "Edit Tiket": the whole record, the amount paid kept as stored (0 when payment
+    // entry is not allowed).
+    void prepareEdit(const TPax &pax, bool paymentEditable);
+    // The record as the dialog holds it (called after "Save").
+    void fillPax(TPax &pax) const;
+
+    void saveClicked();
+    // The past-passenger lookup ("Pilih Data Pax"), over every stored ticket.
+    void pickPastPassenger();
+    // What an accepted lookup row sets: the name, the title beginning with the salutation
+    // and the age.
+    void takePastPassenger(const QString &salutation, const QString &name, const QString &age);
+
+    QComboBox *salutationBox() const { return cbSalut; }
+    TButtonedEdit *nameEdit() const { return eNama; }
+    QLineEdit *ageEdit() const { return eAge; }
+    QLineEdit *sexEdit() const { return eSex; }
+    TEdit *ticketEdit() const { return eNoTiket; }
+    CalcEdit *ntaEdit() const { return eNTA; }
+    CalcEdit *ntcEdit() const { return eNTC; }
+    NumberEdit *marginEdit() const { return eMargin; }
+    NumberEdit *percentEdit() const { return epersen; }
+    CalcEdit *paidEdit() const { return eBayar; }
+    QLabel *paidNote() const { return lbKet; }
+    QPushButton *saveButton() const { return m_saveButton; }
+    QPushButton *cancelButton() const { return m_cancelButton; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QWidget *buildFields();
+    void showMargin();
+    void faresChanged();
+    void paidChanged();
+    void titleChanged();
+    void setPaymentEditable(bool editable);
+
+    QComboBox *cbSalut = nullptr;
+    TButtonedEdit *eNama = nullptr;
+    QLineEdit *eAge = nullptr;
+    QLineEdit *eSex = nullptr;
+    TEdit *eNoTiket = nullptr;
+    CalcEdit *eNTA = nullptr;
+    CalcEdit *eNTC = nullptr;
+    NumberEdit *eMargin = nullptr;
+    NumberEdit *epersen = nullptr;
+    CalcEdit *eBayar = nullptr;
+    QLabel *lbKet = nullptr;
+    QPushButton *m_saveButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    bool m_paymentEditable = true;
+};
+
+// Both show the dialog over the record and return true when it was closed by "Save".
+// The record is cleared whatever the outcome and filled again only on true.
+bool AddPax(TPax &pax, bool paymentEditable, QWidget *parent = nullptr);
+bool EditPax(TPax &pax, bool paymentEditable, QWidget *parent = nullptr);

@@ -1,0 +1,205 @@
+#include "ticketing/u_frm_transit_selector.h"
+
+#include "core/dialogs/u_select_kode_name.h"
+#include "core/messages.h"
+#include "core/text_utils.h"
+
+#include <QAction>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString ListFullText = QStringLiteral("Daftar Transit sudah penuh, tidak dapat ditambah lagi.");
+
+QAction *NewListAction(const QString &caption, const QKeySequence &key, QWidget *list)
+{
+    auto *action = new QAction(caption, list);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WidgetShortcut);
+    list->addAction(action);
+    return action;
+}
+
+} // namespace
+
+QString TransitLine(qint64 id, const QString &iata, const QString &nama)
+{
+    return FormatNumberGroup3(QString(), id) + u' ' + iata + QStringLiteral(" - ") + nama;
+}
+
+// ---------------------------------------------------------------- TransitListBox
+
+TransitListBox::TransitListBox(QWidget *parent)
+    : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    // The move itself is made by dropAt(); InternalMove keeps Qt from removing the
+    // dragged line when the drag ends.
+    setDragDropMode(QAbstractItemView::InternalMove);
+}
+
+void TransitListBox::mousePressEvent(QMouseEvent *event)
+{
+    m_startPoint = event->position().toPoint();
+    QListWidget::mousePressEvent(event);
+}
+
+void TransitListBox::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->source() == this)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TransitListBox::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (event->source() == this)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TransitListBox::dropEvent(QDropEvent *event)
+{
+    if (event->source() != this) {
+        event->ignore();
+        return;
+    }
+    dropAt(event->position().toPoint());
+    event->setDropAction(Qt::IgnoreAction);  // the line was moved here; nothing for Qt to do
+    event->accept();
+}
+
+void TransitListBox::dropAt(const QPoint &dropPoint)
+{
+    QListWidgetItem *dragged = itemAt(m_startPoint);
+    if (!dragged)
+        return;
+    const int from = row(dragged);
+    QListWidgetItem *target = itemAt(dropPoint);
+    const int to = target ? row(target) : count() - 1;
+    if (from == to)
+        return;
+    insertItem(to, takeItem(from));
+    setCurrentRow(to);
+}
+
+// ---------------------------------------------------------------- TFrmTransits
+
+TFrmTransits::TFrmTransits(QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("FrmTransits"));
+    ListBox1 = new TransitListBox(this);
+    ListBox1->setToolTip(QStringLiteral("Daftar Transit"));
+    ListBox1->setAccessibleName(QStringLiteral("Daftar Transit"));
+    ListBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    Button1 = new QPushButton(QStringLiteral("Clear"), this);
+    Button1->setToolTip(QStringLiteral("Kosongkan Daftar Transit"));
+
+    m_addAction = NewListAction(QStringLiteral("Tambah..."), QKeySequence(Qt::Key_Insert), ListBox1);
+    m_upAction = NewListAction(QStringLiteral("Ke Atas"), QKeySequence(Qt::CTRL | Qt::Key_Up), ListBox1);
+    m_downAction = NewListAction(QStringLiteral("Ke Bawah"), QKeySequence(Qt::CTRL | Qt::Key_Down), ListBox1);
+    auto *separator = new QAction(ListBox1);
+    separator->setSeparator(true);
+    ListBox1->addAction(separator);
+    m_deleteAction = NewListAction(QStringLiteral("Hapus Dipilih"), QKeySequence(Qt::Key_Delete), ListBox1);
+    m_deleteAllAction = NewListAction(QStringLiteral("Hapus Semua"), QKeySequence(Qt::CTRL | Qt::Key_Delete), ListBox1);
+
+    connect(m_addAction, &QAction::triggered, this, &TFrmTransits::addClicked);
+    connect(m_upAction, &QAction::triggered, this, &TFrmTransits::moveUp);
+    connect(m_downAction, &QAction::triggered, this, &TFrmTransits::moveDown);
+    connect(m_deleteAction, &QAction::triggered, this, &TFrmTransits::deleteSelected);
+    connect(m_deleteAllAction, &QAction::triggered, this, &TFrmTransits::clear);
+    connect(Button1, &QPushButton::clicked, this, &TFrmTransits::clear);
+
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(Button1);
+    buttons->addStretch();
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(ListBox1, 1);
+    layout->addLayout(buttons);
+}
+
+QString TFrmTransits::transitIds() const
+{
+    QStringList ids;
+    for (int i = 0; i < ListBox1->count(); ++i)
+        ids.append(QString::number(LeadingInt(ListBox1->item(i)->text())));
+    return ids.join(u',');
+}
+
+void TFrmTransits::addClicked()
+{
+    SelectKodeNameOptions lookup;
+    lookup.sql = QStringLiteral("select id, iata, nama from sys_airport  order by iata asc, nama asc");
+    lookup.displayFields = {QStringLiteral("iata"), QStringLiteral("nama")};
+    lookup.titles = {QStringLiteral("Kode IATA"), QStringLiteral("Airport")};
+    lookup.widths = {55, 200};
+    lookup.searchFields = {QStringLiteral("iata"), QStringLiteral("nama")};
+    lookup.returnFields = {QStringLiteral("id"), QStringLiteral("iata"), QStringLiteral("nama")};
+    QStringList airport;
+    if (SelectKodeName(lookup, airport, this) && airport.size() == 3)
+        addAirport(StrToIntDefault(airport.at(0), 0), airport.at(1), airport.at(2));
+}
+
+bool TFrmTransits::addAirport(qint64 id, const QString &iata, const QString &nama)
+{
+    // Cutting the stored list would cut an id in half: the list stops at its column.
+    const QString ids = transitIds();
+    const QString added = QString::number(id);
+    if ((ids.isEmpty() ? added.size() : ids.size() + 1 + added.size()) > TransitIdsSize) {
+        ShowPeringatan(ListFullText);
+        return false;
+    }
+    ListBox1->addItem(TransitLine(id, iata, nama));
+    return true;
+}
+
+int TFrmTransits::selectedRow() const
+{
+    const QList<QListWidgetItem *> selected = ListBox1->selectedItems();
+    return selected.isEmpty() ? -1 : ListBox1->row(selected.first());
+}
+
+void TFrmTransits::swapWith(int offset)
+{
+    const int from = selectedRow();
+    const int to = from + offset;
+    // No selection (-1) moves nothing, neither up nor down.
+    if (from < 0 || to < 0 || to >= ListBox1->count())
+        return;
+    ListBox1->insertItem(to, ListBox1->takeItem(from));
+    ListBox1->setCurrentRow(to);
+}
+
+void TFrmTransits::moveUp()
+{
+    swapWith(-1);
+}
+
+void TFrmTransits::moveDown()
+{
+    swapWith(+1);
+}
+
+void TFrmTransits::deleteSelected()
+{
+    const int selected = selectedRow();
+    if (selected >= 0)
+        delete ListBox1->takeItem(selected);
+}
+
+void TFrmTransits::clear()
+{
+    ListBox1->clear();
+}
