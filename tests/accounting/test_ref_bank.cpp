@@ -1,0 +1,216 @@
+// The bank list on the database: the search (any case; "%", "_", quotes and backslashes
+// taken literally), the keys between the search edit and the rows, deleting (asked
+// first; refused while bank accounts name the bank), and "Setup Rekening Bank".
+#include "accounting/u_ref_bank.h"
+
+#include "accounting/u_ref_bank_account.h"
+#include "core/controls/buttoned_edit.h"
+#include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/sql_utils.h"
+#include "platform/data/data_set.h"
+#include "tests/core/db_check.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/shared_connection.h"
+#include "tests/support/test_database.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+class TestRefBank : public QObject
+{
+    Q_OBJECT
+    TestDatabase m_db;
+    SharedConnection m_shared;
+    std::unique_ptr<QTemporaryDir> m_home;  // the grid keeps its layout there
+
+    bool exec(const QString &sql) { return ExecOn(m_db.connection(), sql); }
+    int banks() { return ValueOn(m_db.connection(), QStringLiteral("select count(*) from ref_bank")).toInt(); }
+
+    static QStringList listed(const TFRefBank &window)
+    {
+        QStringList names;
+        const DataSet &rows = *window.rows();
+        for (int row = 0; row < rows.rowCount(); ++row)
+            names << rows.valueAt(row, rows.fieldIndex(QStringLiteral("nama"))).toString();
+        return names;
+    }
+
+private slots:
+    void searchPattern_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("plain") << "bca" << "%bca%";
+        QTest::newRow("percent") << "50%" << "%50!%%";
+        QTest::newRow("underscore") << "a_b" << "%a!_b%";
+        QTest::newRow("escape character") << "hi!" << "%hi!!%";
+        QTest::newRow("quote and backslash") << "O'B\\" << "%O'B\\%";
+    }
+    void searchPattern()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        QCOMPARE(BankSearchPattern(text), pattern);
+    }
+
+    void initTestCase()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        qputenv("KALVENDORA_HOME", m_home->path().toUtf8());
+    }
+
+    void init()
+    {
+        KV_CREATE_TEST_DATABASE(m_db);
+        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        QVERIFY(exec(QStringLiteral("insert into ref_bank (id, kode, nama, alamat, telepon1, email) values "
+                                    "(1, '014', 'Bank Central Asia', 'Jl. MH Thamrin 1', '1500888', 'halo@bca.co.id'), "
+                                    "(2, '008', 'bank mandiri', 'Jl. Gatot Subroto', '14000', ''), "
+                                    "(3, '031', 'Citibank', '', '', ''), "
+                                    "(4, '999', 'Koperasi 50% Untung', '', '', ''), "
+                                    "(5, '998', 'Dana_Rakyat', '', '', ''), "
+                                    "(6, '997', concat('O''Brien', char(92), 'Trust'), '', '', ''), "
+                                    "(7, '996', 'Pegadaian', '', '', '')")));
+    }
+    void cleanup()
+    {
+        m_shared.connection().close();
+        m_db.drop();
+    }
+
+    void listsEveryBankByName()
+    {
+        TFRefBank window;
+        QCOMPARE(window.windowTitle(), QStringLiteral("Daftar Master Data Bank"));
+        QCOMPARE(listed(window),
+                 (QStringList{"Bank Central Asia", "bank mandiri", "Citibank", "Dana_Rakyat", "Koperasi 50% Untung",
+                              "O'Brien\\Trust", "Pegadaian"}));
+        // Kode, Bank, Alamat and Telp. 1 are shown; the others are there, hidden.
+        QStringList shown;
+        for (int column = 0; column < window.grid()->columnCount(); ++column)
+            if (window.grid()->isColumnVisible(column))
+                shown << window.grid()->column(column).title;
+        QCOMPARE(shown, (QStringList{"Kode", "Bank", "Alamat", "Telp. 1"}));
+        QCOMPARE(window.grid()->columnCount(), 8);
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("any case") << "b" << QStringList{"Bank Central Asia", "bank mandiri", "Citibank", "O'Brien\\Trust"};
+        QTest::newRow("upper case") << "MANDIRI" << QStringList{"bank mandiri"};
+        QTest::newRow("percent is literal") << "%" << QStringList{"Koperasi 50% Untung"};
+        QTest::newRow("underscore is literal") << "a_r" << QStringList{"Dana_Rakyat"};
+        QTest::newRow("quote") << "o'b" << QStringList{"O'Brien\\Trust"};
+        QTest::newRow("backslash") << "\\" << QStringList{"O'Brien\\Trust"};
+        QTest::newRow("escape character") << "!" << QStringList();
+        QTest::newRow("blank lists all") << "  " << QStringList{"Bank Central Asia", "bank mandiri", "Citibank",
+                                                                  "Dana_Rakyat", "Koperasi 50% Untung",
+                                                                  "O'Brien\\Trust", "Pegadaian"};
+    }
+    void search()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, names);
+        TFRefBank window;
+        window.searchEdit()->setText(text);  // every change of the text re-reads
+        QCOMPARE(listed(window), names);
+    }
+
+    void keysBetweenSearchAndRows()
+    {
+        TFRefBank window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTableView *rows = window.grid()->view();
+        rows->setFocus();
+        QVERIFY(window.rows()->locate(QStringLiteral("id"), 3));
+
+        // A letter typed on the rows starts a search with it.
+        QTest::keyClick(rows, Qt::Key_B);
+        QVERIFY(window.searchEdit()->hasFocus());
+        QCOMPARE(window.searchEdit()->text(), QStringLiteral("b"));
+        QCOMPARE(window.searchEdit()->cursorPosition(), 1);
+        QCOMPARE(window.rows()->rowCount(), 4);
+        QCOMPARE(window.rows()->value(QStringLiteral("nama")).toString(), QStringLiteral("Citibank"));  // kept
+        QTest::keyClicks(window.searchEdit(), QStringLiteral("ank"));
+        QCOMPARE(listed(window), (QStringList{"Bank Central Asia", "bank mandiri", "Citibank"}));
+
+        // Down goes back to the rows; Find comes back to the search, its text selected.
+        QTest::keyClick(window.searchEdit(), Qt::Key_Down);
+        QVERIFY(rows->hasFocus());
+        window.action(QStringLiteral("Find"))->trigger();
+        QVERIFY(window.searchEdit()->hasFocus());
+        QCOMPARE(window.searchEdit()->selectedText(), QStringLiteral("bank"));
+    }
+
+    void deleteAsksAndIsRefusedForABankInUse()
+    {
+        QVERIFY(exec(QStringLiteral("insert into ref_bank_account (master_table, bank_id, no_rek, nama, akun) "
+                                    "values ('own', 1, '111', 'PT', '1120101')")));
+        ScriptedAnswerer answers;
+        TFRefBank window;
+
+        window.deleteClicked();  // nothing ticked: nothing asked, nothing deleted
+        QCOMPARE(answers.count(), 0);
+
+        QVERIFY(window.rows()->locate(QStringLiteral("id"), 7));
+        window.grid()->setRowSelected(window.rows()->currentRow(), true);
+        answers.queueTidak();
+        window.deleteClicked();
+        QCOMPARE(answers.last().text, QStringLiteral("Akan menghapus data dipilih?"));
+        QCOMPARE(banks(), 7);
+
+        QVERIFY(window.rows()->locate(QStringLiteral("id"), 1));
+        window.grid()->clearSelection();
+        window.grid()->setRowSelected(window.rows()->currentRow(), true);
+        answers.queueYa();
+        const QString refusal = DbErrorOf([&window] { window.deleteClicked(); });
+        QVERIFY2(refusal.contains(QLatin1String("Bank Central Asia"))
+                     && refusal.contains(QLatin1String("tidak dapat dihapus")),
+                 qPrintable(refusal));
+        QCOMPARE(banks(), 7);
+
+        QVERIFY(window.rows()->locate(QStringLiteral("id"), 7));
+        window.grid()->clearSelection();
+        window.grid()->setRowSelected(window.rows()->currentRow(), true);
+        answers.queueYa();
+        window.deleteClicked();
+        QCOMPARE(banks(), 6);
+        QVERIFY(!listed(window).contains(QStringLiteral("Pegadaian")));
+    }
+
+    void setupRekeningBankOpensTheAccounts()
+    {
+        TFRefBank window;
+        window.action(QStringLiteral("Setup Rekening Bank"))->trigger();
+        TFRefBankAccount *accounts = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<TFRefBankAccount *>(widget))
+                accounts = found;
+        QVERIFY(accounts);
+        QCOMPARE(accounts->windowTitle(), QStringLiteral("Data Rekening Bank"));
+        accounts->close();  // frees itself
+    }
+
+    void screenshot()
+    {
+        TFRefBank window;
+        window.resize(900, 400);
+        window.show();
+        window.searchEdit()->setText(QStringLiteral("bank"));
+        const QString path = qEnvironmentVariable("KV_SCREENSHOT_DIR");
+        if (!path.isEmpty())
+            QVERIFY(window.grab().save(path + QStringLiteral("/ref_bank.png")));
+        QCOMPARE(window.rows()->rowCount(), 3);
+    }
+};
+
+QTEST_MAIN(TestRefBank)
+#include "test_ref_bank.moc"
