@@ -62,12 +62,15 @@ private slots:
     {
         m_home = std::make_unique<QTemporaryDir>();
         qputenv("KALVENDORA_HOME", m_home->path().toUtf8());
-    }
-
-    void init()
-    {
         KV_CREATE_TEST_DATABASE(m_db);
         KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+    }
+
+    // Every test starts from the same seven banks and no bank account.
+    void init()
+    {
+        QVERIFY(exec(QStringLiteral("delete from ref_bank_account")));
+        QVERIFY(exec(QStringLiteral("delete from ref_bank")));
         QVERIFY(exec(QStringLiteral("insert into ref_bank (id, kode, nama, alamat, telepon1, email) values "
                                     "(1, '014', 'Bank Central Asia', 'Jl. MH Thamrin 1', '1500888', 'halo@bca.co.id'), "
                                     "(2, '008', 'bank mandiri', 'Jl. Gatot Subroto', '14000', ''), "
@@ -76,11 +79,6 @@ private slots:
                                     "(5, '998', 'Dana_Rakyat', '', '', ''), "
                                     "(6, '997', concat('O''Brien', char(92), 'Trust'), '', '', ''), "
                                     "(7, '996', 'Pegadaian', '', '', '')")));
-    }
-    void cleanup()
-    {
-        m_shared.connection().close();
-        m_db.drop();
     }
 
     void listsEveryBankByName()

@@ -64,20 +64,25 @@ private slots:
     {
         m_home = std::make_unique<QTemporaryDir>();
         qputenv("KALVENDORA_HOME", m_home->path().toUtf8());
-    }
-
-    void init()
-    {
         KV_CREATE_TEST_DATABASE(m_db);
         KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        QVERIFY(exec(QStringLiteral("create table akun_asli as select * from sys_akun")));
+    }
+
+    // Every test starts from two banks, no bank account or booking, and the chart of
+    // accounts as it was loaded.
+    void init()
+    {
+        QVERIFY(exec(QStringLiteral("delete from trans_issued")));
+        QVERIFY(exec(QStringLiteral("delete from ref_bank_account")));
+        QVERIFY(exec(QStringLiteral("delete from ref_bank")));
+        QVERIFY(exec(QStringLiteral("insert into sys_akun select * from akun_asli a "
+                                    "where not exists (select 1 from sys_akun s where s.kode = a.kode)")));
+        QVERIFY(exec(QStringLiteral("update ref_general_account_akun_prefix set akun = '112' "
+                                    "where nama = 'PREFIX_BANK'")));
         QVERIFY(exec(QStringLiteral("insert into ref_bank (id, kode, nama, alamat) values "
                                     "(1, '014', 'Bank Central Asia', 'Jl. MH Thamrin 1'), "
                                     "(2, '008', 'Bank Mandiri', 'Jl. Gatot Subroto')")));
-    }
-    void cleanup()
-    {
-        m_shared.connection().close();
-        m_db.drop();
     }
 
     void requiredFieldsInOrder_data()
