@@ -5,6 +5,7 @@
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/dataset_utils.h"
 #include "core/main_frame.h"
+#include "core/messages.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
 
@@ -77,6 +78,9 @@ TFRefBank::TFRefBank(QWidget *parent)
     m_rows->addField(QStringLiteral("id"), FieldType::Integer);
     for (const BankField &field : BankFields)
         m_rows->addField(QString::fromLatin1(field.field), FieldType::Text, field.size);
+    // Each row typed or changed in the grid is written to ref_bank by its id when posted.
+    m_rows->setQuery(RequireKoneksi(), RefBankSql(false));
+    m_rows->setUpdateTable(QStringLiteral("ref_bank"));
 
     m_grid = new TDBGridEh(this);
     m_grid->setObjectName(QStringLiteral("gerek"));
@@ -90,6 +94,7 @@ TFRefBank::TFRefBank(QWidget *parent)
     m_grid->setRowCheckBoxes(true);        // the rows "Delete" deletes
     m_grid->setDataSet(m_rows);
     m_grid->view()->installEventFilter(this);
+    connect(m_grid, &DataGrid::editFailed, this, [](const QString &message) { ShowError(message); });
 
     m_eCari = new TButtonedEdit(this);
     m_eCari->setObjectName(QStringLiteral("eCari"));

@@ -13,8 +13,10 @@
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -146,6 +148,57 @@ private slots:
         window.action(QStringLiteral("Find"))->trigger();
         QVERIFY(window.searchEdit()->hasFocus());
         QCOMPARE(window.searchEdit()->selectedText(), QStringLiteral("bank"));
+    }
+
+    void rowsTypedInTheGridAreWritten()
+    {
+        ScriptedAnswerer answers;
+        TFRefBank window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QAbstractItemModel *cells = window.grid()->view()->model();
+        const int kode = window.grid()->columnIndex(QStringLiteral("kode"));
+        const int nama = window.grid()->columnIndex(QStringLiteral("nama"));
+        const int website = window.grid()->columnIndex(QStringLiteral("website"));
+
+        // A changed cell of a listed bank.
+        QVERIFY(window.rows()->locate(QStringLiteral("id"), 2));
+        int row = window.rows()->currentRow();
+        QVERIFY(cells->setData(cells->index(row, nama), QStringLiteral("Bank Mandiri (Persero)")));
+        QCOMPARE(ValueOn(m_db.connection(), QStringLiteral("select nama from ref_bank where id = 2")).toString(),
+                 QStringLiteral("Bank Mandiri (Persero)"));
+
+        // "Add": a new row, its first cell in editing; what is typed goes to the same row,
+        // a name longer than the column cut to it.
+        window.addClicked();
+        QCOMPARE(banks(), 8);
+        row = window.rows()->currentRow();
+        const qint64 id = window.rows()->value(QStringLiteral("id")).toLongLong();
+        QVERIFY(id > 7);
+        QCOMPARE(window.grid()->view()->currentIndex().column(), kode);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor && window.grid()->view()->isAncestorOf(editor));
+        QTest::keyClicks(editor, QStringLiteral("451"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(QApplication::focusWidget() != editor);  // the editor closes after the event
+        QVERIFY(cells->setData(cells->index(row, nama), QStringLiteral("Bank Syariah ") + QString(200, u'x')));
+        QVERIFY(cells->setData(cells->index(row, website), QStringLiteral("https://bsi.co.id")));
+        const QVariantMap added =
+            RowOn(m_db.connection(), QStringLiteral("select * from ref_bank where id = %1").arg(id));
+        QCOMPARE(added.value(QStringLiteral("kode")).toString(), QStringLiteral("451"));
+        QCOMPARE(added.value(QStringLiteral("nama")).toString().size(), 150);
+        QCOMPARE(added.value(QStringLiteral("website")).toString(), QStringLiteral("https://bsi.co.id"));
+        QCOMPARE(banks(), 8);
+        QCOMPARE(answers.count(), 0);
+
+        // A bank another user deleted meanwhile: the edit is refused and the user told.
+        QVERIFY(window.rows()->locate(QStringLiteral("id"), 3));
+        row = window.rows()->currentRow();
+        QVERIFY(exec(QStringLiteral("delete from ref_bank where id = 3")));
+        QVERIFY(!cells->setData(cells->index(row, nama), QStringLiteral("Citi")));
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().kind, BoxKind::Error);
+        QCOMPARE(banks(), 7);
     }
 
     void deleteAsksAndIsRefusedForABankInUse()
