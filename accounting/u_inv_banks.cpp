@@ -4,6 +4,7 @@
 #include "core/dataset_utils.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
+#include "platform/widgets/action_boundary.h"
 
 #include <QAction>
 #include <QLabel>
@@ -52,10 +53,10 @@ TFInvBanks::TFInvBanks(QWidget *parent)
 
     m_cetakAction = new QAction(QStringLiteral("Cetak Di Invoice"), this);
     m_cetakAction->setCheckable(true);
-    connect(m_cetakAction, &QAction::triggered, this, &TFInvBanks::toggleCetakDiInvoice);
+    connect(m_cetakAction, &QAction::triggered, this, [this] { RunAction([this] { toggleCetakDiInvoice(); }); });
     m_refreshAction = new QAction(QStringLiteral("Refresh"), this);
     m_refreshAction->setShortcut(QKeySequence(Qt::Key_F5));
-    connect(m_refreshAction, &QAction::triggered, this, &TFInvBanks::refresh);
+    connect(m_refreshAction, &QAction::triggered, this, [this] { RunAction([this] { refresh(); }); });
     addAction(m_refreshAction);
     m_grid->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_grid->view()->addAction(m_cetakAction);

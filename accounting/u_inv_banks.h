@@ -6,7 +6,7 @@
 // light blue; the report dataset "frxBanks" prints the same rows. "Save" and "Batal"
 // only close: the marks are stored already.
 
-#include "core/dialogs/modal_dialog.h"
+#include "platform/widgets/modal_dialog.h"
 
 class DataSet;
 class QAction;

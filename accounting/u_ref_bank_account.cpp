@@ -3,24 +3,21 @@
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/plain_edit.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
-#include "core/dataset_utils.h"
 #include "core/dialogs/u_select_kode_name.h"
 #include "core/main_frame.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
+#include "platform/widgets/action_boundary.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTableView>
-#include <QToolBar>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -51,7 +48,7 @@ QString FreeBankAccountsSql()
 }
 
 TFRefBankAccount::TFRefBankAccount(QWidget *parent)
-    : QWidget(parent)
+    : ListWindow(QStringLiteral("gerek"), parent)
 {
     setObjectName(QStringLiteral("FRefBankAccount"));
     setWindowTitle(QStringLiteral("Data Rekening Bank"));
@@ -59,74 +56,43 @@ TFRefBankAccount::TFRefBankAccount(QWidget *parent)
     resize(820, 520);
     buildList();
     buildPanel();
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_toolBar);
-    layout->addWidget(m_grid, 1);
-    layout->addWidget(m_panel);
+    qobject_cast<QBoxLayout *>(layout())->addWidget(m_panel);
 
     showPanel(PanelMode::Hidden);
     refresh();
 }
 
+SqlCondition TFRefBankAccount::listQuery() const
+{
+    return {ListSql, {}};
+}
+
 void TFRefBankAccount::buildList()
 {
-    m_rows = new DataSet(this);
-    m_rows->setKeyFields({QStringLiteral("id")});
-    m_rows->setQuery(RequireKoneksi(), ListSql);
-
-    m_grid = new TDBGridEh(this);
-    m_grid->setObjectName(QStringLiteral("gerek"));
-    m_grid->addColumn({.field = QStringLiteral("nama"), .title = QStringLiteral("Bank"), .width = 170});
-    m_grid->addColumn({.field = QStringLiteral("no_rek"), .title = QStringLiteral("No. Rekening"), .width = 140});
-    m_grid->addColumn({.field = QStringLiteral("atas_nama"), .title = QStringLiteral("Atas Nama"), .width = 190});
-    m_grid->addColumn({.field = QStringLiteral("akun"), .title = QStringLiteral("Kode Akun"), .width = 230});
-    m_grid->addColumn({.field = QStringLiteral("alamat"), .title = QStringLiteral("Alamat"), .width = 260});
-    m_grid->setRowCheckBoxes(true);  // the rows "Delete" deletes
-    m_grid->setDataSet(m_rows);
+    setKeyFields({QStringLiteral("id")});
+    grid()->addColumn({.field = QStringLiteral("nama"), .title = QStringLiteral("Bank"), .width = 170});
+    grid()->addColumn({.field = QStringLiteral("no_rek"), .title = QStringLiteral("No. Rekening"), .width = 140});
+    grid()->addColumn({.field = QStringLiteral("atas_nama"), .title = QStringLiteral("Atas Nama"), .width = 190});
+    grid()->addColumn({.field = QStringLiteral("akun"), .title = QStringLiteral("Kode Akun"), .width = 230});
+    grid()->addColumn({.field = QStringLiteral("alamat"), .title = QStringLiteral("Alamat"), .width = 260});
     // Up on the first row and Down on the last cannot move: they open the search panel.
-    m_grid->KeyDownProc = [this](TDBGridEh *grid, int key, Qt::KeyboardModifiers shift) {
+    grid()->KeyDownProc = [this](TDBGridEh *grid, int key, Qt::KeyboardModifiers shift) {
         if (shift & ~Qt::KeypadModifier)
             return;
-        const int row = m_rows->currentRow();
-        if ((key == Qt::Key_Up && row <= 0) || (key == Qt::Key_Down && row >= m_rows->rowCount() - 1))
+        const int row = rows()->currentRow();
+        if ((key == Qt::Key_Up && row <= 0) || (key == Qt::Key_Down && row >= rows()->rowCount() - 1))
             grid->openSearchPanel();
     };
-    connect(m_grid->view(), &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (index.isValid())
-            editClicked();
-    });
     auto *f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
     f3->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f3, &QShortcut::activated, this, [this] { m_grid->openSearchPanel(); });
+    connect(f3, &QShortcut::activated, this, [this] { grid()->openSearchPanel(); });
 
-    m_toolBar = new QToolBar(this);
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_grid->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto add = [this](const QString &caption, const QKeySequence &shortcut, void (TFRefBankAccount::*handler)()) {
-        auto *action = new QAction(caption, this);
-        action->setShortcut(shortcut);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        if (handler)
-            connect(action, &QAction::triggered, this, handler);
-        addAction(action);
-        m_toolBar->addAction(action);
-        m_grid->view()->addAction(action);
-    };
-    add(QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_F4), nullptr);
-    connect(action(QStringLiteral("Close")), &QAction::triggered, this, [this] {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
-    add(QStringLiteral("Add"), QKeySequence(Qt::Key_Insert), &TFRefBankAccount::addClicked);
-    add(QStringLiteral("Edit"), QKeySequence(Qt::Key_F2), &TFRefBankAccount::editClicked);
-    add(QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete), &TFRefBankAccount::deleteClicked);
-    add(QStringLiteral("Refresh"), QKeySequence(Qt::Key_F5), &TFRefBankAccount::refresh);
-    add(QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P), nullptr);  // there, and does nothing
+    addCloseAction();
+    addListAction(QStringLiteral("Add"), QKeySequence(Qt::Key_Insert), [this] { addClicked(); });
+    setDefaultAction(addListAction(QStringLiteral("Edit"), QKeySequence(Qt::Key_F2), [this] { editClicked(); }));
+    addDeleteAction(QStringLiteral("ref_bank_account"), QStringLiteral("id"));
+    addRefreshAction();
+    addListAction(QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P), {});  // there, and does nothing
 }
 
 void TFRefBankAccount::buildPanel()
@@ -140,13 +106,13 @@ void TFRefBankAccount::buildPanel()
     m_eBank->setReadOnly(true);
     m_eBank->SetACEnabled(false);
     m_eBank->rightButton()->setText(QStringLiteral("Pilih Bank"));
-    m_eBank->OnRightButtonClick = [this](TButtonedEdit *) { pilihBank(); };
+    m_eBank->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pilihBank(); }); };
     m_eAkun = new TButtonedEdit(m_panel);
     m_eAkun->setObjectName(QStringLiteral("eAkun"));
     m_eAkun->setReadOnly(true);
     m_eAkun->SetACEnabled(false);
     m_eAkun->rightButton()->setText(QStringLiteral("Pilih Akun"));
-    m_eAkun->OnRightButtonClick = [this](TButtonedEdit *) { pilihAkun(); };
+    m_eAkun->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pilihAkun(); }); };
     m_eRekening = new TEdit(m_panel);
     m_eRekening->setObjectName(QStringLiteral("eRekening"));
     m_eRekening->setMaxLength(NoRekSize);
@@ -168,7 +134,7 @@ void TFRefBankAccount::buildPanel()
 
     m_saveButton = new QPushButton(QStringLiteral("Save"), m_panel);
     m_cancelButton = new QPushButton(QStringLiteral("Cancel"), m_panel);
-    connect(m_saveButton, &QPushButton::clicked, this, &TFRefBankAccount::saveClicked);
+    connect(m_saveButton, &QPushButton::clicked, this, [this] { RunAction([this] { saveClicked(); }); });
     connect(m_cancelButton, &QPushButton::clicked, this, &TFRefBankAccount::cancelClicked);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -183,11 +149,6 @@ QAction *TFRefBankAccount::action(const QString &caption) const
         if (action->text() == caption)
             return action;
     return nullptr;
-}
-
-void TFRefBankAccount::refresh()
-{
-    RefreshKeepPosition({m_rows}, !m_rows->isActive());
 }
 
 void TFRefBankAccount::showPanel(PanelMode mode)
@@ -216,24 +177,18 @@ void TFRefBankAccount::addClicked()
 
 void TFRefBankAccount::editClicked()
 {
-    if (!m_rows->isActive() || m_rows->isEmpty() || m_rows->currentRow() < 0)
+    if (!rows()->isActive() || rows()->isEmpty() || rows()->currentRow() < 0)
         return;
     clearPanel();
-    m_rowId = m_rows->value(QStringLiteral("id")).toLongLong();
-    m_bankId = m_rows->value(QStringLiteral("bank_id")).toLongLong();
-    m_kodeAkun = m_rows->value(QStringLiteral("kode")).toString();
-    m_eBank->setText(m_rows->value(QStringLiteral("nama")).toString());
-    m_eAkun->setText(m_rows->value(QStringLiteral("akun")).toString());
-    m_eRekening->setText(m_rows->value(QStringLiteral("no_rek")).toString());
-    m_eAtasNama->setText(m_rows->value(QStringLiteral("atas_nama")).toString());
+    m_rowId = rows()->value(QStringLiteral("id")).toLongLong();
+    m_bankId = rows()->value(QStringLiteral("bank_id")).toLongLong();
+    m_kodeAkun = rows()->value(QStringLiteral("kode")).toString();
+    m_eBank->setText(rows()->value(QStringLiteral("nama")).toString());
+    m_eAkun->setText(rows()->value(QStringLiteral("akun")).toString());
+    m_eRekening->setText(rows()->value(QStringLiteral("no_rek")).toString());
+    m_eAtasNama->setText(rows()->value(QStringLiteral("atas_nama")).toString());
     showPanel(PanelMode::Edit);
     m_eAtasNama->setFocus();
-}
-
-void TFRefBankAccount::deleteClicked()
-{
-    DeleteSelectedRows(*m_grid, QStringLiteral("ref_bank_account"), QStringLiteral("id"));
-    refresh();
 }
 
 void TFRefBankAccount::pilihBank()

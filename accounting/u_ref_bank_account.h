@@ -7,22 +7,20 @@
 // deletes the rows ticked in the grid after asking. An account code is offered only
 // while no other own bank account uses it.
 
-#include <QString>
-#include <QWidget>
+#include "core/forms/list_window.h"
 
-class DataSet;
+#include <QString>
+
 class QAction;
 class QPushButton;
-class QToolBar;
 class TButtonedEdit;
-class TDBGridEh;
 class TEdit;
 
 // The lookup of the "Akun" field: the level-5 accounts under the bank prefix that no own
 // bank account uses yet.
 QString FreeBankAccountsSql();
 
-class TFRefBankAccount : public QWidget
+class TFRefBankAccount : public ListWindow
 {
     Q_OBJECT
 public:
@@ -30,10 +28,8 @@ public:
 
     explicit TFRefBankAccount(QWidget *parent = nullptr);
 
-    void refresh();
     void addClicked();
     void editClicked();
-    void deleteClicked();
     // Checks and writes the panel's row; true when it was saved (the panel is closed).
     bool saveClicked();
     void cancelClicked();
@@ -45,8 +41,6 @@ public:
     qint64 chosenBankId() const { return m_bankId; }
     QString chosenAkun() const { return m_kodeAkun; }
 
-    TDBGridEh *grid() const { return m_grid; }
-    DataSet *rows() const { return m_rows; }
     QWidget *panel() const { return m_panel; }
     TButtonedEdit *bankEdit() const { return m_eBank; }
     TButtonedEdit *akunEdit() const { return m_eAkun; }
@@ -56,6 +50,9 @@ public:
     QPushButton *cancelButton() const { return m_cancelButton; }
     QAction *action(const QString &caption) const;
 
+protected:
+    SqlCondition listQuery() const override;
+
 private:
     void buildList();
     void buildPanel();
@@ -63,9 +60,6 @@ private:
     void clearPanel();
     void writeRow();
 
-    DataSet *m_rows = nullptr;
-    TDBGridEh *m_grid = nullptr;
-    QToolBar *m_toolBar = nullptr;
     QWidget *m_panel = nullptr;
     TButtonedEdit *m_eBank = nullptr;
     TButtonedEdit *m_eAkun = nullptr;

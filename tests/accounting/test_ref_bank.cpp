@@ -208,13 +208,13 @@ private slots:
         ScriptedAnswerer answers;
         TFRefBank window;
 
-        window.deleteClicked();  // nothing ticked: nothing asked, nothing deleted
+        window.action(QStringLiteral("Delete"))->trigger();  // nothing ticked: nothing asked, nothing deleted
         QCOMPARE(answers.count(), 0);
 
         QVERIFY(window.rows()->locate(QStringLiteral("id"), 7));
         window.grid()->setRowSelected(window.rows()->currentRow(), true);
         answers.queueTidak();
-        window.deleteClicked();
+        window.action(QStringLiteral("Delete"))->trigger();
         QCOMPARE(answers.last().text, QStringLiteral("Akan menghapus data dipilih?"));
         QCOMPARE(banks(), 7);
 
@@ -222,7 +222,9 @@ private slots:
         window.grid()->clearSelection();
         window.grid()->setRowSelected(window.rows()->currentRow(), true);
         answers.queueYa();
-        const QString refusal = DbErrorOf([&window] { window.deleteClicked(); });
+        window.action(QStringLiteral("Delete"))->trigger();
+        QCOMPARE(answers.last().kind, BoxKind::Error);
+        const QString refusal = answers.last().text;
         QVERIFY2(refusal.contains(QLatin1String("Bank Central Asia"))
                      && refusal.contains(QLatin1String("tidak dapat dihapus")),
                  qPrintable(refusal));
@@ -232,7 +234,7 @@ private slots:
         window.grid()->clearSelection();
         window.grid()->setRowSelected(window.rows()->currentRow(), true);
         answers.queueYa();
-        window.deleteClicked();
+        window.action(QStringLiteral("Delete"))->trigger();
         QCOMPARE(banks(), 6);
         QVERIFY(!listed(window).contains(QStringLiteral("Pegadaian")));
     }

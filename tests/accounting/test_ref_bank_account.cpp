@@ -263,13 +263,13 @@ private slots:
         QCOMPARE(window.rows()->rowCount(), 2);
 
         // Nothing ticked: nothing is asked.
-        window.deleteClicked();
+        window.action(QStringLiteral("Delete"))->trigger();
         QCOMPARE(answers.count(), 0);
 
         // "Tidak" deletes nothing.
         window.grid()->setRowSelected(1, true);
         answers.queueTidak();
-        window.deleteClicked();
+        window.action(QStringLiteral("Delete"))->trigger();
         QCOMPARE(answers.last().text, QStringLiteral("Akan menghapus data dipilih?"));
         QCOMPARE(ownAccounts(), 2);
 
@@ -279,7 +279,9 @@ private slots:
         window.grid()->clearSelection();
         window.grid()->setRowSelected(window.rows()->currentRow(), true);
         answers.queueYa();
-        const QString refusal = DbErrorOf([&window] { window.deleteClicked(); });
+        window.action(QStringLiteral("Delete"))->trigger();
+        QCOMPARE(answers.last().kind, BoxKind::Error);
+        const QString refusal = answers.last().text;
         QVERIFY2(refusal.contains(QLatin1String("111")) && refusal.contains(QLatin1String("tidak dapat dihapus")),
                  qPrintable(refusal));
         QCOMPARE(ownAccounts(), 2);
@@ -289,7 +291,7 @@ private slots:
         window.grid()->clearSelection();
         window.grid()->setRowSelected(window.rows()->currentRow(), true);
         answers.queueYa();
-        window.deleteClicked();
+        window.action(QStringLiteral("Delete"))->trigger();
         QCOMPARE(value(QStringLiteral("select group_concat(id) from ref_bank_account")).toString(),
                  QStringLiteral("11"));
         QCOMPARE(window.rows()->rowCount(), 1);
