@@ -16,6 +16,9 @@
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
 
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -295,6 +298,17 @@ private slots:
         QCOMPARE(value(QStringLiteral("select group_concat(id) from ref_bank_account")).toString(),
                  QStringLiteral("11"));
         QCOMPARE(window.rows()->rowCount(), 1);
+    }
+
+    void closeTakesItsFrameAlong()
+    {
+        QMdiArea area;
+        auto *window = new TFRefBankAccount;
+        area.addSubWindow(window)->setAttribute(Qt::WA_DeleteOnClose);
+        area.show();
+        QCOMPARE(area.subWindowList().size(), 1);
+        window->action(QStringLiteral("Close"))->trigger();
+        QTRY_COMPARE(area.subWindowList().size(), 0);
     }
 
     void screenshot()
