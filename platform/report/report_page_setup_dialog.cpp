@@ -67,7 +67,7 @@ ReportPageSetupDialog::ReportPageSetupDialog(const ReportPageSetup &setup, QWidg
 
     auto *form = new QFormLayout;
     const struct { const char *caption; QWidget *field; } rows[] = {
-        {"&Kertas:", m_paper},     {"&Orientasi:", m_orientation}, {"Margin &kiri:", m_left},
+        {"&Kertas:", m_paper},     {"&Orientasi:", m_orientation}, {"Margin k&iri:", m_left},
         {"Margin &atas:", m_top}, {"Margin ka&nan:", m_right},     {"Margin &bawah:", m_bottom}};
     for (const auto &row : rows) {
         auto *label = new QLabel(QString::fromUtf8(row.caption), this);
