@@ -1,5 +1,7 @@
 #include "app/main_menu.h"
 
+#include "core/menu_registry.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,7 +34,7 @@ const QList<MainMenuItem> &MainMenuItems()
         item(1, "BackupData1", "Backup Data ", S::Pending),
         item(1, "RestoreData1", "Restore Data ", S::Pending),
         item(1, "AutoBackup1", "Auto Backup...", S::Pending),
-        item(1, "UnitKerjaCabang1", "Unit Kerja/Cabang...", S::Wired),
+        item(1, "UnitKerjaCabang1", "Unit Kerja/Cabang...", S::Pending),
         submenu("DataUser1", "Data User"),
         item(2, "AturGrupUser1", "Atur Grup User...", S::Wired),
         item(2, "AturUser1", "Atur User...", S::Wired),
@@ -109,7 +111,7 @@ void BuildMainMenu(QWidget *window, QMenuBar *bar)
             open[entry.depth - 1]->addAction(action);
         }
         action->setObjectName(entry.name);
-        action->setEnabled(entry.state != MenuItemState::Pending);
+        action->setEnabled(entry.state != MenuItemState::Pending || HasMenuHandler(entry.name));
         action->setVisible(entry.state != MenuItemState::Hidden);
     }
 }

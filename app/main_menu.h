@@ -6,8 +6,8 @@
 // Each item is one of:
 // - Wired: the main window connects it to what it opens;
 // - Inert: present and doing nothing ("Shutdown Komputer", "Tiket PELNI", ...);
-// - Pending: the window it opens is not part of the program yet: shown, disabled, not
-//   connected to anything;
+// - Pending: opens a window of a subsystem, which registers it (core/menu_registry.h);
+//   while nothing is registered for it, it is shown disabled and connected to nothing;
 // - Hidden: present in the tree, never shown ("Jurnal...").
 
 #include <QList>
@@ -32,7 +32,7 @@ struct MainMenuItem
 const QList<MainMenuItem> &MainMenuItems();
 
 // Builds the tree into the window's menu bar; the actions are children of the window,
-// found by their names. Pending items are disabled.
+// found by their names. Pending items nobody registered are disabled.
 void BuildMainMenu(QWidget *window, QMenuBar *bar);
 
 // The action of the item of that name under the window; nullptr when there is none.

@@ -1,9 +1,12 @@
 #include "app/umain.h"
 
+#include "accounting/accounting_menu.h"
+#include "admin/admin_menu.h"
 #include "app/header_band.h"
 #include "app/main_menu.h"
 #include "app/report_datasets.h"
 #include "core/app_paths.h"
+#include "core/menu_registry.h"
 #include "core/messages.h"
 #include "core/report_formats.h"
 #include "core/sql_utils.h"
@@ -17,6 +20,7 @@
 #include "session/login_session.h"
 #include "session/session_state.h"
 #include "session/u_koneksi.h"
+#include "ticketing/ticketing_menu.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -36,6 +40,7 @@ TFMain::TFMain(QWidget *parent)
     setObjectName(QStringLiteral("FMain"));
     m_workArea = new QMdiArea(this);
     m_workArea->setObjectName(QStringLiteral("workArea"));
+    RegisterSubsystemMenus();
     buildMenus();
     buildBars();
     buildStatusBar();
@@ -52,15 +57,6 @@ TFMain::~TFMain()
         SetMainFrame(nullptr);
     if (GetKoneksi() == m_koneksi.get())
         SetKoneksi(nullptr);
-}
-
-bool TFMain::IsAdministratorLogin(const QString &login)
-{
-    QString lowered = login;
-    for (QChar &c : lowered)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    return lowered == QStringLiteral("admin");
 }
 
 void TFMain::buildMenus() { BuildMainMenu(this, menuBar()); }
@@ -88,7 +84,6 @@ void TFMain::wireMenus()
     auto wire = [this](const char *name, std::function<void()> handler) {
         ConnectWithRight(MenuAction(this, QString::fromLatin1(name)), this, std::move(handler));
     };
-    wire("UnitKerjaCabang1", [this] { unitKerjaCabang(); });
     wire("AturGrupUser1", [this] { showProfiles(); });
     wire("AturUser1", [this] { showUsers(); });
     wire("GantiPassword1", [this] { changePassword(); });
@@ -97,6 +92,19 @@ void TFMain::wireMenus()
     wire("Exit1", [this] { close(); });
     wire("LockScreen1", [this] { lockScreen(); });
     // "Shutdown Komputer" is there and does nothing.
+
+    // The windows of the subsystems, as they registered them.
+    for (const QString &name : RegisteredMenuItems()) {
+        if (QAction *action = MenuAction(this, name))
+            ConnectWithRight(action, this, [this, handler = MenuHandlerFor(name)] { handler(this); });
+    }
+}
+
+void TFMain::RegisterSubsystemMenus()
+{
+    RegisterAdminMenu();
+    RegisterAccountingMenu();
+    RegisterTicketingMenu();
 }
 
 void TFMain::buildReportFrame()
@@ -118,15 +126,6 @@ void TFMain::showHeaderBand(const TUnitKerja &unit)
     if (m_reportHeader && m_reportHeader->rowCount() > 0)
         logo = m_reportHeader->value(0, QStringLiteral("logo")).toByteArray();
     m_headerBand->showUnit(unit, logo);
-}
-
-void TFMain::unitKerjaCabang()
-{
-    if (!IsAdministratorLogin(CurrentUser().userLogin)) {
-        ShowPeringatan(QStringLiteral("Hanya Administrator yang memiliki akses ke menu ini."));
-        return;
-    }
-    // The work units window (TFUnitKerja) opens here once the program has it.
 }
 
 void TFMain::settingKoneksi()

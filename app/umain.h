@@ -36,8 +36,8 @@ public:
     explicit TFMain(QWidget *parent = nullptr);
     ~TFMain() override;
 
-    // Whether the login is the administrator's: lower-cased (letters A-Z only), "admin".
-    static bool IsAdministratorLogin(const QString &login);
+    // Fills the table of what the subsystems' menu items open (core/menu_registry.h).
+    static void RegisterSubsystemMenus();
 
     QMdiArea *workArea() const { return m_workArea; }
     WindowBar *windowBar() const { return m_windowBar; }
@@ -54,8 +54,6 @@ public:
     void reopenReportHeader(const QString &unitCode);
     void showHeaderBand(const TUnitKerja &unit);
 
-    // "Unit Kerja/Cabang...": only for the administrator.
-    void unitKerjaCabang();
     // "Setting Koneksi": the connection profiles; the open connection stays as it is.
     void settingKoneksi();
 

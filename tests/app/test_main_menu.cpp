@@ -2,10 +2,12 @@
 // and without a database: the menu tree against the table of captions, the window bar's
 // buttons, clicks and pop-up, "Close All", rights on the items, the administrator check,
 // and a picture of the window with two child windows.
+#include "admin/admin_menu.h"
 #include "app/header_band.h"
 #include "app/main_menu.h"
 #include "app/umain.h"
 #include "core/main_frame.h"
+#include "core/menu_registry.h"
 #include "core/unit_kerja.h"
 #include "platform/login/rights.h"
 #include "platform/widgets/balloon_hint.h"
@@ -70,7 +72,7 @@ QStringList buttonCaptions(const WindowBar *bar)
 
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-// "depth|caption" for every item of the menu bar, in order, with the state of each.
+// "depth|caption" for every item of the menu bar, in order, marking the hidden ones.
 void walk(const QList<QAction *> &actions, int depth, QStringList &out)
 {
     for (const QAction *action : actions) {
@@ -79,8 +81,6 @@ void walk(const QList<QAction *> &actions, int depth, QStringList &out)
         QString line = QString(depth * 2, u' ') + action->text();
         if (!action->isVisible())
             line += QStringLiteral(" [hidden]");
-        else if (!action->isEnabled())
-            line += QStringLiteral(" [disabled]");
         out << line;
         if (action->menu())
             walk(action->menu()->actions(), depth + 1, out);
@@ -98,64 +98,80 @@ private slots:
         TFMain window;
         QStringList tree;
         walk(window.menuBar()->actions(), 0, tree);
-        // Items whose windows the program does not have yet are disabled.
         const QStringList expected = {
             "System",
-            "  Backup Data  [disabled]",
-            "  Restore Data  [disabled]",
-            "  Auto Backup... [disabled]",
+            "  Backup Data ",
+            "  Restore Data ",
+            "  Auto Backup...",
             "  Unit Kerja/Cabang...",
             "  Data User",
             "    Atur Grup User...",
             "    Atur User...",
-            "    Akses Unit Kerja... [disabled]",
+            "    Akses Unit Kerja...",
             "  Ganti Password",
             "  Setting Koneksi",
             "  Log Off",
             "  Exit",
             "Data Referensi",
-            "  Daftar Rekening [disabled]",
-            "  Variabel Sistem [disabled]",
-            "  Jenis Jurnal [disabled]",
+            "  Daftar Rekening",
+            "  Variabel Sistem",
+            "  Jenis Jurnal",
             "  Bank",
-            "    Daftar Bank [disabled]",
-            "    Data Rekening Bank [disabled]",
-            "    Daftar Bank Pada Invoice [disabled]",
-            "  Data Supplier [disabled]",
-            "  Data Customer [disabled]",
-            "  Default Jatuh Tempo [disabled]",
+            "    Daftar Bank",
+            "    Data Rekening Bank",
+            "    Daftar Bank Pada Invoice",
+            "  Data Supplier",
+            "  Data Customer",
+            "  Default Jatuh Tempo",
             "Tiket",
-            "  Tiket Pesawat [disabled]",
-            "  Cancel && Refund... [disabled]",
+            "  Tiket Pesawat",
+            "  Cancel && Refund...",
             "  Jurnal... [hidden]",
-            "  Topup Saldo... [disabled]",
-            "  Web Viewer [disabled]",
+            "  Topup Saldo...",
+            "  Web Viewer",
             "  Tiket PELNI",
             "Transaksi",
             "  Operasional",
-            "    Biaya Jasa Listrik, PDAM, Telepon [disabled]",
-            "    Biaya Gaji && Tunjangan [disabled]",
-            "    Biaya ATK && Persediaan [disabled]",
-            "  Piutang [disabled]",
-            "  Pajak [disabled]",
-            "  Aset [disabled]",
-            "  Jurnal Umum [disabled]",
-            "  Transaksi Pendapatan Lainnya [disabled]",
-            "  Koreksi Saldo [disabled]",
+            "    Biaya Jasa Listrik, PDAM, Telepon",
+            "    Biaya Gaji && Tunjangan",
+            "    Biaya ATK && Persediaan",
+            "  Piutang",
+            "  Pajak",
+            "  Aset",
+            "  Jurnal Umum",
+            "  Transaksi Pendapatan Lainnya",
+            "  Koreksi Saldo",
             "Konsolidasi",
             "  Sinkronisasi Chart Of Account",
             "  Transfer Saldo",
             "  Transfer Transaksi",
             "Laporan",
             "  Data Hutang",
-            "  Data Piutang [disabled]",
-            "  Buku Besar [disabled]",
-            "  Daftar Jurnal [disabled]",
-            "  Neraca Saldo [disabled]",
-            "  Laba (Rugi) [disabled]",
-            "  Neraca [disabled]",
+            "  Data Piutang",
+            "  Buku Besar",
+            "  Daftar Jurnal",
+            "  Neraca Saldo",
+            "  Laba (Rugi)",
+            "  Neraca",
         };
         QCOMPARE(tree, expected);
+    }
+
+    // An item that opens a subsystem's window is enabled exactly when the subsystem
+    // registered what it opens; every registered name is an item of the tree.
+    void pendingItemsFollowTheRegistry()
+    {
+        TFMain window;
+        for (const MainMenuItem &item : MainMenuItems()) {
+            if (item.state == MenuItemState::Hidden)
+                continue;  // a hidden action is never enabled
+            QAction *action = MenuAction(&window, item.name);
+            const bool expected = item.state != MenuItemState::Pending || HasMenuHandler(item.name);
+            QVERIFY2(action->isEnabled() == expected, qPrintable(item.name));
+        }
+        for (const QString &name : RegisteredMenuItems())
+            QVERIFY2(MenuAction(&window, name), qPrintable(name));
+        QVERIFY(HasMenuHandler(QStringLiteral("UnitKerjaCabang1")));
     }
 
     void everyItemHasItsOwnNameAndNoShortcut()
@@ -190,18 +206,27 @@ private slots:
     void itemWithoutRightIsDisabledButVisible()
     {
         TFMain window;
-        ApplyRights(&window, UserRights(QSet<QString>{"System1", "Exit1", "BukuBesar1"}));
+        // An item whose window the program does not have yet, if one is left.
+        QString unbuilt;
+        for (const MainMenuItem &item : MainMenuItems())
+            if (item.state == MenuItemState::Pending && !HasMenuHandler(item.name)) {
+                unbuilt = item.name;
+                break;
+            }
+        ApplyRights(&window, UserRights(QSet<QString>{"System1", "Exit1", unbuilt}));
         QAction *logOff = MenuAction(&window, QStringLiteral("LogOff1"));
         QVERIFY(!logOff->isEnabled());
         QVERIFY(logOff->isVisible());
         QVERIFY(MenuAction(&window, QStringLiteral("Exit1"))->isEnabled());
         QVERIFY(!MenuAction(&window, QStringLiteral("LockScreen1"))->isEnabled());
         // A right does not enable an item whose window the program does not have.
-        QVERIFY(!MenuAction(&window, QStringLiteral("BukuBesar1"))->isEnabled());
+        if (!unbuilt.isEmpty())
+            QVERIFY(!MenuAction(&window, unbuilt)->isEnabled());
 
         ApplyRights(&window, UserRights::everything());
         QVERIFY(logOff->isEnabled());
-        QVERIFY(!MenuAction(&window, QStringLiteral("BukuBesar1"))->isEnabled());
+        if (!unbuilt.isEmpty())
+            QVERIFY(!MenuAction(&window, unbuilt)->isEnabled());
         // The window bar's pop-up is not a function: rights do not reach it.
         QVERIFY(!window.findChild<QAction *>(QStringLiteral("CloseAll1")));
     }
@@ -222,14 +247,14 @@ private slots:
     {
         QFETCH(QString, login);
         QFETCH(bool, administrator);
-        QCOMPARE(TFMain::IsAdministratorLogin(login), administrator);
+        QCOMPARE(IsAdministratorLogin(login), administrator);
     }
 
     void unitKerjaForAnotherLoginIsRefused()
     {
         ScriptedAnswerer answers;
         TFMain window;  // nobody logged in: the login is empty
-        window.unitKerjaCabang();
+        MenuHandlerFor(QStringLiteral("UnitKerjaCabang1"))(&window);
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().kind, BoxKind::Peringatan);
         QCOMPARE(answers.last().text, QStringLiteral("Hanya Administrator yang memiliki akses ke menu ini."));

@@ -1,0 +1,7 @@
+#include "ticketing/ticketing_menu.h"
+
+#include "core/menu_registry.h"
+
+void RegisterTicketingMenu()
+{
+}
