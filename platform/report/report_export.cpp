@@ -209,11 +209,15 @@ ReportGrid BuildReportGrid(const ReportDocument &document)
         const QList<qreal> rowTops = Clusters(tops);
         const int firstRow = int(grid.rows.size());
         grid.pageFirstRows.append(firstRow);
-        for (int i = 0; i < rowTops.size(); ++i)
+        for (int i = 0; i < rowTops.size(); ++i) {
             grid.rows.append(QList<ReportGridCell>(columns));
+            grid.rowTops.append(rowTops.at(i));
+            grid.rowHeights.append(0);
+        }
         for (const ReportItem *item : texts) {
-            ReportGridCell &cell = grid.rows[firstRow + ClusterOf(rowTops, item->rect.top())]
-                                            [ClusterOf(grid.columnLefts, item->rect.left())];
+            const int row = firstRow + ClusterOf(rowTops, item->rect.top());
+            grid.rowHeights[row] = qMax(grid.rowHeights.at(row), item->rect.height());
+            ReportGridCell &cell = grid.rows[row][ClusterOf(grid.columnLefts, item->rect.left())];
             const QString text = item->text.trimmed();
             if (cell.text.isEmpty()) {
                 cell.text = text;

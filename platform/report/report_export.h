@@ -36,6 +36,8 @@ struct ReportGrid
 {
     QList<qreal> columnLefts; // millimetres from the page's left edge
     QList<QList<ReportGridCell>> rows;
+    QList<qreal> rowTops;     // millimetres from the top of its page
+    QList<qreal> rowHeights;  // the tallest text of the row
     QList<int> pageFirstRows; // the row each page starts on
 };
 

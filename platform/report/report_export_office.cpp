@@ -128,9 +128,20 @@ QByteArray ReportXmlSpreadsheet(const ReportDocument &document)
         xml.writeAttribute(ss, QStringLiteral("Width"),
                            QString::number(qMax<qreal>(6, right - grid.columnLefts.at(c)) * kPointsPerMm, 'f', 1));
     }
-    // Every row is written, one with no text as an empty row, so the lines stand as on
-    // the page; cells skip the empty columns by their index.
-    for (const auto &row : grid.rows) {
+    // Every row of the grid is written, in the order of the pages; cells skip the empty
+    // columns by their index. Where the page leaves room for lines between two rows of
+    // text, as many empty rows stand between them in the sheet.
+    QList<int> sheetRows; // the sheet row (0-based) of each grid row
+    int sheetRow = 0;
+    for (int r = 0; r < grid.rows.size(); ++r) {
+        if (r > 0 && !grid.pageFirstRows.contains(r) && grid.rowHeights.at(r - 1) > 0) {
+            const qreal gap = grid.rowTops.at(r) - grid.rowTops.at(r - 1) - grid.rowHeights.at(r - 1);
+            const int empty = qMin(50, int(gap / grid.rowHeights.at(r - 1) + 0.01));
+            for (int e = 0; e < empty; ++e, ++sheetRow)
+                xml.writeEmptyElement(ss, QStringLiteral("Row"));
+        }
+        sheetRows.append(sheetRow++);
+        const auto &row = grid.rows.at(r);
         xml.writeStartElement(ss, QStringLiteral("Row"));
         int previous = -1;
         for (int c = 0; c < row.size(); ++c) {
@@ -164,7 +175,7 @@ QByteArray ReportXmlSpreadsheet(const ReportDocument &document)
         if (grid.pageFirstRows.at(i) <= 0)
             continue;
         xml.writeStartElement(x, QStringLiteral("RowBreak"));
-        xml.writeTextElement(x, QStringLiteral("Row"), QString::number(grid.pageFirstRows.at(i)));
+        xml.writeTextElement(x, QStringLiteral("Row"), QString::number(sheetRows.at(grid.pageFirstRows.at(i))));
         xml.writeEndElement();
     }
     xml.writeEndElement(); // RowBreaks

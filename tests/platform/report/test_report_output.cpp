@@ -356,11 +356,14 @@ void TestReportOutput::xmlSpreadsheetCellsMatchTheGrid()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const ReportGrid grid = BuildReportGrid(document);
 
-    // Read back: rows, cells by their index, types, and the page breaks.
+    // Read back: rows, cells by their index with their types, and the page breaks.
+    struct Data { int sheetRow; int column; QString type; QString value; bool money; };
+    QList<Data> data;
+    QList<bool> rowHasCells;
+    QList<int> breakRows;
     QXmlStreamReader xml(&file);
     const QString ss = "urn:schemas-microsoft-com:office:spreadsheet";
-    int worksheets = 0, row = -1, column = -1, breaks = 0, compared = 0, numbers = 0;
-    QList<int> breakRows;
+    int worksheets = 0, column = -1;
     bool moneyStyled = false;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
@@ -369,44 +372,54 @@ void TestReportOutput::xmlSpreadsheetCellsMatchTheGrid()
         if (name == QLatin1String("Worksheet")) {
             ++worksheets;
         } else if (name == QLatin1String("Row") && xml.namespaceUri() == ss) {
-            ++row;
+            rowHasCells << false;
             column = -1;
         } else if (name == QLatin1String("Cell")) {
+            rowHasCells.last() = true;
             const QString index = xml.attributes().value(ss, "Index").toString();
             column = index.isEmpty() ? column + 1 : index.toInt() - 1;
             moneyStyled = xml.attributes().value(ss, "StyleID").endsWith(QLatin1Char('m'));
         } else if (name == QLatin1String("Data")) {
             const QString type = xml.attributes().value(ss, "Type").toString();
-            const QString value = xml.readElementText();
-            QVERIFY(row < grid.rows.size() && column < grid.rows[row].size());
-            const ReportGridCell &cell = grid.rows[row][column];
-            if (type == "Number") {
-                ++numbers;
-                QVERIFY(cell.value.isValid());
-                QCOMPARE(moneyStyled, cell.valueIsMoney);
-                QCOMPARE(cell.valueIsMoney ? Money(value.toDouble()).trimmed() : value, cell.text);
-            } else {
-                QCOMPARE(type, QStringLiteral("String"));
-                QCOMPARE(value, cell.text);
-            }
-            ++compared;
-        } else if (name == QLatin1String("RowBreak")) {
-            ++breaks;
+            data.append({int(rowHasCells.size()) - 1, column, type, xml.readElementText(), moneyStyled});
         } else if (name == QLatin1String("Row")) {
             breakRows << xml.readElementText().toInt();
         }
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QCOMPARE(worksheets, 1);
-    QCOMPARE(row + 1, grid.rows.size());
-    int filled = 0;
+
+    // The rows with text are the grid's rows; the empty ones stand for room on the page.
+    QList<int> gridRowOf(rowHasCells.size(), -1), sheetRowOf;
+    for (int r = 0; r < rowHasCells.size(); ++r)
+        if (rowHasCells[r]) {
+            gridRowOf[r] = int(sheetRowOf.size());
+            sheetRowOf << r;
+        }
+    QCOMPARE(sheetRowOf.size(), grid.rows.size());
+    QVERIFY(rowHasCells.count(false) > 0); // the room below the unit's address, at least
+
+    int filled = 0, numbers = 0;
     for (const auto &r : grid.rows)
         for (const ReportGridCell &cell : r)
             filled += cell.text.isEmpty() ? 0 : 1;
-    QCOMPARE(compared, filled);
+    QCOMPARE(data.size(), filled);
+    for (const Data &d : data) {
+        const ReportGridCell &cell = grid.rows[gridRowOf[d.sheetRow]][d.column];
+        if (d.type == "Number") {
+            ++numbers;
+            QVERIFY(cell.value.isValid());
+            QCOMPARE(d.money, cell.valueIsMoney);
+            QCOMPARE(cell.valueIsMoney ? Money(d.value.toDouble()).trimmed() : d.value, cell.text);
+        } else {
+            QCOMPARE(d.type, QStringLiteral("String"));
+            QCOMPARE(d.value, cell.text);
+        }
+    }
     QVERIFY(numbers > 30);
-    QCOMPARE(breaks, document.pageCount() - 1);
-    QCOMPARE(breakRows, grid.pageFirstRows.mid(1));
+    QCOMPARE(breakRows.size(), document.pageCount() - 1);
+    for (int i = 1; i < grid.pageFirstRows.size(); ++i)
+        QCOMPARE(breakRows[i - 1], sheetRowOf[grid.pageFirstRows[i]]);
 }
 
 void TestReportOutput::rtfReadsBack()
