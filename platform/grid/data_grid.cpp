@@ -804,7 +804,7 @@ void DataGrid::setFilterText(int column, const QString &text)
 
 QString DataGrid::filterText(int column) const
 {
-    return titleHeader()->filterEdit(column)->text();
+    return titleHeader()->filterEditText(column);
 }
 
 void DataGrid::setTitleRowVisible(bool visible)

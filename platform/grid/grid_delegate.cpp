@@ -41,8 +41,8 @@ QString GridDelegate::buttonText(int column, int button) const
 
 bool GridDelegate::showsButtons(const QModelIndex &index) const
 {
-    if (!index.isValid() || buttonCount(index.column()) == 0)
-        return false;
+    if (!index.isValid() || buttonCount(index.column()) == 0 || m_grid.dataRowOf(index.row()) < 0)
+        return false;  // a group's rows carry no buttons
     return m_grid.column(index.column()).alwaysShowButtons || index.row() == m_grid.view()->currentIndex().row();
 }
 

@@ -204,8 +204,18 @@ QLineEdit *GridTitleHeader::filterEdit(int column)
     return m_filterEdits.at(column);
 }
 
+QString GridTitleHeader::filterEditText(int column) const
+{
+    return column >= 0 && column < m_filterEdits.size() ? m_filterEdits.at(column)->text() : QString();
+}
+
 void GridTitleHeader::placeFilterEdits()
 {
+    if (!m_filterRowVisible) {  // and no edit is made while the row is not shown
+        for (QLineEdit *edit : std::as_const(m_filterEdits))
+            edit->hide();
+        return;
+    }
     const int height = filterRowHeight();
     for (int column = 0; column < count() || column < m_filterEdits.size(); ++column) {
         if (column >= count()) {

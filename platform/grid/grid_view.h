@@ -54,7 +54,8 @@ public:
     // The filter row: an edit per column under the titles.
     void setFilterRowVisible(bool visible);
     bool isFilterRowVisible() const { return m_filterRowVisible; }
-    QLineEdit *filterEdit(int column);
+    QLineEdit *filterEdit(int column);  // made when first asked for
+    QString filterEditText(int column) const;
     void placeFilterEdits();
     QSize sizeHint() const override;
 
