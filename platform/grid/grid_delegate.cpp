@@ -72,7 +72,9 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &given, c
     if (m_grid.isTreeShown() && index.column() == m_grid.treeColumn()) {
         // The tree's column is indented by the row's depth, its background kept whole.
         const int indent = m_grid.treeDepthOf(index.row()) * TreeIndent;
-        if (const QVariant background = index.data(Qt::BackgroundRole); background.canConvert<QBrush>())
+        if (option.state & QStyle::State_Selected)
+            painter->fillRect(option.rect, option.palette.brush(QPalette::Highlight));
+        else if (const QVariant background = index.data(Qt::BackgroundRole); background.canConvert<QBrush>())
             painter->fillRect(option.rect, background.value<QBrush>());
         option.rect.setLeft(option.rect.left() + indent);
     }
