@@ -1,17 +1,24 @@
 // The balance summary on the main window without a database: how it looks at start, the
 // "Quick Menu" call-back and where it places the panel, the minimise button, the anchor
 // to the bottom edge, and the refresh timer, which reads nothing while the panel is hidden
-// and shows a failure that repeats at every tick only once.
+// and shows a failure that repeats at every tick only once. And the slideshow behind the
+// child windows, which a new child window steps on.
 #include "app/summary_panel.h"
+#include "app/header_band.h"
 #include "app/umain.h"
+#include "core/main_frame.h"
 #include "core/sql_utils.h"
+#include "platform/widgets/slideshow_area.h"
 #include "tests/support/scripted_answerer.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
+#include <QDir>
+#include <QMdiArea>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -121,6 +128,39 @@ private slots:
         QCOMPARE(answers.count(), 2);  // asked for by the user each time
         for (QWidget *widget : {static_cast<QWidget *>(panel->kasEdit()), static_cast<QWidget *>(panel->labaRugiEdit())})
             QCOMPARE(widget->contextMenuPolicy(), Qt::CustomContextMenu);
+    }
+
+    // The pictures beside the program: the first comes in animated; a new child window
+    // steps on to the next, shown plain behind it.
+    void registeringAChildStepsTheSlideshow()
+    {
+        QTemporaryDir home;
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral("imgs/frontpage")));
+        for (const auto &[name, colour] : {std::pair{"bg-001-010.png", Qt::red}, std::pair{"bg-002-005.png", Qt::green}}) {
+            QImage picture(120, 80, QImage::Format_RGB32);
+            picture.fill(colour);
+            QVERIFY(picture.save(home.filePath(QStringLiteral("imgs/frontpage/") + QString::fromLatin1(name))));
+        }
+        qputenv("KALVENDORA_HOME", QFile::encodeName(home.path()));
+        TFMain window;
+        qunsetenv("KALVENDORA_HOME");
+        window.resize(800, 600);
+        window.show();
+        SlideshowArea *slideshow = window.slideshow();
+        QCOMPARE(static_cast<QMdiArea *>(slideshow), window.workArea());
+        QCOMPARE(slideshow->pictures().size(), 2);
+        QCOMPARE(slideshow->currentIndex(), 0);
+        QVERIFY(slideshow->currentTransition() != SlideshowArea::Transition::None);
+        QCOMPARE(slideshow->timerInterval(), 10000);
+        QCOMPARE(window.headerBand()->palette().color(QPalette::Window), QColor(Qt::black));
+
+        auto *child = new QWidget;
+        child->setWindowTitle(QStringLiteral("Anak"));
+        RegisterChild(child);
+        QCOMPARE(slideshow->currentIndex(), 1);
+        QCOMPARE(slideshow->currentTransition(), SlideshowArea::Transition::None);
+        QCOMPARE(slideshow->timerInterval(), 5000);
+        QCOMPARE(slideshow->currentPicture().pixelColor(0, 0), QColor(Qt::green));
     }
 };
 
