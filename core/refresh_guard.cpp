@@ -1,7 +1,7 @@
 #include "core/refresh_guard.h"
 
 #include "core/messages.h"
-#include "platform/data/db_error.h"
+#include "platform/data/error_text.h"
 
 #include <exception>
 
@@ -13,10 +13,8 @@ bool RefreshGuard::run(const std::function<void()> &refresh, Errors errors)
     QString failure;
     try {
         refresh();
-    } catch (const DbError &error) {
-        failure = error.message();
     } catch (const std::exception &error) {
-        failure = QString::fromUtf8(error.what());
+        failure = UserErrorText(error);  // as the boundary of an action would show it
     } catch (...) {
         failure = QStringLiteral("Unknown error.");
     }

@@ -19,7 +19,8 @@ public:
     enum class Errors { Once, Always };
 
     // Runs the refresh unless a run is going on. A failure (any exception) is shown in
-    // the "Error" box as errors says and is not passed on. True when the refresh ran
+    // the "Error" box with its user text (UserErrorText) as errors says and is not passed
+    // on. True when the refresh ran
     // and succeeded.
     bool run(const std::function<void()> &refresh, Errors errors);
 

@@ -3,6 +3,7 @@
 // while another is going on.
 #include "core/refresh_guard.h"
 #include "platform/data/db_error.h"
+#include "platform/data/error_text.h"
 #include "tests/support/scripted_answerer.h"
 
 #include <QTest>
@@ -18,18 +19,20 @@ private slots:
         ScriptedAnswerer answers;
         RefreshGuard guard;
         QString failure = QStringLiteral("Lost connection to server during query");
-        auto refresh = [&failure] {
+        int code = 2013;
+        auto refresh = [&failure, &code] {
             if (!failure.isEmpty())
-                throw DbError(failure, 2013);
+                throw DbError(failure, code);
         };
         QVERIFY(!guard.run(refresh, RefreshGuard::Errors::Once));
         QVERIFY(!guard.run(refresh, RefreshGuard::Errors::Once));
         QVERIFY(!guard.run(refresh, RefreshGuard::Errors::Once));
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().kind, BoxKind::Error);
-        QCOMPARE(answers.last().text, failure);
+        QCOMPARE(answers.last().text, ErrorTexts::connectionLost());  // as every action shows it
 
         failure = QStringLiteral("Table 'sys_akun' doesn't exist");  // another fault is news
+        code = 1146;
         QVERIFY(!guard.run(refresh, RefreshGuard::Errors::Once));
         QCOMPARE(answers.count(), 2);
         QCOMPARE(answers.last().text, failure);
