@@ -1,5 +1,6 @@
 #include "app/program_login.h"
 
+#include "app/summary_panel.h"
 #include "app/umain.h"
 #include "core/airport_list.h"
 #include "core/db_lookups.h"
@@ -13,7 +14,7 @@ ProgramLogin::ProgramLogin(TFMain &window)
     SetApplicationUserControl(&m_users);
     m_users.setRightsWindow(&window);
 
-    // The backup at start and the balance summary come with the windows that own them,
+    // The backup at start comes with the window that owns it,
     // and so does the mapping of a new user's work units, which the users dialog opens
     // after adding a user:
     //     m_users.setOnAddUser([](int profileId, const QString &login) {
@@ -21,6 +22,8 @@ ProgramLogin::ProgramLogin(TFMain &window)
     SessionSteps steps;
     steps.reopenReportHeader = [&window](const QString &unitCode) { window.reopenReportHeader(unitCode); };
     steps.showHeaderBand = [&window](const TUnitKerja &unit) { window.showHeaderBand(unit); };
+    steps.startBalanceRefresh = [&window] { window.summaryPanel()->startRefresh(); };
+    steps.stopBalanceRefresh = [&window] { window.summaryPanel()->stopRefresh(); };
     steps.openAirportList = OpenAirportList;
     m_session.setSteps(std::move(steps));
     window.setLoginSession(&m_session);
