@@ -211,7 +211,8 @@ void TFSysAkun::refresh()
 {
     const Bookmark current = m_akun->isActive() ? m_akun->bookmark() : Bookmark();
     const BusyCursor busy;
-    m_akun->close();
+    // Re-read in place: the rows are replaced once the server has answered, and the
+    // ticked rows are found again by their key.
     const SysAkunFilter filter = BuildSysAkunFilter(action(QStringLiteral("acActive"))->isChecked(), m_search->text());
     m_akun->setQuery(RequireKoneksi(), SysAkunSql(filter.where));
     if (!filter.cari.isNull())

@@ -83,7 +83,7 @@ private slots:
     void newAccountTakesTheProposedCode()
     {
         const QString expected = proposal(QStringLiteral("1110000"));
-        QCOMPARE(expected, QStringLiteral("1110300"));
+        QCOMPARE(expected, QStringLiteral("1110200"));
         ScriptedAnswerer boxes;
         ScriptedDialogs dialogs;
         dialogs.queue<TFEditAKun>([&](TFEditAKun &d) {

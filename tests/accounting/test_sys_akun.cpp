@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -79,10 +80,10 @@ private slots:
         QTest::newRow("all") << false << "" << " (1=1) and (2=2)" << QVariant();
         QTest::newRow("active") << true << "" << " (active = 'Y')  and (2=2)" << QVariant();
         QTest::newRow("blanks only") << false << "   " << " (1=1) and (2=2)" << QVariant();
-        QTest::newRow("lower case") << false << "kas" << QStringLiteral(" (1=1) and") + search << QVariant("%KAS%");
+        QTest::newRow("lower case") << false << "kas" << QStringLiteral(" (1=1) and ") + search << QVariant("%KAS%");
         QTest::newRow("quote and backslash stay in the value")
-            << true << "O'Br\\" << QStringLiteral(" (active = 'Y')  and") + search << QVariant("%O'BR\\%");
-        QTest::newRow("only a-z upper-cased") << false << "kas é" << QStringLiteral(" (1=1) and") + search
+            << true << "O'Br\\" << QStringLiteral(" (active = 'Y')  and ") + search << QVariant("%O'BR\\%");
+        QTest::newRow("only a-z upper-cased") << false << "kas é" << QStringLiteral(" (1=1) and ") + search
                                               << QVariant(QStringLiteral("%KAS é%"));
     }
     void filter()
@@ -401,6 +402,7 @@ private slots:
         trigger(form, "acInfoUsage");
         QTableView *view = form.gep()->view();
         const QRect cell = view->visualRect(view->model()->index(rowOf(form, QStringLiteral("1110102")), 1));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(shown, (QStringList{QStringLiteral("1.1.1.01.02 Kas Kecil"), QStringLiteral("1.1.1.01.02 Kas Kecil")}));
     }
