@@ -8,6 +8,7 @@
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -73,6 +74,7 @@ TFCekAkunUsage::TFCekAkunUsage(QWidget *parent)
     m_eAkun->setObjectName(QStringLiteral("eAkun"));
     m_eAkun->setReadOnly(true);
     m_eAkun->setAccessibleName(QStringLiteral("Akun"));
+    m_eAkun->rightButton()->setText(QStringLiteral("Akun"));
     m_eAkun->OnRightButtonClick = [](TButtonedEdit *) { ShowInformasi(QStringLiteral("ok")); };
 
     m_label = new QLabel(QStringLiteral("Data penggunan rekening/perkiraan"), this);

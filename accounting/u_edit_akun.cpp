@@ -82,7 +82,8 @@ TFEditAKun::TFEditAKun(QWidget *parent)
     m_eKode->setObjectName(QStringLiteral("eKode"));
     m_eKode->setMaxLength(TAkun::KodeSize);
     m_eKode->setText(RootCode);
-    m_eKode->rightButton()->setToolTip(QStringLiteral("Cari kode yang belum dipakai"));
+    m_eKode->rightButton()->setText(QStringLiteral("Cari kode yang belum dipakai"));
+    m_eKode->rightButton()->setToolTip(m_eKode->rightButton()->text());
     m_eKode->OnRightButtonClick = [this](TButtonedEdit *) { proposeCode(); };
     m_kodeNote = new QLabel(QStringLiteral("Bila Kode sudah ada, coba klik tombol lensa untuk mencari kode lain."), this);
     m_kodeNote->setWordWrap(true);

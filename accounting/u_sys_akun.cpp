@@ -137,6 +137,8 @@ void TFSysAkun::buildView()
     m_search->setAccessibleName(QStringLiteral("Cari rekening"));
     m_search->setClearButtonEnabled(true);
     m_search->setMaximumWidth(260);
+    m_search->rightButton()->setText(QStringLiteral("Cari"));
+    m_search->rightButton()->setToolTip(QStringLiteral("Cari"));
     m_search->installEventFilter(this);
     m_search->OnRightButtonClick = [this](TButtonedEdit *) { guarded([this] { refresh(); }); };
     connect(m_search, &QLineEdit::textChanged, this, [this] { guarded([this] { refresh(); }); });

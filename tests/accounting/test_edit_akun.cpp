@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -106,6 +107,7 @@ private slots:
             d.cbTipe()->setCurrentIndex(1);
             d.ePrefix()->setCurrentIndex(1);
             d.eGrup()->setEditText(QStringLiteral("Kas dan Bank"));
+            d.grab().save(QDir::temp().filePath(QStringLiteral("kv_edit_akun.png")));
             QTest::mouseClick(d.simpanButton(), Qt::LeftButton);
         });
         QString code, name;
