@@ -4,7 +4,6 @@
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/messages.h"
-#include "core/number_format.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
 
@@ -55,14 +54,6 @@ QString UsageCountSql(const QString &schema, const QString &table, const QString
         .arg(quotedIdentifier(schema), quotedIdentifier(table), quotedIdentifier(column));
 }
 
-QString UsageCountText(qint64 count)
-{
-    if (count == 0)
-        return QStringLiteral("-");
-    const QString digits = GroupThousands(QString::number(count < 0 ? -count : count));
-    return count < 0 ? QStringLiteral("(%1) ").arg(digits) : digits + QLatin1Char(' ');
-}
-
 TFCekAkunUsage::TFCekAkunUsage(QWidget *parent)
     : TagDialog(parent)
 {
@@ -93,12 +84,8 @@ TFCekAkunUsage::TFCekAkunUsage(QWidget *parent)
     m_grid->addColumn({.field = QStringLiteral("ket"), .title = QStringLiteral("Keterangan"), .width = 250});
     m_grid->addColumn({.field = QStringLiteral("jumlah"),
                        .title = QStringLiteral("Jumlah Data"),
-                       .format = ColumnFormat::Integer,
-                       .width = 90,
-                       .cellText = [](const DataSet &dataSet, int row) {
-                           return UsageCountText(
-                               dataSet.valueAt(row, dataSet.fieldIndex(QStringLiteral("jumlah"))).toLongLong());
-                       }});
+                       .format = ColumnFormat::Number,  // "#,#0 ;(#,#0) ;-"
+                       .width = 90});
     m_grid->setDataSet(m_usage);
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);

@@ -19,9 +19,6 @@ class TDBGridEh;
 // column quoted as identifiers, the code prefix bound as :prefix.
 QString UsageCountSql(const QString &schema, const QString &table, const QString &column);
 
-// "#,#0 ;(#,#0) ;-": "1.234 ", "(5) ", "-".
-QString UsageCountText(qint64 count);
-
 class TFCekAkunUsage : public TagDialog
 {
     Q_OBJECT

@@ -61,7 +61,7 @@ TFSysAkun::TFSysAkun(QWidget *parent)
 {
     setObjectName(QStringLiteral("FSysAkun"));
     setWindowTitle(QStringLiteral("Daftar Rekening"));
-    resize(760, 520);
+    resize(900, 560);
 
     m_akun = new DataSet(this);
     m_akun->setKeyFields({QStringLiteral("id")});
@@ -169,10 +169,14 @@ void TFSysAkun::buildView()
                        }});
     m_grid->addColumn({.field = QStringLiteral("tipe"), .title = QStringLiteral("Tipe"), .width = 40});
     m_grid->addColumn({.field = QStringLiteral("grup"), .title = QStringLiteral("Grup"), .width = 140});
+    // The ledger, the balance and a new journal of the account, from its row.
     m_grid->addColumn({.title = QStringLiteral("Data"),
-                       .width = 130,
+                       .width = 190,
                        .fixedText = QStringLiteral("GL/Saldo/Jurnal \u00bb"),
-                       .name = QStringLiteral("data")});
+                       .name = QStringLiteral("data"),
+                       .buttons = {{.action = action(QStringLiteral("acGL")), .text = QStringLiteral("GL")},
+                                   {.action = action(QStringLiteral("acViewBalance")), .text = QStringLiteral("S")},
+                                   {.action = action(QStringLiteral("acNewJurnal")), .text = QStringLiteral("J")}}});
     m_grid->setDataSet(m_akun);
     m_grid->view()->installEventFilter(this);
     connect(m_grid->view(), &QTableView::doubleClicked, this, [this](const QModelIndex &index) {

@@ -73,22 +73,6 @@ class TestCekAkunUsage : public QObject
     }
 
 private slots:
-    void countText_data()
-    {
-        QTest::addColumn<qint64>("count");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("zero") << qint64(0) << "-";
-        QTest::newRow("small") << qint64(7) << "7 ";
-        QTest::newRow("thousands") << qint64(1234567) << "1.234.567 ";
-        QTest::newRow("negative") << qint64(-1500) << "(1.500) ";
-    }
-    void countText()
-    {
-        QFETCH(qint64, count);
-        QFETCH(QString, text);
-        QCOMPARE(UsageCountText(count), text);
-    }
-
     void countSqlQuotesItsIdentifiers()
     {
         QCOMPARE(UsageCountSql(QStringLiteral("kv"), QStringLiteral("acc_jurnal_detail"), QStringLiteral("rekening")),

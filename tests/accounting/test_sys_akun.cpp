@@ -128,6 +128,11 @@ private slots:
         QCOMPARE(grid->cellText(kasBesar, 2), QStringLiteral("D"));
         QCOMPARE(grid->column(4).title, QStringLiteral("Data"));
         QCOMPARE(grid->cellText(kasBesar, 4), QStringLiteral("GL/Saldo/Jurnal \u00bb"));
+        // Its three buttons belong to the ledger, the balance and a new journal.
+        QCOMPARE(grid->column(4).buttons.size(), 3);
+        QCOMPARE(grid->column(4).buttons.at(0).action.data(), form.action(QStringLiteral("acGL")));
+        QCOMPARE(grid->column(4).buttons.at(1).action.data(), form.action(QStringLiteral("acViewBalance")));
+        QCOMPARE(grid->column(4).buttons.at(2).action.data(), form.action(QStringLiteral("acNewJurnal")));
         QVERIFY(grid->hasRowCheckBoxes());
         // Codes in order.
         QVERIFY(rowOf(form, QStringLiteral("1100000")) < rowOf(form, QStringLiteral("1110000")));
@@ -418,6 +423,8 @@ private slots:
                 opened = form;
         QVERIFY(opened);
         QCOMPARE(opened->qAkun()->rowCount(), chartSize());
+        QVERIFY(QTest::qWaitForWindowExposed(opened));
+        goTo(*opened, QStringLiteral("1110101"));
         opened->grab().save(QDir::temp().filePath(QStringLiteral("kv_sys_akun.png")));
         QPointer<TFSysAkun> watch(opened);
         trigger(*opened, "acClose");
