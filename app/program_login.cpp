@@ -3,7 +3,6 @@
 #include "app/umain.h"
 #include "core/airport_list.h"
 #include "core/db_lookups.h"
-#include "session/login_boxes.h"
 #include "session/login_settings.h"
 
 ProgramLogin::ProgramLogin(TFMain &window)
@@ -11,7 +10,6 @@ ProgramLogin::ProgramLogin(TFMain &window)
     , m_users(window.koneksi(), ProgramLoginSettings())
     , m_session(m_users, window)
 {
-    InstallLoginPrompts();
     SetApplicationUserControl(&m_users);
     m_users.setRightsWindow(&window);
 
