@@ -5,7 +5,7 @@
 // account below it.
 
 #include "core/akun.h"
-#include "core/dialogs/modal_dialog.h"
+#include "platform/widgets/modal_dialog.h"
 
 #include <QString>
 

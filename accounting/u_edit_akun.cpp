@@ -4,10 +4,12 @@
 #include "core/controls/filter_combo_box.h"
 #include "core/controls/plain_edit.h"
 #include "core/db_lookups.h"
+#include "core/forms/validation_list.h"
 #include "core/list_utils.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
+#include "platform/data/error_text.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -197,14 +199,15 @@ void TFEditAKun::fillAccount(TAkun &akun) const
 bool TFEditAKun::codeRefused()
 {
     const QString code = m_eKode->text().trimmed();
-    QString problem = NewKodeAkunProblem(code, m_parentCode);
-    if (problem.isEmpty() && GetAkun(code).id > 0)
-        problem = QStringLiteral("Kode akun %1 sudah ada.\rKlik tombol lensa untuk mencari kode lain.")
-                      .arg(FormatKodeAkun(code));
-    if (problem.isEmpty())
+    const QString problem = NewKodeAkunProblem(code, m_parentCode);
+    ValidationList checks;
+    checks.add([&problem] { return problem.isEmpty(); }, m_eKode, problem);
+    checks.add([&code] { return GetAkun(code).id <= 0; }, m_eKode,
+               QStringLiteral("Kode akun %1 sudah ada.\rKlik tombol lensa untuk mencari kode lain.")
+                   .arg(FormatKodeAkun(code)));
+    if (checks.validate())
         return false;
-    ShowPeringatan(problem);
-    m_eKode->FocusAndSelect();
+    m_eKode->selectAll();
     return true;
 }
 
@@ -227,7 +230,7 @@ bool NewAkun(const QString &parentCode, QString &newCode, QString &newName, QWid
     dialog.fillAccount(akun);
     try {
         SaveAkun(akun);
-    } catch (const DbError &) {
+    } catch (const std::exception &) {
         ShowPeringatan(QStringLiteral("Penambahan akun gagal. Terjadi Error!"));
         return false;
     }
@@ -250,8 +253,8 @@ bool EditAkun(const QString &code, QWidget *parent)
     dialog.fillAccount(akun);
     try {
         SaveAkun(akun);
-    } catch (const DbError &e) {
-        ShowPeringatan(QStringLiteral("Pengeditan akun gagal. Terjadi Error!\r\r") + e.message());
+    } catch (const std::exception &e) {
+        ShowPeringatan(QStringLiteral("Pengeditan akun gagal. Terjadi Error!\r\r") + UserErrorText(e));
         return false;
     }
     return true;

@@ -11,7 +11,7 @@
 // refusal. In an edit the code is shown and cannot be changed.
 
 #include "core/akun.h"
-#include "core/dialogs/modal_dialog.h"
+#include "platform/widgets/modal_dialog.h"
 
 #include <QString>
 

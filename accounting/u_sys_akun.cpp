@@ -5,11 +5,12 @@
 #include "core/busy_cursor.h"
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
-#include "core/dialogs/modal_dialog.h"
+#include "platform/widgets/modal_dialog.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
 #include "platform/data/data_set.h"
+#include "platform/widgets/action_boundary.h"
 
 #include <QAction>
 #include <QDialog>
@@ -204,13 +205,9 @@ void TFSysAkun::buildView()
 
 void TFSysAkun::guarded(const std::function<void()> &work)
 {
-    // A database error ends the user's action with the server's message; the window
+    // What the action throws ends only the action, shown in the "Error" box; the window
     // stays as it was.
-    try {
-        work();
-    } catch (const DbError &e) {
-        ShowError(e.message());
-    }
+    RunAction(work);
 }
 
 void TFSysAkun::refresh()
