@@ -2,8 +2,6 @@
 
 #include "admin/u_backup_settings.h"
 #include "core/app_paths.h"
-#include "core/application.h"
-#include "core/dialogs/modal_dialog.h"
 #include "core/menu_registry.h"
 #include "core/messages.h"
 #include "core/options.h"
@@ -13,6 +11,8 @@
 #include "platform/data/db_error.h"
 #include "platform/data/db_query.h"
 #include "platform/login/user_control.h"
+#include "platform/widgets/action_boundary.h"
+#include "platform/widgets/modal_dialog.h"
 #include "session/koneksi_connector.h"
 #include "session/koneksi_profile.h"
 #include "session/session_state.h"
@@ -225,7 +225,7 @@ void AutoBackup(QWidget *mainWindow, bool atStart)
         ShowInformasi(atStart ? QStringLiteral("Backup Otomatis selesai.\rSelamat bekerja.")
                               : QStringLiteral("Backup Otomatis selesai.\rSampai jumpa."));
     } catch (const std::exception &error) {
-        ShowException(error);
+        ShowErrorOf(error);
     }
 }
 

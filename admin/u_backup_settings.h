@@ -3,7 +3,7 @@
 // switches, the backup folder) and, on the page "Restore", the backup files of the start
 // and end folders, which may be deleted there.
 
-#include "core/dialogs/modal_dialog.h"
+#include "platform/widgets/modal_dialog.h"
 
 class QCheckBox;
 class QLineEdit;
