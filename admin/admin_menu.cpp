@@ -1,5 +1,6 @@
 #include "admin/admin_menu.h"
 
+#include "admin/backup.h"
 #include "core/menu_registry.h"
 #include "core/messages.h"
 #include "platform/login/user_control.h"
@@ -30,4 +31,5 @@ bool IsAdministratorLogin(const QString &login)
 void RegisterAdminMenu()
 {
     RegisterMenuHandler(QStringLiteral("UnitKerjaCabang1"), unitKerjaCabang);
+    RegisterBackupMenu();
 }

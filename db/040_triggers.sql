@@ -398,6 +398,18 @@ BEGIN
                              ' sudah dipakai dalam jurnal atau transaksi dan tidak dapat dihapus.');
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
     END IF;
+    -- The role accounts of partners and journal types hold codes without a foreign key.
+    IF EXISTS (SELECT 1 FROM ref_customer c
+               WHERE OLD.kode IN (c.akun_piutang, c.akun_hutang, c.akun_deposit))
+       OR EXISTS (SELECT 1 FROM ref_agen_supplier s
+                  WHERE OLD.kode IN (s.akun_deposit, s.akun_transaksi, s.akun_penjualan,
+                                     s.akun_piutang, s.akun_hutang, s.akun_bank))
+       OR EXISTS (SELECT 1 FROM ref_jenis_jurnal_rek j WHERE j.rek = OLD.kode) THEN
+        SET v_pesan = CONCAT('Perkiraan ', format_akun(OLD.kode),
+                             ' masih dipakai oleh customer, supplier atau jenis jurnal',
+                             ' dan tidak dapat dihapus.');
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
+    END IF;
 END$$
 
 DELIMITER ;

@@ -490,7 +490,7 @@ private slots:
                  0.0);
     }
 
-    // Accounts with sub-accounts, and accounts that books or bank accounts use, stay;
+    // Accounts with sub-accounts, and accounts that books, bank accounts or partners use, stay;
     // an unused posting account can be deleted.
     void accountDeletion_data()
     {
@@ -501,6 +501,7 @@ private slots:
         QTest::newRow("level 4 with sub-accounts") << "1160100" << "masih memiliki sub-perkiraan";
         QTest::newRow("level 5 with journal lines") << "1110103" << "sudah dipakai";
         QTest::newRow("level 5 of a bank account") << "1120102" << "sudah dipakai";
+        QTest::newRow("role account of a customer") << "2120101" << "masih dipakai oleh customer";
         QTest::newRow("unused level 5") << "1160101" << "";
     }
     void accountDeletion()

@@ -1,0 +1,367 @@
+#include "accounting/u_sys_akun.h"
+
+#include "accounting/u_cek_akun_usage.h"
+#include "accounting/u_edit_akun.h"
+#include "core/busy_cursor.h"
+#include "core/controls/buttoned_edit.h"
+#include "core/controls/u_dbgrideh_dac_helper.h"
+#include "platform/widgets/modal_dialog.h"
+#include "core/messages.h"
+#include "core/sql_utils.h"
+#include "core/text_utils.h"
+#include "platform/data/data_set.h"
+#include "platform/widgets/action_boundary.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QScreen>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString RootCode = QStringLiteral("0000000");
+const QString DeleteOneOnly = QStringLiteral("Hanya satu perkiraan yang dapat dihapus dalam satu saat.");
+
+bool isAsciiLetterOrDigit(const QString &text)
+{
+    if (text.size() != 1)
+        return false;
+    const QChar c = text.at(0);
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+}
+
+} // namespace
+
+SysAkunFilter BuildSysAkunFilter(bool activeOnly, const QString &searchText)
+{
+    SysAkunFilter filter;
+    const QString active = activeOnly ? QStringLiteral(" (active = 'Y') ") : QStringLiteral(" (1=1)");
+    QString search = QStringLiteral("(2=2)");
+    if (!IsBlank(searchText)) {
+        search = QStringLiteral(" (upper(rekening) like :cari)");
+        filter.cari = QStringLiteral("%") + UpperStr(searchText) + QStringLiteral("%");
+    }
+    filter.where = active + QStringLiteral(" and ") + search;
+    return filter;
+}
+
+QString SysAkunSql(const QString &where)
+{
+    return QStringLiteral("select *, format_akun(kode) as vkode from sys_akun where %1 order by kode asc, level asc")
+        .arg(where);
+}
+
+TFSysAkun::TFSysAkun(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FSysAkun"));
+    setWindowTitle(QStringLiteral("Daftar Rekening"));
+    resize(900, 560);
+
+    m_akun = new DataSet(this);
+    m_akun->setKeyFields({QStringLiteral("id")});
+    buildActions();
+    buildView();
+    guarded([this] { refresh(); });
+}
+
+TFSysAkun::~TFSysAkun() = default;
+
+QAction *TFSysAkun::addFormAction(const QString &name, const QString &caption, const QKeySequence &shortcut)
+{
+    auto *action = new QAction(caption, this);
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    // Keys work while the focus is anywhere in this window, never in another one.
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(action);
+    return action;
+}
+
+QAction *TFSysAkun::action(const QString &name) const
+{
+    return findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
+}
+
+void TFSysAkun::buildActions()
+{
+    QAction *close = addFormAction(QStringLiteral("acClose"), QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_F4));
+    connect(close, &QAction::triggered, this, &TFSysAkun::closeForm);
+
+    QAction *active = addFormAction(QStringLiteral("acActive"), QStringLiteral("Yang Aktif"), {});
+    active->setCheckable(true);
+    connect(active, &QAction::toggled, this, [this] { guarded([this] { refresh(); }); });
+
+    connect(addFormAction(QStringLiteral("acNew"), QStringLiteral("Tambah Akun"), QKeySequence(Qt::CTRL | Qt::Key_N)),
+            &QAction::triggered, this, [this] { guarded([this] { newAccount(false); }); });
+    connect(addFormAction(QStringLiteral("acInsertChild"), QStringLiteral("Tambah Sub-Akun"), QKeySequence(Qt::Key_Insert)),
+            &QAction::triggered, this, [this] { guarded([this] { newAccount(true); }); });
+    connect(addFormAction(QStringLiteral("acEdit"), QStringLiteral("Edit"), QKeySequence(Qt::Key_F2)),
+            &QAction::triggered, this, [this] { guarded([this] { editAccount(); }); });
+    connect(addFormAction(QStringLiteral("acHapus"), QStringLiteral("Hapus"), QKeySequence(Qt::CTRL | Qt::Key_Delete)),
+            &QAction::triggered, this, [this] { guarded([this] { deleteAccount(); }); });
+    connect(addFormAction(QStringLiteral("acRefresh"), QStringLiteral("Refresh"), QKeySequence(Qt::Key_F5)),
+            &QAction::triggered, this, [this] { guarded([this] { refresh(); }); });
+    connect(addFormAction(QStringLiteral("acFind"), QStringLiteral("Cari"), QKeySequence(Qt::CTRL | Qt::Key_F)),
+            &QAction::triggered, this, &TFSysAkun::findText);
+
+    // The ledger window is not part of the program yet: its action stays disabled.
+    QAction *ledger = addFormAction(QStringLiteral("acGL"), QStringLiteral("Buku Besar..."), QKeySequence(Qt::Key_F6));
+    ledger->setToolTip(QStringLiteral("Lihat Buku Besar"));
+    ledger->setEnabled(false);
+
+    connect(addFormAction(QStringLiteral("acInfoUsage"), QStringLiteral("Info Penggunaan..."), {}), &QAction::triggered,
+            this, [this] { guarded([this] { showUsage(); }); });
+
+    // Copy and Paste are there and do nothing; Saldo and Jurnal are there, disabled.
+    addFormAction(QStringLiteral("acCopy"), QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    addFormAction(QStringLiteral("acPaste"), QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    QAction *balance = addFormAction(QStringLiteral("acViewBalance"), QStringLiteral("Saldo..."), QKeySequence(Qt::Key_F7));
+    balance->setToolTip(QStringLiteral("Lihat Saldo"));
+    balance->setEnabled(false);
+    QAction *journal = addFormAction(QStringLiteral("acNewJurnal"), QStringLiteral("Jurnal..."), QKeySequence(Qt::CTRL | Qt::Key_J));
+    journal->setToolTip(QStringLiteral("Input Jurnal Ke Rekening Ini"));
+    journal->setEnabled(false);
+}
+
+void TFSysAkun::buildView()
+{
+    m_search = new TButtonedEdit(this);
+    m_search->setObjectName(QStringLiteral("ButtonedEdit1"));
+    m_search->setPlaceholderText(QStringLiteral("Cari rekening"));
+    m_search->setAccessibleName(QStringLiteral("Cari rekening"));
+    m_search->setClearButtonEnabled(true);
+    m_search->setMaximumWidth(260);
+    m_search->rightButton()->setText(QStringLiteral("Cari"));
+    m_search->rightButton()->setToolTip(QStringLiteral("Cari"));
+    m_search->installEventFilter(this);
+    m_search->OnRightButtonClick = [this](TButtonedEdit *) { guarded([this] { refresh(); }); };
+    connect(m_search, &QLineEdit::textChanged, this, [this] { guarded([this] { refresh(); }); });
+
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const char *name : {"acClose", "acActive", "acNew", "acHapus", "acRefresh", "acInfoUsage"})
+        m_toolBar->addAction(action(QString::fromLatin1(name)));
+    m_toolBar->addSeparator();
+    m_toolBar->addWidget(m_search);
+
+    m_grid = new TDBGridEh(this);
+    m_grid->setObjectName(QStringLiteral("gep"));
+    m_grid->setRowNumbersVisible(true);
+    m_grid->setRowCheckBoxes(true);
+    // Typing in the grid searches through the tool bar's edit, not the grid's own panel.
+    m_grid->setSearchPanelEnabled(false);
+    m_grid->addColumn({.field = QStringLiteral("vkode"), .title = QStringLiteral("Kode"), .width = 90});
+    m_grid->addColumn({.field = QStringLiteral("rekening"),
+                       .title = QStringLiteral("Rekening"),
+                       .width = 300,
+                       .cellText = [](const DataSet &dataSet, int row) {
+                           // Three blanks per level, so that the chart reads as a tree.
+                           const int level = dataSet.valueAt(row, dataSet.fieldIndex(QStringLiteral("level"))).toInt();
+                           return QString(3 * qBound(0, level, 5), u' ') +
+                                  dataSet.valueAt(row, dataSet.fieldIndex(QStringLiteral("rekening"))).toString();
+                       }});
+    m_grid->addColumn({.field = QStringLiteral("tipe"), .title = QStringLiteral("Tipe"), .width = 40});
+    m_grid->addColumn({.field = QStringLiteral("grup"), .title = QStringLiteral("Grup"), .width = 140});
+    // The ledger, the balance and a new journal of the account, from its row.
+    m_grid->addColumn({.title = QStringLiteral("Data"),
+                       .width = 190,
+                       .fixedText = QStringLiteral("GL/Saldo/Jurnal \u00bb"),
+                       .name = QStringLiteral("data"),
+                       .buttons = {{.action = action(QStringLiteral("acGL")), .text = QStringLiteral("GL")},
+                                   {.action = action(QStringLiteral("acViewBalance")), .text = QStringLiteral("S")},
+                                   {.action = action(QStringLiteral("acNewJurnal")), .text = QStringLiteral("J")}}});
+    m_grid->setDataSet(m_akun);
+    m_grid->view()->installEventFilter(this);
+    connect(m_grid->view(), &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            guarded([this] { showUsage(); });
+    });
+
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("PopupMenu1"));
+    for (const char *name : {"acInfoUsage", "acEdit", "acNew", "acInsertChild", "acGL", "acCopy", "acPaste", "acFind",
+                             "acRefresh", "acHapus"})
+        m_popup->addAction(action(QString::fromLatin1(name)));
+    m_popup->setDefaultAction(action(QStringLiteral("acInfoUsage")));
+    m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_popup->popup(m_grid->view()->viewport()->mapToGlobal(pos)); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_grid, 1);
+    setFocusProxy(m_grid->view());
+}
+
+void TFSysAkun::guarded(const std::function<void()> &work)
+{
+    // What the action throws ends only the action, shown in the "Error" box; the window
+    // stays as it was.
+    RunAction(work);
+}
+
+void TFSysAkun::refresh()
+{
+    const Bookmark current = m_akun->isActive() ? m_akun->bookmark() : Bookmark();
+    const BusyCursor busy;
+    // Re-read in place: the rows are replaced once the server has answered, and the
+    // ticked rows are found again by their key.
+    const SysAkunFilter filter = BuildSysAkunFilter(action(QStringLiteral("acActive"))->isChecked(), m_search->text());
+    m_akun->setQuery(RequireKoneksi(), SysAkunSql(filter.where));
+    if (!filter.cari.isNull())
+        m_akun->bind(QStringLiteral("cari"), filter.cari);
+    m_akun->open();
+    if (!current.isNull())
+        m_akun->gotoBookmark(current);
+}
+
+QString TFSysAkun::currentKode() const
+{
+    if (!m_akun->isActive() || m_akun->isEmpty() || m_akun->currentRow() < 0)
+        return {};
+    return m_akun->value(QStringLiteral("kode")).toString();
+}
+
+void TFSysAkun::newAccount(bool belowCurrent)
+{
+    QString parentCode = RootCode;
+    const QString current = currentKode();
+    if (!current.isEmpty()) {
+        if (belowCurrent) {
+            parentCode = current;
+        } else {
+            DbQuery query(RequireKoneksi(), QStringLiteral("select induk_akun(:kode)"));
+            query.bind(QStringLiteral("kode"), current);
+            query.open();
+            parentCode = query.eof() ? RootCode : query.value(0).toString();
+        }
+    }
+    QString newCode;
+    QString newName;
+    if (NewAkun(parentCode, newCode, newName, this))
+        ShowInformasi(QStringLiteral("Akun baru\rKode: ") + FormatKodeAkun(newCode) + QStringLiteral("\rRekening: ") +
+                      newName + QStringLiteral("\rTelah ditambahkan."));
+    refresh();
+}
+
+void TFSysAkun::editAccount()
+{
+    const QString kode = currentKode();
+    if (kode.isEmpty())
+        return;
+    if (m_grid->selectedCount() > 1) {
+        ShowInformasi(QStringLiteral("Hanya satu rekening yang dapat diedit."));
+        return;
+    }
+    if (EditAkun(kode, this))
+        ShowInformasi(QStringLiteral("Akun telah diupdate."));
+    refresh();
+}
+
+void TFSysAkun::deleteAccount()
+{
+    const QString kode = currentKode();
+    if (kode.isEmpty())
+        return;
+    if (m_grid->selectedCount() > 0) {
+        ShowError(DeleteOneOnly);
+        return;
+    }
+    const QVariant id = m_akun->value(QStringLiteral("id"));
+    if (m_akun->value(QStringLiteral("level")).toInt() != 5)
+        ShowInformasi(QStringLiteral("Penghapusan perkiraan level 1,2,3 dan 4 akan menghapus perkiraan anaknya.\r"
+                                     "Karenanya, pastikan bahwa semua transaksi pada perkiraan anaknya telah \r"
+                                     "dipindahkan ke perkiraan lain."));
+    if (ShowKonfirmasi(QStringLiteral("Hapus akun yang dipilih?")) == mrTidak)
+        return;
+    // The database refuses an account that still has sub-accounts or is used by journal
+    // lines or transactions; its message reaches the user and the list stays as it is.
+    DbQuery query(RequireKoneksi(), QStringLiteral("delete from sys_akun where id = :id"));
+    query.bind(QStringLiteral("id"), id);
+    query.execute();
+    refresh();
+}
+
+void TFSysAkun::showUsage()
+{
+    const QString kode = currentKode();
+    if (kode.isEmpty())
+        return;
+    if (m_grid->selectedCount() > 0) {
+        ShowError(DeleteOneOnly);
+        return;
+    }
+    ShowAkunUsage(kode, this);
+}
+
+void TFSysAkun::findText()
+{
+    m_search->setFocus(Qt::ShortcutFocusReason);
+    m_search->selectAll();
+}
+
+void TFSysAkun::closeForm()
+{
+    for (QWidget *holder = parentWidget(); holder; holder = holder->parentWidget()) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(holder)) {
+            sub->close();
+            return;
+        }
+        if (holder->isWindow()) {
+            holder->close();
+            return;
+        }
+    }
+    close();
+}
+
+bool TFSysAkun::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (watched == m_search && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
+            modifiers == Qt::NoModifier) {
+            m_grid->view()->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        if (m_grid && watched == m_grid->view() && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+            isAsciiLetterOrDigit(key->text())) {
+            m_search->setFocus(Qt::OtherFocusReason);
+            m_search->setText(key->text());  // refreshes the list
+            m_search->deselect();
+            m_search->setCursorPosition(int(m_search->text().size()));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ShowSysAkunModal(QWidget *parent)
+{
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("FSysAkunModal"));
+    auto *form = new TFSysAkun(&dialog);
+    dialog.setWindowTitle(form->windowTitle());
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(form);
+    QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        const QSize size(area.width() * 70 / 100, area.height() * 60 / 100);
+        dialog.resize(size);
+        dialog.move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    }
+    ExecModal(dialog);
+}

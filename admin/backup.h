@@ -1,0 +1,83 @@
+#pragma once
+// Backup and restore of the whole database: by hand from the menu "System", and
+// automatically after every login once the work unit is chosen (start) and when the
+// program ends (end), each switched on per work unit in this workstation's local options.
+//
+// A backup file (".dbf") is the dump of the database between two lines that switch the
+// database's triggers off while the file is replayed and on again at its end, so that a
+// restore does not make the journals a second time:
+//     set @trigger_disabled = 1;<CR LF>
+//     ...the dump...
+//     <CR LF>set @trigger_disabled = 0;
+// The file is written under a temporary name and takes its final name only once the dump
+// is complete, so a failed backup never leaves a partial file (nor spoils an older one).
+//
+// Local options, by the unit code: <unit>_autobackup_start, <unit>_autobackup_end
+// ("True"/"False") and <unit>_autobackup_dir (the folder, without a trailing separator).
+// Automatic backups go into its sub-folders program_start and program_end.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+struct ConnectionSettings;
+
+QByteArray DumpTriggerHead();  // "set @trigger_disabled = 1;\r\n"
+QByteArray DumpTriggerTail();  // "\r\nset @trigger_disabled = 0;"
+
+QString AutoBackupStartOption(const QString &unitCode);
+QString AutoBackupEndOption(const QString &unitCode);
+QString AutoBackupDirOption(const QString &unitCode);
+
+// A Boolean option's text: "True"/"False" in any case, or a whole number (0 is false).
+// Anything else, and no text, is false.
+bool BooleanOptionValue(const QString &text);
+
+// The text reduced to letters, digits, ".", "_" and "-": what may stand in a file name.
+QString SafeFileNamePart(const QString &text);
+
+// folder/program_start/Backup-unit-<unit>-<yyyyMMdd-hhmmss>-<login>.dbf (program_end at the end).
+QString AutoBackupFileName(const QString &folder, bool atStart, const QString &unitCode, const QString &login,
+                           const QDateTime &time);
+// "Backup Database Tgl. yyyy-MM-dd hhmmss.dbf"
+QString ManualBackupFileName(const QDateTime &time);
+
+// The backup folder of the current unit: its option when that folder exists, otherwise
+// the program's folder followed by "_autobackup".
+QString BackupDir();
+QString BackupStartDir(const QString &backupDir);  // backupDir/program_start
+QString BackupEndDir(const QString &backupDir);    // backupDir/program_end
+
+// The names (without folder) of the "*.dbf" files in the folder, in name order.
+QStringList ListBackupFiles(const QString &folder);
+
+// The progress bar at the bottom of the main window: shown busy; hidden and reset.
+void ShowProgress(QWidget *mainWindow);
+void HideProgress(QWidget *mainWindow);
+
+// The connection settings for the client tools: the active connection profile, which must
+// be the one the shared connection was opened with (DbError otherwise).
+ConnectionSettings BackupConnectionSettings();
+
+// Dumps the shared connection's database into the file, wrapped in the trigger lines.
+void BackupDatabaseTo(const QString &fileName);
+
+// The automatic backup of the current unit for the start (true) or the end (false) of the
+// program, when its option is on. An error is shown in the "Error" box; nothing is thrown,
+// so neither the login nor the end of the program is stopped by a failed backup.
+void AutoBackup(QWidget *mainWindow, bool atStart);
+
+// "Backup Data ": the save dialog, then BackupDataTo.
+void BackupData(QWidget *mainWindow);
+// The manual backup into the chosen file, with "Data telah dibackup." at its end.
+void BackupDataTo(QWidget *mainWindow, const QString &fileName);
+
+// "Restore Data ": the open dialog, then RestoreDataFrom.
+void RestoreData(QWidget *mainWindow);
+// Replays the file after the user confirmed it; a file that does not exist does nothing.
+// The shared connection's trigger switch is cleared after every attempt.
+void RestoreDataFrom(QWidget *mainWindow, const QString &fileName);
+
+// The menu items "Backup Data ", "Restore Data " and "Auto Backup...".
+void RegisterBackupMenu();

@@ -1,0 +1,32 @@
+#pragma once
+// Whole-database dump and replay with the server's own client tools, `mariadb-dump` and
+// `mariadb`, each in a session of its own (never the program's shared connection).
+//
+// The credentials reach the tools in a temporary option file of mode 0600 inside a
+// private temporary folder, removed when the tool has ended; nothing secret stands on a
+// command line, where any user of the machine could read it.
+//
+// Both routines wait for the tool while the application keeps painting its windows
+// (user input is held back), and throw DbError with the tool's own message when it fails.
+
+#include "platform/data/db_connection.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Dumps the settings' database into fileName: tables with their rows, views, triggers and
+// stored routines, as text the `mariadb` client replays. `head` is written before the
+// dump text and `tail` after it, unchanged.
+//
+// The text is gathered in a temporary file of mode 0600 beside fileName and renamed over
+// it only after the tool succeeded and its text is complete. On any failure the
+// temporary file is removed and a file already standing under fileName is left as it was.
+void DumpDatabase(const ConnectionSettings &settings, const QString &fileName, const QByteArray &head = {},
+                  const QByteArray &tail = {});
+
+// Replays a dump file into the settings' database. The replay stops at the first failing
+// statement; the statements before it stay done.
+void RestoreDatabase(const ConnectionSettings &settings, const QString &fileName);
+
+// The text of the option file for the settings ([client] group, values quoted).
+QByteArray ClientOptionFileText(const ConnectionSettings &settings);

@@ -1,0 +1,338 @@
+// The account editor on the database: a new account takes the code the database
+// proposes, codes that are malformed, outside the parent or already used are refused
+// with the dialog kept open and nothing written, required fields in their order, an edit
+// keeps what the dialog does not show and changes the normal side of that account only,
+// and failures of the save are reported.
+#include "accounting/u_edit_akun.h"
+
+#include "core/controls/buttoned_edit.h"
+#include "core/controls/filter_combo_box.h"
+#include "core/controls/plain_edit.h"
+#include "core/sql_utils.h"
+#include "tests/core/db_check.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/shared_connection.h"
+#include "tests/support/test_database.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+class TestEditAkun : public QObject
+{
+    Q_OBJECT
+    TestDatabase m_db;
+    SharedConnection m_shared;
+
+    QVariantMap accountRow(const QString &code)
+    {
+        return RowOn(m_db.connection(),
+                     QStringLiteral("select id, kode, rekening, keterangan, level, tipe, grup, no_urut, active, prefix, "
+                                    "sub_grup, used_on, custom_kode from sys_akun where kode = '%1'")
+                         .arg(code));
+    }
+    int accountCount() { return ValueOn(m_db.connection(), QStringLiteral("select count(*) from sys_akun")).toInt(); }
+    QString proposal(const QString &parent)
+    {
+        return ValueOn(m_db.connection(), QStringLiteral("select add_akun('%1', '')").arg(parent)).toString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        KV_CREATE_TEST_DATABASE(m_db);
+        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        QVERIFY(ExecOn(m_db.connection(), QStringLiteral("update sys_akun set grup = 'Kas dan Bank' where kode like '11%'")));
+        QVERIFY(ExecOn(m_db.connection(),
+                       QStringLiteral("update sys_akun set sub_grup = 'Operasional', no_urut = 77, used_on = 'BS', "
+                                      "custom_kode = 'X-1' where kode = '8110101'")));
+    }
+    void init() { SetKoneksi(&m_shared.connection()); }
+
+    void newCodeProblem_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("below a level-3 parent") << "1110300" << "1110000" << false;
+        QTest::newRow("two levels below") << "1110301" << "1110000" << false;
+        QTest::newRow("any code below the root") << "9000000" << "0000000" << false;
+        QTest::newRow("posting account under the root") << "9100101" << "0000000" << false;
+        QTest::newRow("too short") << "12" << "0000000" << true;
+        QTest::newRow("letters") << "1a00000" << "0000000" << true;
+        QTest::newRow("blank inside") << "11 0000" << "0000000" << true;
+        QTest::newRow("the root itself") << "0000000" << "0000000" << true;
+        QTest::newRow("another branch") << "1120300" << "1110000" << true;
+        QTest::newRow("the parent itself") << "1110000" << "1110000" << true;
+        QTest::newRow("above the parent") << "1100000" << "1110000" << true;
+        QTest::newRow("below a posting account") << "1110101" << "1110101" << true;
+    }
+    void newCodeProblem()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, parent);
+        QFETCH(bool, refused);
+        QCOMPARE(!NewKodeAkunProblem(code, parent).isEmpty(), refused);
+    }
+
+    // The proposal of the database under the parent is taken as it stands; the values of
+    // the dialog reach the row, with the level the database works out.
+    void newAccountTakesTheProposedCode()
+    {
+        const QString expected = proposal(QStringLiteral("1110000"));
+        QCOMPARE(expected, QStringLiteral("1110200"));
+        ScriptedAnswerer boxes;
+        ScriptedDialogs dialogs;
+        dialogs.queue<TFEditAKun>([&](TFEditAKun &d) {
+            QCOMPARE(d.windowTitle(), QStringLiteral("Data Akun"));
+            QCOMPARE(d.eKode()->text(), expected);
+            QVERIFY(d.eKode()->isEnabled());
+            QCOMPARE(d.ePrefix()->currentText(), QStringLiteral("None"));
+            QCOMPARE(d.cbTipe()->currentText(), QStringLiteral("Debet"));
+            QCOMPARE(d.cbActive()->currentText(), QStringLiteral("Yes"));
+            QVERIFY(!d.cbActive()->isEnabled());
+            QVERIFY(d.eGrup()->FullList().contains(QStringLiteral("Kas dan Bank")));
+            QVERIFY(!d.eGrup()->FullList().contains(QString()));
+            QCOMPARE(d.eGrup()->currentText(), QString());
+            // The lens asks again and gets the same free code.
+            d.eKode()->setText(QStringLiteral("1"));
+            d.eKode()->rightButton()->trigger();
+            QCOMPARE(d.eKode()->text(), expected);
+            QTest::keyClicks(d.eRek(), QStringLiteral("Kas Cabang"));
+            QTest::keyClicks(d.eKet(), QStringLiteral("Kas di cabang O'Brien"));
+            d.cbTipe()->setCurrentIndex(1);
+            d.ePrefix()->setCurrentIndex(1);
+            d.eGrup()->setEditText(QStringLiteral("Kas dan Bank"));
+            d.grab().save(QDir::temp().filePath(QStringLiteral("kv_edit_akun.png")));
+            QTest::mouseClick(d.simpanButton(), Qt::LeftButton);
+        });
+        QString code, name;
+        QVERIFY(NewAkun(QStringLiteral("1110000"), code, name));
+        QCOMPARE(dialogs.last().tag, TagAccepted);
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(code, expected);
+        QCOMPARE(name, QStringLiteral("Kas Cabang"));
+        const QVariantMap row = accountRow(expected);
+        QCOMPARE(row.value("rekening").toString(), QStringLiteral("Kas Cabang"));
+        QCOMPARE(row.value("keterangan").toString(), QStringLiteral("Kas di cabang O'Brien"));
+        QCOMPARE(row.value("level").toInt(), 4);
+        QCOMPARE(row.value("tipe").toString(), QStringLiteral("K"));
+        QCOMPARE(row.value("prefix").toString(), QStringLiteral("AS"));
+        QCOMPARE(row.value("active").toString(), QStringLiteral("Y"));
+        QCOMPARE(row.value("grup").toString(), QStringLiteral("Kas dan Bank"));
+        QCOMPARE(row.value("used_on").toString(), QString());
+    }
+
+    // A code that cannot be taken keeps the dialog open with a warning on "Kode"; after
+    // "Batal" nothing has been written and the account that holds the code is unchanged.
+    void refusedCodesWriteNothing_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("existing account") << "1120101" << "Kode akun 1.1.2.01.01 sudah ada.";
+        QTest::newRow("too short") << "112" << "Kode akun harus 7 angka";
+        QTest::newRow("letters") << "11201a1" << "Kode akun harus 7 angka";
+        QTest::newRow("root") << "0000000" << "Kode akun harus 7 angka";
+        QTest::newRow("outside the parent") << "1210105" << "di bawah akun induknya (1.1.2)";
+    }
+    void refusedCodesWriteNothing()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, warning);
+        const QVariantMap before = accountRow(QStringLiteral("1120101"));
+        const int countBefore = accountCount();
+        ScriptedAnswerer boxes;
+        ScriptedDialogs dialogs;
+        dialogs.queue<TFEditAKun>([&](TFEditAKun &d) {
+            d.eKode()->setText(code);
+            d.eRek()->setText(QStringLiteral("Bank Baru"));
+            d.cbTipe()->setCurrentIndex(1);
+            d.simpanClicked();
+            QVERIFY(d.isVisible());
+            QCOMPARE(boxes.count(), 1);
+            QCOMPARE(boxes.last().kind, BoxKind::Peringatan);
+            QVERIFY2(boxes.last().text.contains(warning), qPrintable(boxes.last().text));
+            QVERIFY(d.eKode()->hasFocus());
+            QTest::mouseClick(d.batalButton(), Qt::LeftButton);
+        });
+        QString newCode, newName;
+        QVERIFY(!NewAkun(QStringLiteral("1120000"), newCode, newName));
+        QCOMPARE(dialogs.last().tag, TagCancelled);
+        QCOMPARE(newCode, QString());
+        QCOMPARE(accountCount(), countBefore);
+        QCOMPARE(accountRow(QStringLiteral("1120101")), before);
+    }
+
+    // "Kode" is checked before "Rekening": with both blank, "Kode" flashes.
+    void requiredFieldsInOrder()
+    {
+        QStringList flashed;
+        TFEditAKun *shown = nullptr;
+        SetMessageBoxAnswerer([&](BoxKind kind, const QString &, const QString &) {
+            if (kind == BoxKind::Warning && shown)
+                flashed.append(shown->eKode()->text() == QLatin1String("KOSONG!") ? QStringLiteral("Kode")
+                               : shown->eRek()->text() == QLatin1String("KOSONG!") ? QStringLiteral("Rekening")
+                                                                                   : QStringLiteral("?"));
+            return mrTidak;
+        });
+        ScriptedDialogs dialogs;
+        dialogs.queue<TFEditAKun>([&](TFEditAKun &d) {
+            shown = &d;
+            d.eKode()->setText(QString());
+            d.simpanClicked();
+            d.eKode()->setText(QStringLiteral("1160103"));
+            d.simpanClicked();
+            QVERIFY(d.isVisible());
+            d.close();
+        });
+        QString code, name;
+        QVERIFY(!NewAkun(QStringLiteral("1160100"), code, name));
+        SetMessageBoxAnswerer({});
+        QCOMPARE(dialogs.last().tag, TagClosed);
+        QCOMPARE(flashed, (QStringList{QStringLiteral("Kode"), QStringLiteral("Rekening")}));
+        QVERIFY(accountRow(QStringLiteral("1160103")).isEmpty());
+    }
+
+    // The code is taken by another workstation between the check and the save: the save
+    // fails, the user is told, and the other account stays as it was written.
+    void failedSaveIsReported()
+    {
+        ScriptedAnswerer boxes;
+        ScriptedDialogs dialogs;
+        dialogs.queue<TFEditAKun>([&](TFEditAKun &d) {
+            d.eRek()->setText(QStringLiteral("Sewa Gudang Dibayar Dimuka"));
+            d.simpanClicked();
+            QVERIFY(ExecOn(m_db.connection(),
+                           QStringLiteral("insert into sys_akun (kode, rekening, level) values ('%1', 'Lain', 5)")
+                               .arg(d.eKode()->text())));
+        });
+        QString code, name;
+        QVERIFY(!NewAkun(QStringLiteral("1160100"), code, name));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().kind, BoxKind::Peringatan);
+        QCOMPARE(boxes.last().text, QStringLiteral("Penambahan akun gagal. Terjadi Error!"));
+        QCOMPARE(accountRow(QStringLiteral("1160103")).value("rekening").toString(), QStringLiteral("Lain"));
+    }
+
+    // An account of class 8 left alone keeps its class and what the dialog does not show.
+    void editKeepsWhatItDoesNotShow()
+    {
+        const QVariantMap before = accountRow(QStringLiteral("8110101"));
+        QCOMPARE(before.value("prefix").toString(), QStringLiteral("IC"));
+        ScriptedAnswerer boxes;
+        ScriptedDialogs dialogs;
+        dialogs.queue<TFEditAKun>([&](TFEditAKun &d) {
+            QCOMPARE(d.eKode()->text(), QStringLiteral("8110101"));
+            QVERIFY(!d.eKode()->isEnabled());
+            QVERIFY(!d.eKode()->rightButton()->isVisible());
+            QCOMPARE(d.ePrefix()->currentText(), QStringLiteral("Income Non Sale"));
+            QCOMPARE(d.eRek()->text(), before.value("rekening").toString());
+            QCOMPARE(d.cbTipe()->currentText(), QStringLiteral("Kredit"));
+            d.simpanClicked();
+        });
+        QVERIFY(EditAkun(QStringLiteral("8110101")));
+        QCOMPARE(boxes.count(), 0);
+        QVariantMap after = accountRow(QStringLiteral("8110101"));
+        // The shared record writes the dotted code back into custom_kode.
+        QCOMPARE(after.value("custom_kode").toString(), QStringLiteral("8.1.1.01.01"));
+        after.remove("custom_kode");
+        QVariantMap expected = before;
+        expected.remove("custom_kode");
+        QCOMPARE(after, expected);
+    }
+
+    // A changed name, description, group and normal side are written; the normal side
+    // changes on the edited account and nowhere else, not even on its sub-accounts.
+    void editWritesTheChangedValues()
+    {
+        const QString others =
+            QStringLiteral("select group_concat(concat(kode, tipe) order by kode) from sys_akun where kode <> '1220000'");
+        const QString before = ValueOn(m_db.connection(), others).toString();
+        ScriptedDialogs dialogs;
+        dialogs.queue<TFEditAKun>([&](TFEditAKun &d) {
+            QCOMPARE(d.cbTipe()->currentText(), QStringLiteral("Kredit"));
+            d.eRek()->setText(QStringLiteral("Akumulasi Penyusutan Aktiva"));
+            d.eKet()->setText(QStringLiteral("Kontra aktiva tetap"));
+            d.cbTipe()->setCurrentIndex(0);
+            d.ePrefix()->setCurrentIndex(1);
+            d.eGrup()->setEditText(QStringLiteral("Aktiva Tetap"));
+            d.simpanClicked();
+        });
+        QVERIFY(EditAkun(QStringLiteral("1220000")));
+        const QVariantMap row = accountRow(QStringLiteral("1220000"));
+        QCOMPARE(row.value("rekening").toString(), QStringLiteral("Akumulasi Penyusutan Aktiva"));
+        QCOMPARE(row.value("keterangan").toString(), QStringLiteral("Kontra aktiva tetap"));
+        QCOMPARE(row.value("tipe").toString(), QStringLiteral("D"));
+        QCOMPARE(row.value("prefix").toString(), QStringLiteral("AS"));
+        QCOMPARE(row.value("grup").toString(), QStringLiteral("Aktiva Tetap"));
+        QCOMPARE(ValueOn(m_db.connection(), others).toString(), before);
+    }
+
+    void cancelledEditWritesNothing()
+    {
+        const QVariantMap before = accountRow(QStringLiteral("1110101"));
+        ScriptedDialogs dialogs;
+        dialogs.queue<TFEditAKun>([](TFEditAKun &d) {
+            d.eRek()->setText(QStringLiteral("Dibatalkan"));
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        QVERIFY(!EditAkun(QStringLiteral("1110101")));
+        QCOMPARE(dialogs.last().tag, TagCancelled);
+        QCOMPARE(accountRow(QStringLiteral("1110101")), before);
+    }
+
+    void unknownAccountIsNotEdited()
+    {
+        ScriptedAnswerer boxes;
+        ScriptedDialogs dialogs;
+        QVERIFY(!EditAkun(QStringLiteral("9990000")));
+        QCOMPARE(dialogs.count(), 0);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, QStringLiteral("Kode akun tidak valid!"));
+        QVERIFY(accountRow(QStringLiteral("9990000")).isEmpty());
+    }
+
+    // A name longer than its column is cut, never refused.
+    void longNameIsCut()
+    {
+        ScriptedAnswerer boxes;
+        ScriptedDialogs dialogs;
+        dialogs.queue<TFEditAKun>([&](TFEditAKun &d) {
+            d.eRek()->setMaxLength(200);
+            d.eRek()->setText(QString(160, u'x'));
+            d.simpanClicked();
+        });
+        QVERIFY(EditAkun(QStringLiteral("1150101")));
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(accountRow(QStringLiteral("1150101")).value("rekening").toString(), QString(150, u'x'));
+    }
+
+    // The session is lost while the dialog is open: the save fails and the user is told
+    // why. Runs last, since it ends the program's connection.
+    void failedEditIsReportedWithItsReason()
+    {
+        const QString before = accountRow(QStringLiteral("1150100")).value("rekening").toString();
+        ScriptedAnswerer boxes;
+        ScriptedDialogs dialogs;
+        dialogs.queue<TFEditAKun>([&](TFEditAKun &d) {
+            d.eRek()->setText(QStringLiteral("Tidak tersimpan"));
+            const QString session = QueryValue(QStringLiteral("select connection_id()")).toString();
+            QVERIFY(ExecOn(m_db.connection(), QStringLiteral("kill ") + session));
+            d.simpanClicked();
+        });
+        QVERIFY(!EditAkun(QStringLiteral("1150100")));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().kind, BoxKind::Peringatan);
+        QVERIFY2(boxes.last().text.startsWith(QStringLiteral("Pengeditan akun gagal. Terjadi Error!\r\r")),
+                 qPrintable(boxes.last().text));
+        QVERIFY(boxes.last().text.size() > QStringLiteral("Pengeditan akun gagal. Terjadi Error!\r\r").size());
+        QCOMPARE(accountRow(QStringLiteral("1150100")).value("rekening").toString(), before);
+    }
+};
+
+QTEST_MAIN(TestEditAkun)
+#include "test_edit_akun.moc"

@@ -1,0 +1,334 @@
+// Backup and restore against the real server, on the program's path: the shared
+// connection, the active connection profile in the profiles file, the unit's local options.
+// A database with bookings, payments and the journals the database wrote for them goes
+// into a backup file and comes back whole after it was changed; the automatic backups
+// follow the unit's options; a failed backup is reported and leaves no file behind.
+#include "admin/backup.h"
+#include "core/messages.h"
+#include "core/options.h"
+#include "platform/login/user_control.h"
+#include "session/koneksi_profile.h"
+#include "session/session_state.h"
+#include "tests/db/db_rows.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/shared_connection.h"
+#include "tests/support/test_database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+struct Told
+{
+    BoxKind kind;
+    QString text;
+    bool progressShown;  // the progress bar, when the box came
+};
+
+QByteArray readAll(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList filesUnder(const QString &folder)
+{
+    QStringList found;
+    QDir dir(folder);
+    for (const QString &sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        for (const QString &name : filesUnder(dir.filePath(sub)))
+            found << sub + u'/' + name;
+    found << dir.entryList(QDir::Files, QDir::Name);
+    return found;
+}
+
+} // namespace
+
+class TestBackupLive : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_home;
+    TestDatabase m_db;
+    SharedConnection m_shared;
+    std::unique_ptr<UserControl> m_users;
+    QMainWindow m_window;
+    QList<Told> m_told;
+    int m_supplier = 0;
+    int m_customer = 0;
+
+    QProgressBar *progressBar() const { return m_window.statusBar()->findChild<QProgressBar *>(); }
+
+    void writeProfile(const QString &password)
+    {
+        const ConnectionSettings s = SharedConnection::settingsFor(m_db);
+        TKoneksiProfile profile;
+        profile.profile = QStringLiteral("Uji");
+        profile.server = s.server;
+        profile.port = s.port;
+        profile.uid = s.user;
+        profile.pwd = password;
+        profile.db = s.database;
+        profile.enabled = QStringLiteral("Y");
+        QVERIFY(SaveProfilesFile(KoneksiFileName(), {profile}));
+    }
+
+    void setOptions(const QString &start, const QString &end, const QString &dir)
+    {
+        SetOption(QStringLiteral("001_autobackup_start"), start, true);
+        SetOption(QStringLiteral("001_autobackup_end"), end, true);
+        SetOption(QStringLiteral("001_autobackup_dir"), dir, true);
+    }
+
+    // Every table's checksum, and the routines, triggers and views of the database.
+    QStringList databaseImage()
+    {
+        DbRows rows(m_db.connection());
+        QStringList image;
+        for (const QVariantList &table : rows.rows(QStringLiteral(
+                 "select table_name from information_schema.tables where table_schema = database() "
+                 "and table_type = 'BASE TABLE' order by table_name"))) {
+            const QString name = table.first().toString();
+            const QVariant sum = rows.rows(QStringLiteral("checksum table `%1`").arg(name)).value(0).value(1);
+            image << name + u'=' + sum.toString();
+        }
+        for (const QVariantList &object : rows.rows(QStringLiteral(
+                 "select concat(routine_type, ' ', routine_name) from information_schema.routines "
+                 "where routine_schema = database() union all "
+                 "select concat('TRIGGER ', trigger_name) from information_schema.triggers "
+                 "where trigger_schema = database() union all "
+                 "select concat('VIEW ', table_name) from information_schema.views where table_schema = database() "
+                 "order by 1")))
+            image << object.first().toString();
+        return image;
+    }
+
+    int count(const QString &table)
+    {
+        return DbRows(m_db.connection()).value(QStringLiteral("select count(*) from ") + table).toInt();
+    }
+
+    BookingIds addBooking(const QString &ticketNo)
+    {
+        DbRows rows(m_db.connection());
+        const BookingRow b = uniqueBooking(QStringLiteral("Kredit"), m_supplier, m_customer,
+                                           {{QStringLiteral("Ani"), ticketNo, 1000000, 1100000, 0}});
+        BookingIds ids;
+        if (!rows.insertBooking(b, &ids))
+            qWarning() << rows.error();
+        return ids;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("KALVENDORA_HOME", m_home.path().toUtf8());
+        KV_CREATE_TEST_DATABASE(m_db);
+        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        writeProfile(SharedConnection::settingsFor(m_db).password);
+
+        m_users = std::make_unique<UserControl>(m_shared.connection(), UserControlSettings{});
+        m_users->currentUser().userLogin = QStringLiteral("budi");
+        m_users->currentUser().userName = QStringLiteral("Budi Santoso");
+        SetApplicationUserControl(m_users.get());
+        CurrentUnit().kode = QStringLiteral("001");
+
+        DbRows rows(m_db.connection());
+        m_supplier = rows.insertSupplier(QStringLiteral("Agen Uji"));
+        QVERIFY2(m_supplier > 0, qPrintable(rows.error()));
+        m_customer = rows.insertCustomer(QStringLiteral("Pelanggan Uji"), QStringLiteral("1130201"));
+        QVERIFY2(m_customer > 0, qPrintable(rows.error()));
+        const int ticket = addBooking(QStringLiteral("T-BK-1")).tickets.value(0);
+        QVERIFY(ticket > 0);
+        QVERIFY2(rows.insertPayment(ticket, 500000, QStringLiteral("1120101")) > 0, qPrintable(rows.error()));
+        QVERIFY(count(QStringLiteral("acc_jurnal")) >= 2);
+    }
+    void cleanupTestCase()
+    {
+        SetApplicationUserControl(nullptr);
+        qunsetenv("KALVENDORA_HOME");
+    }
+    void init()
+    {
+        m_told.clear();
+        SetMessageBoxAnswerer([this](BoxKind kind, const QString &, const QString &text) {
+            m_told << Told{kind, text, progressBar() && !progressBar()->isHidden()};
+            return mrYa;
+        });
+        writeProfile(SharedConnection::settingsFor(m_db).password);
+    }
+    void cleanup() { SetMessageBoxAnswerer({}); }
+
+    void backupAndRestoreBringBackTheBook()
+    {
+        const QStringList before = databaseImage();
+        const int journals = count(QStringLiteral("acc_jurnal"));
+        const int journalLines = count(QStringLiteral("acc_jurnal_detail"));
+        const QString file = m_home.filePath(QStringLiteral("manual.dbf"));
+
+        BackupDataTo(&m_window, file);
+        QCOMPARE(m_told.size(), 1);
+        QCOMPARE(m_told.last().kind, BoxKind::Informasi);
+        QCOMPARE(m_told.last().text, QStringLiteral("Data telah dibackup."));
+        QVERIFY(progressBar()->isHidden());
+        const QByteArray text = readAll(file);
+        QVERIFY(text.startsWith("set @trigger_disabled = 1;\r\n"));
+        QVERIFY(text.endsWith("\r\nset @trigger_disabled = 0;"));
+        QVERIFY((QFile(file).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther)) == 0);
+
+        // Changes after the backup: a new booking with its journal, a payment gone, a
+        // customer renamed.
+        QVERIFY(addBooking(QStringLiteral("T-BK-2")).booking > 0);
+        DbRows rows(m_db.connection());
+        QVERIFY2(rows.exec(QStringLiteral("delete from trans_issued_bayar")), qPrintable(rows.error()));
+        QVERIFY2(rows.exec(QStringLiteral("update ref_customer set nama = 'Diubah'")), qPrintable(rows.error()));
+        QVERIFY(databaseImage() != before);
+
+        m_told.clear();
+        RestoreDataFrom(&m_window, file);
+        QCOMPARE(m_told.size(), 2);
+        QCOMPARE(m_told.at(0).kind, BoxKind::Konfirmasi);
+        QCOMPARE(m_told.at(1).kind, BoxKind::Informasi);
+        QCOMPARE(m_told.at(1).text, QStringLiteral("Data telah direstore."));
+        QVERIFY(m_told.at(1).progressShown);
+        QVERIFY(progressBar()->isHidden());
+
+        // The same rows, routines, triggers and views; no journal made a second time.
+        QCOMPARE(databaseImage(), before);
+        QCOMPARE(count(QStringLiteral("acc_jurnal")), journals);
+        QCOMPARE(count(QStringLiteral("acc_jurnal_detail")), journalLines);
+
+        // The program's own session does not run with the triggers off, and the database
+        // makes journals again.
+        QSqlQuery q(m_shared.connection().database());
+        QVERIFY(q.exec(QStringLiteral("select @trigger_disabled is null")) && q.next());
+        QVERIFY(q.value(0).toBool());
+        const int booking = addBooking(QStringLiteral("T-BK-3")).booking;
+        QVERIFY(booking > 0);
+        QVERIFY(!rows.journalsOf(QStringLiteral("trans_issued"), booking).isEmpty());
+        QVERIFY(count(QStringLiteral("acc_jurnal")) > journals);
+    }
+
+    void restoreAsksFirstAndIgnoresMissingFiles()
+    {
+        const QString file = m_home.filePath(QStringLiteral("declined.dbf"));
+        BackupDataTo(&m_window, file);
+        DbRows rows(m_db.connection());
+        QVERIFY(rows.exec(QStringLiteral("update ref_customer set nama = 'Sesudah backup'")));
+
+        m_told.clear();
+        SetMessageBoxAnswerer([this](BoxKind kind, const QString &, const QString &text) {
+            m_told << Told{kind, text, false};
+            return mrTidak;
+        });
+        RestoreDataFrom(&m_window, file);
+        QCOMPARE(m_told.size(), 1);
+        QCOMPARE(m_told.first().kind, BoxKind::Konfirmasi);
+        QCOMPARE(rows.value(QStringLiteral("select min(nama) from ref_customer")).toString(),
+                 QStringLiteral("Sesudah backup"));
+
+        m_told.clear();
+        RestoreDataFrom(&m_window, m_home.filePath(QStringLiteral("tidak-ada.dbf")));
+        QCOMPARE(m_told.size(), 0);
+    }
+
+    void autoBackupFollowsTheUnitsOptions_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("atStart");
+        QTest::addColumn<QString>("subFolder");  // where the file goes; empty: no backup
+        QTest::addColumn<QString>("message");
+        const QString hello = QStringLiteral("Backup Otomatis selesai.\rSelamat bekerja.");
+        const QString bye = QStringLiteral("Backup Otomatis selesai.\rSampai jumpa.");
+        QTest::newRow("start on, at start") << "True" << "False" << true << "program_start" << hello;
+        QTest::newRow("start on, at end") << "True" << "False" << false << "" << "";
+        QTest::newRow("end on, at end") << "False" << "True" << false << "program_end" << bye;
+        QTest::newRow("end on, at start") << "False" << "True" << true << "" << "";
+        QTest::newRow("numeric flag") << "1" << "" << true << "program_start" << hello;
+        QTest::newRow("unreadable flag") << "ya" << "ya" << true << "" << "";
+        QTest::newRow("no options") << "" << "" << false << "" << "";
+    }
+    void autoBackupFollowsTheUnitsOptions()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(bool, atStart);
+        QFETCH(QString, subFolder);
+        QFETCH(QString, message);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        setOptions(start, end, folder.path());
+        ShowProgress(&m_window);  // shown by an earlier step: hidden again at the end
+
+        AutoBackup(&m_window, atStart);
+        QVERIFY(progressBar()->isHidden());
+        const QStringList files = filesUnder(folder.path());
+        if (subFolder.isEmpty()) {
+            QCOMPARE(files, QStringList());
+            QCOMPARE(m_told.size(), 0);
+            return;
+        }
+        QCOMPARE(files.size(), 1);
+        const QString name = files.first();
+        QVERIFY2(name.startsWith(subFolder + QStringLiteral("/Backup-unit-001-")), qPrintable(name));
+        QVERIFY2(name.endsWith(QStringLiteral("-budi.dbf")), qPrintable(name));  // the login, not the name
+        QVERIFY(readAll(folder.filePath(name)).startsWith("set @trigger_disabled = 1;\r\n"));
+        QCOMPARE(m_told.size(), 1);
+        QCOMPARE(m_told.first().kind, BoxKind::Informasi);
+        QCOMPARE(m_told.first().text, message);
+        QVERIFY(m_told.first().progressShown);
+    }
+
+    void failedAutoBackupIsReportedAndLeavesNoFile()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        setOptions(QStringLiteral("True"), QStringLiteral("True"), folder.path());
+        writeProfile(QStringLiteral("bukan-password"));
+
+        AutoBackup(&m_window, false);
+        QCOMPARE(m_told.size(), 1);
+        QCOMPARE(m_told.first().kind, BoxKind::Error);
+        QVERIFY2(m_told.first().text.contains(QStringLiteral("Access denied")), qPrintable(m_told.first().text));
+        QVERIFY(progressBar()->isHidden());
+        QCOMPARE(filesUnder(folder.path()), QStringList());
+
+        // A manual backup fails the same way, with no success message and no file.
+        m_told.clear();
+        const QString file = m_home.filePath(QStringLiteral("gagal.dbf"));
+        QVERIFY_THROWS_EXCEPTION(std::exception, BackupDataTo(&m_window, file));
+        QCOMPARE(m_told.size(), 0);
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(progressBar()->isHidden());
+    }
+
+    // The tools use the profile the program connected with, never another database's.
+    void aProfileChangedSinceTheConnectionIsRefused()
+    {
+        const ConnectionSettings s = SharedConnection::settingsFor(m_db);
+        TKoneksiProfile other;
+        other.server = s.server;
+        other.port = s.port;
+        other.uid = s.user;
+        other.pwd = s.password;
+        other.db = QStringLiteral("database_lain");
+        other.enabled = QStringLiteral("Y");
+        QVERIFY(SaveProfilesFile(KoneksiFileName(), {other}));
+        const QString file = m_home.filePath(QStringLiteral("lain.dbf"));
+        QVERIFY_THROWS_EXCEPTION(std::exception, BackupDataTo(&m_window, file));
+        QVERIFY(!QFile::exists(file));
+    }
+};
+
+QTEST_MAIN(TestBackupLive)
+#include "test_backup_live.moc"
