@@ -1,5 +1,6 @@
 #include "app/program_login.h"
 
+#include "admin/u_mapping_user_unit.h"
 #include "app/umain.h"
 #include "core/airport_list.h"
 #include "core/db_lookups.h"
@@ -15,11 +16,11 @@ ProgramLogin::ProgramLogin(TFMain &window)
     SetApplicationUserControl(&m_users);
     m_users.setRightsWindow(&window);
 
-    // The backup at start and the balance summary come with the windows that own them,
-    // and so does the mapping of a new user's work units, which the users dialog opens
-    // after adding a user:
-    //     m_users.setOnAddUser([](int profileId, const QString &login) {
-    //         ShowMapingUserUnit(profileId, login); });
+    // The backup at start and the balance summary come with the windows that own them.
+    // After the users dialog added a user, his work units are mapped at once.
+    m_users.setOnAddUser([&window](int profileId, const QString &login) {
+        ShowMapingUserUnit(profileId, login, &window);
+    });
     SessionSteps steps;
     steps.reopenReportHeader = [&window](const QString &unitCode) { window.reopenReportHeader(unitCode); };
     steps.showHeaderBand = [&window](const TUnitKerja &unit) { window.showHeaderBand(unit); };
