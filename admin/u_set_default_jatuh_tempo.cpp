@@ -21,6 +21,7 @@ QSpinBox *daysEdit(QWidget *parent, const char *name)
     auto *edit = new QSpinBox(parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setRange(MinDays, MaxDays);
+    edit->setMaximumWidth(80);
     return edit;
 }
 

@@ -71,6 +71,7 @@ QComboBox *listBox(QWidget *parent, const char *name, const QStringList &items)
     box->setObjectName(QString::fromLatin1(name));
     box->addItems(items);
     box->setCurrentIndex(-1);
+    box->setMinimumWidth(140);
     return box;
 }
 
@@ -122,7 +123,7 @@ TFSysVars::TFSysVars(QWidget *parent)
 {
     setObjectName(QStringLiteral("FSysVars"));
     setWindowTitle(QStringLiteral("Setup Variabel System"));
-    resize(620, 440);
+    resize(720, 460);
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
@@ -213,7 +214,12 @@ QWidget *TFSysVars::buildTicketPage()
     auto *refundForm = new QFormLayout(refund);
     refundForm->addRow(percentLabel, percentRow);
     refundForm->addRow(potonganLabel, potonganRow);
-    addRow(refundForm, QStringLiteral("Jenis Refund Dari Agen"), m_agenTipe);
+    auto *agenRow = new QHBoxLayout;
+    agenRow->addWidget(m_agenTipe);
+    agenRow->addStretch();
+    auto *agenLabel = new QLabel(QStringLiteral("Jenis Refund Dari Agen"), refund);
+    agenLabel->setBuddy(m_agenTipe);
+    refundForm->addRow(agenLabel, agenRow);
 
     auto *ticketing = new QGroupBox(QStringLiteral("Ticketing"), page);
     auto *ticketingForm = new QFormLayout(ticketing);

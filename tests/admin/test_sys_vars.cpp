@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(dialog.accountEdit(1)->DataText, QString());
 
         QWidget &shown = dialog;
-        shown.resize(640, 460);
+        shown.resize(720, 460);
         dialog.pages()->setCurrentIndex(0);
         QVERIFY(shown.grab().save(QDir::temp().filePath(QStringLiteral("kv_sys_vars_identity.png"))));
         dialog.pages()->setCurrentIndex(3);
