@@ -5,6 +5,8 @@
 #include "platform/grid/ini_file.h"
 
 #include <QKeyEvent>
+
+#include <cmath>
 #include <QMdiSubWindow>
 #include <QTableView>
 
@@ -50,6 +52,11 @@ TDBGridEh::~TDBGridEh()
 QString TDBGridEh::moneyText(double amount) const
 {
     return FormatMoney(amount);
+}
+
+QString TDBGridEh::groupedDigits(double absoluteValue, int decimals) const
+{
+    return FormatFixed(std::abs(absoluteValue), decimals, true);
 }
 
 // ---------------------------------------------------------------- sort markers

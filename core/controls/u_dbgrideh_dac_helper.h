@@ -19,7 +19,8 @@
 // - KeyDownProc: when assigned it sees every key pressed in the grid first, with the
 //   grid, the key and the modifiers; then the grid handles the same key as usual.
 //
-// Money columns and footers are written in the program's money format.
+// Money columns and footers are written in the program's money format, and the Number
+// and Percent columns with the program's rounding (FormatFixed), as the reports write them.
 
 #include "platform/grid/data_grid.h"
 
@@ -43,6 +44,7 @@ public:
     void SaveLayout() const noexcept;
 
     QString moneyText(double amount) const override;
+    QString groupedDigits(double absoluteValue, int decimals) const override;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -97,12 +97,46 @@ void DataSet::addField(const QString &name, FieldType type, int size)
         throw DbError(QStringLiteral("Field '%1' is defined twice.").arg(name));
     if (isActive() && !m_rows.isEmpty())
         throw DbError(QStringLiteral("Fields cannot be added to a dataset holding rows."));
-    if (!m_fieldsFromCode)
-        m_fields.clear();
+    QList<FieldDef> base = m_fieldsFromCode ? m_fields.first(m_fields.size() - m_calculations.size())
+                                            : QList<FieldDef>();
     m_fieldsFromCode = true;
-    m_fields.append({name, type, size});
-    for (Row &row : m_rows)
+    base.append({name, type, size});
+    m_fields = withCalculated(base);
+    for (Row &row : m_rows) {
+        row.values.insert(base.size() - 1, QVariant());
         row.values.resize(m_fields.size());
+    }
+}
+
+void DataSet::addCalculatedField(const QString &name, FieldType type, int size, Calculation calculation)
+{
+    if (fieldIndex(name) >= 0)
+        throw DbError(QStringLiteral("Field '%1' is defined twice.").arg(name));
+    if (!calculation)
+        throw DbError(QStringLiteral("The calculated field '%1' has no calculation.").arg(name));
+    m_fields.append({name, type, size});
+    m_calculations.append(std::move(calculation));
+    if (m_rows.isEmpty())
+        return;
+    resetWith([this] {
+        for (Row &row : m_rows) {
+            row.values.resize(m_fields.size());
+            calculate(row.values);
+        }
+    });
+}
+
+QList<FieldDef> DataSet::withCalculated(QList<FieldDef> fields) const
+{
+    fields.append(m_fields.mid(m_fields.size() - m_calculations.size()));
+    return fields;
+}
+
+void DataSet::calculate(QList<QVariant> &values) const
+{
+    const int first = int(m_fields.size() - m_calculations.size());
+    for (int i = 0; i < m_calculations.size(); ++i)
+        values[first + i] = normalized(m_fields.at(first + i), m_calculations.at(i)(DataRow(*this, values)));
 }
 
 int DataSet::fieldIndex(const QString &name) const
@@ -167,8 +201,9 @@ void DataSet::close()
     resetWith([this] {
         if (hasQuery()) {
             m_rows.clear();
+            clearUpdates();
             if (!m_fieldsFromCode)
-                m_fields.clear();
+                m_fields = withCalculated({});
         }
         m_visible.clear();
     });
@@ -189,7 +224,14 @@ void DataSet::refresh()
 
 QList<FieldDef> DataSet::targetFields(const QList<FieldDef> &sourceFields) const
 {
-    return m_fieldsFromCode ? m_fields : sourceFields;
+    if (m_fieldsFromCode)
+        return m_fields;
+    QList<FieldDef> fields = sourceFields;
+    fields.removeIf([this](const FieldDef &f) {  // a calculated field of that name wins
+        const int index = fieldIndex(f.name);
+        return index >= 0 && isCalculated(index);
+    });
+    return withCalculated(fields);
 }
 
 void DataSet::loadFrom(DbQuery &query)
@@ -245,6 +287,10 @@ void DataSet::replaceRows(QList<FieldDef> fields, QList<Row> rows)
     resetWith([&] {
         m_fields = std::move(fields);
         m_rows = std::move(rows);
+        if (!m_calculations.isEmpty())
+            for (Row &row : m_rows)
+                calculate(row.values);
+        clearUpdates();
         m_state = State::Browse;
         m_visible = computeVisible();
     });
@@ -422,9 +468,19 @@ QVariant DataSet::normalized(const FieldDef &field, const QVariant &value)
 
 void DataSet::post()
 {
+    if (m_state == State::Insert || m_state == State::Edit)
+        calculate(m_buffer);
     if (m_state == State::Insert) {
+        // Written first: when the server refuses, the row stays in the edit buffer.
+        if (m_writer && !m_cached)
+            writeInsert(m_buffer);
         const int storage = int(m_rows.size());
-        m_rows.append({m_nextRowId++, m_buffer});
+        Row inserted{m_nextRowId++, m_buffer};
+        if (m_cached) {
+            inserted.status = RowStatus::Inserted;
+            inserted.changeOrder = ++m_changeCounter;
+        }
+        m_rows.append(std::move(inserted));
         setState(State::Browse);
         const bool ordered = !m_sortOrder.isEmpty();
         if (!ordered && passesFilter(m_rows.last())) {
@@ -448,7 +504,17 @@ void DataSet::post()
         emit afterPost();
     } else if (m_state == State::Edit) {
         const int storage = storageIndexOfCurrent();
-        m_rows[storage].values = m_buffer;
+        Row &row = m_rows[storage];
+        if (m_writer && !m_cached)
+            writeUpdate(row.values, m_buffer);
+        if (m_cached && row.values != m_buffer) {
+            if (row.status == RowStatus::Unchanged) {
+                row.status = RowStatus::Modified;
+                row.original = row.values;
+            }
+            row.changeOrder = ++m_changeCounter;
+        }
+        row.values = m_buffer;
         setState(State::Browse);
         const QList<int> visible = computeVisible();
         if (visible == m_visible) {
@@ -486,6 +552,12 @@ void DataSet::deleteRow()
     cancel();
     if (m_current < 0)
         throw DbError(QStringLiteral("There is no row to delete."));
+    const int storage = storageIndexOfCurrent();
+    const Row &row = m_rows.at(storage);
+    if (m_writer && !m_cached)
+        writeDelete(row.values);  // the row stays when the server refuses
+    if (m_cached && row.status != RowStatus::Inserted)
+        m_deleted.append({row.status == RowStatus::Modified ? row.original : row.values, ++m_changeCounter, storage});
     removeVisibleRow(m_current);
     emit afterDelete();
 }
@@ -649,7 +721,8 @@ void DataSet::setSortOrder(const QList<SortField> &order)
 bool DataSet::passesFilter(const Row &row) const
 {
     const DataRow dataRow(*this, row.values);
-    return (!m_filtered || !m_filter || m_filter(dataRow)) && (!m_searchFilter || m_searchFilter(dataRow));
+    return (!m_filtered || !m_filter || m_filter(dataRow)) && (!m_searchFilter || m_searchFilter(dataRow))
+           && (!m_masterFilter || m_masterFilter(dataRow));
 }
 
 QList<int> DataSet::computeVisible() const

@@ -19,21 +19,58 @@
 //   by its key after a re-read; without, it finds it while the rows are not re-read.
 // - disableControls()/enableControls() hold the notifications of a batch of changes
 //   and send one reset at the end, so a grid repaints once.
+// - Writing back (setUpdateTable): a dataset read from one table posts its own edits by
+//   its key fields: post() of an edited row is an UPDATE of the fields that changed,
+//   post() of an appended row an INSERT (the id the server gives an auto-increment key is
+//   read back into the row), deleteRow() a DELETE. Fields that are not columns of the
+//   table (joined, computed, calculated) are not written. A failed write throws and
+//   leaves the edit as it was (post) or the row in place (deleteRow).
+//       QD.setQuery(db, "select *, format_akun_name(rekening) as rek from acc_jurnal_detail"
+//                       " where kode_jurnal = :idjurnal");
+//       QD.setKeyFields({"id"});
+//       QD.setUpdateTable("acc_jurnal_detail");
+// - Cached updates (setCachedUpdates(true)): post() and deleteRow() only change the rows
+//   and keep the changes; applyUpdates() writes them all, in the order they were made,
+//   inside the connection's running transaction (or its own). On failure everything it
+//   wrote is rolled back and the changes stay, so nothing typed is lost.
+//       QD.applyUpdates();                   // own transaction: committed, changes cleared
+//   or, with other writes in one transaction of the caller:
+//       TransactionGuard guard(db.transactions());
+//       QJ.applyUpdates(); QD.applyUpdates();   // joined: changes still kept
+//       if (guard.commit(&failure)) { QJ.commitUpdates(); QD.commitUpdates(); }
+//   cancelUpdates() drops the changes and shows the rows as they were read.
+// - Master and detail (setMaster): a detail follows the current row of its master. With
+//   a query, the master's fields are bound to the detail's parameters and the detail is
+//   re-read whenever the master's row changes; without one, the detail's rows are
+//   filtered to those whose fields equal the master's.
+//       QD.setMaster(&QJ, {{"id", "idjurnal"}});            // master field, parameter
+//       detail.setMaster(&master, {{"id", "id"}});          // master field, detail field
+//   A re-read drops a detail's cached changes: apply them before moving the master.
+// - Calculated fields (addCalculatedField): a field computed from the row by a function
+//   of the window whenever rows are read and each time a row is posted. It is a real
+//   field to the grid, to sorting and filtering and to reports; it is never written back.
+//       QD.addCalculatedField("laba", FieldType::Float, 0, [](const DataRow &r) {
+//           return r.value("ntc").toDouble() - r.value("nta").toDouble(); });
 // Misuse (an unknown field, editing a closed dataset, a value that does not fit the
 // field's type) throws DbError with code 0.
+
+#include "platform/data/table_writer.h"
 
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 class DbConnection;
 class DbQuery;
 class DataSet;
+
 
 enum class FieldType { Text, Integer, Float, Boolean, Date, DateTime, Time, Bytes };
 
@@ -81,6 +118,7 @@ class DataSet : public QObject
 public:
     enum class State { Inactive, Browse, Edit, Insert };
     using Filter = std::function<bool(const DataRow &)>;
+    using Calculation = std::function<QVariant(const DataRow &)>;
 
     explicit DataSet(QObject *parent = nullptr);
     ~DataSet() override;
@@ -91,6 +129,11 @@ public:
     const FieldDef &field(int index) const { return m_fields.at(index); }
     int fieldIndex(const QString &name) const;   // -1 when there is none
     int requireField(const QString &name) const; // throws DbError when there is none
+
+    // A field computed by `calculation` from the row's other fields (those added before
+    // it included); it follows the fields of the query or of the code.
+    void addCalculatedField(const QString &name, FieldType type, int size, Calculation calculation);
+    bool isCalculated(int field) const { return field >= m_fields.size() - m_calculations.size(); }
 
     // The query read by open() and refresh(); bound values are kept for every re-read.
     void setQuery(DbConnection &connection, const QString &sql);
@@ -145,6 +188,24 @@ public:
     int rowOf(const Bookmark &bookmark) const;    // visible row, -1 when not valid
     bool locate(const QString &name, const QVariant &value);  // first row with that value
 
+    // ---------------------------------------------------------------- writing back
+    // The table that post() and deleteRow() write to, by the key fields; empty: none.
+    void setUpdateTable(const QString &table);
+    QString updateTable() const;
+    void setCachedUpdates(bool cached);
+    bool cachedUpdates() const { return m_cached; }
+    bool updatesPending() const;
+    int pendingUpdateCount() const;  // rows changed, appended or deleted
+    void applyUpdates();   // throws DbError; the changes stay when it fails
+    void commitUpdates();  // the applied changes become the rows as read
+    void cancelUpdates();  // drops the changes; the rows are shown as they were read
+
+    // ---------------------------------------------------------------- master and detail
+    // Each pair: a master field, and the detail's parameter (with a query) or field
+    // (without one). Null master: the detail follows nothing any more.
+    void setMaster(DataSet *master, const QList<QPair<QString, QString>> &links);
+    DataSet *master() const { return m_master; }
+
     void setFilter(Filter filter);
     void setFiltered(bool filtered);
     bool isFiltered() const { return m_filtered; }
@@ -172,11 +233,35 @@ signals:
     void afterDelete();
 
 private:
+    enum class RowStatus : quint8 { Unchanged, Modified, Inserted };
     struct Row
     {
+        Row() = default;
+        Row(quint64 rowId, QList<QVariant> rowValues) : id(rowId), values(std::move(rowValues)) {}
+
         quint64 id = 0;
         QList<QVariant> values;
+        RowStatus status = RowStatus::Unchanged;
+        quint64 changeOrder = 0;    // when it was last changed, for applying in order
+        QList<QVariant> original;   // Modified: the values as read
+        bool keyReadBack = false;   // Inserted: its key came from an apply not yet committed
     };
+    struct DeletedRow
+    {
+        QList<QVariant> original;
+        quint64 changeOrder = 0;
+        int storage = 0;  // where it stood, to put it back on cancel
+    };
+
+    QList<FieldDef> withCalculated(QList<FieldDef> fields) const;
+    void calculate(QList<QVariant> &values) const;
+    TableWriter &writer();
+    void writeInsert(QList<QVariant> &values);
+    void writeUpdate(const QList<QVariant> &original, const QList<QVariant> &values);
+    void writeDelete(const QList<QVariant> &original);
+    ColumnValues keyValues(const QList<QVariant> &values) const;
+    void clearUpdates();
+    void followMaster(bool reread);
 
     void requireActive() const;
     void requireBrowse() const;
@@ -215,6 +300,17 @@ private:
     QList<QPair<QString, QVariant>> m_bound;
 
     QStringList m_keyNames;
+    QList<Calculation> m_calculations;  // for the last fields, in order
+    std::unique_ptr<TableWriter> m_writer;
+    QString m_updateTable;
+    bool m_cached = false;
+    quint64 m_changeCounter = 0;
+    QList<DeletedRow> m_deleted;
+    QPointer<DataSet> m_master;
+    QList<QPair<QString, QString>> m_masterLinks;
+    QList<QVariant> m_masterValues;  // what the detail follows now
+    bool m_masterReread = false;     // the master's rows were replaced
+    Filter m_masterFilter;
     Filter m_filter;
     bool m_filtered = false;
     Filter m_searchFilter;

@@ -80,6 +80,12 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
         m_dataSet->cancel();
         return false;
     }
-    m_dataSet->post();
+    try {
+        m_dataSet->post();
+    } catch (const DbError &error) {
+        m_dataSet->cancel();
+        emit editFailed(error.message());
+        return false;
+    }
     return true;
 }

@@ -4,6 +4,8 @@
 // per row, no copy. The dataset's notifications become the model's: inserted, removed
 // and changed rows one by one, and one reset for a batch done with the controls
 // disabled. Editable only when asked; an edited cell is posted to the dataset at once.
+// A post the dataset refuses (it writes its rows back, and the server said no) drops the
+// edit and is announced by editFailed.
 
 #include <QAbstractTableModel>
 #include <QPointer>
@@ -27,6 +29,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+signals:
+    // An edited cell could not be posted (the server refused the row the dataset writes
+    // back): the edit is dropped and the window tells the user.
+    void editFailed(const QString &message);
 
 private:
     QPointer<DataSet> m_dataSet;

@@ -1,5 +1,6 @@
 #include "platform/grid/data_grid.h"
 
+#include "platform/grid/grid_delegate.h"
 #include "platform/grid/grid_model.h"
 #include "platform/grid/grid_view.h"
 
@@ -48,6 +49,7 @@ DataGrid::DataGrid(QWidget *parent)
     m_model = new GridModel(*this, this);
     m_view = new GridView(*this);
     m_view->setModel(m_model);
+    m_view->setItemDelegate(new GridDelegate(*this));
     m_view->verticalHeader()->hide();
     setRowHeight(fontMetrics().height() + 6);  // one line of text, as the grids always had
     m_footer = new GridFooter(*this, *m_view);
@@ -90,6 +92,7 @@ DataGrid::DataGrid(QWidget *parent)
         rowsChanged();
     });
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &DataGrid::rowsChanged);
+    connect(m_model, &DataSetModel::editFailed, this, &DataGrid::editFailed);
     connect(m_model, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
                 if (roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole))
@@ -129,6 +132,9 @@ DataGrid::~DataGrid()
     // The search predicate calls back into this grid: a dataset that outlives it must not keep it.
     if (DataSet *ds = dataSet(); ds && ds->hasSearchFilter())
         ds->setSearchFilter({});
+    // A grid shown as a window of its own is hidden only after its members are gone:
+    // its view must not ask the model for columns by then.
+    m_view->setModel(nullptr);
 }
 
 QTableView *DataGrid::view() const
@@ -257,12 +263,61 @@ QString DataGrid::cellText(int row, int column) const
     const int field = ds->fieldIndex(declared.field);
     if (field < 0)
         return {};
-    return FormatCell(declared.format, ds->valueAt(row, field), [this](double amount) { return moneyText(amount); });
+    return valueText(column, ds->valueAt(row, field));
+}
+
+QString DataGrid::valueText(int column, const QVariant &value) const
+{
+    const GridColumn &declared = m_columns.at(column);
+    if (!declared.pickList.isEmpty())
+        return PickListText(declared.pickList, value);
+    return FormatCell(
+        declared.format, value, [this](double amount) { return moneyText(amount); },
+        [this](double absoluteValue, int decimals) { return groupedDigits(absoluteValue, decimals); });
 }
 
 QString DataGrid::moneyText(double amount) const
 {
     return QString::number(amount, 'f', 2);
+}
+
+QString DataGrid::groupedDigits(double absoluteValue, int decimals) const
+{
+    return DefaultGroupedDigits(absoluteValue, decimals);
+}
+
+void DataGrid::clickCellButton(int row, int column, int button)
+{
+    DataSet *ds = dataSet();
+    if (!ds || row < 0 || row >= ds->rowCount() || column < 0 || column >= columnCount())
+        return;
+    const QList<CellButton> &buttons = m_columns.at(column).buttons;
+    if (button < 0 || button >= buttons.size())
+        return;
+    m_view->setCurrentIndex(m_model->index(row, column));
+    ds->setCurrentRow(row);
+    if (QAction *action = buttons.at(button).action) {
+        if (action->isEnabled())
+            action->trigger();
+        return;
+    }
+    emit cellButtonClicked(column, button);
+}
+
+bool DataGrid::stepPickList(int row, int column)
+{
+    if (column < 0 || column >= columnCount() || m_columns.at(column).pickList.isEmpty())
+        return false;
+    const QModelIndex index = m_model->index(row, column);
+    if (!index.isValid() || !(m_model->flags(index) & Qt::ItemIsEditable))
+        return false;
+    const QList<PickItem> &list = m_columns.at(column).pickList;
+    const QString current = index.data(Qt::EditRole).toString();
+    int next = 0;
+    for (int i = 0; i < list.size(); ++i)
+        if (list.at(i).code.toString() == current && !index.data(Qt::EditRole).isNull())
+            next = (i + 1) % int(list.size());
+    return m_model->setData(index, list.at(next).code, Qt::EditRole);
 }
 
 void DataGrid::setRowLook(RowLookFunction look)
@@ -365,6 +420,7 @@ void DataGrid::computeSums() const
         if (field >= 0)
             summed.append({column, field});
     }
+    m_countedRows = ds ? ds->rowCount() : 0;
     if (ds && !summed.isEmpty()) {
         for (int row = 0; row < ds->rowCount(); ++row)
             for (const auto &[column, field] : summed)
@@ -391,9 +447,19 @@ QString DataGrid::footerText(int column) const
     case FooterKind::None: return {};
     case FooterKind::Text: return declared.footerText;
     case FooterKind::Sum:
-        if (declared.format == ColumnFormat::Integer)
-            return QString::number(footerSumFixed(column) / 10000);
-        return moneyText(footerSum(column));
+        switch (declared.format) {
+        case ColumnFormat::Integer: return QString::number(footerSumFixed(column) / 10000);
+        case ColumnFormat::Number:
+        case ColumnFormat::Percent: return valueText(column, footerSum(column));
+        default: return moneyText(footerSum(column));
+        }
+    case FooterKind::Count: {
+        computeSums();
+        const QString count = declared.format == ColumnFormat::Number
+                                  ? valueText(column, double(m_countedRows)).trimmed()
+                                  : groupedDigits(m_countedRows, 0);
+        return count + declared.footerSuffix;
+    }
     }
     return {};
 }
@@ -470,18 +536,17 @@ DataSet::Filter DataGrid::searchPredicate(const QString &text) const
     struct Target
     {
         int field;
-        ColumnFormat format;
+        int column;
     };
     QList<Target> targets;
     for (int column = 0; column < columnCount(); ++column) {
         const int field = isColumnVisible(column) ? dataSet()->fieldIndex(m_columns.at(column).field) : -1;
         if (field >= 0)
-            targets.append({field, m_columns.at(column).format});
+            targets.append({field, column});
     }
-    const std::function<QString(double)> money = [this](double amount) { return moneyText(amount); };
-    return [targets, text, money](const DataRow &row) {
+    return [this, targets, text](const DataRow &row) {
         for (const Target &target : targets)
-            if (FormatCell(target.format, row.value(target.field), money).contains(text, Qt::CaseInsensitive))
+            if (valueText(target.column, row.value(target.field)).contains(text, Qt::CaseInsensitive))
                 return true;
         return false;
     };
@@ -571,6 +636,20 @@ void DataGrid::setRowNumbersVisible(bool visible)
 {
     m_rowNumbers = visible;
     m_view->verticalHeader()->setVisible(m_rowNumbers || m_rowCheckBoxes);
+}
+
+void DataGrid::setRowNumberInterval(int interval)
+{
+    m_rowNumberInterval = std::max(1, interval);
+    m_view->verticalHeader()->viewport()->update();
+}
+
+QString DataGrid::rowNumberText(int row) const
+{
+    const int number = row + 1;
+    if (!m_rowNumbers || row < 0 || (number != 1 && number % m_rowNumberInterval != 0))
+        return {};
+    return QString::number(number);
 }
 
 void DataGrid::setRowCheckBoxes(bool shown)

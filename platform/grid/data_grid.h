@@ -20,6 +20,8 @@
 //   routines that act on "the selected rows" read (RowSelection). It is kept in the
 //   order the rows were selected, through sorting; rows that a filter hides or a
 //   re-read drops leave it.
+// - row numbers on every row or on every n-th row (setRowNumberInterval).
+// - cell buttons and pick lists declared with the columns (see GridColumn).
 // - the empty-data notice, shown over an empty grid when it is switched on.
 // - the column layout (order, widths, visibility, markers, row height) as a value that
 //   the program stores between runs.
@@ -76,8 +78,20 @@ public:
     // What a cell shows: the column's own text function, its fixed text, or the field's
     // value in the column's format.
     QString cellText(int row, int column) const;
+    // A value as the column shows it: the pick list's text, or the value in the column's format.
+    QString valueText(int column, const QVariant &value) const;
     // Money as the grid writes it; the program's grid writes its own money format.
     virtual QString moneyText(double amount) const;
+    // |value| with `decimals` places and thousands groups, for the Number and Percent
+    // formats; the program's grid rounds as its reports do.
+    virtual QString groupedDigits(double absoluteValue, int decimals) const;
+
+    // Cell buttons and pick lists. A click on a cell button (or this call) makes the row
+    // current and triggers the button's action, or announces cellButtonClicked.
+    void clickCellButton(int row, int column, int button);
+    // Steps a pick-list cell to the next text of its list (after the last: the first), as
+    // a double click does in an editable grid. False when the cell takes no edits.
+    bool stepPickList(int row, int column);
 
     struct RowLook
     {
@@ -119,6 +133,10 @@ public:
 
     // ---------------------------------------------------------------- rows and selection
     void setRowNumbersVisible(bool visible);
+    // Numbers only on rows 1, n, 2n, ... (1: on every row).
+    void setRowNumberInterval(int interval);
+    int rowNumberInterval() const { return m_rowNumberInterval; }
+    QString rowNumberText(int row) const;  // as the row header shows it; empty: no number
     void setRowCheckBoxes(bool shown);
     bool hasRowCheckBoxes() const { return m_rowCheckBoxes; }
     void setMultiSelect(bool on) { m_multiSelect = on; }
@@ -150,6 +168,10 @@ public:
 signals:
     void sortMarkersChanged();
     void selectionChanged();
+    // A cell button without an action was clicked (the row is the dataset's current row).
+    void cellButtonClicked(int column, int button);
+    // An edit made in a cell was refused when it was posted (see DataSetModel::editFailed).
+    void editFailed(const QString &message);
 
 protected:
     // The grid's key handling: the search panel keys, Ctrl+A, then the table's own.
@@ -161,6 +183,7 @@ protected:
 private:
     friend class GridView;
     friend class GridRowHeader;
+    friend class GridDelegate;
 
     void titleClicked(int column, Qt::KeyboardModifiers modifiers);
     void applySearchFilter();
@@ -194,9 +217,11 @@ private:
     bool m_emptyNotice = false;
     bool m_syncingCurrent = false;
     int m_anchorRow = -1;
+    int m_rowNumberInterval = 1;
 
     mutable bool m_sumsValid = false;
     mutable QHash<int, qint64> m_sums;  // column -> fixed-point sum
+    mutable int m_countedRows = 0;
 
     GridModel *m_model = nullptr;
     GridView *m_view = nullptr;

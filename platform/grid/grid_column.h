@@ -4,21 +4,57 @@
 //
 //     grid->addColumn({.field = "debet", .title = "Debet", .format = ColumnFormat::Money,
 //                      .footer = FooterKind::Sum});
+//     grid->addColumn({.field = "age", .title = "Usia", .format = ColumnFormat::Number,
+//                      .footer = FooterKind::Count, .footerSuffix = " Orang"});
+//     grid->addColumn({.field = "posisi", .title = "Posisi",
+//                      .pickList = {{"Debet", "D"}, {"Kredit", "K"}}, .alwaysShowButtons = true});
+//     grid->addColumn({.field = "vkode", .title = "Kode", .readOnly = true,
+//                      .buttons = {{.action = acPilihAkun}}, .alwaysShowButtons = true});
 //
-// Formats are a closed list: money ("1.234,50 ", "(1.234,50) ", "-  ", right-aligned),
-// integers (right-aligned), dates ("dd/MM/yyyy"), date-times, times ("hh:mm") and text.
+// Formats are a closed list: money ("1.234,50 ", "(1.234,50) ", "-  "), whole numbers in
+// the pattern "#,#0 ;(#,#0) ;-" ("1.234 ", "(1.234) ", "-"), percentages in the pattern
+// "#,#0.00% ;(#,#0.00%) ;-" ("12,50% ", "(3,00%) ", "-"; the value 12.5 is 12,50%), plain
+// integers ("1234", for ids and years), all right-aligned; dates ("dd/MM/yyyy"),
+// date-times, times ("hh:mm") and text.
+//
+// A pick-list column shows the text of the code stored in its field and stores the code
+// of the text chosen (a drop-down list while editing; a double click steps to the next
+// text). Cell buttons sit at the right of the cell, in the current row or, with
+// alwaysShowButtons, in every row; a click makes the row current and triggers the
+// button's action (or, without one, the grid's cellButtonClicked signal).
 
 #include "platform/data/data_set.h"
 
+#include <QAction>
+#include <QIcon>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
 
-enum class ColumnFormat { Text, Integer, Money, Date, DateTime, Time };
-enum class FooterKind { None, Sum, Text };
+enum class ColumnFormat { Text, Integer, Money, Date, DateTime, Time, Number, Percent };
+// Sum: the visible rows' values added; Count: how many rows are visible; Text: a fixed text.
+enum class FooterKind { None, Sum, Text, Count };
 enum class SortMarker { None, Up, Down };  // Up: ascending
+
+// One entry of a pick-list column: what the user sees and what the field stores.
+struct PickItem
+{
+    QString text;
+    QVariant code;
+};
+
+// A small button in the cells of a column. Its text (an ellipsis when neither text nor
+// icon is given) and hint come from the action when the button has none of its own.
+struct CellButton
+{
+    QPointer<QAction> action{};
+    QString text{};
+    QIcon icon{};
+    QString hint{};
+};
 
 // What a column shows in a row instead of its formatted value (an indented name, a
 // value looked up elsewhere).
@@ -38,6 +74,10 @@ struct GridColumn
     QString fixedText{};                 // shown in every row of a column without a field
     CellTextFunction cellText{};         // when set, what the cells show
     QString name{};  // the column's key in stored layouts; the field name when empty
+    QString footerSuffix{};     // FooterKind::Count: written after the count (" Orang")
+    QList<PickItem> pickList{};   // a closed list of texts stored as codes
+    QList<CellButton> buttons{};  // buttons in the cells, from left to right
+    bool alwaysShowButtons = false;  // buttons (and the pick list's) in every row, not the current one only
 
     QString key() const { return name.isEmpty() ? field : name; }
 };
@@ -49,6 +89,27 @@ Qt::Alignment DefaultAlignment(ColumnFormat format);
 // A value as a column of that format writes it, with the money written by `money`.
 // A null value gives an empty text.
 QString FormatCell(ColumnFormat format, const QVariant &value, const std::function<QString(double)> &money);
+
+// Writes numbers in the program's way: |value| rounded to `decimals` places with
+// thousands groups ("1.234,50"). The grid's default uses Qt's rounding; the program's
+// grid passes its own, so that grids and reports agree to the cent.
+using GroupedDigits = std::function<QString(double absoluteValue, int decimals)>;
+QString DefaultGroupedDigits(double absoluteValue, int decimals);
+
+// A value in a pattern "#,#0.00<suffix> ;(#,#0.00<suffix>) ;<zero>": a value that rounds
+// to zero at `decimals` places gives `zeroText`.
+QString FormatSignedPattern(double value, int decimals, const QString &suffix, const QString &zeroText,
+                            const GroupedDigits &digits);
+
+// A value as a column of that format writes it, numbers written with `digits` and money
+// with `money`. Number and Percent columns use the patterns above.
+QString FormatCell(ColumnFormat format, const QVariant &value, const std::function<QString(double)> &money,
+                   const GroupedDigits &digits);
+
+// The text a pick list shows for a stored code (empty when the code is not listed), and
+// the code of a shown text (an invalid QVariant when the text is not listed).
+QString PickListText(const QList<PickItem> &pickList, const QVariant &code);
+QVariant PickListCode(const QList<PickItem> &pickList, const QString &text);
 
 // The dataset order that the sort markers ask for: the marked columns in display
 // order (not in the order they were marked), ascending for Up and descending for Down.

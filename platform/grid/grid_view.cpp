@@ -52,6 +52,18 @@ void GridView::mousePressEvent(QMouseEvent *event)
     QTableView::mousePressEvent(&plain);
 }
 
+void GridView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // A double click steps a pick-list cell to its next text instead of opening its list.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index.isValid() && !m_grid.column(index.column()).pickList.isEmpty()
+        && m_grid.stepPickList(index.row(), index.column())) {
+        event->accept();
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
+}
+
 void GridView::paintEvent(QPaintEvent *event)
 {
     QTableView::paintEvent(event);
@@ -156,10 +168,10 @@ void GridRowHeader::paintSection(QPainter *painter, const QRect &rect, int logic
         style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, this);
         textLeft = box.rect.right() + 2;
     }
-    if (m_grid.m_rowNumbers) {
+    if (const QString number = m_grid.rowNumberText(logicalIndex); !number.isEmpty()) {
         painter->setPen(palette().color(QPalette::ButtonText));
         painter->drawText(QRect(textLeft, rect.top(), rect.right() - 4 - textLeft, rect.height()),
-                          Qt::AlignRight | Qt::AlignVCenter, QString::number(logicalIndex + 1));
+                          Qt::AlignRight | Qt::AlignVCenter, number);
     }
     painter->restore();
 }

@@ -312,6 +312,19 @@ private slots:
         QCOMPARE(model->index(1, 2).data().toString(), FormatMoney(-20));
         QCOMPARE(model->index(2, 2).data().toString(), FormatMoney(0));
     }
+
+    void numbersAndPercentagesRoundAsTheReportsDo()
+    {
+        TDBGridEh grid;
+        grid.addColumn({.field = "persen", .format = ColumnFormat::Percent});
+        grid.addColumn({.field = "jumlah", .format = ColumnFormat::Number});
+        // 1.005 is stored as 1.00499...: the program rounds its 15-digit form, half away from zero.
+        QCOMPARE(grid.valueText(0, 1.005), QStringLiteral("1,01% "));
+        QCOMPARE(grid.valueText(0, -1.005), QStringLiteral("(1,01%) "));
+        QCOMPARE(grid.valueText(1, 2.5), QStringLiteral("3 "));
+        QCOMPARE(grid.valueText(1, -1234567.0), QStringLiteral("(1.234.567) "));
+        QCOMPARE(grid.valueText(1, 0.0), QStringLiteral("-"));
+    }
 };
 
 QTEST_MAIN(TestDBGridEh)

@@ -416,6 +416,70 @@ private slots:
         QCOMPARE(ds.valueAt(2, 0).toLongLong(), 3);
         QCOMPARE(ds.state(), DataSet::State::Browse);
     }
+
+    void calculatedFieldsActLikeStoredOnes()
+    {
+        DataSet ds;
+        ds.addCalculatedField(QStringLiteral("laba"), FieldType::Float, 0, [](const DataRow &row) {
+            return row.value(QStringLiteral("saldo")).toDouble() - row.value(QStringLiteral("id")).toDouble();
+        });
+        ds.addCalculatedField(QStringLiteral("label"), FieldType::Text, 5, [](const DataRow &row) {
+            return row.value(QStringLiteral("nama")).toString() + u'!';  // cut to five characters
+        });
+        fill(ds, fiveRows);  // fields added after the calculated ones come before them
+        QCOMPARE(ds.fieldCount(), 5);
+        QCOMPARE(ds.fieldIndex(QStringLiteral("laba")), 3);
+        QVERIFY(ds.isCalculated(3) && !ds.isCalculated(2));
+        ds.first();
+        QCOMPARE(ds.value(QStringLiteral("laba")).toDouble(), 0.5);
+        QCOMPARE(ds.value(QStringLiteral("label")).toString(), QStringLiteral("Kas!"));
+
+        // Computed again when a row is posted.
+        ds.edit();
+        ds.setValue(QStringLiteral("saldo"), 10.0);
+        ds.post();
+        QCOMPARE(ds.value(QStringLiteral("laba")).toDouble(), 9.0);
+
+        // Sorted and filtered like a stored field.
+        ds.setSortOrder({{QStringLiteral("laba"), true}});
+        QCOMPARE(names(ds), QStringList({"Kas", "Modal", "Kas Kecil", "Piutang", "Bank"}));
+        ds.setFilter([](const DataRow &row) { return row.value(QStringLiteral("laba")).toDouble() >= 2; });
+        ds.setFiltered(true);
+        QCOMPARE(names(ds), QStringList({"Kas", "Modal", "Kas Kecil"}));
+
+        // A copy takes it as a field with its values.
+        DataSet copy;
+        copy.copyFrom(ds);
+        QCOMPARE(copy.valueAt(0, copy.fieldIndex(QStringLiteral("label"))).toString(), QStringLiteral("Kas!"));
+    }
+
+    void localDetailFollowsItsMaster()
+    {
+        DataSet master;
+        fill(master, {{1, "Kas"}, {2, "Bank"}, {3, "Modal"}});
+        DataSet detail;
+        detail.addField(QStringLiteral("id"), FieldType::Integer);
+        detail.addField(QStringLiteral("tiket"), FieldType::Text);
+        detail.open();
+        for (const auto &[id, tiket] : QList<QPair<int, QString>>{{1, "A"}, {2, "B"}, {1, "C"}, {3, "D"}}) {
+            detail.append();
+            detail.setValue(0, id);
+            detail.setValue(1, tiket);
+            detail.post();
+        }
+        detail.setMaster(&master, {{QStringLiteral("id"), QStringLiteral("id")}});
+        master.first();
+        QCOMPARE(detail.rowCount(), 2);
+        QCOMPARE(detail.value(QStringLiteral("tiket")).toString(), QStringLiteral("A"));
+        master.next();
+        QCOMPARE(detail.rowCount(), 1);
+        QCOMPARE(detail.value(QStringLiteral("tiket")).toString(), QStringLiteral("B"));
+        master.setFilter([](const DataRow &) { return false; });
+        master.setFiltered(true);
+        QCOMPARE(detail.rowCount(), 0);  // no master row: no detail rows
+        detail.setMaster(nullptr, {});
+        QCOMPARE(detail.rowCount(), 4);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDataSet)

@@ -1,0 +1,202 @@
+#include "platform/grid/grid_delegate.h"
+
+#include "platform/grid/data_grid.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QTableView>
+#include <QTimer>
+#include <QToolTip>
+
+GridDelegate::GridDelegate(DataGrid &grid)
+    : QStyledItemDelegate(&grid)
+    , m_grid(grid)
+{
+}
+
+int GridDelegate::buttonCount(int column) const
+{
+    const GridColumn &declared = m_grid.column(column);
+    return int(declared.buttons.size()) + (declared.pickList.isEmpty() ? 0 : 1);
+}
+
+QString GridDelegate::buttonText(int column, int button) const
+{
+    const GridColumn &declared = m_grid.column(column);
+    if (button >= declared.buttons.size())
+        return {};  // the pick list's drop-down arrow
+    const CellButton &b = declared.buttons.at(button);
+    if (!b.text.isEmpty())
+        return b.text;
+    if (!b.icon.isNull() || (b.action && !b.action->icon().isNull()))
+        return {};
+    if (b.action && !b.action->text().isEmpty() && b.action->text() != QStringLiteral("..."))
+        return b.action->text().remove(u'&');
+    return QStringLiteral("...");
+}
+
+bool GridDelegate::showsButtons(const QModelIndex &index) const
+{
+    if (!index.isValid() || buttonCount(index.column()) == 0)
+        return false;
+    return m_grid.column(index.column()).alwaysShowButtons || index.row() == m_grid.view()->currentIndex().row();
+}
+
+QList<QRect> GridDelegate::buttonRects(const QModelIndex &index, const QRect &cell) const
+{
+    QList<QRect> rects;
+    if (!showsButtons(index))
+        return rects;
+    const QFontMetrics metrics(m_grid.font());
+    const int count = buttonCount(index.column());
+    int right = cell.right();
+    QList<QRect> fromRight;
+    for (int button = count - 1; button >= 0; --button) {
+        const QString text = buttonText(index.column(), button);
+        const int width = std::max(cell.height(), metrics.horizontalAdvance(text) + 8);
+        const QRect rect(right - width + 1, cell.top() + 1, width, cell.height() - 2);
+        fromRight.prepend(rect);
+        right = rect.left() - 1;
+    }
+    rects = fromRight;
+    return rects;
+}
+
+void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const QList<QRect> rects = buttonRects(index, option.rect);
+    if (rects.isEmpty()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem text(option);
+    text.rect.setRight(rects.first().left() - 1);  // the text stops where the buttons start
+    QStyledItemDelegate::paint(painter, text, index);
+
+    const GridColumn &declared = m_grid.column(index.column());
+    QStyle *style = m_grid.style();
+    for (int button = 0; button < rects.size(); ++button) {
+        QStyleOptionButton face;
+        face.initFrom(m_grid.view());
+        face.rect = rects.at(button);
+        face.state = QStyle::State_Enabled | QStyle::State_Raised;
+        if (button < declared.buttons.size()) {
+            const CellButton &b = declared.buttons.at(button);
+            face.icon = !b.icon.isNull() ? b.icon : (b.action ? b.action->icon() : QIcon());
+            face.iconSize = QSize(face.rect.height() - 4, face.rect.height() - 4);
+            face.text = buttonText(index.column(), button);
+            style->drawControl(QStyle::CE_PushButton, &face, painter, m_grid.view());
+        } else {
+            style->drawControl(QStyle::CE_PushButtonBevel, &face, painter, m_grid.view());
+            QStyleOption arrow;
+            arrow.initFrom(m_grid.view());
+            arrow.rect = face.rect.adjusted(3, 3, -3, -3);
+            style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, painter, m_grid.view());
+        }
+    }
+}
+
+bool GridDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                               const QModelIndex &index)
+{
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QList<QRect> rects = buttonRects(index, option.rect);
+        for (int button = 0; button < rects.size(); ++button) {
+            if (mouse->button() != Qt::LeftButton || !rects.at(button).contains(mouse->position().toPoint()))
+                continue;
+            if (button < m_grid.column(index.column()).buttons.size()) {
+                m_grid.clickCellButton(index.row(), index.column(), button);
+            } else if (model->flags(index) & Qt::ItemIsEditable) {
+                m_grid.view()->setCurrentIndex(index);
+                m_dropDownOnOpen = true;
+                m_grid.view()->edit(index);
+            }
+            return true;
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+bool GridDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                             const QModelIndex &index)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const QList<QRect> rects = buttonRects(index, option.rect);
+        const QList<CellButton> &buttons = m_grid.column(index.column()).buttons;
+        for (int button = 0; button < rects.size() && button < buttons.size(); ++button) {
+            if (!rects.at(button).contains(event->pos()))
+                continue;
+            const CellButton &b = buttons.at(button);
+            const QString hint = !b.hint.isEmpty() ? b.hint : (b.action ? b.action->toolTip() : QString());
+            if (hint.isEmpty())
+                break;
+            QToolTip::showText(event->globalPos(), hint, view->viewport(), rects.at(button));
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+// ---------------------------------------------------------------- pick lists
+
+QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                    const QModelIndex &index) const
+{
+    const GridColumn &declared = m_grid.column(index.column());
+    if (declared.pickList.isEmpty()) {
+        m_dropDownOnOpen = false;
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+    auto *combo = new QComboBox(parent);
+    for (const PickItem &item : declared.pickList)
+        combo->addItem(item.text, item.code);
+    // The choice is taken as soon as it is made, as a list of fixed texts should.
+    connect(combo, &QComboBox::activated, this, [this, combo] {
+        emit const_cast<GridDelegate *>(this)->commitData(combo);
+    });
+    if (m_dropDownOnOpen)
+        QTimer::singleShot(0, combo, &QComboBox::showPopup);
+    m_dropDownOnOpen = false;
+    return combo;
+}
+
+void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    if (auto *combo = qobject_cast<QComboBox *>(editor);
+        combo && !m_grid.column(index.column()).pickList.isEmpty()) {
+        const QVariant code = index.data(Qt::EditRole);
+        combo->setCurrentIndex(code.isNull() ? -1 : combo->findData(code.toString()));
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    if (auto *combo = qobject_cast<QComboBox *>(editor);
+        combo && !m_grid.column(index.column()).pickList.isEmpty()) {
+        if (combo->currentIndex() >= 0)
+            model->setData(index, combo->currentData(), Qt::EditRole);
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+void GridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                        const QModelIndex &index) const
+{
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    // A cell with buttons keeps them clickable beside its editor.
+    const QList<QRect> rects = buttonRects(index, option.rect);
+    const QList<CellButton> &buttons = m_grid.column(index.column()).buttons;
+    if (!buttons.isEmpty() && !rects.isEmpty()) {
+        QRect rect = editor->geometry();
+        rect.setRight(rects.first().left() - 1);
+        editor->setGeometry(rect);
+    }
+}
