@@ -62,8 +62,10 @@ void HeaderBand::showUnit(const TUnitKerja &unit, const QByteArray &logo)
 {
     m_name->setText(unit.nama);
     m_address->setText(unit.alamat);
-    m_telephone->setText(QStringLiteral("Telepon ") + unit.telepon);
-    m_fax->setText(QStringLiteral("Fax.") + unit.fax);
+    // An empty number shows as "-", so the band never ends in a bare caption.
+    auto orDash = [](const QString &number) { return number.trimmed().isEmpty() ? QStringLiteral("-") : number; };
+    m_telephone->setText(QStringLiteral("Telepon ") + orDash(unit.telepon));
+    m_fax->setText(QStringLiteral("Fax.") + orDash(unit.fax));
     QPixmap picture;
     if (!logo.isEmpty() && picture.loadFromData(logo))
         m_logo->setPixmap(picture.scaledToHeight(kLogoHeight, Qt::SmoothTransformation));

@@ -3,12 +3,14 @@
 #include "core/app_paths.h"
 #include "core/application.h"
 #include "core/u_utils_init.h"
+#include "platform/widgets/action_boundary.h"
 
 int main(int argc, char *argv[])
 {
-    KvApplication app(argc, argv);  // shows what an action throws in the "Error" box
+    KvApplication app(argc, argv);  // the last net for an error that escapes an action
+    // No application display name: the window system would append it to every caption,
+    // and captions stand as the windows give them.
     QApplication::setApplicationName(QString::fromUtf8(AppTitle));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(AppTitle));
     InitUtils(); // locale and busy cursor, before any window exists
 
     TFMain mainWindow;
@@ -20,7 +22,7 @@ int main(int argc, char *argv[])
     try {
         started = mainWindow.startUp();
     } catch (const std::exception &error) {  // outside any event handler: not caught by app
-        ShowException(error);
+        ShowErrorOf(error);
     }
     if (!started)
         return 0;

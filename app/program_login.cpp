@@ -4,7 +4,6 @@
 #include "app/umain.h"
 #include "core/airport_list.h"
 #include "core/db_lookups.h"
-#include "session/login_boxes.h"
 #include "session/login_settings.h"
 
 ProgramLogin::ProgramLogin(TFMain &window)
@@ -12,7 +11,6 @@ ProgramLogin::ProgramLogin(TFMain &window)
     , m_users(window.koneksi(), ProgramLoginSettings())
     , m_session(m_users, window)
 {
-    InstallLoginPrompts();
     SetApplicationUserControl(&m_users);
     m_users.setRightsWindow(&window);
 

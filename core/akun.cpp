@@ -79,9 +79,9 @@ void bindAccountValues(DbQuery &query, const TAkun &akun, const QString &code)
 void insertAccount(const TAkun &akun, const QString &code)
 {
     if (!isSevenDigits(code))
-        throw DbError(QStringLiteral("Kode akun harus 7 digit angka: %1").arg(code));
+        throw AppError(QStringLiteral("Kode akun harus 7 digit angka: %1").arg(code));
     if (countRowsOfCode(code) > 0)
-        throw DbError(QStringLiteral("Kode akun %1 sudah ada.").arg(code));
+        throw AppError(QStringLiteral("Kode akun %1 sudah ada.").arg(code));
     DbQuery query(RequireKoneksi(),
                   QStringLiteral("insert into sys_akun (kode, rekening, keterangan, level, tipe, prefix, grup, sub_grup, "
                                  "no_urut, active, used_on, parent_id, custom_kode) values (:kode, :rekening, "

@@ -55,7 +55,7 @@ TAkun GetAkun(const QString &code);
 
 // Writes the record to the sys_akun row of its code; nothing happens for an empty code.
 // - A new account (id 0) is inserted. Its code must be exactly seven digits and no row
-//   may hold it yet: otherwise DbError is thrown and nothing is written (an account of
+//   may hold it yet: otherwise AppError is thrown and nothing is written (an account of
 //   the same code is never overwritten by a new one).
 // - A loaded account (id above 0) updates the row of its code (or is inserted, as above,
 //   when that row has gone meanwhile). The update always sets parent_id to 0.

@@ -1,7 +1,9 @@
 #include "core/application.h"
 
-#include "core/messages.h"
-#include "platform/data/db_error.h"
+#include "platform/widgets/action_boundary.h"
+#include "platform/widgets/message_box.h"
+
+#include <QtDebug>
 
 KvApplication::KvApplication(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -13,17 +15,11 @@ bool KvApplication::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &error) {
-        ShowException(error);
+        qWarning().noquote() << "An error escaped an event handler outside RunAction:" << error.what();
+        ShowErrorOf(error);
     } catch (...) {
+        qWarning().noquote() << "An unknown exception escaped an event handler outside RunAction";
         ShowError(QStringLiteral("Unknown error."));
     }
     return false;
-}
-
-void ShowException(const std::exception &error)
-{
-    if (const auto *dbError = dynamic_cast<const DbError *>(&error))
-        ShowError(dbError->message());
-    else
-        ShowError(QString::fromUtf8(error.what()));
 }

@@ -1,12 +1,11 @@
 #pragma once
-// The program's application object. Any exception that escapes an event handler (a
-// menu action, a button, a timer) ends only the user's action: its message is shown in
-// the "Error" box, for a database error the server's own text, and the program goes
-// on.
+// The program's application object. Actions catch what they throw at their own boundary
+// (RunAction, which every menu action passes through by ConnectWithRight). Should an
+// exception still escape an event handler, the application object is the last net: it
+// shows the error as the boundary would (ShowErrorOf), logs that it came through
+// unguarded, and the program goes on.
 
 #include <QApplication>
-
-#include <exception>
 
 class KvApplication : public QApplication
 {
@@ -15,6 +14,3 @@ public:
     KvApplication(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
 };
-
-// Shows an exception's message in the "Error" box (what the handler above does).
-void ShowException(const std::exception &error);

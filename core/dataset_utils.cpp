@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/sql_utils.h"
 #include "platform/data/sql_text.h"
+#include "platform/data/transaction.h"
 
 void RefreshKeepPosition(const QList<DataSet *> &dataSets, bool reopen)
 {
@@ -37,16 +38,16 @@ void ClearDataSet(DataSet &dataSet)
         dataSet.deleteRow();
 }
 
-void DeleteSelectedRows(const RowSelection &grid, const QString &table, const QString &keyColumn)
+bool DeleteSelectedRows(const RowSelection &grid, const QString &table, const QString &keyColumn)
 {
     if (!IsSqlIdentifier(table) || !IsSqlIdentifier(keyColumn))
         throw DbError(QStringLiteral("Not a table or column name: %1, %2").arg(table, keyColumn));
     DataSet *dataSet = grid.dataSet();
     const QList<Bookmark> selected = grid.selectedBookmarks();
     if (!dataSet || dataSet->isEmpty() || selected.isEmpty())
-        return;
+        return false;
     if (ShowKonfirmasi(QStringLiteral("Akan menghapus data dipilih?")) == mrTidak)
-        return;
+        return false;
 
     ControlsDisabled hold(*dataSet);
     const int keyField = dataSet->requireField(keyColumn);
@@ -57,13 +58,17 @@ void DeleteSelectedRows(const RowSelection &grid, const QString &table, const QS
 
     const QString sql = QStringLiteral("delete from ") + table + QStringLiteral(" where ") + keyColumn
                         + QStringLiteral(" = :key");
-    DbConnection *connection = GetKoneksi();
-    if (!connection)
-        throw DbError(QStringLiteral("No database connection."));
-    DbQuery query(*connection, sql);
+    // All rows or none: a failing delete (a row still in use, say) undoes the others.
+    DbConnection &connection = RequireKoneksi();
+    TransactionGuard transaction(connection.transactions());
+    DbQuery query(connection, sql);
     for (const QVariant &key : keys) {
         query.setSql(sql);
         query.bind(QStringLiteral("key"), key);
         query.execute();
     }
+    QString failure;
+    if (!transaction.commit(&failure))
+        throw DbError(failure, 0, QStringLiteral("COMMIT"));
+    return true;
 }

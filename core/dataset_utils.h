@@ -25,7 +25,8 @@ void ClearDataSet(DataSet &dataSet);
 // "delete from <table> where <keyColumn> = :key" with the row's key bound. Nothing is
 // asked when the dataset has no rows or nothing is selected. The table and key column
 // names come from code and must be plain identifiers (DbError otherwise). The dataset
-// is not re-read and the selection is not cleared: callers re-read their list. A
-// failing delete throws; the deletes before it stay done and the controls are
-// enabled again.
-void DeleteSelectedRows(const RowSelection &grid, const QString &table, const QString &keyColumn);
+// is not re-read and the selection is not cleared: callers re-read their list. The
+// deletes run in one transaction (joining a running one): a failing delete throws and
+// none of the rows is deleted; the controls are enabled again. Returns whether the rows
+// were deleted (false: nothing selected, or "Tidak").
+bool DeleteSelectedRows(const RowSelection &grid, const QString &table, const QString &keyColumn);

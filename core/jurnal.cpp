@@ -20,7 +20,7 @@ bool rowExists(const QString &table, qint64 id)
 void requireInt32(qint64 value, const QString &column)
 {
     if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
-        throw DbError(QStringLiteral("Nilai %1 (%2) di luar batas kolom.").arg(column).arg(value));
+        throw AppError(QStringLiteral("Nilai %1 (%2) di luar batas kolom.").arg(column).arg(value));
 }
 
 void bindHeaderValues(DbQuery &query, const TJurnal &jurnal)
@@ -114,8 +114,6 @@ bool JurnalExists(const QString &sourceTable, const QString &jenis, qint64 sourc
 bool ExchangeJurnalId(qint64 id1, qint64 id2)
 {
     DbConnection &connection = RequireKoneksi();
-    // Its rollback would also undo a caller's work: the exchange runs on its own.
-    Q_ASSERT(!connection.transactions().isActive());
     BeginTrans();
     try {
         DbQuery query(connection, QStringLiteral("select exchange_jurnal_id(:id1, :id2)"));
@@ -126,6 +124,9 @@ bool ExchangeJurnalId(qint64 id1, qint64 id2)
     } catch (const DbError &) {
         RollbackTrans();
         return false;
+    } catch (...) {
+        RollbackTrans();
+        throw;
     }
     return CommitTrans();
 }

@@ -52,7 +52,7 @@ struct TJurnalDetail
 // is inserted and the record's id becomes the server's new id (an id that names no row
 // therefore makes a new row with a new id). Every column but id is written, texts cut to
 // their widths. Returns the record's id. A det_id outside the 32-bit range of its column
-// throws DbError and writes nothing; database errors pass on.
+// throws AppError and writes nothing; database errors pass on.
 qint64 SaveJurnal(TJurnal &jurnal);
 
 // Writes a line the same way, into acc_jurnal_detail (or acc_jurnal_detail_tmp with the
@@ -64,8 +64,8 @@ qint64 SaveJurnalDetail(TJurnalDetail &line);
 bool JurnalExists(const QString &sourceTable, const QString &jenis, qint64 sourceId);
 
 // The two journals exchange their ids, lines included (the database's
-// exchange_jurnal_id), in a transaction of its own. True only when that transaction
-// committed: a failing exchange is rolled back and gives false; a failed commit is shown
-// in the error box (CommitTrans) and gives false. Must not be called inside a running
-// transaction, whose work its rollback would undo.
+// exchange_jurnal_id), in a transaction of its own (or as one step of a running one).
+// True only when the work stands: a failing exchange is rolled back and gives false
+// (inside a running transaction it abandons that whole transaction); a failed commit is
+// shown in the error box (CommitTrans) and gives false.
 bool ExchangeJurnalId(qint64 id1, qint64 id2);

@@ -41,14 +41,31 @@ QString BuildKeywordFilter(const QStringList &columns, const QStringList &keywor
     return buildFilter(columns, keywords, true);
 }
 
-QString BuildKeywordFilterList(const QStringList &columns, const QStringList &keywords)
-{
-    return buildFilter(columns, keywords, true);
-}
-
 QString BuildKeywordFilterPlain(const QStringList &columns, const QStringList &keywords)
 {
     return buildFilter(columns, keywords, false);
+}
+
+SqlCondition KeywordCondition(const QStringList &columns, const QStringList &keywords, const QString &namePrefix)
+{
+    SqlCondition condition;
+    for (const QString &keyword : keywords) {
+        if (keyword.trimmed().isEmpty())
+            continue;
+        condition.values.append(
+            {namePrefix + QString::number(condition.values.size()), u'%' + keyword.toUpper() + u'%'});
+    }
+    if (columns.isEmpty() || condition.values.isEmpty())
+        return {QStringLiteral("1=1"), {}};
+    QStringList terms;
+    for (const QString &column : columns) {
+        if (!IsSqlIdentifier(column))
+            throw DbError(QStringLiteral("Not a column name: %1").arg(column));
+        for (const auto &value : condition.values)
+            terms.append(QStringLiteral("(upper(%1) like :%2)").arg(column, value.first));
+    }
+    condition.text = u'(' + terms.join(QStringLiteral(" or ")) + u')';
+    return condition;
 }
 
 DataSet::Filter KeywordFilter(const QStringList &columns, const QStringList &keywords)

@@ -33,13 +33,13 @@ void writeOptionLines(const QStringList &lines)
 {
     const QString path = LocalOptionsFile();
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        throw DbError(QStringLiteral("Folder %1 tidak dapat dibuat.").arg(QFileInfo(path).absolutePath()));
+        throw AppError(QStringLiteral("Folder %1 tidak dapat dibuat.").arg(QFileInfo(path).absolutePath()));
     QSaveFile file(path);
     QByteArray bytes;
     for (const QString &line : lines)
         bytes += line.toUtf8() + "\r\n";
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw DbError(QStringLiteral("File %1 tidak dapat ditulis: %2").arg(path, file.errorString()));
+        throw AppError(QStringLiteral("File %1 tidak dapat ditulis: %2").arg(path, file.errorString()));
 }
 
 // The index of the line that holds the name, or -1.
@@ -65,7 +65,7 @@ QString localOption(const QString &name)
 void setLocalOption(const QString &name, const QString &value)
 {
     if (name.isEmpty() || name.contains(u'=') || name.contains(u'\r') || name.contains(u'\n'))
-        throw DbError(QStringLiteral("Nama opsi tidak valid: %1").arg(name));
+        throw AppError(QStringLiteral("Nama opsi tidak valid: %1").arg(name));
     QString oneLine = value;
     oneLine.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
 

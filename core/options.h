@@ -19,9 +19,9 @@ QString GetOption(const QString &name, bool local);
 // Stores the option. Database: returns the text that set_option gives back. Local:
 // returns "N"; the name's line is set, appended when the name is new, or removed for an
 // empty value; the config folder is made when missing. Local names must not be empty nor
-// hold "=" or a line break (DbError otherwise); a line break in a value is stored as a
+// hold "=" or a line break (AppError otherwise); a line break in a value is stored as a
 // blank, since the file keeps one option per line. A file that cannot be written throws
-// DbError.
+// AppError.
 QString SetOption(const QString &name, const QString &value, bool local);
 
 // The first day of the unit's fiscal year that starts in the given year: the month and

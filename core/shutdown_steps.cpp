@@ -1,7 +1,7 @@
 #include "core/shutdown_steps.h"
 
-#include "core/application.h"
 #include "core/messages.h"
+#include "platform/widgets/action_boundary.h"
 
 #include <QtDebug>
 
@@ -16,7 +16,7 @@ void RunGuardedSteps(const QList<GuardedStep> &steps)
             step.run();
         } catch (const std::exception &error) {
             qWarning().noquote() << "End-of-program step" << step.name << "failed:" << QString::fromUtf8(error.what());
-            ShowException(error);
+            ShowErrorOf(error);
         } catch (...) {
             qWarning().noquote() << "End-of-program step" << step.name << "failed";
             ShowError(QStringLiteral("Unknown error."));

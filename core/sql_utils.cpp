@@ -145,10 +145,12 @@ void BeginTrans()
 
 bool CommitTrans()
 {
+    TransactionManager &transactions = RequireKoneksi().transactions();
     QString failure;
-    if (RequireKoneksi().transactions().commit(&failure))
+    if (transactions.commit(&failure))
         return true;
-    ShowError(QStringLiteral("Terjadi error saat menyimpan transaksi:\r") + failure);
+    if (!transactions.isActive())  // inner levels leave the telling to the outermost one
+        ShowError(QStringLiteral("Terjadi error saat menyimpan transaksi:\r") + failure);
     return false;
 }
 

@@ -66,14 +66,18 @@ QString DateToSql(const QDate &value);
 // SQL form.
 QString FloatToSqlStr(double value);
 
-// The one transaction of the shared connection: BeginTrans starts one unless one is
-// running (then it joins it; there is no counting), and the first CommitTrans or
-// RollbackTrans ends it for everybody. Without a running transaction both do nothing.
+// The one transaction of the shared connection (TransactionManager): BeginTrans starts
+// one unless one is running, else joins it one level deeper; CommitTrans and
+// RollbackTrans end one level. An inner RollbackTrans cannot undo only its own part: it
+// marks the whole transaction abandoned, and the outermost CommitTrans then rolls all
+// of it back and returns false. Without a running transaction both do nothing.
 // BeginTrans throws DbError when the server refuses.
-// CommitTrans returns whether the work is committed: on failure it shows
-// "Terjadi error saat menyimpan transaksi:\r" and the server's message in the error
-// box, rolls back what the server still holds and returns false, so a save never says
-// it saved after a failed commit. Without a running transaction it returns true.
+// CommitTrans returns whether the work is (still) to be committed: when the outermost
+// commit fails or the transaction was abandoned it shows
+// "Terjadi error saat menyimpan transaksi:\r" and the reason in the error box, rolls back
+// what the server still holds and returns false, so a save never says it saved after a
+// failed commit. An inner CommitTrans of an abandoned transaction returns false without
+// a box (the outermost one shows it). Without a running transaction it returns true.
 void BeginTrans();
 bool CommitTrans();
 void RollbackTrans();

@@ -5,11 +5,11 @@
 QString GenTransNum(const QString &unit, const QString &series, const QString &prefix, bool flag)
 {
     if (unit.size() != 3)
-        throw DbError(QStringLiteral("Kode unit harus 3 digit."));
+        throw AppError(QStringLiteral("Kode unit harus 3 digit."));
     if (prefix.size() != 3)
-        throw DbError(QStringLiteral("Prefix nomor harus 3 digit."));
+        throw AppError(QStringLiteral("Prefix nomor harus 3 digit."));
     if (series.isEmpty() || series.size() > 40)
-        throw DbError(QStringLiteral("Nama Kode Transaksi tidak valid, harus 1-40 karakter."));
+        throw AppError(QStringLiteral("Nama Kode Transaksi tidak valid, harus 1-40 karakter."));
 
     DbQuery query(RequireKoneksi(), QStringLiteral("select gen_trans_num(:series, :unit, :prefix, :flag)"));
     query.bind(QStringLiteral("series"), series);
@@ -19,7 +19,7 @@ QString GenTransNum(const QString &unit, const QString &series, const QString &p
     query.open();
     const QString number = query.value(0).toString();
     if (number.trimmed().isEmpty())
-        throw DbError(QStringLiteral("Nomor transaksi tidak dapat dibuat."), 0, query.sql());
+        throw AppError(QStringLiteral("Nomor transaksi tidak dapat dibuat."));
     return number;
 }
 
@@ -27,7 +27,7 @@ QString GenNomorPOTiket(const QString &unit)
 {
     try {
         return GenTransNum(unit, QStringLiteral("POTIKET"), QStringLiteral("TPO"), true);
-    } catch (const DbError &) {
+    } catch (const AppError &) {  // a refusal or a database error: no number
         return {};
     }
 }

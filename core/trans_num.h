@@ -7,11 +7,11 @@
 #include <QString>
 
 // The next number of the series in the unit. The arguments are checked in this order:
-//   unit code of 3 characters, else DbError "Kode unit harus 3 digit.";
+//   unit code of 3 characters, else AppError "Kode unit harus 3 digit.";
 //   prefix of 3 characters, else "Prefix nomor harus 3 digit.";
 //   series name of 1-40 characters, else
 //   "Nama Kode Transaksi tidak valid, harus 1-40 karakter.".
-// A database error passes on as DbError, and so does an empty answer of the routine
+// A database error passes on as DbError; an empty answer of the routine throws AppError
 // ("Nomor transaksi tidak dapat dibuat."): the result is never an empty number.
 QString GenTransNum(const QString &unit, const QString &series, const QString &prefix, bool flag);
 

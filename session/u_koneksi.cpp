@@ -1,9 +1,10 @@
 #include "session/u_koneksi.h"
 
 #include "core/busy_cursor.h"
-#include "core/input_box.h"
 #include "core/messages.h"
 #include "platform/login/password_edit.h"
+#include "platform/widgets/input_box.h"
+#include "platform/widgets/modal_dialog.h"
 #include "session/connection_test.h"
 
 #include <QComboBox>
@@ -291,7 +292,7 @@ bool ShowKoneksi(TKoneksiProfile &profile, QWidget *parent, const QString &fileN
     LoadProfilesFile(fileName, rows);
     TFKoneksi dialog(parent);
     dialog.loadProfiles(rows);
-    if (dialog.exec() != 1)
+    if (ExecModal(dialog) != TagAccepted)
         return false;
     QString error;
     if (!SaveProfilesFile(fileName, dialog.table().rows(), &error)) {

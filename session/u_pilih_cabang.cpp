@@ -2,12 +2,14 @@
 
 #include "core/messages.h"
 #include "core/sql_utils.h"
+#include "platform/widgets/modal_dialog.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,11 +30,8 @@ QLineEdit *readOnlyEdit(const QString &name)
 
 QList<AccessibleUnit> ReadAccessibleUnits(const QString &login)
 {
-    DbConnection *connection = GetKoneksi();
-    if (!connection)
-        throw DbError(QStringLiteral("No database connection."));
     // A CALL goes as plain text: the login enters it only as a QStr literal.
-    DbQuery q(*connection, QStringLiteral("call gen_accessible_unit(%1);").arg(QStr(login)));
+    DbQuery q(RequireKoneksi(), QStringLiteral("call gen_accessible_unit(%1);").arg(QStr(login)));
     QList<AccessibleUnit> units;
     for (q.open(); !q.eof(); q.next()) {
         units.append(AccessibleUnit{q.value(QStringLiteral("kode")).toString(),
@@ -176,10 +175,19 @@ void TFPilihCabang::tutupClicked()
     done(2);
 }
 
+void TFPilihCabang::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        tutupClicked();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 bool PilihCabang(QString &code, const QString &userName, const QString &login, QWidget *parent)
 {
     TFPilihCabang picker(userName, ReadAccessibleUnits(login), parent);
-    picker.exec();
+    ExecModal(picker);
     if (picker.tag() != 1)
         return false;
     code = picker.selectedKode();

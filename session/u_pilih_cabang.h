@@ -51,6 +51,10 @@ public:
     void tutupClicked();
     void detailToggled(bool shown);
 
+protected:
+    // Escape is the "Tutup" button's key: it asks before the program ends.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void buildWidgets();
     void fillList();

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "platform/login/password_edit.h"
 #include "platform/login/password_hash.h"
+#include "platform/widgets/modal_dialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -102,5 +103,5 @@ void TFScreenLocker::keyPressEvent(QKeyEvent *event)
 int ShowScreenLocker(const QString &userName, const QString &passwordHash, QWidget *parent)
 {
     TFScreenLocker locker(userName, passwordHash, parent);
-    return locker.exec();
+    return ExecModal(locker);
 }

@@ -2,7 +2,7 @@
 // TFInputDate: one date ("dd/MM/yyyy") with the buttons "Save" (default) and "Batal"
 // (and Escape).
 
-#include "core/dialogs/modal_dialog.h"
+#include "platform/widgets/modal_dialog.h"
 
 #include <QDate>
 

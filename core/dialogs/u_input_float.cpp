@@ -275,8 +275,14 @@ bool InputBayar(const QString &caption, const QString &caption1, const QString &
                 const QString &captionPay, double amount1, double amount2, double amount3, double &pay,
                 QDateTime &date, QString &accountCode, bool editable, QWidget *parent)
 {
+    return InputBayar({caption, caption1, caption2, caption3, captionPay, amount1, amount2, amount3, pay, editable},
+                      pay, date, accountCode, parent);
+}
+
+bool InputBayar(const TPInputFloat::Bayar &bayar, double &pay, QDateTime &date, QString &accountCode, QWidget *parent)
+{
     TPInputFloat dialog(parent);
-    dialog.prepareBayar({caption, caption1, caption2, caption3, captionPay, amount1, amount2, amount3, pay, editable});
+    dialog.prepareBayar(bayar);
     pay = 0;
     date = BlankDate();
     accountCode.clear();

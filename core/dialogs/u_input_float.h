@@ -20,7 +20,7 @@
 // it. The code, the limit and the edit mode are kept by the dialog itself, so entering
 // an empty "Bayar Ke" never loses them.
 
-#include "core/dialogs/modal_dialog.h"
+#include "platform/widgets/modal_dialog.h"
 
 #include <QDateTime>
 #include <QString>
@@ -126,6 +126,10 @@ bool InputFloat(const QString &caption, const QString &prompt, double &value, QW
 bool InputBayar(const QString &caption, const QString &caption1, const QString &caption2, const QString &caption3,
                 const QString &captionPay, double amount1, double amount2, double amount3, double &pay,
                 QDateTime &date, QString &accountCode, bool editable, QWidget *parent = nullptr);
+// The same with the captions and amounts named (TPInputFloat::Bayar; its pay is the
+// proposal).
+bool InputBayar(const TPInputFloat::Bayar &bayar, double &pay, QDateTime &date, QString &accountCode,
+                QWidget *parent = nullptr);
 
 // A change of a payment: True when accepted, with the new amount, date and account
 // code; otherwise false and the variables unchanged.

@@ -90,8 +90,7 @@ bool TFPilihAKun::load(const QString &prefixes)
 {
     const PrefixCondition condition = BuildPrefixCondition(prefixes);
     m_accounts->setQuery(RequireKoneksi(), PilihAkunSql(condition.text));
-    for (const auto &[name, value] : condition.values)
-        m_accounts->bind(name, value);
+    condition.bindTo(*m_accounts);
     m_accounts->open();
     m_accounts->first();
     return !m_accounts->isEmpty();

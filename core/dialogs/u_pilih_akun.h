@@ -8,7 +8,8 @@
 // Escape cancels.
 
 #include "core/akun.h"
-#include "core/dialogs/modal_dialog.h"
+#include "platform/data/sql_condition.h"
+#include "platform/widgets/modal_dialog.h"
 
 #include <QList>
 #include <QPair>
@@ -23,11 +24,7 @@ class TDBGridEh;
 // the text "( (a.kode like :pfx0) or (a.kode like :pfx1)) and " with pfx0 = "111%" and
 // pfx1 = "112%". Each item is trimmed and loses one trailing "%"; empty items are
 // skipped (they would match every account). No prefix gives an empty condition.
-struct PrefixCondition
-{
-    QString text;
-    QList<QPair<QString, QVariant>> values;
-};
+using PrefixCondition = SqlCondition;
 PrefixCondition BuildPrefixCondition(const QString &prefixes);
 
 // The account query with the condition in place of its "%pfx%".

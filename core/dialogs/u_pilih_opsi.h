@@ -2,7 +2,7 @@
 // TFPilihOpsi: one of a few options in a list. "OK", Enter or a double click on an
 // option accepts; "Batal" or Escape cancels.
 
-#include "core/dialogs/modal_dialog.h"
+#include "platform/widgets/modal_dialog.h"
 
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 // proportions kept. "Browse..." loads a bitmap file, "Clear" empties the picture,
 // "Save..." writes it to a bitmap file, "OK" accepts, "Cancel" (or Escape) cancels.
 
-#include "core/dialogs/modal_dialog.h"
+#include "platform/widgets/modal_dialog.h"
 
 #include <QImage>
 

@@ -85,6 +85,7 @@ void TFSelectKodeName::buildWidgets()
     m_grid->view()->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->view()->installEventFilter(this);
+    connect(m_rows, &DataSet::currentRowChanged, this, [this] { m_pastEnd = false; });
     connect(m_grid->view(), &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid())
             okClicked();
@@ -207,7 +208,9 @@ bool TFSelectKodeName::gridKeyPressed(int key)
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter: okClicked(); return true;
-    // Up on the first row and Down on the last cannot move: they go to the search panel.
+    // Up on the first row goes to the search panel. Down on the last row first reaches
+    // the end of the data; a second Down there goes to the search panel (at once when the
+    // list is empty).
     case Qt::Key_Up:
         if (row > 0)
             return false;
@@ -216,6 +219,10 @@ bool TFSelectKodeName::gridKeyPressed(int key)
     case Qt::Key_Down:
         if (row >= 0 && row < m_rows->rowCount() - 1)
             return false;
+        if (row >= 0 && !m_pastEnd) {
+            m_pastEnd = true;
+            return true;
+        }
         m_grid->openSearchPanel();
         return true;
     default: return false;
@@ -237,15 +244,22 @@ bool SelectKodeName(const QString &sql, const QStringList &displayFields, const 
                     QStringList &result, int width, int height, const QString &caption,
                     std::function<void()> editCallback, const SqlParams &params, QWidget *parent)
 {
+    return SelectKodeName(SelectKodeNameOptions{sql, displayFields, titles, widths, searchFields, returnFields, width,
+                                                height, caption, std::move(editCallback), params},
+                          result, parent);
+}
+
+bool SelectKodeName(const SelectKodeNameOptions &options, QStringList &result, QWidget *parent)
+{
     TFSelectKodeName dialog(parent);
-    dialog.setEditCallback(std::move(editCallback));
-    dialog.setSize(width, height);
-    dialog.load(sql, params, {displayFields, titles, widths});
-    dialog.setSearchFields(searchFields);
-    dialog.setCaption(caption);
+    dialog.setEditCallback(options.editCallback);
+    dialog.setSize(options.width, options.height);
+    dialog.load(options.sql, options.params, {options.displayFields, options.titles, options.widths});
+    dialog.setSearchFields(options.searchFields);
+    dialog.setCaption(options.caption);
     if (ExecModal(dialog) != TagAccepted)
         return false;
-    result = dialog.returnValues(returnFields);
+    result = dialog.returnValues(options.returnFields);
     return !result.isEmpty();
 }
 
@@ -254,13 +268,18 @@ qint64 PilihBankAccount(QString &akun, QString &nama, QString &noRek, QWidget *p
     akun.clear();
     nama.clear();
     noRek.clear();
+    SelectKodeNameOptions lookup;
+    lookup.sql = QStringLiteral("select nama_bank, bank_id, ref_id, no_rek, nama, akun from vw_bank_account");
+    lookup.displayFields = {QStringLiteral("nama_bank"), QStringLiteral("nama"), QStringLiteral("no_rek")};
+    lookup.titles = {QStringLiteral("Bank"), QStringLiteral("Nama"), QStringLiteral("No. Rekening")};
+    lookup.widths = {150, 150, 150};
+    lookup.returnFields = {QStringLiteral("ref_id"), QStringLiteral("nama"), QStringLiteral("akun"),
+                           QStringLiteral("no_rek")};
+    lookup.width = 400;
+    lookup.height = 300;
+    lookup.caption = QStringLiteral("Pilih Bank");
     QStringList values;
-    if (!SelectKodeName(QStringLiteral("select nama_bank, bank_id, ref_id, no_rek, nama, akun from vw_bank_account"),
-                        {QStringLiteral("nama_bank"), QStringLiteral("nama"), QStringLiteral("no_rek")},
-                        {QStringLiteral("Bank"), QStringLiteral("Nama"), QStringLiteral("No. Rekening")}, {},
-                        {QStringLiteral("ref_id"), QStringLiteral("nama"), QStringLiteral("akun"),
-                         QStringLiteral("no_rek")},
-                        {150, 150, 150}, values, 400, 300, QStringLiteral("Pilih Bank"), {}, {}, parent))
+    if (!SelectKodeName(lookup, values, parent))
         return 0;
     nama = values.at(1);
     akun = values.at(2);

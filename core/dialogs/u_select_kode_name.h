@@ -10,7 +10,7 @@
 // (F2, hint "Edit Data...") runs the caller's edit callback and is enabled only with
 // one. Below the grid, a "Cari" row that is always disabled.
 
-#include "core/dialogs/modal_dialog.h"
+#include "platform/widgets/modal_dialog.h"
 
 #include <QList>
 #include <QPair>
@@ -85,6 +85,9 @@ private:
 
     DataSet *m_rows = nullptr;
     TDBGridEh *m_grid = nullptr;
+    // Down was pressed on the last row (the end of the data): the next Down there opens
+    // the search panel. Any move of the current row clears it.
+    bool m_pastEnd = false;
     QPushButton *m_okButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
     QPushButton *m_editButton = nullptr;
@@ -106,6 +109,33 @@ bool SelectKodeName(const QString &sql, const QStringList &displayFields, const 
                     QStringList &result, int width = 0, int height = 0, const QString &caption = {},
                     std::function<void()> editCallback = {}, const SqlParams &params = {},
                     QWidget *parent = nullptr);
+
+// The same with the arguments named, for calls that read better that way:
+//
+//     SelectKodeNameOptions lookup;
+//     lookup.sql = "select kode, rekening, akun from vw_akun";
+//     lookup.displayFields = {"akun"};
+//     lookup.titles = {"Akun/Perkiraan"};
+//     lookup.widths = {350};
+//     lookup.searchFields = {"kode", "rekening"};
+//     lookup.returnFields = {"kode", "akun"};
+//     lookup.caption = "Pilih Rekening";
+//     if (SelectKodeName(lookup, result)) ...
+struct SelectKodeNameOptions
+{
+    QString sql;
+    QStringList displayFields;
+    QStringList titles;
+    QList<int> widths;
+    QStringList searchFields;
+    QStringList returnFields;
+    int width = 0;
+    int height = 0;
+    QString caption;
+    std::function<void()> editCallback;
+    SqlParams params;
+};
+bool SelectKodeName(const SelectKodeNameOptions &options, QStringList &result, QWidget *parent = nullptr);
 
 // The firm's bank accounts ("Pilih Bank": "Bank", "Nama", "No. Rekening"). Returns the
 // id of the bank account chosen (its ref_bank_account row), 0 when none, and sets its

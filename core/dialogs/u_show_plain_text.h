@@ -2,7 +2,7 @@
 // TFShowPlainText: name=value lines in a two-column list (the columns follow the
 // window's width) and one "OK" button, which also takes Enter and Escape.
 
-#include "core/dialogs/modal_dialog.h"
+#include "platform/widgets/modal_dialog.h"
 
 #include <QStringList>
 

@@ -3,8 +3,7 @@
 #include <QSqlError>
 
 DbError::DbError(const QString &message, int code, const QString &statement)
-    : std::runtime_error(message.toStdString())
-    , m_message(message)
+    : AppError(message)
     , m_code(code)
     , m_statement(statement)
 {

@@ -1,16 +1,17 @@
 #pragma once
-// The one exception type of the data layer. A failing statement throws it with the
-// server's own message, the server's error number and the statement that failed; the
-// layer's own refusals (an unbound parameter, "SQL is empty.", a misuse of a dataset)
-// throw it with code 0.
+// The error of the data layer. A failing statement throws it with the server's own
+// message, the server's error number and the statement that failed; the layer's own
+// refusals (an unbound parameter, "SQL is empty.", a misuse of a dataset) throw it with
+// code 0. message() is the server's text; what the user is shown comes from
+// UserErrorText (error_text.h), which keeps the server's text for the program's log.
+
+#include "platform/data/app_error.h"
 
 #include <QString>
 
-#include <stdexcept>
-
 class QSqlError;
 
-class DbError : public std::runtime_error
+class DbError : public AppError
 {
 public:
     explicit DbError(const QString &message, int code = 0, const QString &statement = {});
@@ -19,12 +20,10 @@ public:
     // server sent none (a lost connection, for instance).
     static DbError fromSqlError(const QSqlError &error, const QString &statement);
 
-    QString message() const { return m_message; }
-    int code() const { return m_code; }            // the server's error number, 0 for our own
+    int code() const { return m_code; }  // the server's error number, 0 for our own
     QString statement() const { return m_statement; }
 
 private:
-    QString m_message;
     int m_code = 0;
     QString m_statement;
 };

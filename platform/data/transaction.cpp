@@ -5,23 +5,42 @@
 
 #include <QSqlError>
 
+QString TransactionManager::abandonedText()
+{
+    return QStringLiteral("Sebagian pekerjaan gagal; seluruh transaksi dibatalkan.");
+}
+
 bool TransactionManager::begin()
 {
-    if (m_active)
+    if (m_depth > 0) {
+        ++m_depth;
         return false;
+    }
     QSqlDatabase db = m_connection.database();
     if (!db.transaction())
         throw DbError::fromSqlError(db.lastError(), QStringLiteral("BEGIN WORK"));
-    m_active = true;
+    m_depth = 1;
+    m_abandoned = false;
     return true;
 }
 
 bool TransactionManager::commit(QString *failure)
 {
-    if (!m_active)
+    if (m_depth == 0)
         return true;
-    m_active = false;
+    if (--m_depth > 0) {
+        if (m_abandoned && failure)
+            *failure = abandonedText();
+        return !m_abandoned;
+    }
     QSqlDatabase db = m_connection.database();
+    if (m_abandoned) {
+        m_abandoned = false;
+        db.rollback();
+        if (failure)
+            *failure = abandonedText();
+        return false;
+    }
     if (db.commit())
         return true;
     const DbError error = DbError::fromSqlError(db.lastError(), QStringLiteral("COMMIT"));
@@ -33,9 +52,13 @@ bool TransactionManager::commit(QString *failure)
 
 bool TransactionManager::rollback()
 {
-    if (!m_active)
+    if (m_depth == 0)
         return true;
-    m_active = false;
+    if (--m_depth > 0) {
+        m_abandoned = true;
+        return true;
+    }
+    m_abandoned = false;
     return m_connection.database().rollback();
 }
 
@@ -53,6 +76,9 @@ TransactionGuard::~TransactionGuard()
 
 bool TransactionGuard::commit(QString *failure)
 {
+    if (m_done)  // a second commit of the same level changes nothing
+        return m_committed;
     m_done = true;
-    return m_owner ? m_manager.commit(failure) : true;
+    m_committed = m_manager.commit(failure);
+    return m_committed;
 }

@@ -1,8 +1,13 @@
 #pragma once
-// The one transaction of a connection. Qt does not say whether a transaction is
-// running, so the manager keeps its own flag. There is no nesting: begin() while one is
-// active joins it, and the first commit or rollback ends it for everybody. Statements
-// that define tables or routines end a running transaction on the server by themselves.
+// The one transaction of a connection, with nesting that cannot lie. Qt does not say
+// whether a transaction is running, so the manager keeps its own count. The outermost
+// begin() starts the transaction on the server; an inner begin() joins it and only
+// counts. An inner step that ends with rollback() (or a guard left without commit)
+// cannot undo only its own part, so it marks the whole transaction abandoned: the work
+// stays pending until the outermost step ends, and the outermost commit() then rolls
+// everything back and returns false. A window therefore never says "Data telah
+// disimpan." after part of its work was undone. Statements that define tables or
+// routines end a running transaction on the server by themselves.
 
 #include <QString>
 
@@ -13,34 +18,48 @@ class TransactionManager
 public:
     explicit TransactionManager(DbConnection &connection) : m_connection(connection) {}
 
-    bool isActive() const { return m_active; }
+    bool isActive() const { return m_depth > 0; }
+    // How many begin() calls are open: 1 for a transaction without inner steps.
+    int depth() const { return m_depth; }
+    // Whether an inner step rolled back: the running transaction can only be undone.
+    bool isAbandoned() const { return m_abandoned; }
 
-    // Starts a transaction unless one is active. Returns true when it started one,
-    // false when it joined the running one. Throws DbError when the server refuses.
+    // Starts a transaction unless one is active, else joins it (one level deeper).
+    // Returns true when it started one. Throws DbError when the server refuses; the
+    // count is then unchanged.
     bool begin();
 
-    // Commits the running transaction. Returns false only when a commit was tried and
-    // failed; then the transaction is rolled back as far as the server still can, the
-    // flag is cleared and failure (when given) receives the server's message. Without
-    // a running transaction it does nothing and returns true.
+    // Ends one level. An inner level returns false (with the reason in failure) when the
+    // transaction was abandoned, true otherwise; the server is not told. The outermost
+    // level commits, or rolls back and returns false when the transaction was abandoned
+    // or the server refused the commit (failure then receives the reason). Without a
+    // running transaction it does nothing and returns true.
     bool commit(QString *failure = nullptr);
 
-    // Rolls back the running transaction, if any. The flag is cleared whatever the
-    // server answers; returns false when the server refused.
+    // Ends one level. An inner level marks the transaction abandoned; the outermost
+    // level rolls the work back (false when the server refused). Without a running
+    // transaction it does nothing and returns true.
     bool rollback();
 
-    // Clears the flag without telling the server (the connection is being closed).
-    void forget() { m_active = false; }
+    // Clears the count without telling the server (the connection is being closed).
+    void forget()
+    {
+        m_depth = 0;
+        m_abandoned = false;
+    }
+
+    // The reason commit() gives for a transaction abandoned by an inner step.
+    static QString abandonedText();
 
 private:
     DbConnection &m_connection;
-    bool m_active = false;
+    int m_depth = 0;
+    bool m_abandoned = false;
 };
 
-// A transaction for one block of code: it starts (or joins) the transaction, and rolls
-// it back when the block is left without a commit, by an exception or an early return.
-// Only the guard that started the transaction commits it; a joining guard's commit
-// leaves that to the owner.
+// A transaction for one block of code: it starts (or joins) the transaction, and ends
+// its level with rollback() when the block is left without a commit, by an exception
+// or an early return. commit() ends its level as TransactionManager::commit does.
 class TransactionGuard
 {
 public:
@@ -56,4 +75,5 @@ private:
     TransactionManager &m_manager;
     bool m_owner = false;
     bool m_done = false;
+    bool m_committed = false;
 };

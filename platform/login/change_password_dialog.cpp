@@ -1,8 +1,8 @@
 #include "platform/login/change_password_dialog.h"
 #include "platform/login/save_cancel_row.h"
 
-#include "platform/login/login_prompts.h"
 #include "platform/login/password_edit.h"
+#include "platform/widgets/message_box.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -80,13 +80,13 @@ void TFChangePassword::saveClicked()
     const PasswordChange change{m_currentEdit->text(), m_newEdit->text(), m_confirmationEdit->text()};
     const PasswordCheck check = CheckNewPassword(change, m_user, m_rule);
     if (!check.ok) {
-        LoginWarning(check.message);
+        ShowPeringatan(check.message);
         if (QLineEdit *edit = editOf(check.focus))
             edit->setFocus();
         return;
     }
     m_store(change.newPassword);
-    LoginInformation(QStringLiteral("Password sukses diganti!"));
+    ShowInformasi(QStringLiteral("Password sukses diganti!"));
     done(1);
 }
 

@@ -1,8 +1,8 @@
 #include "platform/login/login_dialog.h"
 
-#include "platform/login/login_prompts.h"
 #include "platform/login/password_edit.h"
 #include "platform/login/remembered_login.h"
+#include "platform/widgets/message_box.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -78,7 +78,7 @@ void TFLogin::okClicked()
         done(1);
         return;
     }
-    LoginWarning(InvalidLoginText);
+    ShowPeringatan(InvalidLoginText);
     m_passwordEdit->setFocus();
     m_passwordEdit->selectAll();
 }

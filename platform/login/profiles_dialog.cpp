@@ -1,6 +1,7 @@
 #include "platform/login/profiles_dialog.h"
 
-#include "platform/login/login_prompts.h"
+#include "platform/widgets/input_box.h"
+#include "platform/widgets/message_box.h"
 
 TFProfiles::TFProfiles(const UserAdminContext &context, QWidget *parent)
     : UserListDialog(context, QStringLiteral("FProfiles"), QStringLiteral("Data Grup User"),
@@ -24,11 +25,11 @@ bool TFProfiles::selectName(const QString &name)
 
 bool TFProfiles::askName(QString &name)
 {
-    if (!LoginInput(QStringLiteral("Grup User"), QStringLiteral("Nama grup user:"), name))
+    if (!InputQuery(QStringLiteral("Grup User"), QStringLiteral("Nama grup user:"), name))
         return false;
     name = name.trimmed();
     if (name.isEmpty()) {
-        LoginWarning(QStringLiteral("Nama grup harus diisi."));
+        ShowPeringatan(QStringLiteral("Nama grup harus diisi."));
         return false;
     }
     return true;
@@ -61,8 +62,9 @@ void TFProfiles::deleteClicked()
     const UserRecord *row = current();
     if (!row)
         return;
-    if (!LoginConfirm(QStringLiteral("Hapus grup user %1?\rUser dalam grup ini tidak lagi memiliki grup.")
-                          .arg(row->name)))
+    if (ShowKonfirmasi(
+            QStringLiteral("Hapus grup user %1?\rUser dalam grup ini tidak lagi memiliki grup.").arg(row->name))
+        != mrYa)
         return;
     m_store.deleteProfile(row->id);
     refresh();

@@ -2,11 +2,13 @@
 
 #include "platform/login/change_password_dialog.h"
 #include "platform/login/login_dialog.h"
-#include "platform/login/login_prompts.h"
 #include "platform/login/password_hash.h"
 #include "platform/login/profiles_dialog.h"
 #include "platform/login/user_store.h"
 #include "platform/login/users_dialog.h"
+#include "platform/widgets/action_boundary.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/modal_dialog.h"
 
 #include <QAction>
 #include <QDebug>
@@ -48,7 +50,7 @@ void UserControl::setUpAdmin()
         if (m_settings.usedInitialAdminPassword)
             m_settings.usedInitialAdminPassword();
         if (!m_settings.firstLoginNotice.isEmpty())
-            LoginInformation(m_settings.firstLoginNotice);
+            ShowInformasi(m_settings.firstLoginNotice);
         break;
     case AdminSetUp::NoPassword:
         qWarning("The administrator login has no password and no initial password is configured.");
@@ -62,7 +64,7 @@ bool UserControl::execLogin(QWidget *parent)
     TFLogin dialog(
         m_settings.rememberedLoginFile,
         [this](const QString &login, const QString &password) { return tryLogin(login, password); }, parent);
-    return dialog.exec() == 1;
+    return ExecModal(dialog) == TagAccepted;
 }
 
 bool UserControl::tryLogin(const QString &login, const QString &password)
@@ -103,7 +105,7 @@ bool UserControl::changePassword(QWidget *parent)
     TFChangePassword dialog(
         ruleUser, m_settings.passwordRule, [this](const QString &password) { changeStoredPassword(password); },
         parent);
-    return dialog.exec() == 1;
+    return ExecModal(dialog) == TagAccepted;
 }
 
 void UserControl::changeStoredPassword(const QString &newPassword)
@@ -118,7 +120,7 @@ void UserControl::showUsers(QWidget *parent)
                              m_rightsWindow ? CollectRightItems(m_rightsWindow) : QList<RightItem>(),
                              m_settings.passwordRule, m_onAddUser};
     TFUsers dialog(context, parent);
-    dialog.exec();
+    ExecModal(dialog);
 }
 
 void UserControl::showProfiles(QWidget *parent)
@@ -127,7 +129,7 @@ void UserControl::showProfiles(QWidget *parent)
                              m_rightsWindow ? CollectRightItems(m_rightsWindow) : QList<RightItem>(),
                              m_settings.passwordRule, {}};
     TFProfiles dialog(context, parent);
-    dialog.exec();
+    ExecModal(dialog);
 }
 
 void SetApplicationUserControl(UserControl *control) { applicationControl() = control; }
@@ -153,6 +155,6 @@ void ConnectWithRight(QAction *action, QObject *context, std::function<void()> h
 {
     QObject::connect(action, &QAction::triggered, context, [action, handler = std::move(handler)] {
         if (HasRight(action->objectName()))
-            handler();
+            RunAction(handler);
     });
 }

@@ -98,5 +98,6 @@ bool HasRight(const QString &name);
 
 // Runs the handler when the action is triggered, but only while the current user has the
 // right of the action's object name: a disabled item cannot be got round by triggering
-// the action by code or from a copied menu.
+// the action by code or from a copied menu. The handler runs inside RunAction: what it
+// throws is shown in the "Error" box and ends only that action.
 void ConnectWithRight(QAction *action, QObject *context, std::function<void()> handler);

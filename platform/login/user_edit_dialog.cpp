@@ -1,8 +1,8 @@
 #include "platform/login/user_edit_dialog.h"
 #include "platform/login/save_cancel_row.h"
 
-#include "platform/login/login_prompts.h"
 #include "platform/login/password_edit.h"
+#include "platform/widgets/message_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -102,7 +102,7 @@ QString TFUserEdit::password() const { return m_passwordEdit->text(); }
 
 bool TFUserEdit::refuse(const QString &message, QLineEdit *focus)
 {
-    LoginWarning(message);
+    ShowPeringatan(message);
     focus->setFocus();
     return false;
 }

@@ -1,7 +1,8 @@
 #include "platform/login/user_list_dialog.h"
 
-#include "platform/login/login_prompts.h"
 #include "platform/login/rights_dialog.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/modal_dialog.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -114,9 +115,9 @@ void UserListDialog::rightsClicked()
     if (!row)
         return;
     if (row->privileged) {
-        LoginInformation(QStringLiteral("%1 memiliki hak penuh atas semua menu.").arg(row->name));
+        ShowInformasi(QStringLiteral("%1 memiliki hak penuh atas semua menu.").arg(row->name));
         return;
     }
     TFRights rights(*m_context.connection, m_context.module, row->id, row->name, m_context.rightItems, this);
-    rights.exec();
+    ExecModal(rights);
 }

@@ -1,7 +1,8 @@
 #include "platform/login/users_dialog.h"
 
-#include "platform/login/login_prompts.h"
 #include "platform/login/user_edit_dialog.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/modal_dialog.h"
 
 TFUsers::TFUsers(const UserAdminContext &context, QWidget *parent)
     : UserListDialog(context, QStringLiteral("FUsers"), QStringLiteral("Data User"),
@@ -40,7 +41,7 @@ bool TFUsers::selectLogin(const QString &login)
 void TFUsers::addClicked()
 {
     TFUserEdit edit(m_store, UserRecord(), m_profiles, m_context.passwordRule.minimumLength, this);
-    if (edit.exec() != 1)
+    if (ExecModal(edit) != TagAccepted)
         return;
     const UserRecord row = edit.record();
     const int id = m_store.addUser(row, edit.password());
@@ -56,7 +57,7 @@ void TFUsers::editClicked()
     if (!row)
         return;
     TFUserEdit edit(m_store, *row, m_profiles, m_context.passwordRule.minimumLength, this);
-    if (edit.exec() != 1)
+    if (ExecModal(edit) != TagAccepted)
         return;
     m_store.updateUser(edit.record());
     if (!edit.password().isEmpty())
@@ -70,10 +71,10 @@ void TFUsers::deleteClicked()
     if (!row)
         return;
     if (row->isAdmin()) {
-        LoginWarning(QStringLiteral("User %1 tidak dapat dihapus.").arg(row->login));
+        ShowPeringatan(QStringLiteral("User %1 tidak dapat dihapus.").arg(row->login));
         return;
     }
-    if (!LoginConfirm(QStringLiteral("Hapus user %1?").arg(row->login)))
+    if (ShowKonfirmasi(QStringLiteral("Hapus user %1?").arg(row->login)) != mrYa)
         return;
     m_store.deleteUser(row->id);
     refresh();

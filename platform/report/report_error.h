@@ -1,22 +1,13 @@
 #pragma once
-// The one error type of the report layer: a template that cannot be read, an object the
-// window fills that the template lacks, a dataset a template needs that nobody bound.
-// The message is the user's text; the window's boundary shows it in the error box.
+// The error of the report layer: a template that cannot be read, an object the window
+// fills that the template lacks, a dataset a template needs that nobody bound, a file or
+// printer that refuses the output. The message is the user's text; the boundary of the
+// user's action shows it in the error box.
 
-#include <QString>
+#include "platform/data/app_error.h"
 
-#include <stdexcept>
-
-class ReportError : public std::runtime_error
+class ReportError : public AppError
 {
 public:
-    explicit ReportError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
-
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using AppError::AppError;
 };

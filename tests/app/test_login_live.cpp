@@ -13,8 +13,8 @@
 #include "session/session_state.h"
 #include "session/u_pilih_cabang.h"
 #include "session/u_screen_locker.h"
-#include "tests/support/modal_driver.h"
 #include "tests/support/scripted_answerer.h"
+#include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_database.h"
 
 #include <QCloseEvent>
@@ -39,7 +39,7 @@ protected:
     void closeEvent(QCloseEvent *event) override { refuses ? event->ignore() : event->accept(); }
 };
 
-void enter(ModalDriver &driver, const QString &login, const QString &password)
+void enter(ScriptedDialogs &driver, const QString &login, const QString &password)
 {
     driver.expect<TFLogin>([login, password](TFLogin *dialog) {
         dialog->loginEdit()->setText(login);
@@ -48,7 +48,7 @@ void enter(ModalDriver &driver, const QString &login, const QString &password)
     });
 }
 
-void pick(ModalDriver &driver, const QString &code)
+void pick(ScriptedDialogs &driver, const QString &code)
 {
     driver.expect<TFPilihCabang>([code](TFPilihCabang *picker) {
         const QList<QTableWidgetItem *> found = picker->unitList()->findItems(code, Qt::MatchExactly);
@@ -118,7 +118,7 @@ private slots:
         run(QStringLiteral("update sys_user set pwd = '' where uid = 'Admin'"));
         qputenv("KALVENDORA_ADMIN_PASSWORD", "Awal#123");
         ScriptedAnswerer answers;
-        ModalDriver driver;
+        ScriptedDialogs driver;
         TFMain window;
         ProgramLogin login(window);
         enter(driver, QStringLiteral("Admin"), QStringLiteral("Admin#123"));  // not the setting
@@ -138,7 +138,7 @@ private slots:
     void loginShowsTheChosenUnit()
     {
         ScriptedAnswerer answers;
-        ModalDriver driver;
+        ScriptedDialogs driver;
         TFMain window;
         ProgramLogin login(window);
         enter(driver, QStringLiteral("budi"), QStringLiteral("rahasia"));
@@ -168,7 +168,7 @@ private slots:
     void logOffEndsOnlyThisSession()
     {
         ScriptedAnswerer answers;
-        ModalDriver driver;
+        ScriptedDialogs driver;
         TFMain window;
         ProgramLogin login(window);
         enter(driver, QStringLiteral("Admin"), QStringLiteral("Admin#123"));
@@ -236,7 +236,7 @@ private slots:
     {
         QFETCH(bool, atLogin);
         ScriptedAnswerer answers;
-        ModalDriver driver;
+        ScriptedDialogs driver;
         TFMain window;
         ProgramLogin login(window);
         if (atLogin) {
@@ -254,7 +254,7 @@ private slots:
     void screenLockEndsTheProgramUnlessUnlocked()
     {
         ScriptedAnswerer answers;
-        ModalDriver driver;
+        ScriptedDialogs driver;
         TFMain window;
         ProgramLogin login(window);
         enter(driver, QStringLiteral("budi"), QStringLiteral("rahasia"));

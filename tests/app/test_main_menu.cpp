@@ -433,6 +433,11 @@ private slots:
         QCOMPARE(text("lblAlamat"), QStringLiteral("Jl. Merdeka 1"));
         QCOMPARE(text("lblTelepon"), QStringLiteral("Telepon 021-555"));
         QCOMPARE(text("lblFax"), QStringLiteral("Fax.021-556"));
+        unit.telepon.clear();
+        unit.fax = QStringLiteral("  ");
+        window.headerBand()->showUnit(unit, {});
+        QCOMPARE(text("lblTelepon"), QStringLiteral("Telepon -"));
+        QCOMPARE(text("lblFax"), QStringLiteral("Fax.-"));
         QCOMPARE(window.headerBand()->findChild<QToolButton *>(QStringLiteral("btnInvKosong"))->text(),
                  QStringLiteral("Inv. Kosong"));
         QCOMPARE(window.headerBand()->findChild<QToolButton *>(QStringLiteral("btnGantiUser"))->text(),

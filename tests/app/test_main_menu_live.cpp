@@ -15,8 +15,8 @@
 #include "platform/report/report_frame.h"
 #include "session/koneksi_profile.h"
 #include "session/u_pilih_cabang.h"
-#include "tests/support/modal_driver.h"
 #include "tests/support/scripted_answerer.h"
+#include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_database.h"
 
 #include <QAction>
@@ -57,7 +57,7 @@ QByteArray pngLogo()
     return bytes;
 }
 
-void logIn(ModalDriver &driver, const QString &login, const QString &password, const QString &unit)
+void logIn(ScriptedDialogs &driver, const QString &login, const QString &password, const QString &unit)
 {
     driver.expect<TFLogin>([login, password](TFLogin *dialog) {
         dialog->loginEdit()->setText(login);
@@ -73,7 +73,7 @@ void logIn(ModalDriver &driver, const QString &login, const QString &password, c
 }
 
 // The window's start-up through the login dialog and the unit picker.
-bool startedAs(TFMain &window, ModalDriver &driver, const QString &login, const QString &password,
+bool startedAs(TFMain &window, ScriptedDialogs &driver, const QString &login, const QString &password,
                const QString &unit)
 {
     logIn(driver, login, password, unit);
@@ -126,7 +126,7 @@ private slots:
     void aUserHasOnlyHisRightsAndIsNoAdministrator()
     {
         ScriptedAnswerer answers;
-        ModalDriver driver;
+        ScriptedDialogs driver;
         TFMain window;
         ProgramLogin login(window);
         QVERIFY(startedAs(window, driver, QStringLiteral("budi"), QStringLiteral("rahasia"), QStringLiteral("002")));
@@ -152,7 +152,7 @@ private slots:
     void theAdministratorPassesTheCheck()
     {
         ScriptedAnswerer answers;
-        ModalDriver driver;
+        ScriptedDialogs driver;
         TFMain window;
         ProgramLogin login(window);
         QVERIFY(startedAs(window, driver, QStringLiteral("Admin"), QStringLiteral("Admin#123"), QStringLiteral("001")));
@@ -196,7 +196,7 @@ private slots:
     void reportHeaderAndBanksAreReadLive()
     {
         ScriptedAnswerer answers;
-        ModalDriver driver;
+        ScriptedDialogs driver;
         TFMain window;
         ProgramLogin login(window);
         QVERIFY(startedAs(window, driver, QStringLiteral("budi"), QStringLiteral("rahasia"), QStringLiteral("002")));

@@ -48,12 +48,12 @@ inline QVariant ValueOn(const QSqlDatabase &db, const QString &sql)
     return q.next() ? q.value(0) : QVariant();
 }
 
-// The message of the DbError the action throws; empty text when it throws none.
+// The message of the error (DbError or AppError) the action throws; empty text when none.
 inline QString DbErrorOf(const std::function<void()> &action)
 {
     try {
         action();
-    } catch (const DbError &e) {
+    } catch (const AppError &e) {  // a database error or a refusal of the program's own
         return e.message();
     }
     return {};

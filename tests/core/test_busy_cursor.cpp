@@ -103,6 +103,15 @@ private slots:
         QCOMPARE(QGuiApplication::overrideCursor()->pixmap().size(), QSize(32, 32));
     }
 
+    // The picture the program ships in imgs/ is one Qt can read.
+    void theShippedPictureIsACursor()
+    {
+        qputenv("KALVENDORA_HOME", QByteArray(KV_SOURCE_DIR));
+        RegisterBusyCursor();
+        QCOMPARE(BusyCursorShape().shape(), Qt::BitmapCursor);
+        QCOMPARE(BusyCursorShape().pixmap().size(), QSize(32, 32));
+    }
+
     void waitCursorWhenPictureIsUnreadable()
     {
         QTemporaryDir home;

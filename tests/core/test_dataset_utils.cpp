@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(column(QStringLiteral("select count(*) from akun")), QStringList{"5"});
     }
 
-    void failurePartWayKeepsEarlierDeletes()
+    void failurePartWayDeletesNothing()
     {
         OpenSQL(QStringLiteral("insert into pakai values (3)"));  // row 3 cannot be deleted
         DataSet ds;
@@ -151,7 +151,8 @@ private slots:
         } catch (const DbError &e) {
             QCOMPARE(e.code(), 1451);
         }
-        QCOMPARE(column(QStringLiteral("select id from akun order by id")), (QStringList{"1", "3", "4", "5"}));
+        QCOMPARE(column(QStringLiteral("select id from akun order by id")), (QStringList{"1", "2", "3", "4", "5"}));
+        QVERIFY(!GetKoneksi()->transactions().isActive());
         QVERIFY(!ds.controlsDisabled());
     }
 

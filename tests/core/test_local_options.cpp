@@ -111,7 +111,7 @@ private slots:
     {
         QFETCH(QString, name);
         SetOption(QStringLiteral("kept"), QStringLiteral("1"), true);
-        QVERIFY_THROWS_EXCEPTION(DbError, SetOption(name, QStringLiteral("x"), true));
+        QVERIFY_THROWS_EXCEPTION(AppError, SetOption(name, QStringLiteral("x"), true));
         QCOMPARE(fileBytes(), QByteArray("kept=1\r\n"));
     }
 
@@ -134,7 +134,7 @@ private slots:
         QFile blocker(m_home->filePath(QStringLiteral("config")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        QVERIFY_THROWS_EXCEPTION(DbError, SetOption(QStringLiteral("a"), QStringLiteral("1"), true));
+        QVERIFY_THROWS_EXCEPTION(AppError, SetOption(QStringLiteral("a"), QStringLiteral("1"), true));
     }
 };
 

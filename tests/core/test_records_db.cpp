@@ -197,7 +197,7 @@ private slots:
                                                       "from sys_akun"));
         TAkun akun = newAccount(code);
         akun.rekening = QStringLiteral("Penyusup");
-        QVERIFY_THROWS_EXCEPTION(DbError, SaveAkun(akun));
+        QVERIFY_THROWS_EXCEPTION(AppError, SaveAkun(akun));
         const QVariantMap after = row(QStringLiteral("select count(*) as n, max(id) as top, "
                                                      "(select rekening from sys_akun where kode = '1110101') as kas "
                                                      "from sys_akun"));
@@ -258,7 +258,7 @@ private slots:
         const qint64 before = count(QStringLiteral("select count(*) as n from acc_jurnal"));
         TJurnal jurnal = header();
         jurnal.det_id = qint64(1) << 31;
-        QVERIFY_THROWS_EXCEPTION(DbError, SaveJurnal(jurnal));
+        QVERIFY_THROWS_EXCEPTION(AppError, SaveJurnal(jurnal));
         QCOMPARE(jurnal.id, qint64(0));
         QCOMPARE(count(QStringLiteral("select count(*) as n from acc_jurnal")), before);
     }

@@ -248,6 +248,19 @@ private slots:
         QTest::keyClick(view, Qt::Key_Down);
         QCOMPARE(dialog.rows()->currentRow(), 2);
         QVERIFY(!grid->isSearchPanelOpen());
+        QTest::keyClick(view, Qt::Key_Down);  // reaches the end of the data
+        QCOMPARE(dialog.rows()->currentRow(), 2);
+        QVERIFY(!grid->isSearchPanelOpen());
+        QTest::keyClick(view, Qt::Key_Down);  // the second press at the end opens the panel
+        QVERIFY(grid->isSearchPanelOpen());
+        // Moving away and back to the last row starts the count again.
+        grid->closeSearchPanel();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Up);
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(dialog.rows()->currentRow(), 2);
+        QTest::keyClick(view, Qt::Key_Down);
+        QVERIFY(!grid->isSearchPanelOpen());
         QTest::keyClick(view, Qt::Key_Down);
         QVERIFY(grid->isSearchPanelOpen());
         grid->closeSearchPanel();

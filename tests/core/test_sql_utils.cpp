@@ -264,13 +264,33 @@ private slots:
         OpenSQL(QStringLiteral("insert into t (nama) values ('a')"));
         BeginTrans();  // joins
         OpenSQL(QStringLiteral("insert into t (nama) values ('b')"));
-        RollbackTrans();
+        RollbackTrans();             // the inner step gives up: the whole work is lost
+        QCOMPARE(answerer.count(), 0);
+        QVERIFY(!CommitTrans());     // the outer one cannot save it and says so
+        QCOMPARE(answerer.count(), 1);
+        QCOMPARE(answerer.last().kind, BoxKind::Error);
+        QVERIFY(answerer.last().text.startsWith(QStringLiteral("Terjadi error saat menyimpan transaksi:\r")));
+        QCOMPARE(committedRows(), 0);
         QCOMPARE(QueryValue(QStringLiteral("select count(*) from t"), QueryValueInteger).toInt(), 0);
         RollbackTrans();             // nothing running: nothing happens
         QVERIFY(CommitTrans());      // likewise
-        QCOMPARE(answerer.count(), 0);
+        QCOMPARE(answerer.count(), 1);
         OpenSQL(QStringLiteral("insert into t (nama) values ('c')"));  // back in autocommit
         QCOMPARE(committedRows(), 1);
+    }
+
+    void nestedCommitsSaveOnceAtTheOutermost()
+    {
+        ScriptedAnswerer answerer;
+        BeginTrans();
+        OpenSQL(QStringLiteral("insert into t (nama) values ('a')"));
+        BeginTrans();
+        OpenSQL(QStringLiteral("insert into t (nama) values ('b')"));
+        QVERIFY(CommitTrans());      // inner: nothing reaches the server yet
+        QCOMPARE(committedRows(), 0);
+        QVERIFY(CommitTrans());
+        QCOMPARE(committedRows(), 2);
+        QCOMPARE(answerer.count(), 0);
     }
 
     void commitMakesTheWorkVisible()

@@ -5,8 +5,8 @@
 #include "session/u_pilih_cabang.h"
 
 #include "core/sql_utils.h"
-#include "tests/support/modal_driver.h"
 #include "tests/support/scripted_answerer.h"
+#include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
 
@@ -76,6 +76,23 @@ private slots:
         QCOMPARE(picker.tag(), 2);
     }
 
+    void escapeIsTutup()
+    {
+        ScriptedAnswerer answers;
+        TFPilihCabang picker(QStringLiteral("Budi"), twoUnits());
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        answers.queueTidak();
+        QTest::keyClick(&picker, Qt::Key_Escape);
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().text, QStringLiteral("Tutup Aplikasi?"));
+        QVERIFY(picker.isVisible());  // "Tidak": the picker stays
+        answers.queueYa();
+        QTest::keyClick(&picker, Qt::Key_Escape);
+        QVERIFY(!picker.isVisible());
+        QCOMPARE(picker.tag(), 2);
+    }
+
     void detailSwitchesTheHeight()
     {
         TFPilihCabang picker(QStringLiteral("Budi"), twoUnits());
@@ -109,7 +126,7 @@ private slots:
         QVERIFY(ReadAccessibleUnits(QStringLiteral("' or ''='")).isEmpty());
 
         ScriptedAnswerer answers;
-        ModalDriver driver;
+        ScriptedDialogs driver;
         driver.expect<TFPilihCabang>([](TFPilihCabang *picker) {
             QCOMPARE(picker->unitList()->rowCount(), 2);
             picker->unitList()->setCurrentCell(1, 0);

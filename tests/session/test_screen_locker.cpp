@@ -4,8 +4,8 @@
 #include "session/u_screen_locker.h"
 
 #include "platform/login/password_hash.h"
-#include "tests/support/modal_driver.h"
 #include "tests/support/scripted_answerer.h"
+#include "tests/support/scripted_dialogs.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -57,7 +57,7 @@ private slots:
 
     void escapeDoesNotCloseAndTheFrameGivesZero()
     {
-        ModalDriver driver;
+        ScriptedDialogs driver;
         driver.expect<TFScreenLocker>([](TFScreenLocker *locker) {
             QTest::keyClick(locker->passwordEdit(), Qt::Key_Escape);
             QVERIFY(locker->isVisible());

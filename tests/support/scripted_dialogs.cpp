@@ -21,9 +21,19 @@ void ScriptedDialogs::drive(QDialog &dialog)
         QTest::qFail(qPrintable(QStringLiteral("dialog %1 shown with no step queued").arg(dialog.objectName())),
                      __FILE__, __LINE__);
     } else {
-        m_steps.dequeue()(dialog);
+        Step step = m_steps.dequeue();
+        step.run(dialog);
+        while (step.stayingOn && dialog.isVisible() && nextStaysOn(dialog)) {
+            step = m_steps.dequeue();
+            step.run(dialog);
+        }
     }
     if (dialog.isVisible())
         dialog.close();
     m_dialogs[index].tag = dialog.result();
+}
+
+bool ScriptedDialogs::nextStaysOn(const QDialog &dialog) const
+{
+    return !m_steps.isEmpty() && m_steps.head().stayingOn && dialog.metaObject()->inherits(m_steps.head().stayingOn);
 }

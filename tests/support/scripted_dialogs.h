@@ -10,8 +10,15 @@
 //   ScriptedDialogs dialogs;
 //   dialogs.queue<TFPilihOpsi>([](TFPilihOpsi &d) { d.okClicked(); });
 //   QCOMPARE(PilihOpsi("Jenis", {"a", "b"}, 1), 1);
+//
+// A dialog that stays open over several steps (a login refused, then tried again) takes
+// steps queued with expect(): after such a step, while the dialog is still open and the
+// next step is an expect() step of its class, that step runs on it too.
+//
+//   dialogs.expect<TFLogin>([](TFLogin *d) { ...wrong password...; d->okClicked(); });
+//   dialogs.expect<TFLogin>([](TFLogin *d) { ...right password...; d->okClicked(); });
 
-#include "core/dialogs/modal_dialog.h"
+#include "platform/widgets/modal_dialog.h"
 
 #include <QList>
 #include <QQueue>
@@ -36,16 +43,16 @@ public:
     template <typename Dialog>
     void queue(std::function<void(Dialog &)> step)
     {
-        m_steps.enqueue([step](QDialog &dialog) {
-            auto *typed = qobject_cast<Dialog *>(&dialog);
-            if (!typed) {
-                QTest::qFail(qPrintable(QStringLiteral("unexpected dialog %1").arg(dialog.objectName())), __FILE__,
-                             __LINE__);
-                return;
-            }
-            step(*typed);
-        });
+        m_steps.enqueue({typedStep<Dialog>([step](Dialog *typed) { step(*typed); }), nullptr});
     }
+
+    template <typename Dialog>
+    void expect(std::function<void(Dialog *)> step)
+    {
+        m_steps.enqueue({typedStep<Dialog>(std::move(step)), &Dialog::staticMetaObject});
+    }
+
+    bool allDone() const { return m_steps.isEmpty(); }
 
     const QList<RecordedDialog> &dialogs() const { return m_dialogs; }
     int count() const { return int(m_dialogs.size()); }
@@ -53,8 +60,29 @@ public:
     int pendingSteps() const { return int(m_steps.size()); }
 
 private:
-    void drive(QDialog &dialog);
+    struct Step
+    {
+        std::function<void(QDialog &)> run;
+        const QMetaObject *stayingOn;  // expect(): may go on with the same dialog
+    };
 
-    QQueue<std::function<void(QDialog &)>> m_steps;
+    template <typename Dialog>
+    static std::function<void(QDialog &)> typedStep(std::function<void(Dialog *)> step)
+    {
+        return [step = std::move(step)](QDialog &dialog) {
+            auto *typed = qobject_cast<Dialog *>(&dialog);
+            if (!typed) {
+                QTest::qFail(qPrintable(QStringLiteral("unexpected dialog %1").arg(dialog.objectName())), __FILE__,
+                             __LINE__);
+                return;
+            }
+            step(typed);
+        };
+    }
+
+    void drive(QDialog &dialog);
+    bool nextStaysOn(const QDialog &dialog) const;
+
+    QQueue<Step> m_steps;
     QList<RecordedDialog> m_dialogs;
 };

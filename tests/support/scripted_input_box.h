@@ -3,7 +3,7 @@
 // proposed text) and answered with the next queued answer: a text for OK, or Cancel.
 // An input box with no queued answer fails the running test and is cancelled.
 
-#include "core/input_box.h"
+#include "platform/widgets/input_box.h"
 
 #include <QList>
 #include <QQueue>

@@ -84,15 +84,76 @@ private slots:
         QVERIFY(tm.begin());
         insertRow(c, QStringLiteral("a"));
         QVERIFY(!tm.begin());  // joins
+        QCOMPARE(tm.depth(), 2);
         insertRow(c, QStringLiteral("b"));
+        QVERIFY(tm.rollback());  // the inner level abandons the whole transaction
+        QVERIFY(tm.isActive());
+        QVERIFY(tm.isAbandoned());
         QVERIFY(tm.rollback());
         QVERIFY(!tm.isActive());
+        QVERIFY(!tm.isAbandoned());
         QVERIFY(tm.rollback());  // nothing left to roll back
         QVERIFY(tm.commit());    // nor to commit
         QCOMPARE(committedRows(), 0);
         DbQuery count(c, QStringLiteral("select count(*) from t"));
         count.open();
         QCOMPARE(count.value(0).toInt(), 0);
+    }
+
+    // An inner step that gives up (its guard left without commit, by an error that the
+    // outer code caught) must not let the outer commit report success over lost work.
+    void abandonedInnerGuardFailsTheOuterCommit_data()
+    {
+        QTest::addColumn<bool>("innerThrows");
+        QTest::newRow("inner guard left by an error") << true;
+        QTest::newRow("inner guard left by an early return") << false;
+    }
+
+    void abandonedInnerGuardFailsTheOuterCommit()
+    {
+        QFETCH(bool, innerThrows);
+        DbConnection c;
+        c.open(SharedConnection::settingsFor(m_db));
+        {
+            TransactionGuard outer(c.transactions());
+            insertRow(c, QStringLiteral("a"));
+            auto innerStep = [&]() {
+                TransactionGuard inner(c.transactions());
+                insertRow(c, QStringLiteral("b"));
+                if (innerThrows)
+                    DbQuery(c, QStringLiteral("insert into tidak_ada values (1)")).execute();
+            };
+            try {
+                innerStep();
+            } catch (const DbError &) {
+            }
+            insertRow(c, QStringLiteral("c"));
+            QString failure;
+            QVERIFY(!outer.commit(&failure));
+            QCOMPARE(failure, TransactionManager::abandonedText());
+        }
+        QVERIFY(!c.transactions().isActive());
+        QCOMPARE(committedRows(), 0);
+        insertRow(c, QStringLiteral("d"));  // the connection is back in autocommit
+        QCOMPARE(committedRows(), 1);
+    }
+
+    void innerCommitOfAnAbandonedTransactionFails()
+    {
+        DbConnection c;
+        c.open(SharedConnection::settingsFor(m_db));
+        TransactionGuard outer(c.transactions());
+        {
+            TransactionGuard first(c.transactions());
+            insertRow(c, QStringLiteral("a"));
+        }  // left without commit
+        TransactionGuard second(c.transactions());
+        QString failure;
+        QVERIFY(!second.commit(&failure));
+        QVERIFY(!failure.isEmpty());
+        QVERIFY(!second.commit());  // asking again gives the same answer
+        QVERIFY(!outer.commit());
+        QCOMPARE(committedRows(), 0);
     }
 
     void guardRollsBackWhenLeftWithoutCommit()

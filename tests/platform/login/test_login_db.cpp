@@ -10,9 +10,8 @@
 #include "platform/login/remembered_login.h"
 #include "platform/login/user_control.h"
 #include "platform/login/user_store.h"
-#include "session/login_boxes.h"
-#include "tests/support/modal_driver.h"
 #include "tests/support/scripted_answerer.h"
+#include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
 
@@ -64,7 +63,6 @@ private slots:
     {
         KV_CREATE_TEST_DATABASE(m_db);
         KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
-        InstallLoginPrompts();
         addUser(QStringLiteral("  Budi Santoso "), QStringLiteral("budi"), QStringLiteral("rahasia"));
         addUser(QStringLiteral("   "), QStringLiteral("siti"), QuotePassword);
         addUser(QStringLiteral("Dewi"), QStringLiteral("dewi"), QStringLiteral("O'Brien\\\\'; --"));
@@ -126,7 +124,7 @@ private slots:
     void dialogRetriesAndRemembersTheLoginOnly()
     {
         ScriptedAnswerer answers;
-        ModalDriver driver;
+        ScriptedDialogs driver;
         UserControl control(connection(), settings());
         const QString file = control.settings().rememberedLoginFile;
         driver.expect<TFLogin>([&](TFLogin *dialog) {
@@ -186,7 +184,7 @@ private slots:
 
         OpenSQL(QStringLiteral("delete from sys_user where uid = 'Admin'"));
         ScriptedAnswerer answers;
-        ModalDriver driver;
+        ScriptedDialogs driver;
         UserControlSettings s = settings();
         int used = 0;
         s.initialAdminPassword = [] { return QStringLiteral("Baru#789"); };
@@ -213,7 +211,7 @@ private slots:
     {
         addUser(QStringLiteral("Rina"), QStringLiteral("rina"), QStringLiteral("Lama#2024"));
         ScriptedAnswerer answers;
-        ModalDriver driver;
+        ScriptedDialogs driver;
         UserControl control(connection(), settings());
         QVERIFY(control.tryLogin(QStringLiteral("rina"), QStringLiteral("Lama#2024")));
 

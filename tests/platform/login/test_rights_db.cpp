@@ -10,9 +10,8 @@
 #include "platform/login/user_control.h"
 #include "platform/login/user_edit_dialog.h"
 #include "platform/login/users_dialog.h"
-#include "session/login_boxes.h"
-#include "tests/support/modal_driver.h"
 #include "tests/support/scripted_answerer.h"
+#include "tests/support/scripted_dialogs.h"
 #include "tests/support/scripted_input_box.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
@@ -108,7 +107,6 @@ private slots:
     {
         KV_CREATE_TEST_DATABASE(m_db);
         KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
-        InstallLoginPrompts();
         m_kasirProfile = insertRow(QStringLiteral("Kasir"), QString(), QStringLiteral("P"));
         m_bossProfile = insertRow(QStringLiteral("Pimpinan"), QString(), QStringLiteral("P"), 0, 1);
         insertRow(QStringLiteral("Kasir Satu"), QStringLiteral("kasir"), QStringLiteral("U"), m_kasirProfile);
@@ -214,7 +212,7 @@ private slots:
     {
         Window window;
         ScriptedAnswerer answers;
-        ModalDriver driver;
+        ScriptedDialogs driver;
         UserAdminContext c = context(&window);
         QList<QPair<int, QString>> hooked;
         c.onAddUser = [&hooked](int profile, const QString &login) { hooked.append({profile, login}); };
@@ -264,7 +262,7 @@ private slots:
     {
         Window window;
         ScriptedAnswerer answers;
-        ModalDriver driver;
+        ScriptedDialogs driver;
         TFUsers users(context(&window));
         QVERIFY(users.selectLogin(QStringLiteral("Admin")));
         users.deleteClicked();

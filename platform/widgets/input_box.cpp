@@ -1,4 +1,4 @@
-#include "core/input_box.h"
+#include "platform/widgets/input_box.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -12,7 +12,7 @@ InputBoxAnswerer &answerer()
     return instance;
 }
 
-} // namespace
+}  // namespace
 
 bool InputQuery(const QString &caption, const QString &prompt, QString &value)
 {
@@ -32,4 +32,7 @@ bool InputQuery(const QString &caption, const QString &prompt, QString &value)
     return true;
 }
 
-void SetInputBoxAnswerer(InputBoxAnswerer a) { answerer() = std::move(a); }
+void SetInputBoxAnswerer(InputBoxAnswerer a)
+{
+    answerer() = std::move(a);
+}

@@ -36,8 +36,7 @@ protected:
     // The dialog's layout: the rows from top to bottom (the first takes the spare
     // height), then a row of buttons, the leading ones at the left, the others at the
     // right.
-    void layOut(const QList<QWidget *> &rows, const QList<QWidget *> &leadingButtons,
-                const QList<QWidget *> &buttons);
+    void layOut(const QList<QWidget *> &rows, const QList<QWidget *> &leadingButtons, const QList<QWidget *> &buttons);
 
     void keyPressEvent(QKeyEvent *event) override;
 };

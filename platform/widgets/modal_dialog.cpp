@@ -1,4 +1,4 @@
-#include "core/dialogs/modal_dialog.h"
+#include "platform/widgets/modal_dialog.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,7 +12,7 @@ ModalDialogDriver &driver()
     return instance;
 }
 
-} // namespace
+}  // namespace
 
 TagDialog::TagDialog(QWidget *parent)
     : QDialog(parent)

@@ -1,0 +1,196 @@
+#include "core/forms/list_window.h"
+
+#include "core/busy_cursor.h"
+#include "core/controls/buttoned_edit.h"
+#include "core/controls/periode_bulan_tahun.h"
+#include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/dataset_utils.h"
+#include "core/keyword_filter.h"
+#include "core/sql_utils.h"
+#include "platform/data/data_set.h"
+#include "platform/widgets/action_boundary.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// Up and Down in the search edit go to the grid, as in every list.
+class KeysToGrid : public QObject
+{
+public:
+    KeysToGrid(QWidget *grid, QObject *parent)
+        : QObject(parent)
+        , m_grid(grid)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Up || key == Qt::Key_Down) {
+                m_grid->setFocus(Qt::OtherFocusReason);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_grid;
+};
+
+}  // namespace
+
+ListWindow::ListWindow(const QString &gridName, QWidget *parent)
+    : QWidget(parent)
+    , m_rows(new DataSet(this))
+{
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_popup = new QMenu(this);
+
+    m_grid = new TDBGridEh(this);
+    m_grid->setObjectName(gridName);
+    m_grid->setDataSet(m_rows);
+    m_grid->setRowNumbersVisible(true);
+    m_grid->setRowCheckBoxes(true);
+    m_grid->setMultiSelect(true);
+    m_grid->setEmptyDataNoticeVisible(true);
+    m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (!m_popup->isEmpty())
+            m_popup->popup(m_grid->view()->viewport()->mapToGlobal(at));
+    });
+    connect(m_grid->view(), &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_defaultAction && m_defaultAction->isEnabled())
+            m_defaultAction->trigger();
+    });
+
+    m_filterRow = new QHBoxLayout;
+    m_filterRow->setContentsMargins(4, 2, 4, 2);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_toolBar);
+    layout->addLayout(m_filterRow);
+    layout->addWidget(m_grid, 1);
+}
+
+ListWindow::~ListWindow() = default;
+
+void ListWindow::refresh()
+{
+    const Bookmark current = m_rows->isActive() ? m_rows->bookmark() : Bookmark{};
+    const SqlCondition query = listQuery();
+    BusyCursor busy;
+    m_rows->close();
+    m_rows->setQuery(RequireKoneksi(), query.text);
+    query.bindTo(*m_rows);
+    m_rows->open();
+    if (!current.isNull())
+        m_rows->gotoBookmark(current);
+}
+
+void ListWindow::refreshShowingErrors()
+{
+    RunAction([this] { refresh(); });
+}
+
+QString ListWindow::keywordText() const
+{
+    return m_keywordEdit ? m_keywordEdit->text().trimmed() : QString();
+}
+
+SqlCondition ListWindow::keywordCondition(const QStringList &columns) const
+{
+    const QString text = keywordText();
+    return KeywordCondition(columns, text.isEmpty() ? QStringList() : QStringList{text});
+}
+
+void ListWindow::setKeyFields(const QStringList &fields)
+{
+    m_rows->setKeyFields(fields);
+}
+
+TButtonedEdit *ListWindow::addKeywordFilter(const QString &caption)
+{
+    auto *label = new QLabel(caption, this);
+    label->setContentsMargins(8, 0, 0, 0);
+    m_keywordEdit = new TButtonedEdit(this);
+    m_keywordEdit->setObjectName(QStringLiteral("eCari"));
+    m_keywordEdit->setMinimumWidth(250);
+    label->setBuddy(m_keywordEdit);
+    m_keywordEdit->installEventFilter(new KeysToGrid(m_grid, m_keywordEdit));
+    connect(m_keywordEdit, &QLineEdit::textChanged, this, &ListWindow::refreshShowingErrors);
+    m_filterRow->addWidget(label);
+    m_filterRow->addWidget(m_keywordEdit);
+    m_filterRow->addStretch(1);
+    return m_keywordEdit;
+}
+
+TPeriodeBulanTahun *ListWindow::addPeriodFilter(const QString &caption)
+{
+    m_periodPicker = new TPeriodeBulanTahun(this);
+    m_periodPicker->setTitle(caption);
+    m_periodPicker->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    m_periodPicker->OnItemChange = [this](TPeriodeBulanTahun *, quint16, quint16) { refreshShowingErrors(); };
+    m_filterRow->insertWidget(0, m_periodPicker);
+    if (!m_keywordEdit)
+        m_filterRow->addStretch(1);
+    return m_periodPicker;
+}
+
+QAction *ListWindow::addListAction(const QString &caption, const QKeySequence &shortcut, std::function<void()> handler,
+                                   int places)
+{
+    auto *action = new QAction(caption, this);
+    action->setShortcut(shortcut);
+    // Several lists are open side by side in the main window: a key acts on the list
+    // that holds the focus.
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(action);
+    if (places & ToolBar)
+        m_toolBar->addAction(action);
+    if (places & PopupMenu)
+        m_popup->addAction(action);
+    if (handler)
+        connect(action, &QAction::triggered, this, [handler = std::move(handler)] { RunAction(handler); });
+    return action;
+}
+
+void ListWindow::addSeparator(int places)
+{
+    if (places & ToolBar)
+        m_toolBar->addSeparator();
+    if (places & PopupMenu)
+        m_popup->addSeparator();
+}
+
+QAction *ListWindow::addCloseAction()
+{
+    return addListAction(
+        QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_F4), [this] { close(); }, ToolBar);
+}
+
+QAction *ListWindow::addRefreshAction()
+{
+    return addListAction(QStringLiteral("Refresh"), QKeySequence(Qt::Key_F5), [this] { refresh(); });
+}
+
+QAction *ListWindow::addDeleteAction(const QString &table, const QString &keyColumn)
+{
+    return addListAction(QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete), [this, table, keyColumn] {
+        if (DeleteSelectedRows(*m_grid, table, keyColumn))
+            refresh();
+    });
+}

@@ -1,0 +1,98 @@
+#include "platform/data/error_text.h"
+
+#include "platform/data/db_error.h"
+
+#include <QLoggingCategory>
+
+namespace {
+
+Q_LOGGING_CATEGORY(errorLog, "kv.error")
+
+// The server's and the client library's error numbers that get a plain message.
+enum ServerError {
+    DupKey = 1022,
+    DupEntry = 1062,
+    DupEntryWithKeyName = 1586,
+    RowIsReferenced = 1217,
+    RowIsReferenced2 = 1451,
+    NoReferencedRow = 1216,
+    NoReferencedRow2 = 1452,
+    LockWaitTimeout = 1205,
+    LockDeadlock = 1213,
+    SignalException = 1644,
+    ServerShutdown = 1053,
+    ConnectionKilled = 1927,
+    ClientInteractionTimeout = 4031,
+    ServerGone = 2006,
+    ServerLost = 2013,
+    ServerLostExtended = 2055,
+};
+
+// The plain message for the server's number, or a null text when the server's own text
+// is to be shown.
+QString plainMessageFor(int code)
+{
+    switch (code) {
+    case DupKey:
+    case DupEntry:
+    case DupEntryWithKeyName: return ErrorTexts::duplicateKey();
+    case RowIsReferenced:
+    case RowIsReferenced2: return ErrorTexts::rowInUse();
+    case NoReferencedRow:
+    case NoReferencedRow2: return ErrorTexts::referencedRowMissing();
+    case LockWaitTimeout:
+    case LockDeadlock: return ErrorTexts::rowLocked();
+    case ServerShutdown:
+    case ConnectionKilled:
+    case ClientInteractionTimeout:
+    case ServerGone:
+    case ServerLost:
+    case ServerLostExtended: return ErrorTexts::connectionLost();
+    default: return {};
+    }
+}
+
+}  // namespace
+
+namespace ErrorTexts {
+QString duplicateKey()
+{
+    return QStringLiteral("Data yang sama sudah ada: kode atau nomornya sudah dipakai.");
+}
+QString rowInUse()
+{
+    return QStringLiteral("Data tidak dapat dihapus atau diubah karena masih dipakai oleh data lain.");
+}
+QString referencedRowMissing()
+{
+    return QStringLiteral("Data yang dirujuk tidak ditemukan; mungkin sudah dihapus oleh pengguna lain.");
+}
+QString connectionLost()
+{
+    return QStringLiteral("Koneksi ke database terputus. Ulangi pekerjaan ini; bila masih gagal, "
+                          "tutup dan buka kembali aplikasi.");
+}
+QString rowLocked()
+{
+    return QStringLiteral("Data sedang dipakai oleh pengguna lain. Tunggu sebentar, lalu ulangi.");
+}
+}  // namespace ErrorTexts
+
+QString UserErrorText(const DbError &error)
+{
+    if (error.code() == 0 || error.code() == SignalException)
+        return error.message();
+    const QString plain = plainMessageFor(error.code());
+    // The statement text holds placeholders, never the bound values.
+    qCWarning(errorLog).noquote() << "database error" << error.code() << error.message() << "in" << error.statement();
+    return plain.isNull() ? error.message() : plain;
+}
+
+QString UserErrorText(const std::exception &error)
+{
+    if (const auto *dbError = dynamic_cast<const DbError *>(&error))
+        return UserErrorText(*dbError);
+    if (const auto *appError = dynamic_cast<const AppError *>(&error))
+        return appError->message();
+    return QString::fromUtf8(error.what());
+}

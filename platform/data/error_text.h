@@ -1,0 +1,28 @@
+#pragma once
+// The one place that turns an error into the message the user reads. For a database
+// error the server's number decides:
+//   - a routine's or trigger's SIGNAL: its own text, as it stands;
+//   - a duplicate key, a foreign-key refusal (the row is still in use, or the row it
+//     points at is gone), a lost connection, a lock wait timeout or deadlock: a plain
+//     Indonesian message; the server's text goes to the program's log;
+//   - anything else: the server's text.
+// The program's own errors (AppError, ReportError, DbError with code 0) carry the user's
+// text already; any other exception gives its what().
+
+#include <QString>
+
+#include <exception>
+
+class DbError;
+
+QString UserErrorText(const std::exception &error);
+QString UserErrorText(const DbError &error);
+
+// The plain messages, for the tests and for windows that compare against them.
+namespace ErrorTexts {
+QString duplicateKey();
+QString rowInUse();
+QString referencedRowMissing();
+QString connectionLost();
+QString rowLocked();
+}  // namespace ErrorTexts

@@ -1,0 +1,252 @@
+// The list-window base on the database: the keyword and period filters reach the query
+// as bound values, refresh keeps the current row, the delete action removes the selected
+// rows all together or none of them, and what an action throws reaches the "Error" box.
+#include "core/forms/list_window.h"
+
+#include "core/controls/buttoned_edit.h"
+#include "core/controls/periode_bulan_tahun.h"
+#include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/keyword_filter.h"
+#include "core/sql_utils.h"
+#include "platform/data/data_set.h"
+#include "platform/data/error_text.h"
+#include "tests/core/db_check.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/shared_connection.h"
+#include "tests/support/test_database.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+#include <memory>
+
+namespace {
+
+// A small list as the program's lists are written: columns, a query, actions.
+class TFBarang : public ListWindow
+{
+public:
+    TFBarang()
+    {
+        setWindowTitle(QStringLiteral("Daftar Barang"));
+        grid()->addColumn({.field = "tanggal", .title = "Tanggal", .format = ColumnFormat::Date, .width = 90});
+        grid()->addColumn({.field = "nama", .title = "Nama Barang", .width = 200});
+        grid()->addColumn(
+            {.field = "harga", .title = "Harga", .format = ColumnFormat::Money, .footer = FooterKind::Sum});
+        setKeyFields({QStringLiteral("id")});
+        addPeriodFilter();
+        addKeywordFilter();
+        addCloseAction();
+        addSeparator();
+        edit = addListAction(QStringLiteral("Edit"), QKeySequence(Qt::Key_F2), [this] { ++edits; });
+        setDefaultAction(edit);
+        addDeleteAction(QStringLiteral("barang"), QStringLiteral("id"));
+        addRefreshAction();
+    }
+
+    QAction *edit = nullptr;
+    int edits = 0;
+    QString table = QStringLiteral("barang");
+
+protected:
+    SqlCondition listQuery() const override
+    {
+        SqlCondition query = keywordCondition({QStringLiteral("nama")});
+        query.text = QStringLiteral("select id, nama, tanggal, harga from %1 where year(tanggal) = :y and "
+                                    "month(tanggal) = :m and %2 order by tanggal asc, id asc")
+                         .arg(table, query.text);
+        query.values.append({QStringLiteral("y"), periodPicker()->Year()});
+        query.values.append({QStringLiteral("m"), periodPicker()->Month()});
+        return query;
+    }
+};
+
+QStringList names(const DataSet &rows)
+{
+    QStringList result;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        result.append(rows.valueAt(row, rows.fieldIndex(QStringLiteral("nama"))).toString());
+    return result;
+}
+
+QAction *actionOf(const ListWindow &window, const QString &caption)
+{
+    for (QAction *action : window.actions())
+        if (action->text() == caption)
+            return action;
+    return nullptr;
+}
+
+}  // namespace
+
+class TestListWindow : public QObject
+{
+    Q_OBJECT
+    TestDatabase m_db;
+    SharedConnection m_shared;
+    std::unique_ptr<QTemporaryDir> m_home;
+
+    void showAt(TFBarang &window, int year, int month)
+    {
+        window.periodPicker()->SetStartYear(2025);
+        window.periodPicker()->SetEndYear(2026);
+        window.periodPicker()->SetYear(quint16(year));
+        window.periodPicker()->SetMonth(quint16(month));
+        window.resize(700, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.refresh();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("kv.error.warning=false"));
+        m_home = std::make_unique<QTemporaryDir>();
+        qputenv("KALVENDORA_HOME", m_home->path().toUtf8());
+        KV_CREATE_TEST_DATABASE(m_db, TestDatabase::Schema::Empty);
+        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+    }
+
+    void init()
+    {
+        for (const char *sql : {"drop table if exists pakai", "drop table if exists barang",
+                                "create table barang (id int primary key, nama varchar(50) not null, "
+                                "tanggal date not null, harga double not null) engine=InnoDB",
+                                "create table pakai (barang_id int not null, foreign key (barang_id) "
+                                "references barang (id)) engine=InnoDB",
+                                "insert into barang values (1, 'Kertas A4', '2026-03-02', 50000), "
+                                "(2, 'Tinta Hitam', '2026-03-05', 120000.5), (3, 'Map O''Neil', '2026-03-09', 7500), "
+                                "(4, 'Kertas F4', '2026-04-01', 55000), (5, 'Stapler', '2026-03-11', 30000)"})
+            QVERIFY(ExecOn(m_db.connection(), QString::fromLatin1(sql)));
+    }
+
+    void periodAndKeywordChooseTheRows()
+    {
+        TFBarang window;
+        showAt(window, 2026, 3);
+        QCOMPARE(names(*window.rows()), (QStringList{"Kertas A4", "Tinta Hitam", "Map O'Neil", "Stapler"}));
+        QCOMPARE(window.grid()->footerSum(2), 207500.5);
+
+        window.keywordEdit()->setText(QStringLiteral("kertas"));  // typing refreshes
+        QCOMPARE(names(*window.rows()), QStringList{"Kertas A4"});
+        window.keywordEdit()->setText(QStringLiteral("o'n"));  // a quote is a value, not SQL
+        QCOMPARE(names(*window.rows()), QStringList{"Map O'Neil"});
+        window.keywordEdit()->setText(QStringLiteral("   "));  // blank: every row of the month
+        QCOMPARE(window.rows()->rowCount(), 4);
+
+        // Picking a month refreshes as the user's pick does.
+        window.periodPicker()->monthList()->setCurrentIndex(3);
+        emit window.periodPicker()->monthList()->activated(3);
+        QCOMPARE(names(*window.rows()), QStringList{"Kertas F4"});
+    }
+
+    void refreshKeepsTheCurrentRow()
+    {
+        TFBarang window;
+        showAt(window, 2026, 3);
+        QVERIFY(window.rows()->locate(QStringLiteral("id"), 3));
+        // Another user adds a row that sorts before it.
+        QVERIFY(ExecOn(m_db.connection(), QStringLiteral("insert into barang values (6, 'Amplop', '2026-03-01', 1)")));
+        actionOf(window, QStringLiteral("Refresh"))->trigger();
+        QCOMPARE(window.rows()->rowCount(), 5);
+        QCOMPARE(window.rows()->value(QStringLiteral("id")).toInt(), 3);
+    }
+
+    void deleteRemovesTheSelectedRowsTogether()
+    {
+        TFBarang window;
+        showAt(window, 2026, 3);
+        window.grid()->setRowSelected(0, true);  // Kertas A4
+        window.grid()->setRowSelected(3, true);  // Stapler
+        ScriptedAnswerer answerer;
+        answerer.queueYa();
+        actionOf(window, QStringLiteral("Delete"))->trigger();
+        QCOMPARE(answerer.count(), 1);
+        QCOMPARE(answerer.last().kind, BoxKind::Konfirmasi);
+        QCOMPARE(names(*window.rows()), (QStringList{"Tinta Hitam", "Map O'Neil"}));  // refreshed
+    }
+
+    void aRowInUseKeepsEverySelectedRow()
+    {
+        QVERIFY(ExecOn(m_db.connection(), QStringLiteral("insert into pakai values (3)")));
+        TFBarang window;
+        showAt(window, 2026, 3);
+        window.grid()->setRowSelected(1, true);  // Tinta Hitam
+        window.grid()->setRowSelected(2, true);  // Map O'Neil, in use
+        ScriptedAnswerer answerer;
+        answerer.queueYa();
+        actionOf(window, QStringLiteral("Delete"))->trigger();
+        QCOMPARE(answerer.count(), 2);
+        QCOMPARE(answerer.last().kind, BoxKind::Error);
+        QCOMPARE(answerer.last().text, ErrorTexts::rowInUse());
+        QCOMPARE(ValueOn(m_db.connection(), QStringLiteral("select count(*) from barang")).toInt(), 5);
+        QCOMPARE(window.rows()->rowCount(), 4);
+        QVERIFY(!GetKoneksi()->transactions().isActive());
+    }
+
+    void actionErrorsReachTheErrorBox()
+    {
+        TFBarang window;
+        showAt(window, 2026, 3);
+        window.table = QStringLiteral("tidak_ada");
+        ScriptedAnswerer answerer;
+        actionOf(window, QStringLiteral("Refresh"))->trigger();
+        QCOMPARE(answerer.count(), 1);
+        QCOMPARE(answerer.last().kind, BoxKind::Error);
+        QVERIFY2(answerer.last().text.contains(QStringLiteral("doesn't exist")), qPrintable(answerer.last().text));
+        QVERIFY(window.isVisible());  // the window goes on
+    }
+
+    void actionsSitOnTheToolBarAndThePopup()
+    {
+        TFBarang window;
+        showAt(window, 2026, 3);
+        QStringList toolBar;
+        for (QAction *action : window.toolBar()->actions())
+            toolBar.append(action->isSeparator() ? QStringLiteral("|") : action->text());
+        QCOMPARE(toolBar, (QStringList{"Close", "|", "Edit", "Delete", "Refresh"}));
+        QStringList popup;
+        for (QAction *action : window.popupMenu()->actions())
+            popup.append(action->isSeparator() ? QStringLiteral("|") : action->text());
+        QCOMPARE(popup, (QStringList{"|", "Edit", "Delete", "Refresh"}));
+
+        // F2 in the grid runs Edit; a double click runs the default action.
+        window.grid()->view()->setFocus();
+        QTest::keyClick(window.grid()->view(), Qt::Key_F2);
+        QCOMPARE(window.edits, 1);
+        const QModelIndex cell = window.grid()->view()->model()->index(0, 1);
+        const QPoint at = window.grid()->view()->visualRect(cell).center();
+        QTest::mouseClick(window.grid()->view()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(window.grid()->view()->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(window.edits, 2);
+
+        window.grab().save(m_home->filePath(QStringLiteral("list_window.png")));
+        if (!qEnvironmentVariableIsEmpty("KV_SHOT_DIR"))
+            window.grab().save(qEnvironmentVariable("KV_SHOT_DIR") + QStringLiteral("/list_window.png"));
+    }
+
+    void keywordConditionBindsItsValues()
+    {
+        const SqlCondition none = KeywordCondition({QStringLiteral("nama")}, {QStringLiteral("  ")});
+        QCOMPARE(none.text, QStringLiteral("1=1"));
+        QVERIFY(none.values.isEmpty());
+        const SqlCondition two = KeywordCondition({QStringLiteral("nama"), QStringLiteral("kode")},
+                                                  {QStringLiteral("a'"), QStringLiteral("b")});
+        QCOMPARE(two.text,
+                 QStringLiteral("((upper(nama) like :kw0) or (upper(nama) like :kw1) or "
+                                "(upper(kode) like :kw0) or (upper(kode) like :kw1))"));
+        QCOMPARE(two.values.size(), 2);
+        QCOMPARE(two.values.at(0).second.toString(), QStringLiteral("%A'%"));
+        QVERIFY_THROWS_EXCEPTION(DbError, KeywordCondition({QStringLiteral("nama) or (1")}, {QStringLiteral("a")}));
+    }
+};
+
+QTEST_MAIN(TestListWindow)
+#include "test_list_window.moc"
