@@ -1,11 +1,11 @@
 #include "admin/u_mapping_user_unit.h"
 
-#include "core/application.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/dialogs/u_select_kode_name.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
+#include "platform/widgets/action_boundary.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -56,13 +56,14 @@ void TFMapingUserUnit::buildWidgets()
     m_konsBox->addItem(QStringLiteral("Dilarang"), QStringLiteral("N"));
     m_konsBox->setCurrentIndex(-1);
 
+    // Each choice reads (and may write) the database: an error ends only that action.
     connect(m_profileBox, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_filling)
-            showProfileUsers();
+            RunAction([this] { showProfileUsers(); });
     });
     connect(m_userBox, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_filling)
-            showUser();
+            RunAction([this] { showUser(); });
     });
     // Only the user's own choices count as a change, not the boxes filled by code.
     connect(m_unitBox, &QComboBox::activated, this, [this] { m_userChanged = true; });
@@ -99,7 +100,7 @@ void TFMapingUserUnit::buildWidgets()
         auto *action = new QAction(text, m_grid);
         action->setShortcut(key);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        connect(action, &QAction::triggered, this, slot);
+        connect(action, &QAction::triggered, this, [this, slot] { RunAction([this, slot] { (this->*slot)(); }); });
         m_grid->addAction(action);
         return action;
     };
@@ -118,7 +119,7 @@ void TFMapingUserUnit::buildWidgets()
 
     m_okButton = new QPushButton(QStringLiteral("OK"), this);
     m_okButton->setObjectName(QStringLiteral("btnOK"));
-    connect(m_okButton, &QPushButton::clicked, this, &TFMapingUserUnit::okClicked);
+    connect(m_okButton, &QPushButton::clicked, this, [this] { RunAction([this] { okClicked(); }); });
     layOut({fields}, {}, {m_okButton});
 }
 
@@ -326,6 +327,6 @@ void ShowMapingUserUnit(int profileId, const QString &login, QWidget *parent)
         dialog.load(profileId, login);
         ExecModal(dialog);
     } catch (const DbError &error) {
-        ShowException(error);
+        ShowErrorOf(error);
     }
 }

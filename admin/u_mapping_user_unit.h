@@ -11,7 +11,7 @@
 // removes the ticked rows and "Delete All" (Ctrl+Shift+Del) every row, both after a
 // question. Each change of the access list is written at once, on its own.
 
-#include "core/dialogs/modal_dialog.h"
+#include "platform/widgets/modal_dialog.h"
 
 #include <QHash>
 #include <QList>

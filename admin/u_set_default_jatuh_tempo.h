@@ -4,7 +4,7 @@
 // default_due_date_j) fall due, whole days from 1 to 30. "Save" (default) writes both;
 // "Batal" writes nothing.
 
-#include "core/dialogs/modal_dialog.h"
+#include "platform/widgets/modal_dialog.h"
 
 class QPushButton;
 class QSpinBox;

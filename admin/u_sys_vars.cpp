@@ -1,11 +1,11 @@
 #include "admin/u_sys_vars.h"
 
 #include "core/akun.h"
-#include "core/application.h"
 #include "core/controls/buttoned_edit.h"
 #include "core/db_lookups.h"
 #include "core/dialogs/u_pilih_akun.h"
 #include "core/file_utils.h"
+#include "core/forms/validation_list.h"
 #include "core/main_frame.h"
 #include "core/messages.h"
 #include "core/options.h"
@@ -13,6 +13,7 @@
 #include "core/text_utils.h"
 #include "core/unit_kerja.h"
 #include "platform/data/transaction.h"
+#include "platform/widgets/action_boundary.h"
 #include "session/session_state.h"
 
 #include <QAction>
@@ -342,22 +343,18 @@ void TFSysVars::save()
         throw DbError(failure);
 }
 
-bool TFSysVars::requireFilled(QLineEdit *edit, const QString &message)
-{
-    if (!IsBlank(edit->text()))
-        return true;
-    ShowPeringatan(message);
-    m_pages->setCurrentIndex(0);
-    edit->setFocus();
-    edit->selectAll();
-    return false;
-}
-
 void TFSysVars::saveClicked()
 {
-    if (requireFilled(m_nama, QStringLiteral("Nama Usaha masih kosong."))
-        && requireFilled(m_kota, QStringLiteral("Kota tempat usaha masih kosong.")))
+    ValidationList checks;
+    checks.add([this] { return !IsBlank(m_nama->text()); }, m_nama, QStringLiteral("Nama Usaha masih kosong."));
+    checks.add([this] { return !IsBlank(m_kota->text()); }, m_kota, QStringLiteral("Kota tempat usaha masih kosong."));
+    if (checks.validate()) {
         done(TagAccepted);
+        return;
+    }
+    // The blank (or blanks only) text is selected, so typing replaces it.
+    if (auto *edit = qobject_cast<QLineEdit *>(focusWidget()))
+        edit->selectAll();
 }
 
 void TFSysVars::batalClicked()
@@ -387,7 +384,7 @@ bool ShowSysVars(const QString &unitCode, QWidget *parent)
         dialog.save();
         return true;
     } catch (const DbError &error) {
-        ShowException(error);
+        ShowErrorOf(error);
         return false;
     }
 }

@@ -13,7 +13,7 @@
 // its hint as a placeholder and is saved empty. A cancelled account picker keeps the
 // account the field had.
 
-#include "core/dialogs/modal_dialog.h"
+#include "platform/widgets/modal_dialog.h"
 
 #include <QList>
 #include <QPair>
@@ -87,7 +87,6 @@ private:
     QWidget *buildIdentityPage();
     QWidget *buildTicketPage();
     void showAccount(TButtonedEdit *edit, const QString &code);
-    bool requireFilled(QLineEdit *edit, const QString &message);
 
     QString m_unitCode;
     QTabWidget *m_pages = nullptr;

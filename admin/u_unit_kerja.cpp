@@ -4,7 +4,6 @@
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/dialogs/u_select_image.h"
 #include "core/main_frame.h"
-#include "core/sql_utils.h"
 #include "core/unit_kerja.h"
 #include "platform/data/data_set.h"
 
@@ -15,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -47,66 +45,50 @@ const PanelRow PanelRows[] = {
     {"Prefix Unit", "prefix", 2},
 };
 
-QAction *toolAction(QToolBar *bar, const QString &text, const QKeySequence &key)
-{
-    QAction *action = bar->addAction(text);
-    action->setShortcut(key);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    action->setToolTip(QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
-    return action;
-}
-
 } // namespace
 
 TFUnitKerja::TFUnitKerja(QWidget *parent)
-    : QWidget(parent)
+    : ListWindow(QStringLiteral("DBGridEh1"), parent)
 {
     setObjectName(QStringLiteral("FUnitKerja"));
     setWindowTitle(QStringLiteral("Data Unit Kerja"));
     resize(820, 480);
 
-    auto *bar = new QToolBar(this);
-    m_refreshAction = toolAction(bar, QStringLiteral("Refresh"), QKeySequence(Qt::Key_F5));
-    m_addAction = toolAction(bar, QStringLiteral("Add"), QKeySequence(Qt::Key_Insert));
+    m_refreshAction = addRefreshAction();
+    m_addAction = addListAction(QStringLiteral("Add"), QKeySequence(Qt::Key_Insert), [this] { addClicked(); });
     // Units are set up with the database: these stand where the other lists have them,
     // switched off.
     for (const auto &[text, key] : {std::pair{"Edit", QKeySequence(Qt::Key_F2)},
                                     std::pair{"Delete", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
                                     std::pair{"Topup Saldo", QKeySequence(Qt::Key_F7)},
                                     std::pair{"Print", QKeySequence(Qt::CTRL | Qt::Key_P)}})
-        toolAction(bar, QString::fromLatin1(text), key)->setEnabled(false);
-    bar->addSeparator();
-    QAction *closeAction = toolAction(bar, QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_F4));
-    connect(m_refreshAction, &QAction::triggered, this, &TFUnitKerja::refresh);
-    connect(m_addAction, &QAction::triggered, this, &TFUnitKerja::addClicked);
-    connect(closeAction, &QAction::triggered, this, [this] {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+        addListAction(QString::fromLatin1(text), key, {})->setEnabled(false);
+    addSeparator();
+    addCloseAction();
 
-    m_units = new DataSet(this);
-    m_grid = new TDBGridEh(this);
-    m_grid->setObjectName(QStringLiteral("DBGridEh1"));
-    m_grid->addColumn({.field = QStringLiteral("kode"), .title = QStringLiteral("Kode"), .width = 50});
-    m_grid->addColumn({.field = QStringLiteral("nama"), .title = QStringLiteral("Nama Unit/Cabang"), .width = 200});
-    m_grid->addColumn({.field = QStringLiteral("kota"), .title = QStringLiteral("Kota"), .width = 110});
-    m_grid->addColumn({.field = QStringLiteral("alamat"), .title = QStringLiteral("Alamat"), .width = 220});
-    m_grid->addColumn({.field = QStringLiteral("telepon"), .title = QStringLiteral("Telepon 1"), .width = 100});
-    m_grid->addColumn({.field = QStringLiteral("telepon2"), .title = QStringLiteral("Telepon 2"), .width = 100});
-    m_grid->addColumn({.field = QStringLiteral("fax"), .title = QStringLiteral("Fax."), .width = 100});
-    m_grid->addColumn({.field = QStringLiteral("email"), .title = QStringLiteral("EMail"), .width = 160});
-    m_grid->setRowNumbersVisible(true);
-    m_grid->setDataSet(m_units);
+    grid()->addColumn({.field = QStringLiteral("kode"), .title = QStringLiteral("Kode"), .width = 50});
+    grid()->addColumn({.field = QStringLiteral("nama"), .title = QStringLiteral("Nama Unit/Cabang"), .width = 200});
+    grid()->addColumn({.field = QStringLiteral("kota"), .title = QStringLiteral("Kota"), .width = 110});
+    grid()->addColumn({.field = QStringLiteral("alamat"), .title = QStringLiteral("Alamat"), .width = 220});
+    grid()->addColumn({.field = QStringLiteral("telepon"), .title = QStringLiteral("Telepon 1"), .width = 100});
+    grid()->addColumn({.field = QStringLiteral("telepon2"), .title = QStringLiteral("Telepon 2"), .width = 100});
+    grid()->addColumn({.field = QStringLiteral("fax"), .title = QStringLiteral("Fax."), .width = 100});
+    grid()->addColumn({.field = QStringLiteral("email"), .title = QStringLiteral("EMail"), .width = 160});
+    setKeyFields({QStringLiteral("kode")});
 
+    // The setup panel stands at the right of the list.
+    auto *rows = static_cast<QVBoxLayout *>(layout());
+    rows->removeWidget(grid());
     auto *body = new QHBoxLayout;
-    body->addWidget(m_grid, 1);
+    body->addWidget(grid(), 1);
     body->addWidget(buildPanel());
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(bar);
-    layout->addLayout(body, 1);
+    rows->addLayout(body, 1);
+    // The list stays empty until "Refresh".
+}
+
+SqlCondition TFUnitKerja::listQuery() const
+{
+    return {UnitsSql, {}};
 }
 
 QWidget *TFUnitKerja::buildPanel()
@@ -173,16 +155,6 @@ QLineEdit *TFUnitKerja::panelEdit(const QString &field) const
         if (edit->objectName() == field)
             return edit;
     return nullptr;
-}
-
-void TFUnitKerja::refresh()
-{
-    if (m_units->isActive()) {
-        m_units->refresh();
-        return;
-    }
-    m_units->setQuery(RequireKoneksi(), UnitsSql);
-    m_units->open();
 }
 
 void TFUnitKerja::clearPanel()

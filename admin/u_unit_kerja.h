@@ -7,43 +7,37 @@
 // Units are set up with the database: nothing typed into the panel is stored, and the
 // window offers no save, edit or delete. "Close" (Ctrl+F4) closes the window.
 
-#include <QImage>
-#include <QWidget>
+#include "core/forms/list_window.h"
 
-class DataSet;
-class QAction;
+#include <QImage>
+
 class QLabel;
 class QLineEdit;
-class QToolButton;
-class TButtonedEdit;
-class TDBGridEh;
 
-class TFUnitKerja : public QWidget
+class TFUnitKerja : public ListWindow
 {
     Q_OBJECT
 public:
     explicit TFUnitKerja(QWidget *parent = nullptr);
 
-    void refresh();
     void addClicked();
     void closePanelClicked();
     void logoClicked();  // the panel's logo in the picture dialog
 
-    TDBGridEh *grid() const { return m_grid; }
-    DataSet *units() const { return m_units; }
     QWidget *setupPanel() const { return m_panel; }
     QAction *refreshAction() const { return m_refreshAction; }
     QAction *addAction() const { return m_addAction; }
     QLineEdit *panelEdit(const QString &field) const;  // by column name: "kode", "nama", ...
     QImage panelLogo() const { return m_panelLogo; }
 
+protected:
+    SqlCondition listQuery() const override;
+
 private:
     QWidget *buildPanel();
     void clearPanel();
     void showPanelLogo();
 
-    DataSet *m_units = nullptr;
-    TDBGridEh *m_grid = nullptr;
     QAction *m_refreshAction = nullptr;
     QAction *m_addAction = nullptr;
     QWidget *m_panel = nullptr;

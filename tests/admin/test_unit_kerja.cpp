@@ -98,18 +98,18 @@ private slots:
         TFUnitKerja window;
         window.resize(900, 420);
         window.show();
-        QVERIFY(!window.units()->isActive() || window.units()->isEmpty());
+        QVERIFY(!window.rows()->isActive() || window.rows()->isEmpty());
         QCOMPARE(window.grid()->view()->model()->rowCount(), 0);
 
         window.refreshAction()->trigger();
-        QCOMPARE(window.units()->rowCount(), 2);
+        QCOMPARE(window.rows()->rowCount(), 2);
         QCOMPARE(window.grid()->cellText(1, window.grid()->columnIndex(QStringLiteral("nama"))),
                  QStringLiteral("Cabang Bandung"));
 
         QSqlQuery(m_db.connection())
             .exec(QStringLiteral("insert into sys_unit (kode, nama) values ('003', 'Cabang Medan')"));
         window.refresh();
-        QCOMPARE(window.units()->rowCount(), 3);
+        QCOMPARE(window.rows()->rowCount(), 3);
         QSqlQuery(m_db.connection()).exec(QStringLiteral("delete from sys_unit where kode = '003'"));
 
         window.addAction()->trigger();

@@ -170,7 +170,7 @@ private slots:
     void variabelSistemLogsOffAfterASave()
     {
         ScriptedAnswerer answers;
-        ModalDriver driver;
+        ScriptedDialogs driver;
         TFMain window;
         ProgramLogin login(window);
         QVERIFY(startedAs(window, driver, QStringLiteral("Admin"), QStringLiteral("Admin#123"), QStringLiteral("001")));
