@@ -1,6 +1,7 @@
 #include "core/u_utils_init.h"
 
 #include "core/busy_cursor.h"
+#include "core/controls/buttoned_edit.h"
 
 #include <QLocale>
 
@@ -8,4 +9,5 @@ void InitUtils()
 {
     QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia));
     RegisterBusyCursor();
+    TButtonedEdit::LoadButtonPicture();
 }

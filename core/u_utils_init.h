@@ -3,6 +3,7 @@
 
 // Makes Qt's widgets show numbers and dates the Indonesian way (decimal comma, thousands
 // dot; date edits take ShortDateFormat from core/date_utils.h) and registers the busy
-// cursor. Our own formatting (FormatMoney, DateTimeToStrFmt, ...) never reads the locale,
-// and the process's C locale is never touched.
+// cursor and the lookup edits' button picture. Our own formatting (FormatMoney,
+// DateTimeToStrFmt, ...) never reads the locale, and the process's C locale is never
+// touched.
 void InitUtils();

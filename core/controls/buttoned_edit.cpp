@@ -1,5 +1,7 @@
 #include "core/controls/buttoned_edit.h"
 
+#include "core/app_paths.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCompleter>
@@ -11,7 +13,7 @@ namespace {
 // The grey of texts that are not being worked on.
 const QColor GreyText(109, 109, 109);
 
-// Three dots, until the main window gives its own picture.
+// Three dots, when the picture beside the program cannot be read.
 QIcon defaultButtonIcon()
 {
     QPixmap pixmap(16, 16);
@@ -46,6 +48,15 @@ int AutoCompleteFlags(TACOptions options)
 void TButtonedEdit::SetButtonIcon(const QIcon &icon)
 {
     buttonIcon() = icon;
+}
+
+bool TButtonedEdit::LoadButtonPicture()
+{
+    const QPixmap picture(ImagesDir() + QStringLiteral("/lookup.png"));
+    if (picture.isNull())
+        return false;
+    SetButtonIcon(QIcon(picture));
+    return true;
 }
 
 TButtonedEdit::TButtonedEdit(QWidget *parent)

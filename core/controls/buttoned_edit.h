@@ -45,9 +45,11 @@ public:
     QStringList ACStrings() const;
     void SetACStrings(const QStringList &strings);  // copies the entries
 
-    // The picture of the right button of every lookup edit made afterwards; the main
-    // window sets it from its image list.
+    // The picture of the right button of every lookup edit made afterwards.
     static void SetButtonIcon(const QIcon &icon);
+    // Takes the picture <home>/imgs/lookup.png for the right button (called once at
+    // start-up); false, and the drawn dots stay, when it cannot be read.
+    static bool LoadButtonPicture();
 
 protected:
     void focusInEvent(QFocusEvent *event) override;

@@ -2,6 +2,7 @@
 
 #include "platform/data/data_set.h"
 #include "platform/data/db_error.h"
+#include "platform/data/error_text.h"
 
 DataSetModel::DataSetModel(DataSet *dataSet, QObject *parent)
     : QAbstractTableModel(parent)
@@ -84,7 +85,7 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
         m_dataSet->post();
     } catch (const DbError &error) {
         m_dataSet->cancel();
-        emit editFailed(error.message());
+        emit editFailed(UserErrorText(error));  // a duplicate code reads as the user's message
         return false;
     }
     return true;

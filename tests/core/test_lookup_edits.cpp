@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCompleter>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -54,6 +55,22 @@ class TestLookupEdits : public QObject
 {
     Q_OBJECT
 private slots:
+    // The picture the program ships for the lookup button is one Qt can read, and the
+    // edits made afterwards show it; an unreadable one leaves the drawn dots.
+    void buttonShowsTheShippedPicture()
+    {
+        qputenv("KALVENDORA_HOME", QByteArray("/nonexistent"));
+        QVERIFY(!TButtonedEdit::LoadButtonPicture());
+        qputenv("KALVENDORA_HOME", QByteArray(KV_SOURCE_DIR));
+        QVERIFY(TButtonedEdit::LoadButtonPicture());
+        TButtonedEdit edit;
+        const QImage shown = edit.rightButton()->icon().pixmap(16, 16).toImage();
+        const QImage shipped(QStringLiteral(KV_SOURCE_DIR "/imgs/lookup.png"));
+        QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 shipped.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        qunsetenv("KALVENDORA_HOME");
+    }
+
     void isKosong_data()
     {
         QTest::addColumn<QString>("text");

@@ -4,6 +4,7 @@
 // protects the administrator, refuses a login that is taken and runs the hook after an
 // added user; the profiles dialog adds and deletes groups.
 #include "core/sql_utils.h"
+#include "platform/data/error_text.h"
 #include "platform/login/password_hash.h"
 #include "platform/login/profiles_dialog.h"
 #include "platform/login/rights_dialog.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -171,6 +173,36 @@ private slots:
         control.logOff();
         QVERIFY(!window.bank->isEnabled());
         QVERIFY(!HasRight(QStringLiteral("acBank")));
+        SetApplicationUserControl(nullptr);
+    }
+
+    // A menu handler that fails ends only its action: the user reads the plain message
+    // of the refusal in the "Error" box, and the next action runs as usual.
+    void aFailingMenuHandlerReachesTheErrorBox()
+    {
+        Window window;
+        UserControlSettings settings;
+        settings.applicationId = Module;
+        UserControl control(connection(), settings);
+        SetApplicationUserControl(&control);
+        control.setRightsWindow(&window);
+        QVERIFY(control.tryLogin(QStringLiteral("bos"), QStringLiteral("rahasia")));
+        QLoggingCategory::setFilterRules(QStringLiteral("kv.error.warning=false"));
+
+        int opened = 0;
+        ConnectWithRight(window.bank, &window, [&opened] {
+            if (++opened == 1)  // the server's refusal of a row still in use
+                throw DbError(QStringLiteral("Cannot delete or update a parent row"), 1451, QStringLiteral("delete"));
+        });
+        ScriptedAnswerer answerer;
+        window.bank->trigger();
+        QCOMPARE(answerer.count(), 1);
+        QCOMPARE(answerer.last().kind, BoxKind::Error);
+        QCOMPARE(answerer.last().text, ErrorTexts::rowInUse());
+        window.bank->trigger();
+        QCOMPARE(opened, 2);
+        QCOMPARE(answerer.count(), 1);
+        control.logOff();
         SetApplicationUserControl(nullptr);
     }
 
