@@ -1,6 +1,7 @@
 #include "app/program_login.h"
 
 #include "admin/u_mapping_user_unit.h"
+#include "app/summary_panel.h"
 #include "app/umain.h"
 #include "core/airport_list.h"
 #include "core/db_lookups.h"
@@ -14,7 +15,7 @@ ProgramLogin::ProgramLogin(TFMain &window)
     SetApplicationUserControl(&m_users);
     m_users.setRightsWindow(&window);
 
-    // The backup at start and the balance summary come with the windows that own them.
+    // The backup at start comes with the window that owns it.
     // After the users dialog added a user, his work units are mapped at once.
     m_users.setOnAddUser([&window](int profileId, const QString &login) {
         ShowMapingUserUnit(profileId, login, &window);
@@ -22,6 +23,8 @@ ProgramLogin::ProgramLogin(TFMain &window)
     SessionSteps steps;
     steps.reopenReportHeader = [&window](const QString &unitCode) { window.reopenReportHeader(unitCode); };
     steps.showHeaderBand = [&window](const TUnitKerja &unit) { window.showHeaderBand(unit); };
+    steps.startBalanceRefresh = [&window] { window.summaryPanel()->startRefresh(); };
+    steps.stopBalanceRefresh = [&window] { window.summaryPanel()->stopRefresh(); };
     steps.openAirportList = OpenAirportList;
     m_session.setSteps(std::move(steps));
     window.setLoginSession(&m_session);

@@ -32,6 +32,6 @@ std::shared_ptr<ReportTable> ReadInvoiceBanks(DbConnection &connection)
     DbQuery query(connection,
                   QStringLiteral("select b.nama as nama_bank, a.no_rek, a.nama from ref_bank_account a "
                                  "inner join ref_bank b on b.id = a.bank_id "
-                                 "where a.master_table = 'own' and a.opt_inv = 1"));
+                                 "where a.master_table = 'own' and a.opt_inv <> 0"));
     return readTable(query, QStringLiteral("frxBanks"), kReportBanksFields);
 }

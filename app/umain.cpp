@@ -5,13 +5,16 @@
 #include "app/header_band.h"
 #include "app/main_menu.h"
 #include "app/report_datasets.h"
+#include "app/summary_panel.h"
 #include "core/app_paths.h"
+#include "core/file_utils.h"
 #include "core/menu_registry.h"
 #include "core/messages.h"
 #include "core/report_formats.h"
 #include "core/sql_utils.h"
 #include "platform/login/user_control.h"
 #include "platform/widgets/balloon_hint.h"
+#include "platform/widgets/slideshow_area.h"
 #include "platform/widgets/window_bar.h"
 #include "platform/widgets/window_name.h"
 #include "session/connect_loop.h"
@@ -38,7 +41,8 @@ TFMain::TFMain(QWidget *parent)
     , m_koneksi(std::make_unique<DbConnection>())
 {
     setObjectName(QStringLiteral("FMain"));
-    m_workArea = new QMdiArea(this);
+    m_slideshow = new SlideshowArea(this);
+    m_workArea = m_slideshow;
     m_workArea->setObjectName(QStringLiteral("workArea"));
     RegisterSubsystemMenus();
     buildMenus();
@@ -46,6 +50,7 @@ TFMain::TFMain(QWidget *parent)
     buildStatusBar();
     wireMenus();
     buildReportFrame();
+    buildFrontPage();
     m_balloon = new BalloonHint(this);
     m_balloonHints = new BalloonHints(m_balloon, this);
     SetMainFrame(this);
@@ -114,6 +119,23 @@ void TFMain::buildReportFrame()
     m_reportFrame.setBanksReader([] { return ReadInvoiceBanks(RequireKoneksi()); });
 }
 
+// Behind the child windows: the slideshow of imgs/frontpage on black, the header band in
+// black with it, and the balance summary that "Quick Menu" calls back.
+void TFMain::buildFrontPage()
+{
+    QPalette dark = m_headerBand->palette();
+    dark.setColor(QPalette::Window, Qt::black);
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    m_headerBand->setPalette(dark);
+    m_headerBand->setAutoFillBackground(true);
+    m_slideshow->setPictures(ListFiles(ImagesDir() + QStringLiteral("/frontpage"), QStringLiteral("bg-*.*")));
+
+    m_summary = new SummaryPanel(this);
+    connect(m_quickMenu, &QToolButton::clicked, m_summary,
+            [this] { m_summary->callBack(statusBar()->height() + 48); });
+}
+
 void TFMain::reopenReportHeader(const QString &unitCode)
 {
     m_reportHeader = ReadReportHeader(RequireKoneksi(), unitCode);
@@ -152,6 +174,7 @@ void TFMain::registerChild(QWidget *child)
     sub->show();
     if (wanted.isValid())
         sub->resize(wanted + (sub->size() - child->size()));
+    m_slideshow->step();  // with the child open, the next picture comes plain
     m_windowBar->addChild(sub, child->windowTitle());
 }
 

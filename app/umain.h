@@ -27,6 +27,8 @@ class HeaderBand;
 class QLabel;
 class QMdiArea;
 class QToolButton;
+class SlideshowArea;
+class SummaryPanel;
 class WindowBar;
 
 class TFMain : public QMainWindow, public SessionHost, public MainFrame
@@ -44,6 +46,8 @@ public:
     HeaderBand *headerBand() const { return m_headerBand; }
     QToolButton *quickMenuButton() const { return m_quickMenu; }
     BalloonHint *balloon() const { return m_balloon; }
+    SlideshowArea *slideshow() const { return m_slideshow; }
+    SummaryPanel *summaryPanel() const { return m_summary; }
 
     // MainFrame
     void registerChild(QWidget *child) override;
@@ -105,10 +109,13 @@ private:
     void buildBars();
     void wireMenus();
     void buildReportFrame();
+    void buildFrontPage();
     void runShutdownSteps();
 
     std::unique_ptr<DbConnection> m_koneksi;
     QMdiArea *m_workArea = nullptr;
+    SlideshowArea *m_slideshow = nullptr;  // the work area itself
+    SummaryPanel *m_summary = nullptr;
     WindowBar *m_windowBar = nullptr;
     HeaderBand *m_headerBand = nullptr;
     QToolButton *m_quickMenu = nullptr;

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTableView>
 #include <QToolBar>
@@ -178,8 +179,17 @@ void ListWindow::addSeparator(int places)
 
 QAction *ListWindow::addCloseAction()
 {
+    // In the main window the list sits in a sub-window, which must close with it (closing
+    // only the list would leave an empty frame behind).
     return addListAction(
-        QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_F4), [this] { close(); }, ToolBar);
+        QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_F4),
+        [this] {
+            if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+                frame->close();
+            else
+                close();
+        },
+        ToolBar);
 }
 
 QAction *ListWindow::addRefreshAction()

@@ -17,19 +17,22 @@ void DataSetModel::setDataSet(DataSet *dataSet)
         disconnect(m_dataSet, nullptr, this, nullptr);
     m_dataSet = dataSet;
     if (dataSet) {
-        connect(dataSet, &DataSet::aboutToReset, this, [this] { beginResetModel(); });
-        connect(dataSet, &DataSet::reset, this, [this] { endResetModel(); });
+        connect(dataSet, &DataSet::aboutToReset, this, [this] { dataSetAboutToReset(); });
+        connect(dataSet, &DataSet::reset, this, [this] { dataSetReset(); });
         connect(dataSet, &DataSet::aboutToInsertRows, this,
-                [this](int first, int last) { beginInsertRows({}, first, last); });
-        connect(dataSet, &DataSet::rowsInserted, this, [this] { endInsertRows(); });
+                [this](int first, int last) { dataSetAboutToInsert(first, last); });
+        connect(dataSet, &DataSet::rowsInserted, this, [this] { dataSetInserted(); });
         connect(dataSet, &DataSet::aboutToRemoveRows, this,
-                [this](int first, int last) { beginRemoveRows({}, first, last); });
-        connect(dataSet, &DataSet::rowsRemoved, this, [this] { endRemoveRows(); });
-        connect(dataSet, &DataSet::rowChanged, this, [this](int row) {
-            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-        });
+                [this](int first, int last) { dataSetAboutToRemove(first, last); });
+        connect(dataSet, &DataSet::rowsRemoved, this, [this] { dataSetRemoved(); });
+        connect(dataSet, &DataSet::rowChanged, this, [this](int row) { dataSetRowChanged(row); });
     }
     endResetModel();
+}
+
+void DataSetModel::dataSetRowChanged(int row)
+{
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 int DataSetModel::rowCount(const QModelIndex &parent) const

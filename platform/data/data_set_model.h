@@ -30,6 +30,17 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
+protected:
+    // What the model does on each notification of its dataset; a model that arranges
+    // the rows its own way (the grid's groups) turns them into resets.
+    virtual void dataSetAboutToReset() { beginResetModel(); }
+    virtual void dataSetReset() { endResetModel(); }
+    virtual void dataSetAboutToInsert(int first, int last) { beginInsertRows({}, first, last); }
+    virtual void dataSetInserted() { endInsertRows(); }
+    virtual void dataSetAboutToRemove(int first, int last) { beginRemoveRows({}, first, last); }
+    virtual void dataSetRemoved() { endRemoveRows(); }
+    virtual void dataSetRowChanged(int row);
+
 signals:
     // An edited cell could not be posted (the server refused the row the dataset writes
     // back): the edit is dropped and the window tells the user.

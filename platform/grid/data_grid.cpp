@@ -4,7 +4,9 @@
 #include "platform/grid/grid_model.h"
 #include "platform/grid/grid_view.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,11 +73,14 @@ DataGrid::DataGrid(QWidget *parent)
     closeButton->setFocusPolicy(Qt::NoFocus);
     searchLayout->addWidget(closeButton);
     m_searchPanel->hide();
+    m_groupPanel = new GridGroupPanel(*this);
+    m_groupPanel->hide();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_searchPanel);
+    layout->addWidget(m_groupPanel);
     layout->addWidget(m_view, 1);
     layout->addWidget(m_footer);
     layout->addWidget(m_footerScrollBar);
@@ -108,6 +113,10 @@ DataGrid::DataGrid(QWidget *parent)
         updateFooter();
     });
     connect(titles, &QHeaderView::sectionMoved, this, &DataGrid::updateFooter);
+    connect(titles, &QHeaderView::sectionResized, titles, &GridTitleHeader::placeFilterEdits);
+    connect(titles, &QHeaderView::sectionMoved, titles, &GridTitleHeader::placeFilterEdits);
+    connect(titles, &QHeaderView::geometriesChanged, titles, &GridTitleHeader::placeFilterEdits);
+    connect(titles, &GridTitleHeader::filterTextChanged, this, &DataGrid::applySearchFilter);
 
     // With a footer the table's own scroll bar would sit between the rows and the
     // footer; the grid shows one of its own under the footer instead.
@@ -294,7 +303,8 @@ void DataGrid::clickCellButton(int row, int column, int button)
     const QList<CellButton> &buttons = m_columns.at(column).buttons;
     if (button < 0 || button >= buttons.size())
         return;
-    m_view->setCurrentIndex(m_model->index(row, column));
+    if (const int shown = m_model->modelRow(row); shown >= 0)
+        m_view->setCurrentIndex(m_model->index(shown, column));
     ds->setCurrentRow(row);
     if (QAction *action = buttons.at(button).action) {
         if (action->isEnabled())
@@ -308,7 +318,7 @@ bool DataGrid::stepPickList(int row, int column)
 {
     if (column < 0 || column >= columnCount() || m_columns.at(column).pickList.isEmpty())
         return false;
-    const QModelIndex index = m_model->index(row, column);
+    const QModelIndex index = m_model->index(m_model->modelRow(row), column);
     if (!index.isValid() || !(m_model->flags(index) & Qt::ItemIsEditable))
         return false;
     const QList<PickItem> &list = m_columns.at(column).pickList;
@@ -382,6 +392,8 @@ QList<SortField> DataGrid::markedSortOrder() const
 
 void DataGrid::titleClicked(int column, Qt::KeyboardModifiers modifiers)
 {
+    if (titleHeader()->takeSuppressedClick())
+        return;  // the title was dragged to the group panel
     if (!m_sortMarkersEnabled || column < 0 || column >= columnCount() || m_columns.at(column).field.isEmpty())
         return;
     const SortMarker marker = nextMarker(sortMarker(column));
@@ -558,7 +570,271 @@ void DataGrid::applySearchFilter()
     if (!ds || !ds->isActive())
         return;
     const QString text = searchText();
-    ds->setSearchFilter(text.isEmpty() ? DataSet::Filter() : searchPredicate(text));
+    QList<QPair<int, QString>> filters;  // column, text typed in the filter row
+    if (isFilterRowVisible())
+        for (int column = 0; column < columnCount(); ++column)
+            if (const QString typed = filterText(column); !typed.isEmpty() && ds->fieldIndex(m_columns.at(column).field) >= 0)
+                filters.append({column, typed});
+    if (text.isEmpty() && filters.isEmpty()) {
+        ds->setSearchFilter({});
+        return;
+    }
+    const DataSet::Filter panel = text.isEmpty() ? DataSet::Filter() : searchPredicate(text);
+    QList<QPair<int, QString>> fieldFilters;  // field, text
+    QList<int> filterColumns;
+    for (const auto &[column, typed] : std::as_const(filters)) {
+        fieldFilters.append({ds->fieldIndex(m_columns.at(column).field), typed});
+        filterColumns.append(column);
+    }
+    ds->setSearchFilter([this, panel, fieldFilters, filterColumns](const DataRow &row) {
+        for (int i = 0; i < fieldFilters.size(); ++i)
+            if (!valueText(filterColumns.at(i), row.value(fieldFilters.at(i).first))
+                     .contains(fieldFilters.at(i).second, Qt::CaseInsensitive))
+                return false;
+        return !panel || panel(row);
+    });
+}
+
+// ---------------------------------------------------------------- grouping
+
+void DataGrid::groupingChanged()
+{
+    m_groupPanel->showGroups();
+    m_model->rearrange();
+    if (dataSet())
+        showCurrentRow(dataSet()->currentRow());
+    m_view->verticalHeader()->viewport()->update();
+}
+
+void DataGrid::setGrouping(bool on)
+{
+    m_grouping = on;
+    m_groupPanel->setVisible(on);
+    groupingChanged();
+}
+
+bool DataGrid::isGroupingActive() const
+{
+    return m_grouping && !m_groupKeys.isEmpty() && !groupColumnIndexes().isEmpty();
+}
+
+void DataGrid::setGroupPanelVisible(bool visible)
+{
+    m_groupPanel->setVisible(visible);
+}
+
+bool DataGrid::isGroupPanelVisible() const
+{
+    return !m_groupPanel->isHidden();
+}
+
+void DataGrid::setGroupColumns(const QStringList &keys)
+{
+    m_groupKeys = keys;
+    m_collapsed.clear();
+    groupingChanged();
+}
+
+void DataGrid::addGroupColumn(const QString &key)
+{
+    for (const QString &known : std::as_const(m_groupKeys))
+        if (known.compare(key, Qt::CaseInsensitive) == 0)
+            return;
+    m_groupKeys.append(key);
+    groupingChanged();
+}
+
+void DataGrid::removeGroupColumn(const QString &key)
+{
+    m_groupKeys.removeIf([&key](const QString &known) { return known.compare(key, Qt::CaseInsensitive) == 0; });
+    m_collapsed.clear();
+    groupingChanged();
+}
+
+QList<int> DataGrid::groupColumnIndexes() const
+{
+    QList<int> columns;
+    for (const QString &key : m_groupKeys)
+        if (const int column = columnIndex(key); column >= 0)
+            columns.append(column);
+    return columns;
+}
+
+void DataGrid::setGroupFooters(bool shown)
+{
+    m_groupFooters = shown;
+    if (isGroupingActive())
+        m_model->rearrange();
+}
+
+void DataGrid::expandAllGroups()
+{
+    m_collapsed.clear();
+    if (isGroupingActive())
+        groupingChanged();
+}
+
+int DataGrid::shownRowCount() const
+{
+    return m_model->rowCount();
+}
+
+int DataGrid::dataRowOf(int shownRow) const
+{
+    return m_model->dataRow(shownRow);
+}
+
+int DataGrid::shownRowOf(int dataRow) const
+{
+    return m_model->modelRow(dataRow);
+}
+
+bool DataGrid::isGroupHeaderRow(int shownRow) const
+{
+    return m_model->rowKind(shownRow) == GridModel::RowKind::GroupHeader;
+}
+
+bool DataGrid::isGroupFooterRow(int shownRow) const
+{
+    return m_model->rowKind(shownRow) == GridModel::RowKind::GroupFooter;
+}
+
+int DataGrid::groupLevelOf(int shownRow) const
+{
+    const GridModel::Group *group = m_model->group(shownRow);
+    return group ? group->level : 0;
+}
+
+bool DataGrid::isGroupRowCollapsed(int shownRow) const
+{
+    const GridModel::Group *group = m_model->group(shownRow);
+    return group && m_collapsed.contains(group->path);
+}
+
+void DataGrid::toggleGroupRow(int shownRow)
+{
+    const GridModel::Group *group = m_model->group(shownRow);
+    if (!group || group->kind != GridModel::RowKind::GroupHeader)
+        return;
+    const QString path = group->path;
+    if (!m_collapsed.remove(path))
+        m_collapsed.insert(path);
+    m_model->rearrange();
+    if (dataSet())
+        showCurrentRow(dataSet()->currentRow());
+}
+
+QString DataGrid::groupText(const GridModel::Group &group) const
+{
+    if (group.column < 0 || group.column >= columnCount())
+        return {};
+    const QString value = valueText(group.column, group.value).trimmed();
+    return m_columns.at(group.column).title + QStringLiteral(": ") + (value.isEmpty() ? QStringLiteral("-") : value);
+}
+
+QString DataGrid::groupFooterText(const GridModel::Group &group, int column) const
+{
+    const GridColumn &declared = m_columns.at(column);
+    switch (declared.footer) {
+    case FooterKind::Sum: {
+        const qint64 sum = group.sums.value(column, 0);
+        switch (declared.format) {
+        case ColumnFormat::Integer: return QString::number(sum / 10000);
+        case ColumnFormat::Number:
+        case ColumnFormat::Percent: return valueText(column, double(sum) / 10000.0);
+        default: return moneyText(double(sum) / 10000.0);
+        }
+    }
+    case FooterKind::Count: {
+        const QString count = declared.format == ColumnFormat::Number
+                                  ? valueText(column, double(group.count)).trimmed()
+                                  : groupedDigits(group.count, 0);
+        return count + declared.footerSuffix;
+    }
+    case FooterKind::None:
+    case FooterKind::Text: break;
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------- tree
+
+void DataGrid::setTree(const QString &keyField, const QString &parentField, const QString &columnKey)
+{
+    m_treeKey = keyField;
+    m_treeParent = parentField;
+    m_treeColumn = columnKey;
+    m_model->rearrange();
+    if (dataSet())
+        showCurrentRow(dataSet()->currentRow());
+}
+
+void DataGrid::clearTree()
+{
+    setTree({}, {}, {});
+}
+
+int DataGrid::treeDepthOf(int shownRow) const
+{
+    return m_model->treeDepth(shownRow);
+}
+
+// ---------------------------------------------------------------- filter row, titles
+
+GridTitleHeader *DataGrid::titleHeader() const
+{
+    return static_cast<GridTitleHeader *>(m_view->horizontalHeader());
+}
+
+void DataGrid::setFilterRowVisible(bool visible)
+{
+    titleHeader()->setFilterRowVisible(visible);
+    applySearchFilter();
+}
+
+bool DataGrid::isFilterRowVisible() const
+{
+    return titleHeader()->isFilterRowVisible();
+}
+
+void DataGrid::setFilterText(int column, const QString &text)
+{
+    titleHeader()->filterEdit(column)->setText(text);
+}
+
+QString DataGrid::filterText(int column) const
+{
+    return titleHeader()->filterEditText(column);
+}
+
+void DataGrid::setTitleRowVisible(bool visible)
+{
+    m_view->horizontalHeader()->setVisible(visible);
+}
+
+bool DataGrid::isTitleRowVisible() const
+{
+    return !m_view->horizontalHeader()->isHidden();
+}
+
+QAbstractButton *DataGrid::indicatorTitleCell() const
+{
+    return m_view->findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void DataGrid::setIndicatorMenu(QMenu *menu)
+{
+    m_indicatorMenu = menu;
+    QAbstractButton *cell = indicatorTitleCell();
+    if (!cell)
+        return;
+    // The title cell selects all rows in a plain table; here it opens the window's menu.
+    disconnect(cell, &QAbstractButton::clicked, nullptr, nullptr);
+    m_view->setCornerButtonEnabled(true);
+    connect(cell, &QAbstractButton::clicked, this, [this, cell] {
+        if (m_indicatorMenu)
+            m_indicatorMenu->popup(cell->mapToGlobal(QPoint(0, cell->height())));
+    });
 }
 
 // ---------------------------------------------------------------- keys
@@ -607,7 +883,8 @@ bool DataGrid::eventFilter(QObject *watched, QEvent *event)
 
 void DataGrid::showCurrentRow(int row)
 {
-    if (m_syncingCurrent || row < 0 || row >= m_model->rowCount())
+    const int shown = m_model->modelRow(row);
+    if (m_syncingCurrent || row < 0 || shown < 0 || shown >= m_model->rowCount())
         return;
     const QScopedValueRollback guard(m_syncingCurrent, true);
     int column = m_view->currentIndex().isValid() ? m_view->currentIndex().column() : -1;
@@ -618,13 +895,13 @@ void DataGrid::showCurrentRow(int row)
                 column = titles->logicalIndex(visual);
     }
     if (column >= 0)
-        m_view->setCurrentIndex(m_model->index(row, column));
+        m_view->setCurrentIndex(m_model->index(shown, column));
 }
 
 void DataGrid::viewCurrentChanged(int row)
 {
     DataSet *ds = dataSet();
-    if (m_syncingCurrent || !ds || row == ds->currentRow())
+    if (m_syncingCurrent || !ds || row < 0 || row == ds->currentRow())
         return;
     const QScopedValueRollback guard(m_syncingCurrent, true);
     ds->setCurrentRow(row);

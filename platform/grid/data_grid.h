@@ -21,6 +21,18 @@
 //   order the rows were selected, through sorting; rows that a filter hides or a
 //   re-read drops leave it.
 // - row numbers on every row or on every n-th row (setRowNumberInterval).
+// - grouping by one or more columns (setGroupColumns, setGrouping): a bold header row
+//   before each group, expanded at first (its sign or a double click folds it), footer
+//   rows with the group's sums and counts when asked (setGroupFooters), and a group panel
+//   above the rows onto which column titles are dragged.
+//       grid->setGroupColumns({"kategori"});   // a hidden column may be the group level
+//       grid->setGrouping(true);                // acGroup: grouping and its panel on
+// - a tree by key and parent key, the rows under their parents, indented in one column:
+//       grid->setTree("kode", "induk", "rekening");
+// - a filter row under the titles: an edit per column; the rows shown are those whose
+//   shown text contains what is typed in each (setFilterRowVisible, acFilter).
+// - a hidden title row (setTitleRowVisible(false)) and a pop-up menu from the title cell
+//   of the row indicator (setIndicatorMenu).
 // - cell buttons and pick lists declared with the columns (see GridColumn).
 // - the empty-data notice, shown over an empty grid when it is switched on.
 // - the column layout (order, widths, visibility, markers, row height) as a value that
@@ -29,18 +41,23 @@
 #include "platform/data/row_selection.h"
 #include "platform/grid/grid_column.h"
 #include "platform/grid/grid_layout.h"
+#include "platform/grid/grid_model.h"
 
 #include <QColor>
 #include <QHash>
 #include <QSet>
+#include <QMenu>
 #include <QWidget>
 
 #include <functional>
 
 class GridFooter;
-class GridModel;
+class GridGroupPanel;
+class GridTitleHeader;
 class GridView;
+
 class QHeaderView;
+class QAbstractButton;
 class QKeyEvent;
 class QLineEdit;
 class QScrollBar;
@@ -119,6 +136,56 @@ public:
     double footerSum(int column) const;
     void setFooterText(int column, const QString &text);  // makes it a text footer
 
+    // ---------------------------------------------------------------- grouping
+    // Grouping on or off, its panel shown with it. It groups by the group columns, by key,
+    // outermost first; grouping on without columns shows the panel only.
+    void setGrouping(bool on);
+    bool isGrouping() const { return m_grouping; }
+    bool isGroupingActive() const;  // on, with a column to group by
+    void setGroupPanelVisible(bool visible);
+    bool isGroupPanelVisible() const;
+    void setGroupColumns(const QStringList &keys);
+    QStringList groupColumns() const { return m_groupKeys; }
+    void addGroupColumn(const QString &key);  // as the innermost level; nothing when grouped by it already
+    void removeGroupColumn(const QString &key);
+    QList<int> groupColumnIndexes() const;
+    void setGroupFooters(bool shown);
+    bool hasGroupFooters() const { return m_groupFooters; }
+    void expandAllGroups();
+    // The rows as the grid shows them, group rows included, and their kinds.
+    int shownRowCount() const;
+    int dataRowOf(int shownRow) const;  // the dataset's row, -1 for a group's header or footer
+    int shownRowOf(int dataRow) const;  // -1 when it lies in a folded group
+    bool isGroupHeaderRow(int shownRow) const;
+    bool isGroupFooterRow(int shownRow) const;
+    int groupLevelOf(int shownRow) const;
+    bool isGroupRowCollapsed(int shownRow) const;
+    void toggleGroupRow(int shownRow);  // folds or unfolds the group of a header row
+    bool isGroupCollapsed(const QString &path) const { return m_collapsed.contains(path); }
+    QString groupText(const GridModel::Group &group) const;                 // "Kategori: Umum"
+    QString groupFooterText(const GridModel::Group &group, int column) const;  // as the footer row's
+
+    // ---------------------------------------------------------------- tree
+    void setTree(const QString &keyField, const QString &parentField, const QString &columnKey);
+    void clearTree();
+    bool isTreeShown() const { return !m_treeKey.isEmpty(); }
+    QString treeKeyField() const { return m_treeKey; }
+    QString treeParentField() const { return m_treeParent; }
+    int treeColumn() const { return columnIndex(m_treeColumn); }
+    int treeDepthOf(int shownRow) const;
+
+    // ---------------------------------------------------------------- filter row, titles
+    void setFilterRowVisible(bool visible);  // hiding it shows all rows again
+    bool isFilterRowVisible() const;
+    void setFilterText(int column, const QString &text);
+    QString filterText(int column) const;
+    void setTitleRowVisible(bool visible);
+    bool isTitleRowVisible() const;
+    // The menu a click on the row indicator's title cell opens (shown with row numbers or
+    // check boxes); null: none.
+    void setIndicatorMenu(QMenu *menu);
+    QMenu *indicatorMenu() const { return m_indicatorMenu; }
+
     // ---------------------------------------------------------------- search panel
     void setSearchPanelEnabled(bool enabled);
     bool isSearchPanelEnabled() const { return m_searchPanelEnabled; }
@@ -184,8 +251,12 @@ private:
     friend class GridView;
     friend class GridRowHeader;
     friend class GridDelegate;
+    friend class GridTitleHeader;
 
     void titleClicked(int column, Qt::KeyboardModifiers modifiers);
+    void groupingChanged();
+    GridTitleHeader *titleHeader() const;
+    QAbstractButton *indicatorTitleCell() const;
     void applySearchFilter();
     DataSet::Filter searchPredicate(const QString &text) const;
     void rowsChanged();
@@ -223,7 +294,17 @@ private:
     mutable QHash<int, qint64> m_sums;  // column -> fixed-point sum
     mutable int m_countedRows = 0;
 
+    bool m_grouping = false;
+    bool m_groupFooters = false;
+    QStringList m_groupKeys;
+    QSet<QString> m_collapsed;  // paths of folded groups
+    QString m_treeKey;
+    QString m_treeParent;
+    QString m_treeColumn;
+    QPointer<QMenu> m_indicatorMenu;
+
     GridModel *m_model = nullptr;
+    GridGroupPanel *m_groupPanel = nullptr;
     GridView *m_view = nullptr;
     GridFooter *m_footer = nullptr;
     QScrollBar *m_footerScrollBar = nullptr;

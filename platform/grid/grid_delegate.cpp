@@ -41,8 +41,8 @@ QString GridDelegate::buttonText(int column, int button) const
 
 bool GridDelegate::showsButtons(const QModelIndex &index) const
 {
-    if (!index.isValid() || buttonCount(index.column()) == 0)
-        return false;
+    if (!index.isValid() || buttonCount(index.column()) == 0 || m_grid.dataRowOf(index.row()) < 0)
+        return false;  // a group's rows carry no buttons
     return m_grid.column(index.column()).alwaysShowButtons || index.row() == m_grid.view()->currentIndex().row();
 }
 
@@ -66,8 +66,18 @@ QList<QRect> GridDelegate::buttonRects(const QModelIndex &index, const QRect &ce
     return rects;
 }
 
-void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &given, const QModelIndex &index) const
 {
+    QStyleOptionViewItem option(given);
+    if (m_grid.isTreeShown() && index.column() == m_grid.treeColumn()) {
+        // The tree's column is indented by the row's depth, its background kept whole.
+        const int indent = m_grid.treeDepthOf(index.row()) * TreeIndent;
+        if (option.state & QStyle::State_Selected)
+            painter->fillRect(option.rect, option.palette.brush(QPalette::Highlight));
+        else if (const QVariant background = index.data(Qt::BackgroundRole); background.canConvert<QBrush>())
+            painter->fillRect(option.rect, background.value<QBrush>());
+        option.rect.setLeft(option.rect.left() + indent);
+    }
     const QList<QRect> rects = buttonRects(index, option.rect);
     if (rects.isEmpty()) {
         QStyledItemDelegate::paint(painter, option, index);
@@ -110,7 +120,7 @@ bool GridDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const Q
             if (mouse->button() != Qt::LeftButton || !rects.at(button).contains(mouse->position().toPoint()))
                 continue;
             if (button < m_grid.column(index.column()).buttons.size()) {
-                m_grid.clickCellButton(index.row(), index.column(), button);
+                m_grid.clickCellButton(m_grid.dataRowOf(index.row()), index.column(), button);
             } else if (model->flags(index) & Qt::ItemIsEditable) {
                 m_grid.view()->setCurrentIndex(index);
                 m_dropDownOnOpen = true;

@@ -13,6 +13,8 @@ class GridDelegate : public QStyledItemDelegate
 public:
     explicit GridDelegate(DataGrid &grid);
 
+    static constexpr int TreeIndent = 16;  // pixels per level of a tree
+
     // The buttons a cell shows (the pick list's drop-down button last), right to left
     // from the cell's right edge; empty when the cell shows none.
     QList<QRect> buttonRects(const QModelIndex &index, const QRect &cell) const;

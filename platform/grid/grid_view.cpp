@@ -1,7 +1,15 @@
 #include "platform/grid/grid_view.h"
 
 #include "platform/grid/data_grid.h"
+#include "platform/grid/grid_model.h"
 
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QDrag>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -30,7 +38,13 @@ void GridView::keyPressEvent(QKeyEvent *event)
 
 void GridView::mousePressEvent(QMouseEvent *event)
 {
-    const int row = indexAt(event->position().toPoint()).row();
+    const int modelRow = indexAt(event->position().toPoint()).row();
+    if (modelRow >= 0 && event->button() == Qt::LeftButton && m_grid.isGroupHeaderRow(modelRow)
+        && event->position().x() < groupSignRect(modelRow).right() + 4) {
+        m_grid.toggleGroupRow(modelRow);  // the sign before the group's text
+        return;
+    }
+    const int row = m_grid.dataRowOf(modelRow);
     if (row < 0 || !m_grid.m_multiSelect || event->button() != Qt::LeftButton) {
         QTableView::mousePressEvent(event);
         return;
@@ -56,17 +70,66 @@ void GridView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // A double click steps a pick-list cell to its next text instead of opening its list.
     const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index.isValid() && m_grid.isGroupHeaderRow(index.row())) {
+        m_grid.toggleGroupRow(index.row());
+        event->accept();
+        return;
+    }
     if (event->button() == Qt::LeftButton && index.isValid() && !m_grid.column(index.column()).pickList.isEmpty()
-        && m_grid.stepPickList(index.row(), index.column())) {
+        && m_grid.stepPickList(m_grid.dataRowOf(index.row()), index.column())) {
         event->accept();
         return;
     }
     QTableView::mouseDoubleClickEvent(event);
 }
 
+QRect GridView::groupSignRect(int modelRow) const
+{
+    const int level = m_grid.groupLevelOf(modelRow);
+    const int size = qMin(rowHeight(modelRow) - 6, 11);
+    return {4 + level * 16, rowViewportPosition(modelRow) + (rowHeight(modelRow) - size) / 2, size, size};
+}
+
+void GridView::paintGroupHeaders()
+{
+    // A group's header is drawn across the whole row: its sign, the column and the value.
+    const int first = rowAt(0);
+    if (first < 0)
+        return;
+    int last = rowAt(viewport()->height() - 1);
+    if (last < 0)
+        last = model()->rowCount() - 1;
+    QPainter painter(viewport());
+    QFont bold = font();
+    bold.setBold(true);
+    painter.setFont(bold);
+    const QColor fill = palette().color(QPalette::AlternateBase).darker(104);
+    for (int row = first; row <= last; ++row) {
+        if (!m_grid.isGroupHeaderRow(row))
+            continue;
+        const QRect line(0, rowViewportPosition(row), viewport()->width(), rowHeight(row));
+        painter.fillRect(line.adjusted(0, 0, 0, -1), fill);
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawLine(line.bottomLeft(), line.bottomRight());
+        const QRect sign = groupSignRect(row);
+        painter.setPen(palette().color(QPalette::Text));
+        painter.drawRect(sign.adjusted(0, 0, -1, -1));
+        const int middle = sign.top() + sign.height() / 2;
+        painter.drawLine(sign.left() + 2, middle, sign.right() - 2, middle);
+        if (m_grid.isGroupRowCollapsed(row))
+            painter.drawLine(sign.left() + sign.width() / 2, sign.top() + 2, sign.left() + sign.width() / 2,
+                             sign.bottom() - 2);
+        painter.drawText(QRect(sign.right() + 6, line.top(), line.width(), line.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         model()->index(row, 0).data(GridModel::GroupTextRole).toString());
+    }
+}
+
 void GridView::paintEvent(QPaintEvent *event)
 {
     QTableView::paintEvent(event);
+    if (m_grid.isGroupingActive())
+        paintGroupHeaders();
     if (!m_grid.isEmptyDataNoticeVisible() || (model() && model()->rowCount() > 0))
         return;
     QPainter painter(viewport());
@@ -79,7 +142,7 @@ void GridView::currentChanged(const QModelIndex &current, const QModelIndex &pre
 {
     QTableView::currentChanged(current, previous);
     if (current.isValid())
-        m_grid.viewCurrentChanged(current.row());
+        m_grid.viewCurrentChanged(m_grid.dataRowOf(current.row()));
 }
 
 void GridView::scrollContentsBy(int dx, int dy)
@@ -102,8 +165,98 @@ GridTitleHeader::GridTitleHeader(DataGrid &grid)
     setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-void GridTitleHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
+QSize GridTitleHeader::sizeHint() const
 {
+    QSize size = QHeaderView::sizeHint();
+    if (m_filterRowVisible)
+        size.setHeight(size.height() + filterRowHeight());
+    return size;
+}
+
+int GridTitleHeader::filterRowHeight() const
+{
+    return fontMetrics().height() + 8;
+}
+
+void GridTitleHeader::setFilterRowVisible(bool visible)
+{
+    m_filterRowVisible = visible;
+    placeFilterEdits();
+    updateGeometry();
+    if (auto *table = qobject_cast<QTableView *>(parentWidget()))
+        QMetaObject::invokeMethod(table, "updateGeometries");
+}
+
+QLineEdit *GridTitleHeader::filterEdit(int column)
+{
+    while (m_filterEdits.size() <= column) {
+        auto *edit = new QLineEdit(viewport());
+        const int editColumn = int(m_filterEdits.size());
+        edit->setFrame(false);
+        edit->setClearButtonEnabled(false);
+        edit->setAccessibleName(QStringLiteral("Filter %1").arg(m_grid.column(editColumn).title));
+        edit->hide();
+        connect(edit, &QLineEdit::textChanged, this, [this, editColumn](const QString &text) {
+            emit filterTextChanged(editColumn, text);
+        });
+        m_filterEdits.append(edit);
+    }
+    return m_filterEdits.at(column);
+}
+
+QString GridTitleHeader::filterEditText(int column) const
+{
+    return column >= 0 && column < m_filterEdits.size() ? m_filterEdits.at(column)->text() : QString();
+}
+
+void GridTitleHeader::placeFilterEdits()
+{
+    if (!m_filterRowVisible) {  // and no edit is made while the row is not shown
+        for (QLineEdit *edit : std::as_const(m_filterEdits))
+            edit->hide();
+        return;
+    }
+    const int height = filterRowHeight();
+    for (int column = 0; column < count() || column < m_filterEdits.size(); ++column) {
+        if (column >= count()) {
+            m_filterEdits.at(column)->hide();
+            continue;
+        }
+        QLineEdit *edit = filterEdit(column);
+        const bool shown = m_filterRowVisible && !isSectionHidden(column);
+        if (shown)
+            edit->setGeometry(sectionViewportPosition(column) + 1, viewport()->height() - height + 1,
+                              sectionSize(column) - 2, height - 2);
+        edit->setVisible(shown);
+    }
+}
+
+void GridTitleHeader::resizeEvent(QResizeEvent *event)
+{
+    QHeaderView::resizeEvent(event);
+    placeFilterEdits();
+}
+
+bool GridTitleHeader::viewportEvent(QEvent *event)
+{
+    const bool handled = QHeaderView::viewportEvent(event);
+    if (event->type() == QEvent::Resize)
+        placeFilterEdits();
+    return handled;
+}
+
+void GridTitleHeader::scrollContentsBy(int dx, int dy)
+{
+    QHeaderView::scrollContentsBy(dx, dy);
+    placeFilterEdits();
+}
+
+void GridTitleHeader::paintSection(QPainter *painter, const QRect &fullRect, int logicalIndex) const
+{
+    // With the filter row the title keeps the upper part; the filter edits lie below it.
+    const QRect rect = m_filterRowVisible ? fullRect.adjusted(0, 0, 0, -filterRowHeight()) : fullRect;
+    if (m_filterRowVisible)
+        painter->fillRect(fullRect.adjusted(0, rect.height(), 0, 0), palette().base());
     painter->save();
     QHeaderView::paintSection(painter, rect, logicalIndex);
     painter->restore();
@@ -120,7 +273,35 @@ void GridTitleHeader::paintSection(QPainter *painter, const QRect &rect, int log
 void GridTitleHeader::mousePressEvent(QMouseEvent *event)
 {
     m_pressModifiers = event->modifiers();
+    m_pressSection = event->button() == Qt::LeftButton ? logicalIndexAt(event->position().toPoint()) : -1;
+    m_suppressClick = false;
     QHeaderView::mousePressEvent(event);
+}
+
+void GridTitleHeader::mouseMoveEvent(QMouseEvent *event)
+{
+    // A title dragged up out of the title row, onto the group panel above it, groups by it.
+    if (m_pressSection >= 0 && (event->buttons() & Qt::LeftButton) && m_grid.isGroupPanelVisible()
+        && event->position().y() < -QApplication::startDragDistance()) {
+        const int column = std::exchange(m_pressSection, -1);
+        m_suppressClick = true;
+        QMouseEvent release(QEvent::MouseButtonRelease, event->position(), event->scenePosition(),
+                            event->globalPosition(), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QHeaderView::mouseReleaseEvent(&release);  // the title row stops moving the section
+        auto *drag = new QDrag(this);
+        auto *mime = new QMimeData;
+        mime->setData(QString::fromLatin1(GridColumnMimeType), QByteArray::number(column));
+        drag->setMimeData(mime);
+        drag->exec(Qt::MoveAction);
+        return;
+    }
+    QHeaderView::mouseMoveEvent(event);
+}
+
+void GridTitleHeader::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_pressSection = -1;
+    QHeaderView::mouseReleaseEvent(event);
 }
 
 // ---------------------------------------------------------------- the row header
@@ -160,15 +341,21 @@ void GridRowHeader::paintSection(QPainter *painter, const QRect &rect, int logic
     section.section = logicalIndex;
     style()->drawControl(QStyle::CE_HeaderSection, &section, painter, this);
     int textLeft = rect.left() + 4;
+    const int row = m_grid.dataRowOf(logicalIndex);
+    if (row < 0) {  // a group's header or footer: no number, no box
+        painter->restore();
+        return;
+    }
+    const int ordinal = m_grid.m_model->dataOrdinal(logicalIndex);  // rows are numbered as shown
     if (m_grid.m_rowCheckBoxes) {
         QStyleOptionButton box;
         box.initFrom(this);
         box.rect = checkBoxRect(rect);
-        box.state = QStyle::State_Enabled | (m_grid.isRowSelected(logicalIndex) ? QStyle::State_On : QStyle::State_Off);
+        box.state = QStyle::State_Enabled | (m_grid.isRowSelected(row) ? QStyle::State_On : QStyle::State_Off);
         style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, this);
         textLeft = box.rect.right() + 2;
     }
-    if (const QString number = m_grid.rowNumberText(logicalIndex); !number.isEmpty()) {
+    if (const QString number = m_grid.rowNumberText(ordinal); !number.isEmpty()) {
         painter->setPen(palette().color(QPalette::ButtonText));
         painter->drawText(QRect(textLeft, rect.top(), rect.right() - 4 - textLeft, rect.height()),
                           Qt::AlignRight | Qt::AlignVCenter, number);
@@ -178,7 +365,7 @@ void GridRowHeader::paintSection(QPainter *painter, const QRect &rect, int logic
 
 void GridRowHeader::mousePressEvent(QMouseEvent *event)
 {
-    const int row = logicalIndexAt(event->position().toPoint());
+    const int row = m_grid.dataRowOf(logicalIndexAt(event->position().toPoint()));
     if (row < 0 || event->button() != Qt::LeftButton)
         return;
     if (m_grid.m_rowCheckBoxes)
@@ -235,4 +422,70 @@ void GridFooter::paintEvent(QPaintEvent *)
         painter.setPen(palette().color(QPalette::ButtonText));
         painter.drawText(cell.adjusted(3, 0, -3, 0), int(alignment | Qt::AlignVCenter), m_grid.footerText(column));
     }
+}
+
+// ---------------------------------------------------------------- the group panel
+
+GridGroupPanel::GridGroupPanel(DataGrid &grid)
+    : QWidget(&grid)
+    , m_grid(grid)
+{
+    setAcceptDrops(true);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Mid);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 3, 4, 3);
+    layout->setSpacing(4);
+    showGroups();
+}
+
+void GridGroupPanel::showGroups()
+{
+    QLayout *row = layout();
+    while (QLayoutItem *item = row->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const QList<int> columns = m_grid.groupColumnIndexes();
+    if (columns.isEmpty()) {
+        auto *hint = new QLabel(QStringLiteral("Seret judul kolom ke sini untuk mengelompokkan data."), this);
+        hint->setForegroundRole(QPalette::BrightText);
+        row->addWidget(hint);
+        hint->show();
+    }
+    for (int level = 0; level < columns.size(); ++level) {
+        const int column = columns.at(level);
+        auto *chip = new QToolButton(this);
+        chip->setText(m_grid.column(column).title + QStringLiteral("  \u2715"));
+        chip->setToolTip(QStringLiteral("Klik untuk melepas pengelompokan"));
+        chip->setAccessibleName(m_grid.column(column).title);
+        const QString key = m_grid.column(column).key();
+        connect(chip, &QToolButton::clicked, &m_grid, [this, key] { m_grid.removeGroupColumn(key); });
+        row->addWidget(chip);
+        chip->show();
+    }
+    static_cast<QHBoxLayout *>(row)->addStretch(1);
+    row->activate();
+}
+
+void GridGroupPanel::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasFormat(QString::fromLatin1(GridColumnMimeType)))
+        event->acceptProposedAction();
+}
+
+void GridGroupPanel::dropEvent(QDropEvent *event)
+{
+    if (takeColumn(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+bool GridGroupPanel::takeColumn(const QMimeData *mime)
+{
+    bool ok = false;
+    const int column = mime->data(QString::fromLatin1(GridColumnMimeType)).toInt(&ok);
+    if (!ok || column < 0 || column >= m_grid.columnCount())
+        return false;
+    m_grid.addGroupColumn(m_grid.column(column).key());
+    return true;
 }

@@ -7,7 +7,14 @@
 #include <QTableView>
 #include <QWidget>
 
+#include <utility>
+
 class DataGrid;
+class QLineEdit;
+class QMimeData;
+
+// What a column title dragged onto the group panel carries: the column's index.
+inline constexpr const char *GridColumnMimeType = "application/x-kalvendora-grid-column";
 
 class GridView : public QTableView
 {
@@ -26,6 +33,9 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    QRect groupSignRect(int modelRow) const;
+    void paintGroupHeaders();
+
     DataGrid &m_grid;
 };
 
@@ -38,14 +48,38 @@ public:
     explicit GridTitleHeader(DataGrid &grid);
 
     Qt::KeyboardModifiers pressModifiers() const { return m_pressModifiers; }
+    // True once after a title was dragged to the group panel: that press was no click.
+    bool takeSuppressedClick() { return std::exchange(m_suppressClick, false); }
+
+    // The filter row: an edit per column under the titles.
+    void setFilterRowVisible(bool visible);
+    bool isFilterRowVisible() const { return m_filterRowVisible; }
+    QLineEdit *filterEdit(int column);  // made when first asked for
+    QString filterEditText(int column) const;
+    void placeFilterEdits();
+    QSize sizeHint() const override;
+
+signals:
+    void filterTextChanged(int column, const QString &text);
 
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
+    int filterRowHeight() const;
+
     DataGrid &m_grid;
     Qt::KeyboardModifiers m_pressModifiers;
+    int m_pressSection = -1;
+    bool m_suppressClick = false;
+    bool m_filterRowVisible = false;
+    QList<QLineEdit *> m_filterEdits;
 };
 
 // The row header: the row's number and its check box. A click makes the row current
@@ -63,6 +97,26 @@ protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    DataGrid &m_grid;
+};
+
+// The group panel above the rows: the columns grouped by, outermost first, each with a
+// button that ungroups it; column titles dropped on it group by them.
+class GridGroupPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit GridGroupPanel(DataGrid &grid);
+
+    void showGroups();  // after the grouping changed
+    // What a drop on the panel does: groups by the column the data names.
+    bool takeColumn(const QMimeData *mime);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     DataGrid &m_grid;

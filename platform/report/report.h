@@ -19,12 +19,23 @@
 #include "platform/report/report_template.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QMarginsF>
+#include <QSizeF>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
 class QWidget;
+
+// Paper and margins of a report's pages, in millimetres; a page wider than high lies
+// in landscape.
+struct ReportPageSetup
+{
+    QSizeF pageSize;
+    QMarginsF margins;
+};
 
 // How the preview tells the user about a failure while it is open (printing, export).
 using ReportErrorReporter = std::function<void(const QString &message)>;
@@ -60,8 +71,21 @@ public:
     void setFormatter(std::shared_ptr<const ReportFormatter> formatter);
     void setErrorReporter(ReportErrorReporter reporter) { m_errorReporter = std::move(reporter); }
 
+    // The paper and margins of the template; a new setup applies to the next layout of
+    // this print (the template file is not changed). Throws ReportError when the margins
+    // leave no room on the page.
+    ReportPageSetup pageSetup() const;
+    void setPageSetup(const ReportPageSetup &setup);
+
     // Lays the report out into pages.
     ReportDocument prepare() const;
+    // Another text of the template (as the template editor holds it), laid out with this
+    // print's datasets and the texts and visibility the window set; the report keeps its
+    // own template. Throws ReportError with the reader's message (file and line).
+    ReportDocument prepareFromTemplateText(const QByteArray &xml) const;
+    // Takes another text of the template for this print, keeping the datasets, the texts
+    // and visibility the window set. Throws as above and then keeps the old template.
+    void replaceTemplateText(const QByteArray &xml);
     // Prepares, then shows the pages in the modal preview.
     void showPreview(QWidget *parent);
     // Prepares and prints on the system's default printer, after the print dialog when
@@ -70,7 +94,14 @@ public:
     void exportTo(ReportExportFormat format, const QString &path) const;
 
 private:
+    std::unique_ptr<ReportTemplate> readWithWindowChanges(const QByteArray &xml) const;
+    void rememberLoaded();
+
     std::unique_ptr<ReportTemplate> m_template;
+    // Texts and visibility as the template file gave them, by lower-cased name, to tell
+    // what the window changed.
+    QHash<QString, QString> m_loadedTexts;
+    QHash<QString, bool> m_loadedVisible;
     ReportDatasets m_datasets;
     std::shared_ptr<const ReportFormatter> m_formatter;
     ReportErrorReporter m_errorReporter;

@@ -23,7 +23,8 @@ struct ReportFontSpec
     bool underline = false;
 };
 
-// A stretch of a text line drawn with extra emphasis (from <b>, <i>, <u> in the text).
+// A stretch of a text line drawn with extra emphasis or another size (from <b>, <i>,
+// <u> and <span style="font-size:12pt"> in the text).
 struct ReportTextRun
 {
     int start = 0;
@@ -31,6 +32,7 @@ struct ReportTextRun
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    qreal size = 0; // points; 0: the text's own size
 };
 
 struct ReportTextLine
@@ -71,13 +73,31 @@ struct ReportPage
     QList<ReportItem> items; // in drawing order
 };
 
+// A group of the report as the preview's outline lists it: the text of its header, how
+// deep it lies (0 the outermost group), and where its header stands.
+struct ReportOutlineEntry
+{
+    int level = 0;
+    QString text;
+    int page = 0; // 0-based
+    qreal top = 0; // millimetres from the page's top edge
+};
+
 struct ReportDocument
 {
     QString name;   // the template's file name, for titles and export names
     QSizeF pageSize; // millimetres
     QList<ReportPage> pages;
+    QList<ReportOutlineEntry> outline; // in the order the groups print
 
     int pageCount() const { return int(pages.size()); }
     // The texts of a page in drawing order, for tests and the preview's search.
     QStringList pageTexts(int page) const;
 };
+
+// A prepared report kept in a file of its own (".kvr"), so a printed document can be
+// shown and printed again later without the database. Both throw ReportError; opening
+// refuses a file that is not one of these or is damaged.
+QString ReportDocumentFileSuffix(); // "kvr"
+void SaveReportDocument(const ReportDocument &document, const QString &path);
+ReportDocument OpenReportDocument(const QString &path);

@@ -1,5 +1,6 @@
 #include "platform/report/report_export.h"
 
+#include "platform/report/report_dot_matrix.h"
 #include "platform/report/report_error.h"
 #include "platform/report/report_painter.h"
 
@@ -67,6 +68,8 @@ QString HtmlLine(const ReportTextLine &line)
             piece = QLatin1String("<i>") + piece + QLatin1String("</i>");
         if (run.bold)
             piece = QLatin1String("<b>") + piece + QLatin1String("</b>");
+        if (run.size > 0)
+            piece = QStringLiteral("<span style=\"font-size:%1pt\">").arg(run.size) + piece + QLatin1String("</span>");
         out += piece;
         position = run.start + run.length;
     }
@@ -150,6 +153,9 @@ QString ReportExportSuffix(ReportExportFormat format)
     case ReportExportFormat::Html: return QStringLiteral("html");
     case ReportExportFormat::Csv: return QStringLiteral("csv");
     case ReportExportFormat::Xlsx: return QStringLiteral("xlsx");
+    case ReportExportFormat::XmlSpreadsheet: return QStringLiteral("xml");
+    case ReportExportFormat::Rtf: return QStringLiteral("rtf");
+    case ReportExportFormat::DotMatrix: return QStringLiteral("txt");
     }
     return {};
 }
@@ -161,8 +167,18 @@ QString ReportExportCaption(ReportExportFormat format)
     case ReportExportFormat::Html: return QStringLiteral("HTML");
     case ReportExportFormat::Csv: return QStringLiteral("CSV");
     case ReportExportFormat::Xlsx: return QStringLiteral("Excel (xlsx)");
+    case ReportExportFormat::XmlSpreadsheet: return QStringLiteral("Excel XML");
+    case ReportExportFormat::Rtf: return QStringLiteral("RTF");
+    case ReportExportFormat::DotMatrix: return QStringLiteral("Dot Matrix");
     }
     return {};
+}
+
+QList<ReportExportFormat> ReportExportFormats()
+{
+    return {ReportExportFormat::Pdf, ReportExportFormat::Html, ReportExportFormat::Xlsx,
+            ReportExportFormat::XmlSpreadsheet, ReportExportFormat::Rtf, ReportExportFormat::Csv,
+            ReportExportFormat::DotMatrix};
 }
 
 QString ReportExportFileFilter(ReportExportFormat format)
@@ -193,11 +209,15 @@ ReportGrid BuildReportGrid(const ReportDocument &document)
         const QList<qreal> rowTops = Clusters(tops);
         const int firstRow = int(grid.rows.size());
         grid.pageFirstRows.append(firstRow);
-        for (int i = 0; i < rowTops.size(); ++i)
+        for (int i = 0; i < rowTops.size(); ++i) {
             grid.rows.append(QList<ReportGridCell>(columns));
+            grid.rowTops.append(rowTops.at(i));
+            grid.rowHeights.append(0);
+        }
         for (const ReportItem *item : texts) {
-            ReportGridCell &cell = grid.rows[firstRow + ClusterOf(rowTops, item->rect.top())]
-                                            [ClusterOf(grid.columnLefts, item->rect.left())];
+            const int row = firstRow + ClusterOf(rowTops, item->rect.top());
+            grid.rowHeights[row] = qMax(grid.rowHeights.at(row), item->rect.height());
+            ReportGridCell &cell = grid.rows[row][ClusterOf(grid.columnLefts, item->rect.left())];
             const QString text = item->text.trimmed();
             if (cell.text.isEmpty()) {
                 cell.text = text;
@@ -310,6 +330,15 @@ void ExportReport(const ReportDocument &document, ReportExportFormat format, con
         return;
     case ReportExportFormat::Xlsx:
         WriteReportXlsx(document, path);
+        return;
+    case ReportExportFormat::XmlSpreadsheet:
+        WriteFile(path, ReportXmlSpreadsheet(document));
+        return;
+    case ReportExportFormat::Rtf:
+        WriteFile(path, ReportRtf(document));
+        return;
+    case ReportExportFormat::DotMatrix:
+        WriteFile(path, ReportDotMatrixText(document).toUtf8());
         return;
     }
 }

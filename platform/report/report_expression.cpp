@@ -188,18 +188,19 @@ void ReportStyledText::append(QChar c)
 {
     const int position = int(m_text.size());
     m_text.append(c);
-    if (m_bold == 0 && m_italic == 0 && m_underline == 0)
+    const qreal size = m_sizes.isEmpty() ? 0 : m_sizes.last();
+    if (m_bold == 0 && m_italic == 0 && m_underline == 0 && size == 0)
         return;
     const bool bold = m_bold > 0, italic = m_italic > 0, underline = m_underline > 0;
     if (!m_runs.isEmpty()) {
         ReportTextRun &last = m_runs.last();
         if (last.start + last.length == position && last.bold == bold && last.italic == italic
-            && last.underline == underline) {
+            && last.underline == underline && last.size == size) {
             ++last.length;
             return;
         }
     }
-    m_runs.append(ReportTextRun{position, 1, bold, italic, underline});
+    m_runs.append(ReportTextRun{position, 1, bold, italic, underline, size});
 }
 
 void ReportStyledText::appendLiteral(const QString &text)
@@ -237,6 +238,26 @@ void ReportStyledText::appendMarkup(const QString &text)
             if (!matched && m.hasMatch()) {
                 append(QLatin1Char('\n'));
                 i += int(m.capturedLength());
+                matched = true;
+            }
+            // A size in points between 1 and 200; anything else stays text.
+            static const QRegularExpression span(
+                QStringLiteral(R"(^<span\s+style\s*=\s*"\s*font-size\s*:\s*(\d+(?:\.\d+)?)\s*pt\s*;?\s*"\s*>)"),
+                QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression spanEnd(QStringLiteral(R"(^</span\s*>)"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+            const auto open = span.match(QStringView(text).mid(i));
+            const qreal size = open.hasMatch() ? open.captured(1).toDouble() : 0;
+            if (!matched && open.hasMatch() && size >= 1 && size <= 200) {
+                m_sizes.append(size);
+                i += int(open.capturedLength());
+                matched = true;
+            }
+            const auto close = spanEnd.match(QStringView(text).mid(i));
+            if (!matched && close.hasMatch()) {
+                if (!m_sizes.isEmpty())
+                    m_sizes.removeLast();
+                i += int(close.capturedLength());
                 matched = true;
             }
         } else if (text.at(i) == QLatin1Char('&')) {

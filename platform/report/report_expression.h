@@ -61,8 +61,8 @@ struct ReportCondition
 std::optional<ReportCondition> ParseReportCondition(const QString &text, QString *error);
 
 // Builds the text of one object with its emphasis runs. Literal template text may carry
-// the markup <b> <i> <u> (closing tags too), <br> and the entities &lt; &gt; &amp;
-// &quot; &nbsp; when the object allows it; values of expressions are always taken
+// the markup <b> <i> <u>, <span style="font-size:12pt"> (closing tags too), <br> and the
+// entities &lt; &gt; &amp; &quot; &nbsp; when the object allows it; values of expressions are always taken
 // literally, so data never turns into markup.
 class ReportStyledText
 {
@@ -81,4 +81,5 @@ private:
     int m_bold = 0;
     int m_italic = 0;
     int m_underline = 0;
+    QList<qreal> m_sizes; // the open font-size spans, innermost last
 };

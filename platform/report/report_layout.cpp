@@ -1,5 +1,6 @@
 #include "platform/report/report_layout.h"
 
+#include "platform/report/report_barcode.h"
 #include "platform/report/report_error.h"
 #include "platform/report/report_expression.h"
 #include "platform/report/report_fonts.h"
@@ -8,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -81,6 +83,23 @@ void ReplaceMark(ReportItem &item, QChar mark, const QString &by)
     }
 }
 
+// The texts of a band in reading order, for the outline.
+QString OutlineText(const RenderedBand &band)
+{
+    QList<const ReportItem *> texts;
+    for (const ReportItem &item : band.items)
+        if (item.kind == ReportItemKind::Text && !item.text.trimmed().isEmpty())
+            texts.append(&item);
+    std::stable_sort(texts.begin(), texts.end(), [](const ReportItem *a, const ReportItem *b) {
+        return qAbs(a->rect.top() - b->rect.top()) > 0.5 ? a->rect.top() < b->rect.top()
+                                                          : a->rect.left() < b->rect.left();
+    });
+    QStringList parts;
+    for (const ReportItem *item : texts)
+        parts.append(item->text.simplified());
+    return parts.join(QLatin1Char(' '));
+}
+
 // Where laid-out bands go: the pages of the report, or the block of a sub-report.
 class BandSink
 {
@@ -90,6 +109,9 @@ public:
     virtual void put(RenderedBand band, qreal keepWithNext) = 0;
     virtual void pushRepeatHeader(const RenderedBand &) {}
     virtual void popRepeatHeader() {}
+    // Notes the band put last as a group of the outline (the pages only; a sub-report's
+    // groups are not listed).
+    virtual void addOutline(int, const QString &) {}
 };
 
 class BlockSink : public BandSink
@@ -129,8 +151,14 @@ public:
             finishPage();
             startPage();
         }
+        m_lastTop = m_y;
         place(std::move(band), m_y);
         m_pageHasBody = true;
+    }
+
+    void addOutline(int level, const QString &text) override
+    {
+        m_document.outline.append({level, text, int(m_document.pages.size()) - 1, m_lastTop});
     }
 
     void pushRepeatHeader(const RenderedBand &band) override { m_repeatHeaders.append(band); }
@@ -196,6 +224,7 @@ private:
     qreal m_footerHeight = 0;
     qreal m_bodyBottom = 0;
     qreal m_y = 0;
+    qreal m_lastTop = 0;
     bool m_pageOpen = false;
     bool m_pageHasBody = false;
     QList<RenderedBand> m_repeatHeaders;
@@ -213,6 +242,7 @@ struct TextResult
     QVariant value;
     bool valueIsMoney = false;
     QList<std::pair<int, int>> lines; // start and length in text
+    QList<qreal> lineHeights;         // of each line: taller where a run's font is larger
     qreal lineHeight = 0;
     qreal neededHeight = 0;
 };
@@ -386,8 +416,12 @@ private:
                 groupStart[level] = i;
                 groupKey[level] = fieldValue(data.groups[level].key).toString();
                 const ReportBand *header = data.groups[level].header.get();
-                if (header && header->isVisible())
-                    sink.put(renderBand(*header), rowHeight);
+                if (header && header->isVisible()) {
+                    RenderedBand band = renderBand(*header);
+                    const QString title = OutlineText(band);
+                    sink.put(std::move(band), rowHeight);
+                    sink.addOutline(int(level), title);
+                }
             }
             m_line = int(i) + 1;
             sink.put(renderBand(data), 0);
@@ -508,7 +542,17 @@ private:
             }
             start = end + 1;
         }
-        result.neededHeight = result.lines.size() * result.lineHeight + 2 * kPadY;
+        qreal content = 0;
+        for (const auto &[lineStart, lineLength] : result.lines) {
+            qreal height = result.lineHeight;
+            for (const ReportTextRun &run : result.runs)
+                if (run.size > result.font.size && run.start < lineStart + lineLength
+                    && run.start + run.length > lineStart)
+                    height = qMax(height, result.lineHeight * run.size / result.font.size);
+            result.lineHeights.append(height);
+            content += height;
+        }
+        result.neededHeight = content + 2 * kPadY;
     }
 
     static void wrapParagraph(const QFont &font, TextResult &result, int start, int length, qreal width)
@@ -524,6 +568,8 @@ private:
             range.length = to - from;
             range.format.setFontWeight(run.bold ? QFont::Bold : font.weight());
             range.format.setFontItalic(run.italic || font.italic());
+            if (run.size > 0)
+                range.format.setFontPointSize(run.size);
             formats.append(range);
         }
         layout.setFormats(formats);
@@ -615,7 +661,9 @@ private:
             fill.fill = object.fill;
             out.items.append(fill);
         }
-        if (!result.text.isEmpty()) {
+        if (object.barcode && EmitBarcode(object, result.text, box, out)) {
+            // drawn as bars
+        } else if (!result.text.isEmpty()) {
             ReportItem item;
             item.kind = ReportItemKind::Text;
             item.objectName = object.name();
@@ -626,7 +674,9 @@ private:
             item.text = result.text;
             item.value = result.value;
             item.valueIsMoney = result.valueIsMoney;
-            const qreal contentHeight = result.lines.size() * result.lineHeight;
+            qreal contentHeight = 0;
+            for (qreal height : result.lineHeights)
+                contentHeight += height;
             qreal y = box.top() + kPadY;
             if (object.alignment & Qt::AlignVCenter)
                 y = box.top() + (box.height() - contentHeight) / 2;
@@ -634,17 +684,19 @@ private:
                 y = box.bottom() - kPadY - contentHeight;
             const qreal left = box.left() + kPadX + result.indent;
             const qreal width = qMax<qreal>(0, box.width() - 2 * kPadX - result.indent);
-            for (const auto &[start, length] : result.lines) {
+            for (int l = 0; l < result.lines.size(); ++l) {
+                const auto [start, length] = result.lines.at(l);
+                const qreal lineHeight = result.lineHeights.at(l);
                 ReportTextLine line;
                 line.text = result.text.mid(start, length);
                 for (const ReportTextRun &run : result.runs) {
                     const int from = qMax(run.start, start), to = qMin(run.start + run.length, start + length);
                     if (from < to)
-                        line.runs.append({from - start, to - from, run.bold, run.italic, run.underline});
+                        line.runs.append({from - start, to - from, run.bold, run.italic, run.underline, run.size});
                 }
-                line.rect = QRectF(left, y, width, result.lineHeight);
+                line.rect = QRectF(left, y, width, lineHeight);
                 item.lines.append(line);
-                y += result.lineHeight;
+                y += lineHeight;
             }
             out.items.append(std::move(item));
         }
@@ -658,6 +710,34 @@ private:
                 continue;
             out.items.append(LineItem(object.name(), side.line, object.frameWidth, Qt::black));
         }
+    }
+
+    // The text as Code 128 bars across the box, with the quiet zone of ten modules on
+    // either side inside it. False when the text cannot be coded; it prints as text then.
+    static bool EmitBarcode(const ReportText &object, const QString &text, const QRectF &box, RenderedBand &out)
+    {
+        constexpr int kQuietModules = 10;
+        const auto widths = Code128Widths(text);
+        if (!widths)
+            return false;
+        int modules = 2 * kQuietModules;
+        for (int width : *widths)
+            modules += width;
+        const qreal module = box.width() / modules;
+        qreal x = box.left() + kQuietModules * module;
+        for (int i = 0; i < widths->size(); ++i) {
+            const qreal width = widths->at(i) * module;
+            if (i % 2 == 0) {
+                ReportItem bar;
+                bar.kind = ReportItemKind::Rect;
+                bar.objectName = object.name();
+                bar.rect = QRectF(x, box.top(), width, box.height());
+                bar.fill = object.color;
+                out.items.append(bar);
+            }
+            x += width;
+        }
+        return true;
     }
 
     static ReportItem LineItem(const QString &name, const QLineF &line, qreal weight, const QColor &color)

@@ -46,6 +46,8 @@ void PaintTextLine(QPainter &painter, const ReportItem &item, const ReportTextLi
             range.format.setFontItalic(true);
         if (run.underline)
             range.format.setFontUnderline(true);
+        if (run.size > 0 && item.font.size > 0)
+            range.format.setFontPointSize(font.pointSizeF() * run.size / item.font.size);
         formats.append(range);
     }
     layout.setFormats(formats);

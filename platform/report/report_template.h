@@ -79,6 +79,7 @@ public:
     int frame = NoFrame;
     qreal frameWidth = 0.2; // millimetres
     QColor fill;            // invalid: none
+    bool barcode = false;   // drawn as a Code 128 barcode of its text
     QList<ReportStyleRule> rules;
 
 private:

@@ -271,6 +271,11 @@ std::unique_ptr<ReportText> ReportTemplateReader::readText(const QString &object
     text->wordWrap = flag(QStringLiteral("wrap"), false);
     text->markup = flag(QStringLiteral("markup"), false);
     text->frameWidth = number(QStringLiteral("frame-width"), text->frameWidth);
+    const QString barcode = attributes.value(QLatin1String("barcode")).toString().trimmed().toLower();
+    if (barcode == QLatin1String("code128"))
+        text->barcode = true;
+    else if (!barcode.isEmpty() && barcode != QLatin1String("none"))
+        fail(QStringLiteral("barcode '%1' tidak dikenal (hanya code128)").arg(barcode));
 
     const QString align = attributes.value(QLatin1String("align")).toString().trimmed().toLower();
     Qt::Alignment horizontal = Qt::AlignLeft;

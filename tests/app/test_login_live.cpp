@@ -4,6 +4,7 @@
 // new token and stops when a child window refuses to close; cancelling the login or the
 // unit choice ends the program; the screen lock ends it unless unlocked.
 #include "app/program_login.h"
+#include "app/summary_panel.h"
 #include "app/umain.h"
 #include "core/file_utils.h"
 #include "core/sql_utils.h"
@@ -157,6 +158,9 @@ private slots:
         QCOMPARE(user.workYear, QDate::currentDate().year());
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(user.token).hasMatch());
         QCOMPARE(CurrentUnit().kode, QStringLiteral("002"));
+        // The balance summary was read for the unit (nothing booked: "-  "), and its refresh runs.
+        QCOMPARE(window.summaryPanel()->kasEdit()->text(), QStringLiteral("-  "));
+        QVERIFY(window.summaryPanel()->refreshTimer().isActive());
         QCOMPARE(label(window, "userLabel"),
                  QStringLiteral("User: budi, Database: %1@%2").arg(m_db.name(), m_db.server().host));
         QCOMPARE(label(window, "unitLabel"), QStringLiteral("Unit Kerja: 002-Cabang Bandung"));
@@ -224,6 +228,7 @@ private slots:
         QVERIFY(window.isTerminating());
         QCOMPARE(CurrentUnit().kode, QStringLiteral("000"));
         QVERIFY(CurrentUser().activeUnit.isEmpty());
+        QVERIFY(!window.summaryPanel()->refreshTimer().isActive());  // stopped at the log off
     }
 
     void cancelEndsTheProgram_data()

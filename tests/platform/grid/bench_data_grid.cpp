@@ -1,6 +1,7 @@
 // How the grid holds up at 100,000 rows: showing them, sorting by a title click (the
 // markers turned into the dataset's order, as the program's grid does), filtering by
-// the search panel, and the footer sum after an edit. Measures only and prints the
+// the search panel and by the filter row, grouping by a column with group footers, and
+// the footer sum after an edit. Measures only and prints the
 // times; the numbers are for comparing changes. Each step is timed once by hand, since
 // a title click is not a step that can be repeated alike.
 #include "platform/grid/data_grid.h"
@@ -23,6 +24,7 @@ void fill(DataSet &ds)
     ds.addField(QStringLiteral("nama"), FieldType::Text, 150);
     ds.addField(QStringLiteral("nilai"), FieldType::Float);
     ds.addField(QStringLiteral("tgl"), FieldType::Date);
+    ds.addField(QStringLiteral("kota"), FieldType::Text, 75);
     ds.setKeyFields({QStringLiteral("id")});
     ds.open();
     ControlsDisabled hold(ds);
@@ -32,6 +34,7 @@ void fill(DataSet &ds)
         ds.setValue(1, QStringLiteral("Penumpang %1").arg(RowCount - i));
         ds.setValue(2, i * 0.5);
         ds.setValue(3, QDate(2024, 1, 1).addDays(i % 365));
+        ds.setValue(4, QStringLiteral("Kota %1").arg(i % 40));
         ds.post();
     }
 }
@@ -42,6 +45,7 @@ void addColumns(DataGrid &grid)
     grid.addColumn({.field = "nama", .title = "Nama", .width = 200});
     grid.addColumn({.field = "nilai", .title = "Nilai", .format = ColumnFormat::Money, .footer = FooterKind::Sum});
     grid.addColumn({.field = "tgl", .title = "Tanggal", .format = ColumnFormat::Date});
+    grid.addColumn({.field = "kota", .title = "Kota", .footer = FooterKind::Count});
 }
 
 void clickTitle(DataGrid &grid, int column)
@@ -95,6 +99,39 @@ private slots:
         QVERIFY(ds.rowCount() > 0 && ds.rowCount() < RowCount);
         timed("close the search panel", grid, [&] { grid.closeSearchPanel(); });
         QCOMPARE(ds.rowCount(), RowCount);
+
+        timed("filter row: type \"9\" under Nama", grid, [&] {
+            grid.setFilterRowVisible(true);
+            grid.setFilterText(1, QStringLiteral("9"));
+        });
+        QVERIFY(ds.rowCount() > 0 && ds.rowCount() < RowCount);
+        timed("filter row: type \"99\"", grid, [&] { grid.setFilterText(1, QStringLiteral("99")); });
+        timed("hide the filter row", grid, [&] { grid.setFilterRowVisible(false); });
+        QCOMPARE(ds.rowCount(), RowCount);
+
+        timed("group by Kota (40 groups, footers)", grid, [&] {
+            grid.setGroupFooters(true);
+            grid.setGroupColumns({QStringLiteral("kota")});
+            grid.setGrouping(true);
+        });
+        QCOMPARE(grid.shownRowCount(), RowCount + 2 * 40);
+        timed("group by Kota and Tanggal", grid, [&] { grid.addGroupColumn(QStringLiteral("tgl")); });
+        timed("grouped: scroll to the end", grid, [&] { grid.view()->scrollToBottom(); });
+        timed("grouped: edit a row (regroup)", grid, [&] {
+            ds.first();
+            ds.edit();
+            ds.setValue(4, QStringLiteral("Kota 7"));
+            ds.post();
+        });
+        timed("grouped: filter row \"99\"", grid, [&] {
+            grid.setFilterRowVisible(true);
+            grid.setFilterText(1, QStringLiteral("99"));
+        });
+        timed("ungroup, filter row hidden", grid, [&] {
+            grid.setGrouping(false);
+            grid.setFilterRowVisible(false);
+        });
+        QCOMPARE(grid.shownRowCount(), RowCount);
 
         timed("edit a row and sum the footer", grid, [&] {
             ds.first();

@@ -21,6 +21,8 @@ private slots:
     void conditions();
     void markupRuns();
     void markupTakesValuesLiterally();
+    void markupFontSizes_data();
+    void markupFontSizes();
 };
 
 void TestReportFormat::money_data()
@@ -190,6 +192,43 @@ void TestReportFormat::markupTakesValuesLiterally()
     QCOMPARE(styled.runs()[0].length, 12);
     QVERIFY(styled.runs()[0].bold);
     QVERIFY(styled.runs()[1].italic);
+}
+
+void TestReportFormat::markupFontSizes_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("sized"); // the stretch in the size, empty for none
+    QTest::addColumn<qreal>("size");
+    QTest::newRow("points") << R"(a <span style="font-size:14pt">BESAR</span> b)" << "a BESAR b" << "BESAR" << 14.0;
+    QTest::newRow("spaces, decimals, semicolon")
+        << R"(<SPAN style = " font-size: 7.5pt; ">kecil</SPAN>!)" << "kecil!" << "kecil" << 7.5;
+    QTest::newRow("nested: the inner size")
+        << R"(<span style="font-size:10pt">x<span style="font-size:20pt">Y</span>z</span>)" << "xYz" << "Y" << 20.0;
+    QTest::newRow("no unit stays text") << R"(<span style="font-size:14">a</span>)"
+                                        << R"(<span style="font-size:14">a)" << "" << 0.0;
+    QTest::newRow("too large stays text") << R"(<span style="font-size:900pt">a</span>)"
+                                          << R"(<span style="font-size:900pt">a)" << "" << 0.0;
+}
+
+void TestReportFormat::markupFontSizes()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, text);
+    QFETCH(QString, sized);
+    QFETCH(qreal, size);
+    ReportStyledText styled;
+    styled.appendMarkup(markup);
+    QCOMPARE(styled.text(), text);
+    qreal found = 0;
+    for (const ReportTextRun &run : styled.runs())
+        if (styled.text().mid(run.start, run.length) == sized)
+            found = run.size;
+    QCOMPARE(found, size);
+    // What is outside a span keeps the text's own size.
+    for (const ReportTextRun &run : styled.runs())
+        if (styled.text().mid(run.start, run.length) != sized)
+            QVERIFY(run.size != size || size == 0);
 }
 
 QTEST_MAIN(TestReportFormat)

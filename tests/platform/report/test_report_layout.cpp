@@ -82,6 +82,7 @@ private slots:
     void hiddenSubReportPrintsNothing();
     void pictureFromField();
     void windowTextIsLiteral();
+    void richTextSizesItsLines();
     void emptyDatasetPrintsNoDataBands();
     void unboundDatasetOrUnknownField_data();
     void unboundDatasetOrUnknownField();
@@ -306,6 +307,32 @@ void TestReportLayout::windowTextIsLiteral()
     const ReportTextRun run = memo->lines[1].runs[0];
     QCOMPARE(memo->lines[1].text.mid(run.start, run.length), QStringLiteral("05 Maret 2014"));
     QVERIFY(run.underline);
+}
+
+void TestReportLayout::richTextSizesItsLines()
+{
+    Report report;
+    report.loadFromData(R"(<report><title name="T" height="20">
+      <text name="MRich" left="0" top="0" width="150" height="5" size="9" markup="true"><![CDATA[Biasa <span style="font-size:18pt">BESAR</span> <b>tebal</b><br>baris dua]]></text>
+      <text name="MPlain" left="0" top="0" width="150" height="5" size="9" markup="true"><![CDATA[satu<br>dua]]></text>
+    </title></report>)", "/r/rich.fr3");
+    const ReportDocument document = report.prepare();
+    const ReportItem *rich = FindItem(document.pages[0], "MRich");
+    const ReportItem *plain = FindItem(document.pages[0], "MPlain");
+    QVERIFY(rich && plain);
+    QCOMPARE(rich->text, QStringLiteral("Biasa BESAR tebal\nbaris dua"));
+    QCOMPARE(rich->lines.size(), 2);
+    const ReportTextLine &first = rich->lines[0];
+    QCOMPARE(first.runs.size(), 2);
+    QCOMPARE(first.text.mid(first.runs[0].start, first.runs[0].length), QStringLiteral("BESAR"));
+    QCOMPARE(first.runs[0].size, 18.0);
+    QVERIFY(first.runs[1].bold);
+    QCOMPARE(first.runs[1].size, 0.0);
+    // The line with the large run is twice as tall; the next line stands below it.
+    QVERIFY(qAbs(first.rect.height() - 2 * plain->lines[0].rect.height()) < 0.01);
+    QVERIFY(qAbs(rich->lines[1].rect.height() - plain->lines[1].rect.height()) < 0.01);
+    QVERIFY(qAbs(rich->lines[1].rect.top() - first.rect.bottom()) < 0.01);
+    QVERIFY(rich->rect.height() > first.rect.height() + rich->lines[1].rect.height()); // the band grew
 }
 
 void TestReportLayout::emptyDatasetPrintsNoDataBands()

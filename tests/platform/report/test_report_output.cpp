@@ -2,6 +2,7 @@
 // to CSV, HTML and .xlsx (cells read back), and shown in the preview.
 
 #include "platform/report/report.h"
+#include "platform/report/report_dot_matrix.h"
 #include "platform/report/report_error.h"
 #include "platform/report/report_frame.h"
 #include "platform/report/report_preview.h"
@@ -133,6 +134,9 @@ private slots:
     void csvCells();
     void htmlPlacesEveryText();
     void xlsxCellsMatchTheGrid();
+    void xmlSpreadsheetCellsMatchTheGrid();
+    void rtfReadsBack();
+    void dotMatrixTextHasTheFixedGrid();
     void unwritablePathIsAnError();
     void previewNavigatesFindsAndExports();
     void printingWithoutPrinterIsAnError();
@@ -343,11 +347,164 @@ void TestReportOutput::xlsxCellsMatchTheGrid()
     QVERIFY(std::any_of(cells.begin(), cells.end(), [](const QString &t) { return t == "ORD-001"; }));
 }
 
+void TestReportOutput::xmlSpreadsheetCellsMatchTheGrid()
+{
+    const ReportDocument document = prepareSample(false);
+    const QString path = m_dir.filePath("sample.xml");
+    ExportReport(document, ReportExportFormat::XmlSpreadsheet, path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const ReportGrid grid = BuildReportGrid(document);
+
+    // Read back: rows, cells by their index with their types, and the page breaks.
+    struct Data { int sheetRow; int column; QString type; QString value; bool money; };
+    QList<Data> data;
+    QList<bool> rowHasCells;
+    QList<int> breakRows;
+    QXmlStreamReader xml(&file);
+    const QString ss = "urn:schemas-microsoft-com:office:spreadsheet";
+    int worksheets = 0, column = -1;
+    bool moneyStyled = false;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto name = xml.name();
+        if (name == QLatin1String("Worksheet")) {
+            ++worksheets;
+        } else if (name == QLatin1String("Row") && xml.namespaceUri() == ss) {
+            rowHasCells << false;
+            column = -1;
+        } else if (name == QLatin1String("Cell")) {
+            rowHasCells.last() = true;
+            const QString index = xml.attributes().value(ss, "Index").toString();
+            column = index.isEmpty() ? column + 1 : index.toInt() - 1;
+            moneyStyled = xml.attributes().value(ss, "StyleID").endsWith(QLatin1Char('m'));
+        } else if (name == QLatin1String("Data")) {
+            const QString type = xml.attributes().value(ss, "Type").toString();
+            data.append({int(rowHasCells.size()) - 1, column, type, xml.readElementText(), moneyStyled});
+        } else if (name == QLatin1String("Row")) {
+            breakRows << xml.readElementText().toInt();
+        }
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(worksheets, 1);
+
+    // The rows with text are the grid's rows; the empty ones stand for room on the page.
+    QList<int> gridRowOf(rowHasCells.size(), -1), sheetRowOf;
+    for (int r = 0; r < rowHasCells.size(); ++r)
+        if (rowHasCells[r]) {
+            gridRowOf[r] = int(sheetRowOf.size());
+            sheetRowOf << r;
+        }
+    QCOMPARE(sheetRowOf.size(), grid.rows.size());
+    QVERIFY(rowHasCells.count(false) > 0); // the room below the unit's address, at least
+
+    int filled = 0, numbers = 0;
+    for (const auto &r : grid.rows)
+        for (const ReportGridCell &cell : r)
+            filled += cell.text.isEmpty() ? 0 : 1;
+    QCOMPARE(data.size(), filled);
+    for (const Data &d : data) {
+        const ReportGridCell &cell = grid.rows[gridRowOf[d.sheetRow]][d.column];
+        if (d.type == "Number") {
+            ++numbers;
+            QVERIFY(cell.value.isValid());
+            QCOMPARE(d.money, cell.valueIsMoney);
+            QCOMPARE(cell.valueIsMoney ? Money(d.value.toDouble()).trimmed() : d.value, cell.text);
+        } else {
+            QCOMPARE(d.type, QStringLiteral("String"));
+            QCOMPARE(d.value, cell.text);
+        }
+    }
+    QVERIFY(numbers > 30);
+    QCOMPARE(breakRows.size(), document.pageCount() - 1);
+    for (int i = 1; i < grid.pageFirstRows.size(); ++i)
+        QCOMPARE(breakRows[i - 1], sheetRowOf[grid.pageFirstRows[i]]);
+}
+
+void TestReportOutput::rtfReadsBack()
+{
+    const ReportDocument document = prepareSample(true);
+    const QString path = m_dir.filePath("sample.rtf");
+    ExportReport(document, ReportExportFormat::Rtf, path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray raw = file.readAll();
+    QVERIFY(raw.startsWith("{\\rtf1"));
+    QCOMPARE(raw.count("\\page\n"), document.pageCount() - 1); // page breaks kept
+    QCOMPARE(raw.count("\\pngblip"), 2);                      // the logo and the stamp
+
+    const QString text = QString::fromUtf8(Run("unrtf", {"--text", "--nopict", path}));
+    for (const QString &city : kCities)
+        QVERIFY2(text.contains("Kota: " + city), qPrintable(city));
+    QVERIFY(text.contains("LAPORAN PENJUALAN"));
+    QVERIFY(text.contains("Toko \"Maju\"; Jaya"));
+    QVERIFY(text.contains("Bank Dua"));
+    QVERIFY(text.contains(Money(m_sample.grandTotal).trimmed()));
+    QVERIFY(text.contains(Money(CityTotal(m_sample, "Jakarta")).trimmed()));
+    QVERIFY(text.contains(QStringLiteral("Halaman %1 dari %1").arg(document.pageCount())));
+    // Braces and backslashes of the data stay text.
+    ReportDocument odd = document;
+    odd.pages[0].items[1].text = odd.pages[0].items[1].lines[0].text = "a {b} c\\d";
+    ExportReport(odd, ReportExportFormat::Rtf, path);
+    QVERIFY(QString::fromUtf8(Run("unrtf", {"--text", "--nopict", path})).contains("a {b} c\\d"));
+}
+
+void TestReportOutput::dotMatrixTextHasTheFixedGrid()
+{
+    const ReportDocument document = prepareSample(false);
+    const ReportTextGrid grid;
+    const int columns = grid.columns(document);
+    QCOMPARE(columns, 140); // A4 at 17 characters to the inch
+
+    int amountEnd = -1;
+    int checked = 0;
+    for (int page = 0; page < document.pageCount(); ++page) {
+        const QStringList lines = ReportPageAsText(document, page, grid);
+        QVERIFY(lines.size() >= 70); // A4 at 6 lines to the inch
+        for (const QString &line : lines)
+            QCOMPARE(line.size(), columns);
+        // Right-aligned amounts end in the column where "Jumlah" ends.
+        for (const QString &line : lines) {
+            const int header = int(line.indexOf("Jumlah"));
+            if (header >= 0 && line.contains("Pelanggan / Barang"))
+                amountEnd = header + 6;
+        }
+        QVERIFY(amountEnd > 0);
+        for (const QString &line : lines) {
+            if (!line.trimmed().startsWith("ORD-"))
+                continue;
+            const QString number = line.trimmed().left(7);
+            QString amount;
+            for (int row = 0; row < m_sample.orders->rowCount(); ++row)
+                if (m_sample.orders->value(row, "no").toString() == number)
+                    amount = Money(m_sample.orders->value(row, "total").toDouble()).trimmed();
+            QVERIFY(!amount.isEmpty());
+            QVERIFY2(line.indexOf(amount) + amount.size() == amountEnd, qPrintable(line));
+            ++checked;
+        }
+    }
+    QCOMPARE(checked, m_sample.orders->rowCount());
+    const QStringList first = ReportPageAsText(document, 0, grid);
+    QVERIFY(first.join('\n').contains("Kota: Bandung"));
+    QVERIFY(std::any_of(first.begin(), first.end(), [](const QString &l) { return l.contains("ORD-001"); }));
+
+    const QString path = m_dir.filePath("sample.txt");
+    ExportReport(document, ReportExportFormat::DotMatrix, path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QCOMPARE(text.count('\f'), document.pageCount());
+    QVERIFY(text.contains(QStringLiteral("Halaman %1 dari %1").arg(document.pageCount())));
+    for (const QString &line : text.split("\r\n"))
+        QVERIFY(QString(line).remove('\f').size() <= columns);
+}
+
 void TestReportOutput::unwritablePathIsAnError()
 {
     const ReportDocument document = prepareSample(false);
-    for (const ReportExportFormat format : {ReportExportFormat::Pdf, ReportExportFormat::Html,
-                                            ReportExportFormat::Csv, ReportExportFormat::Xlsx}) {
+    QCOMPARE(ReportExportFormats().size(), 7);
+    for (const ReportExportFormat format : ReportExportFormats()) {
         const QString path = m_dir.filePath("no/such/folder/out." + ReportExportSuffix(format));
         try {
             ExportReport(document, format, path);

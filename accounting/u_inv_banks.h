@@ -1,0 +1,49 @@
+#pragma once
+// TFInvBanks, "Pengecekan Dan Pemindahan Akun": marks which bank accounts the invoices
+// print. Every bank account is listed with its bank; "Cetak Di Invoice" (the button and
+// the grid's right-click menu) turns the current row's mark on or off, stored at once
+// (opt_inv 1 or 0). A row counts as marked for any opt_inv other than 0 and is drawn on
+// light blue; the report dataset "frxBanks" prints the same rows. "Save" and "Batal"
+// only close: the marks are stored already.
+
+#include "platform/widgets/modal_dialog.h"
+
+class DataSet;
+class QAction;
+class QPushButton;
+class TDBGridEh;
+
+class TFInvBanks : public TagDialog
+{
+    Q_OBJECT
+public:
+    explicit TFInvBanks(QWidget *parent = nullptr);
+
+    // Re-reads the accounts, keeping the current row.
+    void refresh();
+    // Turns the current row's mark over and re-reads; nothing on an empty list.
+    void toggleCetakDiInvoice();
+    // Whether the current row is marked ("Y").
+    bool currentRowMarked() const;
+
+    TDBGridEh *grid() const { return m_grid; }
+    DataSet *rows() const { return m_rows; }
+    QAction *cetakAction() const { return m_cetakAction; }
+    QAction *refreshAction() const { return m_refreshAction; }
+    QPushButton *saveButton() const { return m_saveButton; }
+    QPushButton *cancelButton() const { return m_cancelButton; }
+
+private:
+    void followCurrentRow();
+
+    DataSet *m_rows = nullptr;
+    TDBGridEh *m_grid = nullptr;
+    QAction *m_cetakAction = nullptr;
+    QAction *m_refreshAction = nullptr;
+    QPushButton *m_cetakButton = nullptr;
+    QPushButton *m_saveButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+};
+
+// Opens the dialog modally over the parent.
+void ShowInvBanks(QWidget *parent = nullptr);

@@ -1,0 +1,283 @@
+#include "accounting/u_ref_bank_account.h"
+
+#include "core/controls/buttoned_edit.h"
+#include "core/controls/plain_edit.h"
+#include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/dialogs/u_select_kode_name.h"
+#include "core/main_frame.h"
+#include "core/messages.h"
+#include "core/sql_utils.h"
+#include "platform/data/data_set.h"
+#include "platform/widgets/action_boundary.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace {
+
+Q_LOGGING_CATEGORY(bankLog, "kv.bank")
+
+const QString ListSql = QStringLiteral(
+    "select b.nama, b.alamat, r.id, r.bank_id, r.no_rek, r.nama as atas_nama, r.akun as kode, "
+    "concat(format_akun(r.akun), ' : ', s.rekening) as akun "
+    "from ref_bank_account r left join ref_bank b on r.bank_id = b.id left join sys_akun s on s.kode = r.akun "
+    "where r.master_table = 'own' order by b.nama asc");
+
+const QString BanksSql = QStringLiteral("select id, nama, alamat from ref_bank order by nama asc");
+
+constexpr int NoRekSize = 75;
+constexpr int AtasNamaSize = 100;
+
+} // namespace
+
+QString FreeBankAccountsSql()
+{
+    // NOT EXISTS rather than NOT IN: one account without a code would otherwise hide
+    // every account.
+    return QStringLiteral(
+        "select s.kode, s.rekening, concat(format_akun(s.kode), ' : ', s.rekening) as akun from sys_akun s "
+        "where s.kode like concat(GetGeneralAccountPrefix('PREFIX_BANK'), '%') and s.`level` = 5 "
+        "and not exists (select 1 from ref_bank_account r where r.master_table = 'own' and r.akun = s.kode) "
+        "order by s.kode asc");
+}
+
+TFRefBankAccount::TFRefBankAccount(QWidget *parent)
+    : ListWindow(QStringLiteral("gerek"), parent)
+{
+    setObjectName(QStringLiteral("FRefBankAccount"));
+    setWindowTitle(QStringLiteral("Data Rekening Bank"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(820, 520);
+    buildList();
+    buildPanel();
+    qobject_cast<QBoxLayout *>(layout())->addWidget(m_panel);
+
+    showPanel(PanelMode::Hidden);
+    refresh();
+}
+
+SqlCondition TFRefBankAccount::listQuery() const
+{
+    return {ListSql, {}};
+}
+
+void TFRefBankAccount::buildList()
+{
+    setKeyFields({QStringLiteral("id")});
+    grid()->addColumn({.field = QStringLiteral("nama"), .title = QStringLiteral("Bank"), .width = 170});
+    grid()->addColumn({.field = QStringLiteral("no_rek"), .title = QStringLiteral("No. Rekening"), .width = 140});
+    grid()->addColumn({.field = QStringLiteral("atas_nama"), .title = QStringLiteral("Atas Nama"), .width = 190});
+    grid()->addColumn({.field = QStringLiteral("akun"), .title = QStringLiteral("Kode Akun"), .width = 230});
+    grid()->addColumn({.field = QStringLiteral("alamat"), .title = QStringLiteral("Alamat"), .width = 260});
+    // Up on the first row and Down on the last cannot move: they open the search panel.
+    grid()->KeyDownProc = [this](TDBGridEh *grid, int key, Qt::KeyboardModifiers shift) {
+        if (shift & ~Qt::KeypadModifier)
+            return;
+        const int row = rows()->currentRow();
+        if ((key == Qt::Key_Up && row <= 0) || (key == Qt::Key_Down && row >= rows()->rowCount() - 1))
+            grid->openSearchPanel();
+    };
+    auto *f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    f3->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f3, &QShortcut::activated, this, [this] { grid()->openSearchPanel(); });
+
+    addCloseAction();
+    addListAction(QStringLiteral("Add"), QKeySequence(Qt::Key_Insert), [this] { addClicked(); });
+    setDefaultAction(addListAction(QStringLiteral("Edit"), QKeySequence(Qt::Key_F2), [this] { editClicked(); }));
+    addDeleteAction(QStringLiteral("ref_bank_account"), QStringLiteral("id"));
+    addRefreshAction();
+    addListAction(QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P), {});  // there, and does nothing
+}
+
+void TFRefBankAccount::buildPanel()
+{
+    m_panel = new QWidget(this);
+    m_panel->setObjectName(QStringLiteral("pnlEntry"));
+    auto *grid = new QGridLayout(m_panel);
+
+    m_eBank = new TButtonedEdit(m_panel);
+    m_eBank->setObjectName(QStringLiteral("eBank"));
+    m_eBank->setReadOnly(true);
+    m_eBank->SetACEnabled(false);
+    m_eBank->rightButton()->setText(QStringLiteral("Pilih Bank"));
+    m_eBank->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pilihBank(); }); };
+    m_eAkun = new TButtonedEdit(m_panel);
+    m_eAkun->setObjectName(QStringLiteral("eAkun"));
+    m_eAkun->setReadOnly(true);
+    m_eAkun->SetACEnabled(false);
+    m_eAkun->rightButton()->setText(QStringLiteral("Pilih Akun"));
+    m_eAkun->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pilihAkun(); }); };
+    m_eRekening = new TEdit(m_panel);
+    m_eRekening->setObjectName(QStringLiteral("eRekening"));
+    m_eRekening->setMaxLength(NoRekSize);
+    m_eAtasNama = new TEdit(m_panel);
+    m_eAtasNama->setObjectName(QStringLiteral("eAtasNama"));
+    m_eAtasNama->setMaxLength(AtasNamaSize);
+
+    const QList<QPair<QString, QWidget *>> fields = {{QStringLiteral("&Bank"), m_eBank},
+                                                     {QStringLiteral("A&kun"), m_eAkun},
+                                                     {QStringLiteral("&Rekening"), m_eRekening},
+                                                     {QStringLiteral("Atas &Nama"), m_eAtasNama}};
+    for (int i = 0; i < fields.size(); ++i) {
+        auto *label = new QLabel(fields.at(i).first, m_panel);
+        label->setBuddy(fields.at(i).second);
+        grid->addWidget(label, i, 0);
+        grid->addWidget(fields.at(i).second, i, 1);
+    }
+    grid->setColumnStretch(1, 1);
+
+    m_saveButton = new QPushButton(QStringLiteral("Save"), m_panel);
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), m_panel);
+    connect(m_saveButton, &QPushButton::clicked, this, [this] { RunAction([this] { saveClicked(); }); });
+    connect(m_cancelButton, &QPushButton::clicked, this, &TFRefBankAccount::cancelClicked);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_saveButton);
+    buttons->addWidget(m_cancelButton);
+    grid->addLayout(buttons, fields.size(), 0, 1, 2);
+}
+
+QAction *TFRefBankAccount::action(const QString &caption) const
+{
+    for (QAction *action : actions())
+        if (action->text() == caption)
+            return action;
+    return nullptr;
+}
+
+void TFRefBankAccount::showPanel(PanelMode mode)
+{
+    m_mode = mode;
+    m_panel->setVisible(mode != PanelMode::Hidden);
+}
+
+void TFRefBankAccount::clearPanel()
+{
+    m_rowId = 0;
+    m_bankId = 0;
+    m_kodeAkun.clear();
+    m_eBank->Clear();
+    m_eAkun->Clear();
+    m_eRekening->Clear();
+    m_eAtasNama->Clear();
+}
+
+void TFRefBankAccount::addClicked()
+{
+    clearPanel();
+    showPanel(PanelMode::Add);
+    m_eBank->setFocus();
+}
+
+void TFRefBankAccount::editClicked()
+{
+    if (!rows()->isActive() || rows()->isEmpty() || rows()->currentRow() < 0)
+        return;
+    clearPanel();
+    m_rowId = rows()->value(QStringLiteral("id")).toLongLong();
+    m_bankId = rows()->value(QStringLiteral("bank_id")).toLongLong();
+    m_kodeAkun = rows()->value(QStringLiteral("kode")).toString();
+    m_eBank->setText(rows()->value(QStringLiteral("nama")).toString());
+    m_eAkun->setText(rows()->value(QStringLiteral("akun")).toString());
+    m_eRekening->setText(rows()->value(QStringLiteral("no_rek")).toString());
+    m_eAtasNama->setText(rows()->value(QStringLiteral("atas_nama")).toString());
+    showPanel(PanelMode::Edit);
+    m_eAtasNama->setFocus();
+}
+
+void TFRefBankAccount::pilihBank()
+{
+    QStringList chosen;
+    if (SelectKodeName(BanksSql, {QStringLiteral("nama"), QStringLiteral("alamat")},
+                       {QStringLiteral("Nama Bank"), QStringLiteral("Alamat")}, {QStringLiteral("nama")},
+                       {QStringLiteral("id"), QStringLiteral("nama")}, {200, 270}, chosen, 0, 0, {}, {}, {}, this)) {
+        bool ok = false;
+        m_bankId = chosen.at(0).toLongLong(&ok);
+        if (!ok)
+            m_bankId = 0;
+        m_eBank->setText(chosen.at(1));
+    }
+    m_eBank->FocusAndSelect();
+}
+
+void TFRefBankAccount::pilihAkun()
+{
+    QStringList chosen;
+    if (SelectKodeName(FreeBankAccountsSql(), {QStringLiteral("akun")}, {QStringLiteral("Akun/Perkiraan")},
+                       {QStringLiteral("kode"), QStringLiteral("rekening")},
+                       {QStringLiteral("kode"), QStringLiteral("akun")}, {350}, chosen, 400, 240,
+                       QStringLiteral("Perkiraan Bank"), {}, {}, this)) {
+        m_kodeAkun = chosen.at(0);
+        m_eAkun->setText(chosen.at(1));
+    }
+    m_eAkun->FocusAndSelect();
+}
+
+bool TFRefBankAccount::saveClicked()
+{
+    if (m_mode == PanelMode::Hidden)
+        return false;
+    if (m_eAkun->CheckKosong(QStringLiteral("Akun/Perkiraan masih kosong."))
+        || m_eBank->CheckKosong(QStringLiteral("Bank masih kosong."))
+        || m_eRekening->CheckKosong(QStringLiteral("No. Rekening Bank masih kosong."))
+        || m_eAtasNama->CheckKosong(QStringLiteral("Nama Pemegang Rekening masih kosong.")))
+        return false;
+    try {
+        writeRow();
+    } catch (const DbError &error) {
+        // The user is told only that it failed; the server's text goes to the log.
+        qCWarning(bankLog).noquote() << "bank account not saved:" << error.code() << error.message();
+        ShowPeringatan(QStringLiteral("Maaf. Terjadi kesalahan dan data gagal disimpan."));
+        return false;
+    }
+    ShowInformasi(QStringLiteral("Data sudah disimpan."));
+    cancelClicked();
+    refresh();
+    return true;
+}
+
+// One statement, with every value bound: the number and holder are stored as typed.
+void TFRefBankAccount::writeRow()
+{
+    DbQuery query(RequireKoneksi());
+    if (m_mode == PanelMode::Add) {
+        query.setSql(QStringLiteral("insert into ref_bank_account (master_table, master_id, bank_id, no_rek, nama, akun) "
+                                    "values ('own', 0, :bank, :norek, :nama, :akun)"));
+    } else {
+        query.setSql(QStringLiteral("update ref_bank_account set bank_id = :bank, akun = :akun, no_rek = :norek, "
+                                    "nama = :nama where id = :id"));
+        query.bind(QStringLiteral("id"), m_rowId);
+    }
+    query.bind(QStringLiteral("bank"), m_bankId);
+    query.bind(QStringLiteral("norek"), m_eRekening->text().left(NoRekSize));
+    query.bind(QStringLiteral("nama"), m_eAtasNama->text().left(AtasNamaSize));
+    query.bind(QStringLiteral("akun"), m_kodeAkun);
+    query.execute();
+    // An update that found no row (another user deleted it meanwhile) saved nothing.
+    if (m_mode == PanelMode::Edit && query.rowsAffected() == 0
+        && QueryValue(QStringLiteral("select count(*) from ref_bank_account where id = %1").arg(m_rowId),
+                      QueryValueInteger)
+                   .toInt()
+               == 0)
+        throw DbError(QStringLiteral("The bank account being edited is gone."));
+}
+
+void TFRefBankAccount::cancelClicked()
+{
+    clearPanel();
+    showPanel(PanelMode::Hidden);
+}
+
+TFRefBankAccount *OpenRefBankAccount()
+{
+    auto *window = OpenChild<TFRefBankAccount>();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+        sub->showMaximized();
+    return window;
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The balance summary "Ringkasan": a small captioned panel floating over the lower left
+// corner of the main window, with the unit's "Kas", "Bank" and "L (R)" over the
+// calendar year so far on the page "Saldo Umum" and its deposits at the airline agents
+// on the page "Deposit". It is hidden at start; "Quick Menu" calls it back, its
+// minimise button hides it. While it is shown its figures are read again every 6.5
+// seconds; a refresh never runs twice at once, and a failure that repeats at every tick
+// is shown once (RefreshGuard). It keeps its distance from the bottom of the main window
+// when the window is resized.
+
+#include "core/refresh_guard.h"
+
+#include <QFrame>
+#include <QTimer>
+
+class DataGrid;
+class DataSet;
+class DbConnection;
+class QLineEdit;
+class QMenu;
+class QTabWidget;
+class QToolButton;
+
+class SummaryPanel : public QFrame
+{
+    Q_OBJECT
+public:
+    static constexpr int RefreshMilliseconds = 6500;
+
+    // parent: the main window, over which the panel floats.
+    explicit SummaryPanel(QWidget *parent);
+
+    // Reads the three figures and the deposits of the current unit. Server errors throw
+    // DbError.
+    void refreshSaldo();
+    // refreshSaldo through the guard: errors shown as the guard's setting says; false
+    // when it did not run or failed.
+    bool refreshGuarded(RefreshGuard::Errors errors);
+
+    // At login: the figures (an error is shown, the login goes on) and the timer on.
+    void startRefresh();
+    // At log off: the timer off.
+    void stopRefresh();
+
+    // "Quick Menu": the figures, then the panel at left 3 with its bottom bottomGap above
+    // the bottom of the main window, on its page "Saldo Umum", shown.
+    void callBack(int bottomGap);
+
+    QLineEdit *kasEdit() const { return m_kas; }
+    QLineEdit *bankEdit() const { return m_bank; }
+    QLineEdit *labaRugiEdit() const { return m_labaRugi; }
+    QTabWidget *pages() const { return m_pages; }
+    DataGrid *depositGrid() const { return m_depositGrid; }
+    DataSet *depositDataSet() const { return m_deposit; }
+    QTimer &refreshTimer() { return m_timer; }
+    QToolButton *minimizeButton() const { return m_minimize; }
+    QMenu *refreshMenu() const { return m_menu; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildCaption();
+    QWidget *buildSaldoPage();
+    QWidget *buildDepositPage();
+    void attachMenu(QWidget *widget);
+    void refreshDeposit(DbConnection &connection, const QString &unit);
+
+    QLineEdit *m_kas = nullptr;
+    QLineEdit *m_bank = nullptr;
+    QLineEdit *m_labaRugi = nullptr;
+    QTabWidget *m_pages = nullptr;
+    DataGrid *m_depositGrid = nullptr;
+    DataSet *m_deposit = nullptr;
+    DbConnection *m_depositConnection = nullptr;  // the connection the deposit query is set on
+    QToolButton *m_minimize = nullptr;
+    QMenu *m_menu = nullptr;
+    QTimer m_timer;
+    RefreshGuard m_guard;
+};

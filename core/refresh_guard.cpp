@@ -1,0 +1,34 @@
+#include "core/refresh_guard.h"
+
+#include "core/messages.h"
+#include "platform/data/error_text.h"
+
+#include <exception>
+
+bool RefreshGuard::run(const std::function<void()> &refresh, Errors errors)
+{
+    if (m_running)
+        return false;
+    m_running = true;
+    QString failure;
+    try {
+        refresh();
+    } catch (const std::exception &error) {
+        failure = UserErrorText(error);  // as the boundary of an action would show it
+    } catch (...) {
+        failure = QStringLiteral("Unknown error.");
+    }
+    if (failure.isEmpty()) {
+        m_shownError.clear();
+        m_running = false;
+        return true;
+    }
+    // The box is shown while the run still counts as going on, so that ticks under it
+    // return at once.
+    if (errors == Errors::Always || failure != m_shownError) {
+        m_shownError = failure;
+        ShowError(failure);
+    }
+    m_running = false;
+    return false;
+}

@@ -1,0 +1,166 @@
+// The invoice bank dialog on the database: the mark turned on and off and stored at
+// once, any non-zero mark counted as marked, the check mark and the colour following
+// the rows, "Batal" undoing nothing, and "frxBanks" printing exactly the marked own
+// accounts at the next report.
+#include "accounting/u_inv_banks.h"
+
+#include "app/report_datasets.h"
+#include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/sql_utils.h"
+#include "platform/data/data_set.h"
+#include "tests/core/db_check.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/shared_connection.h"
+#include "tests/support/test_database.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+class TestInvBanks : public QObject
+{
+    Q_OBJECT
+    TestDatabase m_db;
+    SharedConnection m_shared;
+    std::unique_ptr<QTemporaryDir> m_home;  // the grid keeps its layout there
+
+    bool exec(const QString &sql) { return ExecOn(m_db.connection(), sql); }
+    int optInv(int id)
+    {
+        return ValueOn(m_db.connection(), QStringLiteral("select opt_inv from ref_bank_account where id = %1").arg(id))
+            .toInt();
+    }
+    static void goTo(TFInvBanks &dialog, int id)
+    {
+        QVERIFY(dialog.rows()->locate(QStringLiteral("ref_id"), id));
+    }
+
+    static QStringList printedNumbers()
+    {
+        const auto banks = ReadInvoiceBanks(RequireKoneksi());
+        QStringList numbers;
+        for (int row = 0; row < banks->rowCount(); ++row)
+            numbers << banks->value(row, QStringLiteral("no_rek")).toString();
+        numbers.sort();
+        return numbers;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        qputenv("KALVENDORA_HOME", m_home->path().toUtf8());
+    }
+
+    void init()
+    {
+        KV_CREATE_TEST_DATABASE(m_db);
+        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        QVERIFY(exec(QStringLiteral("insert into ref_bank (id, kode, nama) values (1, '014', 'Bank Central Asia'), "
+                                    "(2, '008', 'Bank Mandiri')")));
+        QVERIFY(exec(QStringLiteral("insert into ref_bank_account (id, master_table, bank_id, no_rek, nama, akun, "
+                                    "opt_inv) values (11, 'own', 1, '111', 'PT Kalvendora', '1120101', 0), "
+                                    "(12, 'own', 2, '222', 'PT Kalvendora', '1120102', 0), "
+                                    "(13, 'own', 2, '333', 'PT Kalvendora', '1120103', 2), "
+                                    "(14, 'own', 1, '444', 'PT Kalvendora', '1120104', 0)")));
+    }
+    void cleanup()
+    {
+        m_shared.connection().close();
+        m_db.drop();
+    }
+
+    void togglesAreStoredAtOnce()
+    {
+        TFInvBanks dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Pengecekan Dan Pemindahan Akun"));
+        QCOMPARE(dialog.rows()->rowCount(), 4);
+
+        goTo(dialog, 11);
+        QVERIFY(!dialog.cetakAction()->isChecked());
+        dialog.cetakAction()->trigger();
+        QCOMPARE(optInv(11), 1);
+        QCOMPARE(dialog.rows()->value(QStringLiteral("ref_id")).toInt(), 11);  // the row is kept
+        QVERIFY(dialog.cetakAction()->isChecked());
+        dialog.cetakAction()->trigger();
+        QCOMPARE(optInv(11), 0);
+        QVERIFY(!dialog.cetakAction()->isChecked());
+        dialog.cetakAction()->trigger();
+        QCOMPARE(optInv(11), 1);
+
+        // Any mark other than 0 counts: a 2 is shown marked, and turned off.
+        goTo(dialog, 13);
+        QVERIFY(dialog.currentRowMarked());
+        QVERIFY(dialog.cetakAction()->isChecked());
+        dialog.toggleCetakDiInvoice();
+        QCOMPARE(optInv(13), 0);
+
+        // The marked rows are drawn on light blue.
+        goTo(dialog, 11);
+        QCOMPARE(dialog.grid()->rowLook(dialog.rows()->currentRow()).background, QColor(217, 236, 251));
+        goTo(dialog, 12);
+        QVERIFY(dialog.grid()->rowLook(dialog.rows()->currentRow()).background != QColor(217, 236, 251));
+        QVERIFY(!dialog.cetakAction()->isChecked());
+    }
+
+    void batalUndoesNothing()
+    {
+        ScriptedDialogs dialogs;
+        dialogs.queue<TFInvBanks>([](TFInvBanks &dialog) {
+            QVERIFY(dialog.rows()->locate(QStringLiteral("ref_id"), 12));
+            dialog.toggleCetakDiInvoice();
+            dialog.cancelButton()->click();
+        });
+        ShowInvBanks();
+        QCOMPARE(dialogs.last().tag, TagCancelled);
+        QCOMPARE(optInv(12), 1);
+    }
+
+    void invoicesPrintExactlyTheMarkedOwnAccounts()
+    {
+        // A supplier's marked account never prints.
+        QVERIFY(exec(QStringLiteral("insert into ref_bank_account (id, master_table, master_id, bank_id, no_rek, "
+                                    "nama, akun, opt_inv) values (15, 'supplier', 3, 1, '555', 'Agen', '1120101', 1)")));
+        TFInvBanks dialog;
+        goTo(dialog, 13);
+        dialog.toggleCetakDiInvoice();  // 2 -> 0
+        QCOMPARE(printedNumbers(), QStringList());
+
+        goTo(dialog, 12);
+        dialog.toggleCetakDiInvoice();
+        goTo(dialog, 14);
+        dialog.toggleCetakDiInvoice();
+        QCOMPARE(printedNumbers(), (QStringList{QStringLiteral("222"), QStringLiteral("444")}));
+
+        // What the dialog shows marked and what prints agree, also for a mark of 2.
+        QVERIFY(exec(QStringLiteral("update ref_bank_account set opt_inv = 2 where id = 11")));
+        dialog.refresh();
+        QStringList shownMarked;
+        for (int row = 0; row < dialog.rows()->rowCount(); ++row) {
+            dialog.rows()->setCurrentRow(row);
+            if (dialog.currentRowMarked() && dialog.rows()->value(QStringLiteral("ref_id")).toInt() != 15)
+                shownMarked << dialog.rows()->value(QStringLiteral("no_rek")).toString();
+        }
+        shownMarked.sort();
+        QCOMPARE(printedNumbers(), shownMarked);
+        QCOMPARE(shownMarked.size(), 3);
+    }
+
+    void screenshot()
+    {
+        TFInvBanks dialog;
+        goTo(dialog, 12);
+        dialog.toggleCetakDiInvoice();
+        dialog.show();
+        QVERIFY(dialog.cetakAction()->isChecked());
+        const QString path = qEnvironmentVariable("KV_SCREENSHOT_DIR");
+        if (!path.isEmpty())
+            QVERIFY(dialog.grab().save(path + QStringLiteral("/inv_banks.png")));
+    }
+};
+
+QTEST_MAIN(TestInvBanks)
+#include "test_inv_banks.moc"

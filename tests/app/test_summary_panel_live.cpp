@@ -1,0 +1,186 @@
+// The balance summary on the database: its three figures are those of get_saldo for the
+// cash and bank groups and of get_saldo_lr_kini over the calendar year so far, for the
+// current unit only; the deposit list follows the unit; and the main window with the
+// panel over a picture of the slideshow, as a screenshot.
+#include "app/summary_panel.h"
+#include "app/umain.h"
+#include "core/jurnal.h"
+#include "core/number_format.h"
+#include "core/sql_utils.h"
+#include "platform/data/data_set.h"
+#include "platform/grid/data_grid.h"
+#include "platform/widgets/slideshow_area.h"
+#include "session/session_state.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/shared_connection.h"
+#include "tests/support/test_database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#ifndef KV_SOURCE_DIR
+#error "KV_SOURCE_DIR must name the source tree"
+#endif
+
+class TestSummaryPanelLive : public QObject
+{
+    Q_OBJECT
+    TestDatabase m_db;
+    SharedConnection m_shared;
+    QTemporaryDir m_home;
+    QDate m_today = QDate::currentDate();
+
+    // One balanced journal of the unit: each line (account, debit, credit).
+    void book(const QString &unit, const QDate &day, const QList<std::tuple<QString, double, double>> &lines)
+    {
+        TJurnal jurnal;
+        jurnal.tgl_buku = QDateTime(day, QTime(0, 0));
+        jurnal.tgl_bukti = jurnal.tgl_buku;
+        jurnal.unit = unit;
+        jurnal.jenis = QStringLiteral("JU0");
+        const qint64 id = SaveJurnal(jurnal);
+        for (const auto &[account, debet, kredit] : lines) {
+            TJurnalDetail line;
+            line.kode_jurnal = id;
+            line.rekening = account;
+            line.debet = debet;
+            line.kredit = kredit;
+            SaveJurnalDetail(line);
+        }
+    }
+
+    // A figure as the database gives it, for comparison with what the panel shows.
+    QString databaseFigure(const QString &expression, const QString &unit)
+    {
+        QSqlQuery q(m_db.connection());
+        q.prepare(QStringLiteral("select %1").arg(expression));
+        q.bindValue(0, unit);
+        q.bindValue(1, QDate(m_today.year(), 1, 1));
+        q.bindValue(2, m_today);
+        if (!q.exec() || !q.next())
+            return QStringLiteral("query failed");
+        return FormatMoney(q.value(0).toDouble());
+    }
+
+    QMap<QString, QString> depositRows(const SummaryPanel &panel)
+    {
+        QMap<QString, QString> rows;  // account name -> balance as shown
+        DataGrid *grid = panel.depositGrid();
+        for (int row = 0; row < panel.depositDataSet()->rowCount(); ++row)
+            rows.insert(grid->cellText(row, 0), grid->cellText(row, 1));
+        return rows;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        KV_CREATE_TEST_DATABASE(m_db);
+        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        QSqlQuery q(m_db.connection());
+        QVERIFY(q.exec(QStringLiteral("insert into sys_unit (kode, nama, prefix) values ('002', 'Cabang', 'CB')")));
+        const QDate yearStart(m_today.year(), 1, 1);
+        // Unit 001: cash 1.250.000 - 200.000 - 100.000, bank 500.000 - 2.000.000,
+        // profit 1.250.000 + 300.000 - 100.000, a deposit of 2.000.000.
+        book("001", m_today, {{"1110101", 1250000, 0}, {"4110101", 0, 1250000}});
+        book("001", yearStart, {{"1120101", 500000, 0}, {"1110102", 0, 200000}, {"4110101", 0, 300000}});
+        book("001", m_today, {{"6120101", 100000, 0}, {"1110101", 0, 100000}});
+        book("001", m_today, {{"1140101", 2000000, 0}, {"1120101", 0, 2000000}});
+        // Last year counts for none of the figures, only for the deposit's balance.
+        book("001", yearStart.addDays(-1), {{"1110101", 999, 0}, {"4110101", 0, 999}});
+        book("001", yearStart.addDays(-1), {{"1140101", 11, 0}, {"1110101", 0, 11}});
+        // Unit 002.
+        book("002", m_today, {{"1110101", 777, 0}, {"4110101", 0, 777}});
+        book("002", m_today, {{"1140102", 300000, 0}, {"1120102", 0, 300000}});
+
+        QVERIFY(m_home.isValid());
+        QVERIFY(QFile::link(QStringLiteral(KV_SOURCE_DIR "/imgs"), m_home.filePath(QStringLiteral("imgs"))));
+        qputenv("KALVENDORA_HOME", QFile::encodeName(m_home.path()));
+    }
+    void init() { SetKoneksi(&m_shared.connection()); }
+
+    void figuresOfTheUnit()
+    {
+        ScriptedAnswerer answers;
+        CurrentUnit().kode = QStringLiteral("001");
+        QWidget host;
+        SummaryPanel panel(&host);
+        panel.startRefresh();  // as at login
+        QVERIFY(panel.refreshTimer().isActive());
+        QCOMPARE(answers.count(), 0);
+
+        QCOMPARE(panel.kasEdit()->text(), QStringLiteral("950.000,00 "));
+        QCOMPARE(panel.bankEdit()->text(), QStringLiteral("(1.500.000,00) "));
+        QCOMPARE(panel.labaRugiEdit()->text(), QStringLiteral("1.450.000,00 "));
+        QCOMPARE(panel.kasEdit()->text(), databaseFigure("get_saldo('1110000', ?, ?, ?)", "001"));
+        QCOMPARE(panel.bankEdit()->text(), databaseFigure("get_saldo('1120000', ?, ?, ?)", "001"));
+        QCOMPARE(panel.labaRugiEdit()->text(), databaseFigure("get_saldo_lr_kini(?, ?, ?)", "001"));
+
+        const QMap<QString, QString> deposits = depositRows(panel);
+        QCOMPARE(deposits.size(), 5);  // the level-5 accounts under the deposit prefix
+        QCOMPARE(deposits.value("Deposit Garuda Indonesia"), QStringLiteral("2.000.011,00 "));
+        QCOMPARE(deposits.value("Deposit Lion Group"), QStringLiteral("-  "));
+
+        panel.stopRefresh();
+        QVERIFY(!panel.refreshTimer().isActive());
+    }
+
+    // After a log off and a login to another unit, every figure and the deposits are the
+    // new unit's.
+    void followsTheUnit()
+    {
+        ScriptedAnswerer answers;
+        QWidget host;
+        SummaryPanel panel(&host);
+        CurrentUnit().kode = QStringLiteral("001");
+        panel.refreshSaldo();
+        CurrentUnit().kode = QStringLiteral("002");
+        panel.refreshSaldo();
+        QCOMPARE(panel.kasEdit()->text(), QStringLiteral("777,00 "));
+        QCOMPARE(panel.bankEdit()->text(), QStringLiteral("(300.000,00) "));
+        QCOMPARE(panel.labaRugiEdit()->text(), QStringLiteral("777,00 "));
+        const QMap<QString, QString> deposits = depositRows(panel);
+        QCOMPARE(deposits.value("Deposit Garuda Indonesia"), QStringLiteral("-  "));
+        QCOMPARE(deposits.value("Deposit Lion Group"), QStringLiteral("300.000,00 "));
+        QCOMPARE(answers.count(), 0);
+    }
+
+    // The main window as the user sees it after "Quick Menu": the panel over the first
+    // picture of the slideshow. Saved into KV_SCREENSHOT_DIR when that is set.
+    void screenshot()
+    {
+        ScriptedAnswerer answers;
+        CurrentUnit().kode = QStringLiteral("001");
+        TFMain window;
+        window.resize(1100, 720);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.slideshow()->pictures().size() >= 2);
+        QVERIFY(QTest::qWaitFor([&] { return !window.slideshow()->isTransitionRunning(); }, 5000));
+        window.quickMenuButton()->click();
+        SummaryPanel *panel = window.summaryPanel();
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->kasEdit()->text(), QStringLiteral("950.000,00 "));
+        QCOMPARE(answers.count(), 0);
+
+        const QImage shot = window.grab().toImage();
+        const QPoint areaCentre = window.workArea()->mapTo(&window, window.workArea()->rect().center());
+        QVERIFY(shot.pixelColor(areaCentre) != QColor(Qt::black));  // a picture, not the bare background
+        const QPoint inPanel = panel->geometry().center();
+        QCOMPARE(shot.pixelColor(inPanel), panel->grab().toImage().pixelColor(panel->rect().center()));
+        const QString folder = qEnvironmentVariable("KV_SCREENSHOT_DIR");
+        panel->pages()->setCurrentIndex(1);
+        QCOMPARE(panel->depositGrid()->cellText(0, 0), QStringLiteral("Deposit Garuda Indonesia"));
+        if (!folder.isEmpty()) {
+            QVERIFY(shot.save(QDir(folder).filePath(QStringLiteral("summary_panel.png"))));
+            QVERIFY(panel->grab().save(QDir(folder).filePath(QStringLiteral("summary_panel_deposit.png"))));
+        }
+    }
+};
+
+QTEST_MAIN(TestSummaryPanelLive)
+#include "test_summary_panel_live.moc"
