@@ -1,6 +1,10 @@
 #include "admin/admin_menu.h"
 
 #include "admin/backup.h"
+#include "admin/u_mapping_user_unit.h"
+#include "admin/u_set_default_jatuh_tempo.h"
+#include "admin/u_sys_vars.h"
+#include "admin/u_unit_kerja.h"
 #include "core/menu_registry.h"
 #include "core/messages.h"
 #include "platform/login/user_control.h"
@@ -14,7 +18,7 @@ void unitKerjaCabang(QWidget *)
         ShowPeringatan(QStringLiteral("Hanya Administrator yang memiliki akses ke menu ini."));
         return;
     }
-    // The work units window (TFUnitKerja) opens here once the program has it.
+    OpenUnitKerja();
 }
 
 } // namespace
@@ -32,4 +36,7 @@ void RegisterAdminMenu()
 {
     RegisterMenuHandler(QStringLiteral("UnitKerjaCabang1"), unitKerjaCabang);
     RegisterBackupMenu();
+    RegisterMenuHandler(QStringLiteral("AksesUnitKerja1"), [](QWidget *w) { ShowMapingUserUnit(0, QString(), w); });
+    RegisterMenuHandler(QStringLiteral("VariabelSistem1"), VariabelSistem);
+    RegisterMenuHandler(QStringLiteral("DefaultJatuhTempo1"), ShowDefaultJatuhTempo);
 }

@@ -1,6 +1,7 @@
 #include "app/program_login.h"
 
 #include "admin/backup.h"
+#include "admin/u_mapping_user_unit.h"
 #include "app/summary_panel.h"
 #include "app/umain.h"
 #include "core/airport_list.h"
@@ -15,10 +16,10 @@ ProgramLogin::ProgramLogin(TFMain &window)
     SetApplicationUserControl(&m_users);
     m_users.setRightsWindow(&window);
 
-    // The mapping of a new user's work units comes with the window that owns it, which the
-    // users dialog opens after adding a user:
-    //     m_users.setOnAddUser([](int profileId, const QString &login) {
-    //         ShowMapingUserUnit(profileId, login); });
+    // After the users dialog added a user, his work units are mapped at once.
+    m_users.setOnAddUser([&window](int profileId, const QString &login) {
+        ShowMapingUserUnit(profileId, login, &window);
+    });
     SessionSteps steps;
     steps.reopenReportHeader = [&window](const QString &unitCode) { window.reopenReportHeader(unitCode); };
     steps.showHeaderBand = [&window](const TUnitKerja &unit) { window.showHeaderBand(unit); };

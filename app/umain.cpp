@@ -280,6 +280,11 @@ void TFMain::logOff()
         m_session->logOff();
 }
 
+bool TFMain::logOffNow()
+{
+    return m_session && m_session->logOff(false);
+}
+
 void TFMain::lockScreen()
 {
     if (m_session)

@@ -53,6 +53,7 @@ public:
     void registerChild(QWidget *child) override;
     void showBalloon(int x, int y, int milliseconds, const QString &header, const QString &text) override;
     ReportFrame &reportFrame() override { return m_reportFrame; }
+    bool logOffNow() override;
 
     // "frxheader" for the unit, read again from the database, and the header band.
     void reopenReportHeader(const QString &unitCode);

@@ -25,3 +25,8 @@ void ShowBalloon(int x, int y, int milliseconds, const QString &header, const QS
     if (g_mainFrame)
         g_mainFrame->showBalloon(x, y, milliseconds, header, text);
 }
+
+bool LogOffNow()
+{
+    return g_mainFrame && g_mainFrame->logOffNow();
+}

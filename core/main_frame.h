@@ -1,7 +1,7 @@
 #pragma once
 // What the windows of the program need from the main window, without knowing it: the
-// registration of a child window on the window bar, the balloon, and the shared report
-// frame. The main window installs itself at creation (SetMainFrame).
+// registration of a child window on the window bar, the balloon, the shared report
+// frame and the log off. The main window installs itself at creation (SetMainFrame).
 //
 // A child window is created with no parent, given its caption and settings, and then
 // registered: the button on the window bar keeps the caption the window had then.
@@ -27,6 +27,10 @@ public:
     virtual void registerChild(QWidget *child) = 0;
     virtual void showBalloon(int x, int y, int milliseconds, const QString &header, const QString &text) = 0;
     virtual ReportFrame &reportFrame() = 0;
+    // Closes every child window and logs the user off without asking; the login follows
+    // (a cancelled login ends the program). False when nobody was logged off (a child
+    // refused to close, or there is no session).
+    virtual bool logOffNow() { return false; }
 };
 
 // The main window (not owned); nullptr: none.
@@ -37,6 +41,7 @@ MainFrame *GetMainFrame();
 // is shown as a window of its own, and a balloon is not shown.
 void RegisterChild(QWidget *child);
 void ShowBalloon(int x, int y, int milliseconds, const QString &header, const QString &text);
+bool LogOffNow();  // false without a main window
 
 // Creates a window of the class with no parent (the application owns it) and registers it.
 template <class Form>

@@ -1,7 +1,10 @@
 // The main window after a real login on the private server: the rights of a user on the
-// menu items, the administrator check of "Unit Kerja/Cabang...", and the report frame's
+// menu items, the administrator check of "Unit Kerja/Cabang...", the log off after the
+// system variables, and the report frame's
 // datasets: "frxheader" for the unit chosen at login (with the logo in the header band)
 // and "frxBanks" read afresh at every report.
+#include "admin/u_sys_vars.h"
+#include "admin/u_unit_kerja.h"
 #include "app/header_band.h"
 #include "app/main_menu.h"
 #include "app/program_login.h"
@@ -22,6 +25,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -137,6 +142,7 @@ private slots:
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().kind, BoxKind::Peringatan);
         QCOMPARE(answers.last().text, QStringLiteral("Hanya Administrator yang memiliki akses ke menu ini."));
+        QVERIFY(window.workArea()->subWindowList().isEmpty());
 
         // Triggered by code, an item without the right still does nothing.
         koneksi->trigger();
@@ -153,6 +159,38 @@ private slots:
         QVERIFY(MenuAction(&window, QStringLiteral("SettingKoneksi1"))->isEnabled());
         MenuAction(&window, QStringLiteral("UnitKerjaCabang1"))->trigger();
         QCOMPARE(answers.count(), 0);
+        const QList<QMdiSubWindow *> children = window.workArea()->subWindowList();
+        QCOMPARE(children.size(), 1);
+        QVERIFY(qobject_cast<TFUnitKerja *>(children.first()->widget()));
+        QVERIFY(children.first()->isMaximized());
+    }
+
+    // After a save of the system variables the child windows close, the user is logged
+    // off, and the next login shows the unit as it was saved.
+    void variabelSistemLogsOffAfterASave()
+    {
+        ScriptedAnswerer answers;
+        ScriptedDialogs driver;
+        TFMain window;
+        ProgramLogin login(window);
+        QVERIFY(startedAs(window, driver, QStringLiteral("Admin"), QStringLiteral("Admin#123"), QStringLiteral("001")));
+        MenuAction(&window, QStringLiteral("UnitKerjaCabang1"))->trigger();
+        QCOMPARE(window.workArea()->subWindowList().size(), 1);
+
+        answers.queueYa();
+        driver.expect<TFSysVars>([](TFSysVars *dialog) {
+            dialog->namaEdit()->setText(QStringLiteral("Kantor Pusat Jakarta"));
+            dialog->kotaEdit()->setText(QStringLiteral("Jakarta"));
+            dialog->saveClicked();
+        });
+        logIn(driver, QStringLiteral("Admin"), QStringLiteral("Admin#123"), QStringLiteral("001"));
+        MenuAction(&window, QStringLiteral("VariabelSistem1"))->trigger();
+        QVERIFY(driver.allDone());
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().text, QStringLiteral("Setelah Setup Variabel Sistem, Anda harus login ulang.\rLanjutkan?"));
+        QTRY_VERIFY(window.workArea()->subWindowList().isEmpty());
+        QCOMPARE(window.headerBand()->findChild<QLabel *>(QStringLiteral("lblNamaUnit"))->text(),
+                 QStringLiteral("Kantor Pusat Jakarta"));
     }
 
     void reportHeaderAndBanksAreReadLive()

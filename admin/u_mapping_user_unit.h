@@ -1,0 +1,97 @@
+#pragma once
+// TFMapingUserUnit, "Mapping Unit Kerja Per User": per user, the default work unit
+// (sys_user.unit), the access to consolidated data (sys_user.kons_akses) and the work
+// units he may choose at login (ref_unit_user, which the login's unit list reads).
+//
+// "Profil User" lists the profiles, "Nama User" the chosen profile's users ("Admin" is
+// never listed). A change of "Unit Kerja Default" or "Akses Data Konsolidasi?" is written
+// to the user's row when another user (or profile) is chosen or on "OK"; closing the
+// window by its frame drops it. The access list's pop-up menu: "Add" (Insert) adds a unit
+// picked from the units (the same unit may be added twice), "Delete Selected" (Ctrl+Del)
+// removes the ticked rows and "Delete All" (Ctrl+Shift+Del) every row, both after a
+// question. Each change of the access list is written at once, on its own.
+
+#include "platform/widgets/modal_dialog.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+class DataSet;
+class QAction;
+class QComboBox;
+class QPushButton;
+class TDBGridEh;
+
+class TFMapingUserUnit : public TagDialog
+{
+    Q_OBJECT
+public:
+    explicit TFMapingUserUnit(QWidget *parent = nullptr);
+
+    // Reads the profiles (only that one when profileId is not 0) and their users (only
+    // that login when it is not empty), and shows the first user.
+    void load(int profileId, const QString &login);
+
+    // The user shown; an empty login when none.
+    QString shownLogin() const;
+
+    void addClicked();
+    void deleteSelectedClicked();
+    void deleteAllClicked();
+    void okClicked();
+
+    QComboBox *profileBox() const { return m_profileBox; }
+    QComboBox *userBox() const { return m_userBox; }
+    QComboBox *unitBox() const { return m_unitBox; }
+    QComboBox *konsolidasiBox() const { return m_konsBox; }
+    TDBGridEh *accessGrid() const { return m_grid; }
+    DataSet *accessRows() const { return m_access; }
+    QAction *addAction() const { return m_addAction; }
+    QAction *deleteSelectedAction() const { return m_deleteSelectedAction; }
+    QAction *deleteAllAction() const { return m_deleteAllAction; }
+    QPushButton *okButton() const { return m_okButton; }
+
+private:
+    struct UserRow
+    {
+        int id = 0;
+        QString uid;
+        QString namaDepan;
+        QString unit;
+        QString konsAkses;
+    };
+
+    void buildWidgets();
+    void loadUnits();
+    void showProfileUsers();
+    void showUser();
+    void readAccess();
+    void writePendingUser();
+    void deleteAccessRows(const QList<int> &ids);
+    const UserRow *currentUser() const;
+
+    int m_profileFilter = 0;
+    QString m_loginFilter;
+    QList<UserRow> m_users;     // the users of the chosen profile, as the user box lists them
+    int m_shownUser = -1;       // index in m_users of the user whose settings are shown
+    bool m_userChanged = false; // his unit or consolidated access was changed
+    bool m_filling = false;     // the boxes are being filled by code
+    QHash<QString, QString> m_unitNames;  // kode -> nama
+
+    QComboBox *m_profileBox = nullptr;
+    QComboBox *m_userBox = nullptr;
+    QComboBox *m_unitBox = nullptr;
+    QComboBox *m_konsBox = nullptr;
+    DataSet *m_access = nullptr;
+    TDBGridEh *m_grid = nullptr;
+    QAction *m_addAction = nullptr;
+    QAction *m_deleteSelectedAction = nullptr;
+    QAction *m_deleteAllAction = nullptr;
+    QPushButton *m_okButton = nullptr;
+};
+
+// Shows the dialog: profile 0 and an empty login show every profile and user. Called
+// from "Akses Unit Kerja..." and after the users dialog added a user (with his profile
+// and login). Database errors are shown in the error box.
+void ShowMapingUserUnit(int profileId, const QString &login, QWidget *parent = nullptr);

@@ -1,0 +1,118 @@
+#pragma once
+// TFSysVars, "Setup Variabel System": the identity of the current work unit (its row of
+// sys_unit, which every report header shows), the parameters of ticket cancellation and
+// refund, and the six common accounts of ticketing, kept as database options.
+//
+// Pages: "Setup Identitas Perusahaan" (shown first), "Setup Periode Fiskal" and "Setup
+// Akun-Akun Umum" (empty), "Parameter Tiket". "Save" (Ctrl+S) checks the unit's name and
+// city and accepts; "Batal" (F4, also Escape) asks "Batalkan perubahan dan tutup?" and
+// cancels unless the answer is "Tidak".
+//
+// ShowSysVars writes only after "Save": the unit's row and the ten options, in one
+// transaction that starts then and is rolled back on any error. An empty tagline shows
+// its hint as a placeholder and is saved empty. A cancelled account picker keeps the
+// account the field had.
+
+#include "platform/widgets/modal_dialog.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class TButtonedEdit;
+
+// The number of an option as it was saved ("12.5", decimal point) or typed in the
+// program's form ("12,5"); the default when the text is neither.
+double SysVarNumber(const QString &text, double defaultValue);
+
+// The six account options of the "Ticketing" group, each with the name of its account
+// group (GeneralAccountPrefix), in the order of the fields.
+struct SysVarAccount
+{
+    QString option;
+    QString prefixKey;
+    QString caption;
+};
+const QList<SysVarAccount> &SysVarAccounts();
+
+class TFSysVars : public TagDialog
+{
+    Q_OBJECT
+public:
+    explicit TFSysVars(QWidget *parent = nullptr);
+
+    // Reads the unit's row and the options into the fields; false (and an error box)
+    // when the unit has no row.
+    bool load(const QString &unitCode);
+    // The unit's row and the ten options, in their fixed order, in one transaction.
+    // Database errors pass on (the transaction is then rolled back).
+    void save();
+    // The ten options as they would be saved, in the order they are written.
+    QList<QPair<QString, QString>> optionValues() const;
+
+    void saveClicked();
+    void batalClicked();
+    // An account field's lookup: the accounts of its group; the field keeps its account
+    // when the picker is cancelled.
+    void pickAccount(TButtonedEdit *edit);
+
+    QTabWidget *pages() const { return m_pages; }
+    QLineEdit *namaEdit() const { return m_nama; }
+    QLineEdit *kotaEdit() const { return m_kota; }
+    QLineEdit *alamatEdit() const { return m_alamat; }
+    QLineEdit *emailEdit() const { return m_email; }
+    QLineEdit *telepon1Edit() const { return m_telepon1; }
+    QLineEdit *telepon2Edit() const { return m_telepon2; }
+    QLineEdit *faxEdit() const { return m_fax; }
+    QLineEdit *taglineEdit() const { return m_tagline; }
+    QLabel *logoLabel() const { return m_logo; }
+    QDoubleSpinBox *refundValueEdit() const { return m_refundValue; }
+    QComboBox *refundFromBox() const { return m_refundFrom; }
+    QDoubleSpinBox *potonganEdit() const { return m_potongan; }
+    QComboBox *agenTipeBox() const { return m_agenTipe; }
+    TButtonedEdit *accountEdit(int index) const { return m_accounts.at(index); }
+    QPushButton *saveButton() const { return m_saveButton; }
+    QPushButton *batalButton() const { return m_batalButton; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QWidget *buildIdentityPage();
+    QWidget *buildTicketPage();
+    void showAccount(TButtonedEdit *edit, const QString &code);
+
+    QString m_unitCode;
+    QTabWidget *m_pages = nullptr;
+    QLineEdit *m_nama = nullptr;
+    QLineEdit *m_kota = nullptr;
+    QLineEdit *m_alamat = nullptr;
+    QLineEdit *m_email = nullptr;
+    QLineEdit *m_telepon1 = nullptr;
+    QLineEdit *m_telepon2 = nullptr;
+    QLineEdit *m_fax = nullptr;
+    QLineEdit *m_tagline = nullptr;
+    QLabel *m_logo = nullptr;
+    QDoubleSpinBox *m_refundValue = nullptr;
+    QComboBox *m_refundFrom = nullptr;
+    QDoubleSpinBox *m_potongan = nullptr;
+    QComboBox *m_agenTipe = nullptr;
+    QList<TButtonedEdit *> m_accounts;  // in the order of SysVarAccounts()
+    QPushButton *m_saveButton = nullptr;
+    QPushButton *m_batalButton = nullptr;
+};
+
+// Shows the dialog for the unit on the shared connection. True when the user saved and
+// the changes are committed; a database error is shown in the error box and gives false.
+bool ShowSysVars(const QString &unitCode, QWidget *parent = nullptr);
+
+// "Variabel Sistem": asks "Setelah Setup Variabel Sistem, Anda harus login ulang.
+// \rLanjutkan?"; unless "Tidak", the dialog for the current unit, and after a save the
+// child windows are closed and the user is logged off.
+void VariabelSistem(QWidget *parent);

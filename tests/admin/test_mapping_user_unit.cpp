@@ -1,0 +1,263 @@
+// The mapping of users to work units on the private server: which profiles and users are
+// listed, adding and deleting access rows, when the user's own row is written, and that
+// a mapped unit reaches the user's unit choice at login.
+#include "admin/u_mapping_user_unit.h"
+
+#include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/dialogs/u_select_kode_name.h"
+#include "platform/data/data_set.h"
+#include "session/u_pilih_cabang.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/shared_connection.h"
+#include "tests/support/test_database.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QSqlQuery>
+#include <QTest>
+
+class TestMapingUserUnit : public QObject
+{
+    Q_OBJECT
+
+    TestDatabase m_db;
+    SharedConnection m_shared;
+    int m_kasir = 0;
+    int m_akuntan = 0;
+    int m_kosong = 0;
+
+    QString scalar(const QString &sql)
+    {
+        QSqlQuery query(m_db.connection());
+        if (!query.exec(sql) || !query.next())
+            return QStringLiteral("<error>");
+        return query.value(0).toString();
+    }
+    void run(const QString &sql) { QVERIFY2(QSqlQuery(m_db.connection()).exec(sql), qPrintable(sql)); }
+
+    static QStringList items(const QComboBox *box)
+    {
+        QStringList texts;
+        for (int i = 0; i < box->count(); ++i)
+            texts << box->itemText(i);
+        return texts;
+    }
+
+    // Picks the unit in the lookup that "Add" opens.
+    static void pickUnit(ScriptedDialogs &dialogs, const QString &kode, QString *caption = nullptr)
+    {
+        dialogs.queue<TFSelectKodeName>([kode, caption](TFSelectKodeName &d) {
+            if (caption)
+                *caption = d.windowTitle();
+            QVERIFY(d.rows()->locate(QStringLiteral("kode"), kode));
+            d.okClicked();
+        });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        KV_CREATE_TEST_DATABASE(m_db);
+        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        run(QStringLiteral("insert into sys_unit (kode, nama) values ('002', 'Cabang Bandung'), ('003', 'Cabang Medan')"));
+        run(QStringLiteral("insert into sys_user (nama_depan, uc_type_rec) values ('Kasir', 'P'), ('Akuntan', 'P'), "
+                           "('Kosong', 'P')"));
+        m_kasir = scalar(QStringLiteral("select id from sys_user where nama_depan = 'Kasir'")).toInt();
+        m_akuntan = scalar(QStringLiteral("select id from sys_user where nama_depan = 'Akuntan'")).toInt();
+        m_kosong = scalar(QStringLiteral("select id from sys_user where nama_depan = 'Kosong'")).toInt();
+        run(QStringLiteral("insert into sys_user (nama_depan, uid, uc_type_rec, uc_profile, unit, kons_akses) values "
+                           "('Budi', 'budi', 'U', %1, '001', 'N'), ('Sari', 'sari', 'U', %1, '002', 'Y'), "
+                           "('', 'admin', 'U', %1, '001', 'Y'), ('Andi', 'andi', 'U', %2, '001', 'N')")
+                .arg(m_kasir)
+                .arg(m_akuntan));
+    }
+
+    void init() { run(QStringLiteral("delete from ref_unit_user")); }
+
+    void listsTheProfilesAndUsersAsked_data()
+    {
+        QTest::addColumn<QString>("profile");  // name of the profile asked for; empty: 0
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QStringList>("profiles");
+        QTest::addColumn<QStringList>("users");
+        QTest::newRow("all") << QString() << QString() << QStringList{"Kasir", "Akuntan", "Kosong"}
+                             << QStringList{"budi - Budi", "sari - Sari"};
+        QTest::newRow("a new user") << "Akuntan" << "andi" << QStringList{"Akuntan"} << QStringList{"andi - Andi"};
+        QTest::newRow("one of several") << "Kasir" << "sari" << QStringList{"Kasir"} << QStringList{"sari - Sari"};
+        QTest::newRow("the administrator") << "Kasir" << "Admin" << QStringList{"Kasir"} << QStringList{};
+    }
+    void listsTheProfilesAndUsersAsked()
+    {
+        QFETCH(QString, profile);
+        QFETCH(QString, login);
+        QFETCH(QStringList, profiles);
+        QFETCH(QStringList, users);
+        const int profileId = profile.isEmpty() ? 0 : (profile == QLatin1String("Kasir") ? m_kasir : m_akuntan);
+        TFMapingUserUnit dialog;
+        dialog.load(profileId, login);
+        QCOMPARE(items(dialog.profileBox()), profiles);
+        QCOMPARE(items(dialog.userBox()), users);
+    }
+
+    void showsTheUserAndChangesAreWrittenOnSwitchAndOk()
+    {
+        run(QStringLiteral("insert into ref_unit_user (uid, unit) values ('sari', '003'), ('budi', '002')"));
+        TFMapingUserUnit dialog;
+        dialog.load(0, QString());
+        QCOMPARE(dialog.shownLogin(), QStringLiteral("budi"));
+        QCOMPARE(dialog.unitBox()->currentText(), QStringLiteral("Kantor Pusat"));
+        QCOMPARE(dialog.konsolidasiBox()->currentText(), QStringLiteral("Dilarang"));
+        QCOMPARE(dialog.accessRows()->rowCount(), 1);
+        QCOMPARE(dialog.accessGrid()->cellText(0, 1), QStringLiteral("Cabang Bandung"));
+        dialog.resize(460, 480);
+        QVERIFY(dialog.grab().save(QDir::temp().filePath(QStringLiteral("kv_mapping_user_unit.png"))));
+
+        // budi's changes are written when sari is chosen.
+        dialog.unitBox()->setCurrentIndex(dialog.unitBox()->findData(QStringLiteral("003")));
+        emit dialog.unitBox()->activated(dialog.unitBox()->currentIndex());
+        dialog.konsolidasiBox()->setCurrentIndex(0);
+        emit dialog.konsolidasiBox()->activated(0);
+        QCOMPARE(scalar(QStringLiteral("select concat(unit, kons_akses) from sys_user where uid = 'budi'")),
+                 QStringLiteral("001N"));
+        dialog.userBox()->setCurrentIndex(1);
+        QCOMPARE(scalar(QStringLiteral("select concat(unit, kons_akses) from sys_user where uid = 'budi'")),
+                 QStringLiteral("003Y"));
+        QCOMPARE(dialog.shownLogin(), QStringLiteral("sari"));
+        QCOMPARE(dialog.unitBox()->currentText(), QStringLiteral("Cabang Bandung"));
+        QCOMPARE(dialog.accessGrid()->cellText(0, 1), QStringLiteral("Cabang Medan"));
+
+        // Filling the boxes for sari changed nothing of hers; "OK" writes her change.
+        QCOMPARE(scalar(QStringLiteral("select concat(unit, kons_akses) from sys_user where uid = 'sari'")),
+                 QStringLiteral("002Y"));
+        dialog.konsolidasiBox()->setCurrentIndex(1);
+        emit dialog.konsolidasiBox()->activated(1);
+        dialog.okClicked();
+        QCOMPARE(dialog.result(), TagAccepted);
+        QCOMPARE(scalar(QStringLiteral("select concat(unit, kons_akses) from sys_user where uid = 'sari'")),
+                 QStringLiteral("002N"));
+        run(QStringLiteral("update sys_user set unit = '001', kons_akses = 'N' where uid = 'budi'"));
+        run(QStringLiteral("update sys_user set unit = '002', kons_akses = 'Y' where uid = 'sari'"));
+    }
+
+    void closingByTheFrameDropsTheChange()
+    {
+        ScriptedDialogs dialogs;
+        dialogs.queue<TFMapingUserUnit>([](TFMapingUserUnit &d) {
+            d.konsolidasiBox()->setCurrentIndex(0);
+            emit d.konsolidasiBox()->activated(0);
+            d.close();
+        });
+        ShowMapingUserUnit(m_kasir, QStringLiteral("budi"));
+        QCOMPARE(dialogs.pendingSteps(), 0);
+        QCOMPARE(scalar(QStringLiteral("select kons_akses from sys_user where uid = 'budi'")), QStringLiteral("N"));
+    }
+
+    void addNeedsAUser()
+    {
+        ScriptedAnswerer answers;
+        TFMapingUserUnit dialog;
+        dialog.load(m_kosong, QString());
+        dialog.show();
+        QCOMPARE(dialog.userBox()->count(), 0);
+        dialog.addAction()->trigger();
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().kind, BoxKind::Peringatan);
+        QCOMPARE(answers.last().text, QStringLiteral("Pilih user..."));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from ref_unit_user")), QStringLiteral("0"));
+    }
+
+    // The same unit can be added twice; a mapped unit is offered at the user's login.
+    void addedUnitsReachTheLoginUnitChoice()
+    {
+        QCOMPARE(ReadAccessibleUnits(QStringLiteral("andi")).size(), 1);  // his own unit
+        ScriptedAnswerer answers;
+        ScriptedDialogs dialogs;
+        TFMapingUserUnit dialog;
+        dialog.load(m_akuntan, QStringLiteral("andi"));
+        QString caption;
+        pickUnit(dialogs, QStringLiteral("003"), &caption);
+        dialog.addClicked();
+        pickUnit(dialogs, QStringLiteral("003"));
+        dialog.addClicked();
+        QCOMPARE(caption, QStringLiteral("Tambah akses unit kerja ke: andi"));
+        QCOMPARE(answers.count(), 0);
+        QCOMPARE(dialog.accessRows()->rowCount(), 2);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from ref_unit_user where uid = 'andi' and unit = '003'")),
+                 QStringLiteral("2"));
+
+        QStringList codes;
+        for (const AccessibleUnit &unit : ReadAccessibleUnits(QStringLiteral("andi")))
+            codes << unit.kode;
+        QCOMPARE(codes, (QStringList{"001", "003"}));
+    }
+
+    void aFailingInsertIsReported()
+    {
+        run(QStringLiteral("create trigger uji_ref_unit_user_fails before insert on ref_unit_user for each row "
+                           "signal sqlstate '45000' set message_text = 'ditolak'"));
+        ScriptedAnswerer answers;
+        ScriptedDialogs dialogs;
+        TFMapingUserUnit dialog;
+        dialog.load(0, QStringLiteral("budi"));
+        pickUnit(dialogs, QStringLiteral("002"));
+        dialog.addClicked();
+        run(QStringLiteral("drop trigger uji_ref_unit_user_fails"));
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().kind, BoxKind::Error);
+        QCOMPARE(answers.last().text, QStringLiteral("Gagal menambah unit kerja."));
+        QCOMPARE(dialog.accessRows()->rowCount(), 0);
+    }
+
+    void deleteSelectedNeedsTicksAndDeletesThoseRows()
+    {
+        run(QStringLiteral("insert into ref_unit_user (uid, unit) values ('budi', '001'), ('budi', '002'), "
+                           "('budi', '003'), ('sari', '002')"));
+        ScriptedAnswerer answers;
+        TFMapingUserUnit dialog;
+        dialog.load(m_kasir, QStringLiteral("budi"));
+        QCOMPARE(dialog.accessRows()->rowCount(), 3);
+
+        dialog.deleteSelectedAction()->trigger();
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().kind, BoxKind::Informasi);
+        QCOMPARE(answers.last().text,
+                 QStringLiteral("Pilih dulu unit kerja yang akan dihapus dari daftar akses.\rGunakan tanda centang."));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from ref_unit_user")), QStringLiteral("4"));
+
+        dialog.accessGrid()->setRowSelected(0, true);
+        dialog.accessGrid()->setRowSelected(2, true);
+        answers.queueTidak();
+        dialog.deleteSelectedClicked();
+        QCOMPARE(scalar(QStringLiteral("select count(*) from ref_unit_user")), QStringLiteral("4"));
+        answers.queueYa();
+        dialog.deleteSelectedClicked();
+        QCOMPARE(answers.last().text, QStringLiteral("Hapus akses ke semua unit kerja yang dipilih?"));
+        QCOMPARE(scalar(QStringLiteral("select group_concat(concat(uid, unit) order by id) from ref_unit_user")),
+                 QStringLiteral("budi002,sari002"));
+        QCOMPARE(dialog.accessRows()->rowCount(), 1);
+    }
+
+    void deleteAllDeletesTheUsersRows()
+    {
+        run(QStringLiteral("insert into ref_unit_user (uid, unit) values ('budi', '001'), ('budi', '002'), "
+                           "('sari', '002')"));
+        ScriptedAnswerer answers;
+        TFMapingUserUnit dialog;
+        dialog.load(m_kasir, QStringLiteral("budi"));
+        answers.queueYa();
+        dialog.deleteAllAction()->trigger();
+        QCOMPARE(answers.last().text, QStringLiteral("Hapus akses ke semua unit kerja yang ada di daftar?"));
+        QCOMPARE(scalar(QStringLiteral("select group_concat(uid) from ref_unit_user")), QStringLiteral("sari"));
+        QCOMPARE(dialog.accessRows()->rowCount(), 0);
+
+        // With an empty list nothing is asked.
+        dialog.deleteAllClicked();
+        dialog.deleteSelectedClicked();
+        QCOMPARE(answers.count(), 1);
+    }
+};
+
+QTEST_MAIN(TestMapingUserUnit)
+#include "test_mapping_user_unit.moc"
