@@ -46,7 +46,7 @@ QList<UsingColumn> usingColumns()
     return columns;
 }
 
-} // namespace
+}  // namespace
 
 QString UsageCountSql(const QString &schema, const QString &table, const QString &column)
 {

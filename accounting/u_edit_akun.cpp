@@ -60,7 +60,7 @@ QLabel *buddyLabel(const QString &text, QWidget *field, QWidget *parent)
     return label;
 }
 
-} // namespace
+}  // namespace
 
 QString NewKodeAkunProblem(const QString &code, const QString &parentCode)
 {
@@ -87,7 +87,8 @@ TFEditAKun::TFEditAKun(QWidget *parent)
     m_eKode->rightButton()->setText(QStringLiteral("Cari kode yang belum dipakai"));
     m_eKode->rightButton()->setToolTip(m_eKode->rightButton()->text());
     m_eKode->OnRightButtonClick = [this](TButtonedEdit *) { proposeCode(); };
-    m_kodeNote = new QLabel(QStringLiteral("Bila Kode sudah ada, coba klik tombol lensa untuk mencari kode lain."), this);
+    m_kodeNote =
+        new QLabel(QStringLiteral("Bila Kode sudah ada, coba klik tombol lensa untuk mencari kode lain."), this);
     m_kodeNote->setWordWrap(true);
 
     m_eRek = new TEdit(this);

@@ -23,7 +23,7 @@ const QString AccountsSql = QStringLiteral(
 
 const QColor MarkedRowColor(217, 236, 251);
 
-} // namespace
+}  // namespace
 
 TFInvBanks::TFInvBanks(QWidget *parent)
     : TagDialog(parent)
@@ -41,9 +41,8 @@ TFInvBanks::TFInvBanks(QWidget *parent)
     m_grid->addColumn({.field = QStringLiteral("nama_bank"), .title = QStringLiteral("Bank"), .width = 170});
     m_grid->addColumn({.field = QStringLiteral("no_rek"), .title = QStringLiteral("No. Rekening"), .width = 130});
     m_grid->addColumn({.field = QStringLiteral("nama"), .title = QStringLiteral("Nama"), .width = 170});
-    m_grid->addColumn({.field = QStringLiteral("print_on_invoice"),
-                       .title = QStringLiteral("Cetak Di Invoice"),
-                       .width = 100});
+    m_grid->addColumn(
+        {.field = QStringLiteral("print_on_invoice"), .title = QStringLiteral("Cetak Di Invoice"), .width = 100});
     m_grid->setRowLook([](const DataSet &rows, int row, DataGrid::RowLook &look) {
         if (rows.valueAt(row, rows.fieldIndex(QStringLiteral("print_on_invoice"))).toString() == QLatin1String("Y"))
             look.background = MarkedRowColor;
@@ -96,7 +95,7 @@ void TFInvBanks::refresh()
 bool TFInvBanks::currentRowMarked() const
 {
     return m_rows->isActive() && m_rows->currentRow() >= 0
-           && m_rows->value(QStringLiteral("print_on_invoice")).toString() == QLatin1String("Y");
+        && m_rows->value(QStringLiteral("print_on_invoice")).toString() == QLatin1String("Y");
 }
 
 void TFInvBanks::toggleCetakDiInvoice()

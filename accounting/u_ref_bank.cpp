@@ -26,20 +26,20 @@ struct BankField
     bool shown;
 };
 const BankField BankFields[] = {
-    {"kode", "Kode", 10, 70, true},         {"nama", "Bank", 150, 220, true},
-    {"alamat", "Alamat", 255, 320, true},   {"telepon1", "Telp. 1", 15, 100, true},
+    {"kode", "Kode", 10, 70, true},          {"nama", "Bank", 150, 220, true},
+    {"alamat", "Alamat", 255, 320, true},    {"telepon1", "Telp. 1", 15, 100, true},
     {"telepon2", "Telp. 2", 15, 100, false}, {"fax", "Fax.", 15, 100, false},
-    {"email", "E-mail", 100, 160, false},   {"website", "Website", 150, 160, false},
+    {"email", "E-mail", 100, 160, false},    {"website", "Website", 150, 160, false},
 };
 
 bool IsLetterOrDigit(const QKeyEvent &key)
 {
     const QString text = key.text();
     return text.size() == 1 && text.at(0).isLetterOrNumber()
-           && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
-} // namespace
+}  // namespace
 
 QString BankSearchPattern(const QString &text)
 {
@@ -86,13 +86,17 @@ TFRefBank::TFRefBank(QWidget *parent)
     connect(search, &QLineEdit::returnPressed, this, &TFRefBank::refreshShowingErrors);
 
     addCloseAction();
-    addListAction(QStringLiteral("Add"), QKeySequence(Qt::Key_Insert), [this] { addClicked(); }, ToolBar);
-    addListAction(QStringLiteral("Edit"), QKeySequence(Qt::Key_F2), [this] { editClicked(); }, ToolBar);
+    addListAction(
+        QStringLiteral("Add"), QKeySequence(Qt::Key_Insert), [this] { addClicked(); }, ToolBar);
+    addListAction(
+        QStringLiteral("Edit"), QKeySequence(Qt::Key_F2), [this] { editClicked(); }, ToolBar);
     addDeleteAction(QStringLiteral("ref_bank"), QStringLiteral("id"));
-    addListAction(QStringLiteral("Setup Rekening Bank"), {}, [] { OpenRefBankAccount(); }, ToolBar);
+    addListAction(
+        QStringLiteral("Setup Rekening Bank"), {}, [] { OpenRefBankAccount(); }, ToolBar);
     addRefreshAction();
     addListAction(QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P), {}, ToolBar);  // does nothing
-    addListAction(QStringLiteral("Find"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { findClicked(); }, ToolBar);
+    addListAction(
+        QStringLiteral("Find"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { findClicked(); }, ToolBar);
 
     refresh();
 }

@@ -34,7 +34,7 @@ const QString BanksSql = QStringLiteral("select id, nama, alamat from ref_bank o
 constexpr int NoRekSize = 75;
 constexpr int AtasNamaSize = 100;
 
-} // namespace
+}  // namespace
 
 QString FreeBankAccountsSql()
 {
@@ -247,8 +247,9 @@ void TFRefBankAccount::writeRow()
 {
     DbQuery query(RequireKoneksi());
     if (m_mode == PanelMode::Add) {
-        query.setSql(QStringLiteral("insert into ref_bank_account (master_table, master_id, bank_id, no_rek, nama, akun) "
-                                    "values ('own', 0, :bank, :norek, :nama, :akun)"));
+        query.setSql(
+            QStringLiteral("insert into ref_bank_account (master_table, master_id, bank_id, no_rek, nama, akun) "
+                           "values ('own', 0, :bank, :norek, :nama, :akun)"));
     } else {
         query.setSql(QStringLiteral("update ref_bank_account set bank_id = :bank, akun = :akun, no_rek = :norek, "
                                     "nama = :nama where id = :id"));
@@ -263,8 +264,8 @@ void TFRefBankAccount::writeRow()
     if (m_mode == PanelMode::Edit && query.rowsAffected() == 0
         && QueryValue(QStringLiteral("select count(*) from ref_bank_account where id = %1").arg(m_rowId),
                       QueryValueInteger)
-                   .toInt()
-               == 0)
+                .toInt()
+            == 0)
         throw DbError(QStringLiteral("The bank account being edited is gone."));
 }
 

@@ -5,12 +5,12 @@
 #include "core/busy_cursor.h"
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
-#include "platform/widgets/modal_dialog.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
 #include "platform/data/data_set.h"
 #include "platform/widgets/action_boundary.h"
+#include "platform/widgets/modal_dialog.h"
 
 #include <QAction>
 #include <QDialog>
@@ -36,7 +36,7 @@ bool isAsciiLetterOrDigit(const QString &text)
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
 }
 
-} // namespace
+}  // namespace
 
 SysAkunFilter BuildSysAkunFilter(bool activeOnly, const QString &searchText)
 {
@@ -91,7 +91,8 @@ QAction *TFSysAkun::action(const QString &name) const
 
 void TFSysAkun::buildActions()
 {
-    QAction *close = addFormAction(QStringLiteral("acClose"), QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_F4));
+    QAction *close =
+        addFormAction(QStringLiteral("acClose"), QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_F4));
     connect(close, &QAction::triggered, this, &TFSysAkun::closeForm);
 
     QAction *active = addFormAction(QStringLiteral("acActive"), QStringLiteral("Yang Aktif"), {});
@@ -100,7 +101,8 @@ void TFSysAkun::buildActions()
 
     connect(addFormAction(QStringLiteral("acNew"), QStringLiteral("Tambah Akun"), QKeySequence(Qt::CTRL | Qt::Key_N)),
             &QAction::triggered, this, [this] { guarded([this] { newAccount(false); }); });
-    connect(addFormAction(QStringLiteral("acInsertChild"), QStringLiteral("Tambah Sub-Akun"), QKeySequence(Qt::Key_Insert)),
+    connect(addFormAction(QStringLiteral("acInsertChild"), QStringLiteral("Tambah Sub-Akun"),
+                          QKeySequence(Qt::Key_Insert)),
             &QAction::triggered, this, [this] { guarded([this] { newAccount(true); }); });
     connect(addFormAction(QStringLiteral("acEdit"), QStringLiteral("Edit"), QKeySequence(Qt::Key_F2)),
             &QAction::triggered, this, [this] { guarded([this] { editAccount(); }); });
@@ -122,10 +124,12 @@ void TFSysAkun::buildActions()
     // Copy and Paste are there and do nothing; Saldo and Jurnal are there, disabled.
     addFormAction(QStringLiteral("acCopy"), QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
     addFormAction(QStringLiteral("acPaste"), QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
-    QAction *balance = addFormAction(QStringLiteral("acViewBalance"), QStringLiteral("Saldo..."), QKeySequence(Qt::Key_F7));
+    QAction *balance =
+        addFormAction(QStringLiteral("acViewBalance"), QStringLiteral("Saldo..."), QKeySequence(Qt::Key_F7));
     balance->setToolTip(QStringLiteral("Lihat Saldo"));
     balance->setEnabled(false);
-    QAction *journal = addFormAction(QStringLiteral("acNewJurnal"), QStringLiteral("Jurnal..."), QKeySequence(Qt::CTRL | Qt::Key_J));
+    QAction *journal =
+        addFormAction(QStringLiteral("acNewJurnal"), QStringLiteral("Jurnal..."), QKeySequence(Qt::CTRL | Qt::Key_J));
     journal->setToolTip(QStringLiteral("Input Jurnal Ke Rekening Ini"));
     journal->setEnabled(false);
 }
@@ -165,8 +169,8 @@ void TFSysAkun::buildView()
                        .cellText = [](const DataSet &dataSet, int row) {
                            // Three blanks per level, so that the chart reads as a tree.
                            const int level = dataSet.valueAt(row, dataSet.fieldIndex(QStringLiteral("level"))).toInt();
-                           return QString(3 * qBound(0, level, 5), u' ') +
-                                  dataSet.valueAt(row, dataSet.fieldIndex(QStringLiteral("rekening"))).toString();
+                           return QString(3 * qBound(0, level, 5), u' ')
+                               + dataSet.valueAt(row, dataSet.fieldIndex(QStringLiteral("rekening"))).toString();
                        }});
     m_grid->addColumn({.field = QStringLiteral("tipe"), .title = QStringLiteral("Tipe"), .width = 40});
     m_grid->addColumn({.field = QStringLiteral("grup"), .title = QStringLiteral("Grup"), .width = 140});
@@ -249,8 +253,8 @@ void TFSysAkun::newAccount(bool belowCurrent)
     QString newCode;
     QString newName;
     if (NewAkun(parentCode, newCode, newName, this))
-        ShowInformasi(QStringLiteral("Akun baru\rKode: ") + FormatKodeAkun(newCode) + QStringLiteral("\rRekening: ") +
-                      newName + QStringLiteral("\rTelah ditambahkan."));
+        ShowInformasi(QStringLiteral("Akun baru\rKode: ") + FormatKodeAkun(newCode) + QStringLiteral("\rRekening: ")
+                      + newName + QStringLiteral("\rTelah ditambahkan."));
     refresh();
 }
 
@@ -330,13 +334,14 @@ bool TFSysAkun::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-        if (watched == m_search && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
-            modifiers == Qt::NoModifier) {
+        if (watched == m_search && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)
+            && modifiers == Qt::NoModifier) {
             m_grid->view()->setFocus(Qt::OtherFocusReason);
             return true;
         }
-        if (m_grid && watched == m_grid->view() && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
-            isAsciiLetterOrDigit(key->text())) {
+        if (m_grid && watched == m_grid->view()
+            && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            && isAsciiLetterOrDigit(key->text())) {
             m_search->setFocus(Qt::OtherFocusReason);
             m_search->setText(key->text());  // refreshes the list
             m_search->deselect();

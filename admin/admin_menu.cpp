@@ -21,7 +21,7 @@ void unitKerjaCabang(QWidget *)
     OpenUnitKerja();
 }
 
-} // namespace
+}  // namespace
 
 bool IsAdministratorLogin(const QString &login)
 {

@@ -68,13 +68,16 @@ QProgressBar *progressBar(QWidget *mainWindow, bool create)
 }
 
 // The pending window messages run (the closed dialog disappears) before the work starts.
-void letPendingMessagesRun() { QCoreApplication::processEvents(); }
+void letPendingMessagesRun()
+{
+    QCoreApplication::processEvents();
+}
 
 QFileDialog *backupFileDialog(QWidget *parent, QFileDialog::AcceptMode mode, const QString &caption)
 {
     auto *dialog = new QFileDialog(parent, caption);
     dialog->setObjectName(mode == QFileDialog::AcceptSave ? QStringLiteral("SaveDialog1")
-                                                           : QStringLiteral("OpenDialog1"));
+                                                          : QStringLiteral("OpenDialog1"));
     dialog->setAcceptMode(mode);
     dialog->setNameFilter(BackupFileFilter);
     dialog->setDefaultSuffix(QStringLiteral("dbf"));
@@ -105,14 +108,29 @@ void clearTriggerSwitch()
     }
 }
 
-} // namespace
+}  // namespace
 
-QByteArray DumpTriggerHead() { return QByteArrayLiteral("set @trigger_disabled = 1;\r\n"); }
-QByteArray DumpTriggerTail() { return QByteArrayLiteral("\r\nset @trigger_disabled = 0;"); }
+QByteArray DumpTriggerHead()
+{
+    return QByteArrayLiteral("set @trigger_disabled = 1;\r\n");
+}
+QByteArray DumpTriggerTail()
+{
+    return QByteArrayLiteral("\r\nset @trigger_disabled = 0;");
+}
 
-QString AutoBackupStartOption(const QString &unitCode) { return unitCode + QStringLiteral("_autobackup_start"); }
-QString AutoBackupEndOption(const QString &unitCode) { return unitCode + QStringLiteral("_autobackup_end"); }
-QString AutoBackupDirOption(const QString &unitCode) { return unitCode + QStringLiteral("_autobackup_dir"); }
+QString AutoBackupStartOption(const QString &unitCode)
+{
+    return unitCode + QStringLiteral("_autobackup_start");
+}
+QString AutoBackupEndOption(const QString &unitCode)
+{
+    return unitCode + QStringLiteral("_autobackup_end");
+}
+QString AutoBackupDirOption(const QString &unitCode)
+{
+    return unitCode + QStringLiteral("_autobackup_dir");
+}
 
 bool BooleanOptionValue(const QString &text)
 {
@@ -129,8 +147,8 @@ QString SafeFileNamePart(const QString &text)
     QString safe;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'.'
-            || u == u'_' || u == u'-')
+        if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'.' || u == u'_'
+            || u == u'-')
             safe += c;
     }
     return safe;
@@ -140,14 +158,14 @@ QString AutoBackupFileName(const QString &folder, bool atStart, const QString &u
                            const QDateTime &time)
 {
     return (atStart ? BackupStartDir(folder) : BackupEndDir(folder)) + QStringLiteral("/Backup-unit-")
-           + SafeFileNamePart(unitCode) + u'-' + time.toString(QStringLiteral("yyyyMMdd-hhmmss")) + u'-'
-           + SafeFileNamePart(login) + QStringLiteral(".dbf");
+        + SafeFileNamePart(unitCode) + u'-' + time.toString(QStringLiteral("yyyyMMdd-hhmmss")) + u'-'
+        + SafeFileNamePart(login) + QStringLiteral(".dbf");
 }
 
 QString ManualBackupFileName(const QDateTime &time)
 {
     return QStringLiteral("Backup Database Tgl. ") + time.toString(QStringLiteral("yyyy-MM-dd hhmmss"))
-           + QStringLiteral(".dbf");
+        + QStringLiteral(".dbf");
 }
 
 QString BackupDir()
@@ -158,8 +176,14 @@ QString BackupDir()
     return AppHomeDir() + QStringLiteral("/_autobackup");
 }
 
-QString BackupStartDir(const QString &backupDir) { return backupDir + QStringLiteral("/program_start"); }
-QString BackupEndDir(const QString &backupDir) { return backupDir + QStringLiteral("/program_end"); }
+QString BackupStartDir(const QString &backupDir)
+{
+    return backupDir + QStringLiteral("/program_start");
+}
+QString BackupEndDir(const QString &backupDir)
+{
+    return backupDir + QStringLiteral("/program_end");
+}
 
 QStringList ListBackupFiles(const QString &folder)
 {
@@ -261,8 +285,9 @@ void RestoreDataFrom(QWidget *mainWindow, const QString &fileName)
     if (!QFileInfo(fileName).isFile())
         return;
     // The restore replaces the data of every work unit: it is never started by a slip.
-    if (ShowKonfirmasi(QStringLiteral("Semua data di database akan diganti dengan isi file backup\r%1\rLanjutkan restore?")
-                           .arg(QDir::toNativeSeparators(fileName)))
+    if (ShowKonfirmasi(
+            QStringLiteral("Semua data di database akan diganti dengan isi file backup\r%1\rLanjutkan restore?")
+                .arg(QDir::toNativeSeparators(fileName)))
         != mrYa)
         return;
     letPendingMessagesRun();

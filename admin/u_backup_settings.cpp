@@ -36,7 +36,7 @@ void fillList(QListWidget *list, const QString &folder)
         list->addItems(ListBackupFiles(folder));
 }
 
-} // namespace
+}  // namespace
 
 TFBackupSettings::TFBackupSettings(QWidget *parent)
     : TagDialog(parent)
@@ -132,9 +132,18 @@ void TFBackupSettings::load(const QString &backupDir, bool atStart, bool atEnd)
     pageChanged();
 }
 
-QString TFBackupSettings::folder() const { return m_folder->text().trimmed(); }
-bool TFBackupSettings::backupAtStart() const { return m_start->isChecked(); }
-bool TFBackupSettings::backupAtEnd() const { return m_end->isChecked(); }
+QString TFBackupSettings::folder() const
+{
+    return m_folder->text().trimmed();
+}
+bool TFBackupSettings::backupAtStart() const
+{
+    return m_start->isChecked();
+}
+bool TFBackupSettings::backupAtEnd() const
+{
+    return m_end->isChecked();
+}
 
 void TFBackupSettings::saveClicked()
 {
@@ -169,7 +178,10 @@ void TFBackupSettings::browseClicked()
         m_folder->setText(QDir::toNativeSeparators(chosen));
 }
 
-void TFBackupSettings::pageChanged() { m_pilihan->setVisible(m_pages->currentIndex() == 1); }
+void TFBackupSettings::pageChanged()
+{
+    m_pilihan->setVisible(m_pages->currentIndex() == 1);
+}
 
 void ShowBackupSettings(QWidget *parent)
 {

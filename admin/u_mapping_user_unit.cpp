@@ -34,7 +34,7 @@ void addRow(QFormLayout *form, const QString &caption, QWidget *field)
     form->addRow(label, field);
 }
 
-} // namespace
+}  // namespace
 
 TFMapingUserUnit::TFMapingUserUnit(QWidget *parent)
     : TagDialog(parent)
@@ -82,14 +82,17 @@ void TFMapingUserUnit::buildWidgets()
     m_grid->setObjectName(QStringLiteral("gridAkses"));
     m_grid->setSortsDataSet(false);
     m_grid->setRowCheckBoxes(true);
-    m_grid->addColumn({.field = QStringLiteral("unit"), .title = QStringLiteral("Kode"), .width = 60, .readOnly = true});
+    m_grid->addColumn(
+        {.field = QStringLiteral("unit"), .title = QStringLiteral("Kode"), .width = 60, .readOnly = true});
     m_grid->addColumn({.field = QStringLiteral("unit"),
                        .title = QStringLiteral("Unit Kerja"),
                        .width = 260,
                        .readOnly = true,
-                       .cellText = [this](const DataSet &rows, int row) {
-                           return m_unitNames.value(rows.valueAt(row, rows.fieldIndex(QStringLiteral("unit"))).toString());
-                       },
+                       .cellText =
+                           [this](const DataSet &rows, int row) {
+                               return m_unitNames.value(
+                                   rows.valueAt(row, rows.fieldIndex(QStringLiteral("unit"))).toString());
+                           },
                        .name = QStringLiteral("nama_unit")});
     m_grid->setDataSet(m_access);
     auto *groupLayout = new QVBoxLayout(accessGroup);
@@ -167,9 +170,8 @@ void TFMapingUserUnit::showProfileUsers()
     m_users.clear();
     m_shownUser = -1;
     if (m_profileBox->currentIndex() >= 0) {
-        QString sql = QStringLiteral(
-            "select id, uc_profile, uid, nama_depan, unit, kons_akses from sys_user "
-            "where uc_type_rec = 'U' and uid <> 'Admin' and uc_profile = :profile");
+        QString sql = QStringLiteral("select id, uc_profile, uid, nama_depan, unit, kons_akses from sys_user "
+                                     "where uc_type_rec = 'U' and uid <> 'Admin' and uc_profile = :profile");
         if (!m_loginFilter.isEmpty())
             sql += QStringLiteral(" and uid = :login");
         DbQuery users(RequireKoneksi(), sql + QStringLiteral(" order by uid asc"));
@@ -220,7 +222,8 @@ QString TFMapingUserUnit::shownLogin() const
 void TFMapingUserUnit::readAccess()
 {
     m_grid->clearSelection();
-    m_access->setQuery(RequireKoneksi(), QStringLiteral("select id, uid, unit from ref_unit_user where uid = :uid order by id asc"));
+    m_access->setQuery(RequireKoneksi(),
+                       QStringLiteral("select id, uid, unit from ref_unit_user where uid = :uid order by id asc"));
     m_access->bind(QStringLiteral("uid"), shownLogin());
     m_access->open();
 }
@@ -233,7 +236,8 @@ void TFMapingUserUnit::writePendingUser()
     UserRow &user = m_users[m_shownUser];
     user.unit = m_unitBox->currentIndex() >= 0 ? m_unitBox->currentData().toString() : user.unit;
     user.konsAkses = m_konsBox->currentIndex() >= 0 ? m_konsBox->currentData().toString() : user.konsAkses;
-    DbQuery update(RequireKoneksi(), QStringLiteral("update sys_user set unit = :unit, kons_akses = :kons where id = :id"));
+    DbQuery update(RequireKoneksi(),
+                   QStringLiteral("update sys_user set unit = :unit, kons_akses = :kons where id = :id"));
     update.bind(QStringLiteral("unit"), user.unit);
     update.bind(QStringLiteral("kons"), user.konsAkses);
     update.bind(QStringLiteral("id"), user.id);
@@ -286,7 +290,8 @@ void TFMapingUserUnit::deleteSelectedClicked()
         return;
     const QList<Bookmark> ticked = m_grid->selectedBookmarks();
     if (ticked.isEmpty()) {
-        ShowInformasi(QStringLiteral("Pilih dulu unit kerja yang akan dihapus dari daftar akses.\rGunakan tanda centang."));
+        ShowInformasi(
+            QStringLiteral("Pilih dulu unit kerja yang akan dihapus dari daftar akses.\rGunakan tanda centang."));
         return;
     }
     if (ShowKonfirmasi(QStringLiteral("Hapus akses ke semua unit kerja yang dipilih?")) != mrYa)

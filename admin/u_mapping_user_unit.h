@@ -73,10 +73,10 @@ private:
 
     int m_profileFilter = 0;
     QString m_loginFilter;
-    QList<UserRow> m_users;     // the users of the chosen profile, as the user box lists them
-    int m_shownUser = -1;       // index in m_users of the user whose settings are shown
-    bool m_userChanged = false; // his unit or consolidated access was changed
-    bool m_filling = false;     // the boxes are being filled by code
+    QList<UserRow> m_users;               // the users of the chosen profile, as the user box lists them
+    int m_shownUser = -1;                 // index in m_users of the user whose settings are shown
+    bool m_userChanged = false;           // his unit or consolidated access was changed
+    bool m_filling = false;               // the boxes are being filled by code
     QHash<QString, QString> m_unitNames;  // kode -> nama
 
     QComboBox *m_profileBox = nullptr;

@@ -25,7 +25,7 @@ QSpinBox *daysEdit(QWidget *parent, const char *name)
     return edit;
 }
 
-} // namespace
+}  // namespace
 
 int DueDays(const QString &optionText)
 {

@@ -89,7 +89,7 @@ void addRow(QFormLayout *form, const QString &caption, QWidget *field)
     form->addRow(label, field);
 }
 
-} // namespace
+}  // namespace
 
 double SysVarNumber(const QString &text, double defaultValue)
 {
@@ -301,10 +301,12 @@ void TFSysVars::pickAccount(TButtonedEdit *edit)
 QList<QPair<QString, QString>> TFSysVars::optionValues() const
 {
     // The order in which the options are written.
-    static const QStringList accountOrder = {
-        QStringLiteral("COMMON_TICKETING_CASH"), QStringLiteral("COMMON_RETURN_CASH"),
-        QStringLiteral("COMMON_TICKETING_PIUTANG"), QStringLiteral("COMMON_RETUR_BELI"),
-        QStringLiteral("COMMON_RETUR_JUAL"), QStringLiteral("COMMON_PENDAPATAN_ADMN_RETUR_JUAL")};
+    static const QStringList accountOrder = {QStringLiteral("COMMON_TICKETING_CASH"),
+                                             QStringLiteral("COMMON_RETURN_CASH"),
+                                             QStringLiteral("COMMON_TICKETING_PIUTANG"),
+                                             QStringLiteral("COMMON_RETUR_BELI"),
+                                             QStringLiteral("COMMON_RETUR_JUAL"),
+                                             QStringLiteral("COMMON_PENDAPATAN_ADMN_RETUR_JUAL")};
     QList<QPair<QString, QString>> values = {
         {QStringLiteral("RefundCustomerValue"), FloatToSqlStr(m_refundValue->value())},
         {QStringLiteral("RefundCustomerFrom"), m_refundFrom->currentText()},
@@ -323,9 +325,11 @@ void TFSysVars::save()
 {
     DbConnection &connection = RequireKoneksi();
     TransactionGuard transaction(connection.transactions());
-    DbQuery update(connection, QStringLiteral(
-        "update sys_unit set nama = :nama, kota = :kota, alamat = :alamat, email = :email, "
-        "telepon = :telepon, telepon2 = :telepon2, fax = :fax, tagline = :tagline where kode = :kdunit"));
+    DbQuery
+        update(connection,
+               QStringLiteral(
+                   "update sys_unit set nama = :nama, kota = :kota, alamat = :alamat, email = :email, "
+                   "telepon = :telepon, telepon2 = :telepon2, fax = :fax, tagline = :tagline where kode = :kdunit"));
     update.bind(QStringLiteral("nama"), m_nama->text());
     update.bind(QStringLiteral("kota"), m_kota->text());
     update.bind(QStringLiteral("alamat"), m_alamat->text());

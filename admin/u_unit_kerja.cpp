@@ -21,8 +21,8 @@
 
 namespace {
 
-const QString UnitsSql = QStringLiteral(
-    "select kode, nama, kota, alamat, telepon, telepon2, fax, email from sys_unit order by kode asc");
+const QString UnitsSql =
+    QStringLiteral("select kode, nama, kota, alamat, telepon, telepon2, fax, email from sys_unit order by kode asc");
 
 // The panel's rows: caption, column, width of the column (0: no limit).
 struct PanelRow
@@ -45,7 +45,7 @@ const PanelRow PanelRows[] = {
     {"Prefix Unit", "prefix", 2},
 };
 
-} // namespace
+}  // namespace
 
 TFUnitKerja::TFUnitKerja(QWidget *parent)
     : ListWindow(QStringLiteral("DBGridEh1"), parent)
@@ -58,10 +58,9 @@ TFUnitKerja::TFUnitKerja(QWidget *parent)
     m_addAction = addListAction(QStringLiteral("Add"), QKeySequence(Qt::Key_Insert), [this] { addClicked(); });
     // Units are set up with the database: these stand where the other lists have them,
     // switched off.
-    for (const auto &[text, key] : {std::pair{"Edit", QKeySequence(Qt::Key_F2)},
-                                    std::pair{"Delete", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
-                                    std::pair{"Topup Saldo", QKeySequence(Qt::Key_F7)},
-                                    std::pair{"Print", QKeySequence(Qt::CTRL | Qt::Key_P)}})
+    for (const auto &[text, key] :
+         {std::pair{"Edit", QKeySequence(Qt::Key_F2)}, std::pair{"Delete", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+          std::pair{"Topup Saldo", QKeySequence(Qt::Key_F7)}, std::pair{"Print", QKeySequence(Qt::CTRL | Qt::Key_P)}})
         addListAction(QString::fromLatin1(text), key, {})->setEnabled(false);
     addSeparator();
     addCloseAction();
@@ -190,8 +189,8 @@ void TFUnitKerja::showPanelLogo()
         m_panelLogoView->clear();
         return;
     }
-    m_panelLogoView->setPixmap(QPixmap::fromImage(m_panelLogo.scaled(
-        m_panelLogoView->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    m_panelLogoView->setPixmap(QPixmap::fromImage(
+        m_panelLogo.scaled(m_panelLogoView->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 TFUnitKerja *OpenUnitKerja()

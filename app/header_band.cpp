@@ -28,7 +28,7 @@ QToolButton *flatButton(const char *name, const QString &caption, QWidget *paren
     return button;
 }
 
-} // namespace
+}  // namespace
 
 HeaderBand::HeaderBand(QWidget *parent)
     : QFrame(parent)

@@ -11,7 +11,7 @@ int main(int argc, char *argv[])
     // No application display name: the window system would append it to every caption,
     // and captions stand as the windows give them.
     QApplication::setApplicationName(QString::fromUtf8(AppTitle));
-    InitUtils(); // locale and busy cursor, before any window exists
+    InitUtils();  // locale and busy cursor, before any window exists
 
     TFMain mainWindow;
     ProgramLogin login(mainWindow);  // the login, the unit choice and the session's end

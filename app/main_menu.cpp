@@ -25,7 +25,7 @@ MainMenuItem item(int depth, const char *name, const char *caption, MenuItemStat
     return {depth, QString::fromLatin1(name), QString::fromUtf8(caption), false, state};
 }
 
-} // namespace
+}  // namespace
 
 const QList<MainMenuItem> &MainMenuItems()
 {

@@ -21,8 +21,8 @@ enum class MenuItemState { Wired, Inert, Pending, Hidden };
 
 struct MainMenuItem
 {
-    int depth;        // 0 the menus of the bar, 1 their items, 2 the items of a submenu
-    QString name;     // object name of the item's action
+    int depth;     // 0 the menus of the bar, 1 their items, 2 the items of a submenu
+    QString name;  // object name of the item's action
     QString caption;
     bool submenu;
     MenuItemState state;

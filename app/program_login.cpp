@@ -17,9 +17,8 @@ ProgramLogin::ProgramLogin(TFMain &window)
     m_users.setRightsWindow(&window);
 
     // After the users dialog added a user, his work units are mapped at once.
-    m_users.setOnAddUser([&window](int profileId, const QString &login) {
-        ShowMapingUserUnit(profileId, login, &window);
-    });
+    m_users.setOnAddUser(
+        [&window](int profileId, const QString &login) { ShowMapingUserUnit(profileId, login, &window); });
     SessionSteps steps;
     steps.reopenReportHeader = [&window](const QString &unitCode) { window.reopenReportHeader(unitCode); };
     steps.showHeaderBand = [&window](const TUnitKerja &unit) { window.showHeaderBand(unit); };

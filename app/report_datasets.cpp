@@ -18,7 +18,7 @@ std::shared_ptr<ReportTable> readTable(DbQuery &query, const QString &name, cons
     return table;
 }
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<ReportTable> ReadReportHeader(DbConnection &connection, const QString &unitCode)
 {

@@ -46,7 +46,7 @@ QIcon minimizeIcon(const QColor &colour)
     return QIcon(picture);
 }
 
-} // namespace
+}  // namespace
 
 SummaryPanel::SummaryPanel(QWidget *parent)
     : QFrame(parent)
@@ -151,7 +151,8 @@ QWidget *SummaryPanel::buildDepositPage()
                               .format = ColumnFormat::Money,
                               .width = 90,
                               .cellText = [](const DataSet &data, int row) {
-                                  return FormatMoney(data.valueAt(row, data.requireField(QStringLiteral("saldo"))).toDouble());
+                                  return FormatMoney(
+                                      data.valueAt(row, data.requireField(QStringLiteral("saldo"))).toDouble());
                               }});
     m_depositGrid->setDataSet(m_deposit);
     QTableView *view = m_depositGrid->view();
@@ -212,7 +213,10 @@ void SummaryPanel::startRefresh()
     m_timer.start();
 }
 
-void SummaryPanel::stopRefresh() { m_timer.stop(); }
+void SummaryPanel::stopRefresh()
+{
+    m_timer.stop();
+}
 
 void SummaryPanel::callBack(int bottomGap)
 {

@@ -27,10 +27,10 @@
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
 #include <QToolButton>
@@ -64,7 +64,10 @@ TFMain::~TFMain()
         SetKoneksi(nullptr);
 }
 
-void TFMain::buildMenus() { BuildMainMenu(this, menuBar()); }
+void TFMain::buildMenus()
+{
+    BuildMainMenu(this, menuBar());
+}
 
 // The window bar, the header band and the work area, top to bottom; the bar is as wide
 // as the window.
@@ -132,8 +135,7 @@ void TFMain::buildFrontPage()
     m_slideshow->setPictures(ListFiles(ImagesDir() + QStringLiteral("/frontpage"), QStringLiteral("bg-*.*")));
 
     m_summary = new SummaryPanel(this);
-    connect(m_quickMenu, &QToolButton::clicked, m_summary,
-            [this] { m_summary->callBack(statusBar()->height() + 48); });
+    connect(m_quickMenu, &QToolButton::clicked, m_summary, [this] { m_summary->callBack(statusBar()->height() + 48); });
 }
 
 void TFMain::reopenReportHeader(const QString &unitCode)

@@ -16,7 +16,7 @@ std::optional<QHash<qint64, Airport>> &airportList()
     return list;
 }
 
-} // namespace
+}  // namespace
 
 void OpenAirportList()
 {

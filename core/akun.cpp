@@ -83,10 +83,11 @@ void insertAccount(const TAkun &akun, const QString &code)
     if (countRowsOfCode(code) > 0)
         throw AppError(QStringLiteral("Kode akun %1 sudah ada.").arg(code));
     DbQuery query(RequireKoneksi(),
-                  QStringLiteral("insert into sys_akun (kode, rekening, keterangan, level, tipe, prefix, grup, sub_grup, "
-                                 "no_urut, active, used_on, parent_id, custom_kode) values (:kode, :rekening, "
-                                 ":keterangan, level_akun(:kode), :tipe, :prefix, :grup, :sub_grup, :no_urut, :active, "
-                                 ":used_on, :parent_id, :custom_kode)"));
+                  QStringLiteral(
+                      "insert into sys_akun (kode, rekening, keterangan, level, tipe, prefix, grup, sub_grup, "
+                      "no_urut, active, used_on, parent_id, custom_kode) values (:kode, :rekening, "
+                      ":keterangan, level_akun(:kode), :tipe, :prefix, :grup, :sub_grup, :no_urut, :active, "
+                      ":used_on, :parent_id, :custom_kode)"));
     bindAccountValues(query, akun, code);
     query.bind(QStringLiteral("parent_id"), akun.parent_id);
     query.execute();
@@ -103,7 +104,7 @@ void updateAccount(const TAkun &akun, const QString &code)
     query.execute();
 }
 
-} // namespace
+}  // namespace
 
 void ClearAkun(TAkun &akun)
 {

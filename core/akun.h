@@ -27,20 +27,20 @@ struct TAkun
     static constexpr int GrupSize = 100;
     static constexpr int SubGrupSize = 100;
 
-    qint64 id = 0;         // 0: no account
+    qint64 id = 0;  // 0: no account
     qint64 parent_id = 0;
-    quint8 kelas = 0;      // account class 0-8
-    QString kode;          // seven digits, no dots
-    QString vkode;         // display code (dotted), as the database writes it
-    QString rekening;      // account name
+    quint8 kelas = 0;  // account class 0-8
+    QString kode;      // seven digits, no dots
+    QString vkode;     // display code (dotted), as the database writes it
+    QString rekening;  // account name
     QString keterangan;
-    quint8 level = 0;      // 1-5; read only: the database works the level out of the code
-    QChar tipe;            // normal side 'D' or 'K'; a null QChar when the row has none
+    quint8 level = 0;  // 1-5; read only: the database works the level out of the code
+    QChar tipe;        // normal side 'D' or 'K'; a null QChar when the row has none
     QString grup;
     QString sub_grup;
     qint32 no_urut = 0;
-    QChar active;          // 'Y' or 'N'; a null QChar when the row has none
-    quint8 used_on = 0;    // 0-5, see above
+    QChar active;        // 'Y' or 'N'; a null QChar when the row has none
+    quint8 used_on = 0;  // 0-5, see above
 };
 
 // All zero and empty texts.

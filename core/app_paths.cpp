@@ -11,6 +11,15 @@ QString AppHomeDir()
     return QCoreApplication::applicationDirPath();
 }
 
-QString ConfigDir() { return AppHomeDir() + QStringLiteral("/config"); }
-QString ReportsDir() { return AppHomeDir() + QStringLiteral("/reports"); }
-QString ImagesDir() { return AppHomeDir() + QStringLiteral("/imgs"); }
+QString ConfigDir()
+{
+    return AppHomeDir() + QStringLiteral("/config");
+}
+QString ReportsDir()
+{
+    return AppHomeDir() + QStringLiteral("/reports");
+}
+QString ImagesDir()
+{
+    return AppHomeDir() + QStringLiteral("/imgs");
+}

@@ -8,7 +8,8 @@
 
 namespace {
 
-struct BusyCursorState {
+struct BusyCursorState
+{
     QCursor shape{Qt::WaitCursor};
     int depth = 0;
 };
@@ -20,9 +21,12 @@ BusyCursorState &state()
 }
 
 // The override cursor belongs to the GUI application; without one there is nothing to show.
-bool haveScreen() { return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr; }
+bool haveScreen()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+}
 
-} // namespace
+}  // namespace
 
 void RegisterBusyCursor()
 {
@@ -32,7 +36,10 @@ void RegisterBusyCursor()
     state().shape = picture.isNull() ? QCursor(Qt::WaitCursor) : QCursor(picture);
 }
 
-QCursor BusyCursorShape() { return state().shape; }
+QCursor BusyCursorShape()
+{
+    return state().shape;
+}
 
 void BusyCursorOn()
 {
@@ -48,4 +55,7 @@ void BusyCursorOff()
         QGuiApplication::restoreOverrideCursor();
 }
 
-bool IsBusyCursorOn() { return state().depth > 0; }
+bool IsBusyCursorOn()
+{
+    return state().depth > 0;
+}

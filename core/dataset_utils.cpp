@@ -56,8 +56,8 @@ bool DeleteSelectedRows(const RowSelection &grid, const QString &table, const QS
         if (dataSet->gotoBookmark(bookmark))  // a row no longer listed has nothing to delete
             keys.append(dataSet->value(keyField));
 
-    const QString sql = QStringLiteral("delete from ") + table + QStringLiteral(" where ") + keyColumn
-                        + QStringLiteral(" = :key");
+    const QString sql =
+        QStringLiteral("delete from ") + table + QStringLiteral(" where ") + keyColumn + QStringLiteral(" = :key");
     // All rows or none: a failing delete (a row still in use, say) undoes the others.
     DbConnection &connection = RequireKoneksi();
     TransactionGuard transaction(connection.transactions());

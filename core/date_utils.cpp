@@ -32,7 +32,9 @@ class DateFormatter
 {
 public:
     DateFormatter(const QString &format, const QDate &date, const QTime &time)
-        : m_format(format), m_date(date), m_time(time)
+        : m_format(format)
+        , m_date(date)
+        , m_time(time)
     {
     }
 
@@ -46,7 +48,7 @@ public:
             }
             QChar token = c.toUpper();
             if (!isLetter(token)) {
-                m_out += c; // "/" and ":" are our separators as they stand
+                m_out += c;  // "/" and ":" are our separators as they stand
                 ++m_pos;
                 continue;
             }
@@ -87,7 +89,7 @@ private:
         case 'N': m_out += number(m_time.minute(), std::min(count, 2)); break;
         case 'S': m_out += number(m_time.second(), std::min(count, 2)); break;
         case 'Z': m_out += number(m_time.msec(), std::min(count, 3)); break;
-        default: m_out += m_format.mid(m_pos - count, count); break; // not a code: copied
+        default: m_out += m_format.mid(m_pos - count, count); break;  // not a code: copied
         }
     }
 
@@ -121,14 +123,29 @@ private:
     QString m_out;
 };
 
-} // namespace
+}  // namespace
 
-QDateTime BlankDate() { return QDateTime(QDate(1899, 12, 31), QTime(0, 0)); }
+QDateTime BlankDate()
+{
+    return QDateTime(QDate(1899, 12, 31), QTime(0, 0));
+}
 
-QString LongMonthName(int month) { return nameAt(LongMonths, month); }
-QString ShortMonthName(int month) { return nameAt(ShortMonths, month); }
-QString LongDayName(int dayOfWeek) { return nameAt(LongDays, dayOfWeek); }
-QString ShortDayName(int dayOfWeek) { return nameAt(ShortDays, dayOfWeek); }
+QString LongMonthName(int month)
+{
+    return nameAt(LongMonths, month);
+}
+QString ShortMonthName(int month)
+{
+    return nameAt(ShortMonths, month);
+}
+QString LongDayName(int dayOfWeek)
+{
+    return nameAt(LongDays, dayOfWeek);
+}
+QString ShortDayName(int dayOfWeek)
+{
+    return nameAt(ShortDays, dayOfWeek);
+}
 
 QStringList MonthList()
 {
@@ -156,14 +173,35 @@ QString DateToIndo(const QDate &date)
 {
     if (!date.isValid())
         return {};
-    return number(date.day(), 2) + QLatin1Char(' ') + LongMonthName(date.month()) + QLatin1Char(' ') +
-           number(date.year(), 4);
+    return number(date.day(), 2) + QLatin1Char(' ') + LongMonthName(date.month()) + QLatin1Char(' ')
+        + number(date.year(), 4);
 }
 
-int YearOfDate(const QDate &date) { return date.year(); }
-int MonthOfDate(const QDate &date) { return date.month(); }
-int DayOfDate(const QDate &date) { return date.day(); }
-QString MonthNameOf(const QDate &date) { return LongMonthName(date.month()); }
-QDate FirstDayOfYear(int year) { return QDate(year, 1, 1); }
-QDate StartOfYearOf(const QDate &date) { return QDate(date.year(), 1, 1); }
-QDate StartOfMonthOf(const QDate &date) { return QDate(date.year(), date.month(), 1); }
+int YearOfDate(const QDate &date)
+{
+    return date.year();
+}
+int MonthOfDate(const QDate &date)
+{
+    return date.month();
+}
+int DayOfDate(const QDate &date)
+{
+    return date.day();
+}
+QString MonthNameOf(const QDate &date)
+{
+    return LongMonthName(date.month());
+}
+QDate FirstDayOfYear(int year)
+{
+    return QDate(year, 1, 1);
+}
+QDate StartOfYearOf(const QDate &date)
+{
+    return QDate(date.year(), 1, 1);
+}
+QDate StartOfMonthOf(const QDate &date)
+{
+    return QDate(date.year(), date.month(), 1);
+}

@@ -36,8 +36,8 @@ QString DateTimeToStrFmt(const QString &format, const QDate &date);
 QString DateToIndo(const QDate &date);
 
 int YearOfDate(const QDate &date);
-int MonthOfDate(const QDate &date); // 1-12
-int DayOfDate(const QDate &date);   // 1-31
+int MonthOfDate(const QDate &date);  // 1-12
+int DayOfDate(const QDate &date);    // 1-31
 QString MonthNameOf(const QDate &date);
 QDate FirstDayOfYear(int year);
 QDate StartOfYearOf(const QDate &date);

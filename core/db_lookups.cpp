@@ -17,7 +17,7 @@ QString quotedIdentifier(const QString &name)
     return u'`' + doubled + u'`';
 }
 
-} // namespace
+}  // namespace
 
 SaldoAkun GetSaldoAkun(const QString &unit, const QString &code, const QDate &periodStart, const QDate &periodEnd)
 {
@@ -67,16 +67,15 @@ QStringList ListSysVariables(const QString &kind)
     return names;
 }
 
-void FillPrefixList(QStringList &list, const QString &table, const QString &column, bool upperCase,
-                    int prefixLength, bool ascending, bool addAll)
+void FillPrefixList(QStringList &list, const QString &table, const QString &column, bool upperCase, int prefixLength,
+                    bool ascending, bool addAll)
 {
     list.clear();
     if (!IsSqlIdentifier(table) || !IsSqlIdentifier(column))
         throw DbError(QStringLiteral("Nama tabel atau kolom tidak valid: %1.%2").arg(table, column));
     if (addAll)
         list.append(QStringLiteral("ALL"));
-    const QString length =
-        prefixLength > 0 ? QString::number(prefixLength) : QStringLiteral("length(%1)").arg(column);
+    const QString length = prefixLength > 0 ? QString::number(prefixLength) : QStringLiteral("length(%1)").arg(column);
     const QString sql = QStringLiteral("select distinct left(%1(%2),%3) as pf from %4 order by %2 %5")
                             .arg(upperCase ? QStringLiteral("upper") : QString(), column, length, table,
                                  ascending ? QStringLiteral("asc") : QStringLiteral("desc"));

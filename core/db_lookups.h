@@ -34,8 +34,8 @@ QStringList ListSysVariables(const QString &kind);
 // the column (upper-cased when asked; prefixLength characters, or the whole text when
 // prefixLength is 0 or less), ordered by the column. The table and column come from code
 // and must be plain identifiers (DbError otherwise).
-void FillPrefixList(QStringList &list, const QString &table, const QString &column, bool upperCase,
-                    int prefixLength, bool ascending, bool addAll);
+void FillPrefixList(QStringList &list, const QString &table, const QString &column, bool upperCase, int prefixLength,
+                    bool ascending, bool addAll);
 
 // Drops the base tables of the current database whose name holds the session token
 // (the session's work tables), and with withStatementTables also every table whose name

@@ -20,10 +20,11 @@ QRegularExpression maskExpression(const QString &mask)
             pattern += QRegularExpression::escape(QString(c));
     }
     return QRegularExpression(QRegularExpression::anchoredPattern(pattern),
-                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+                              QRegularExpression::CaseInsensitiveOption
+                                  | QRegularExpression::DotMatchesEverythingOption);
 }
 
-} // namespace
+}  // namespace
 
 QString Md5Hex(const QString &text)
 {
@@ -43,8 +44,8 @@ bool MatchesFileMask(const QString &name, const QString &mask)
     if (maskExpression(mask).match(name).hasMatch())
         return true;
     // "name.*" stands also for the name without an extension.
-    return mask.endsWith(QLatin1String(".*")) && !name.contains(u'.') &&
-           maskExpression(mask.chopped(2)).match(name).hasMatch();
+    return mask.endsWith(QLatin1String(".*")) && !name.contains(u'.')
+        && maskExpression(mask.chopped(2)).match(name).hasMatch();
 }
 
 QStringList ListFiles(const QString &folder, const QString &mask)

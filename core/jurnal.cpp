@@ -62,27 +62,29 @@ qint64 saveRow(const QString &table, const QStringList &columns, qint64 &id,
         assignments.append(quoted.last() + QStringLiteral(" = ") + placeholders.last());
     }
     if (id > 0 && rowExists(table, id)) {
-        DbQuery query(RequireKoneksi(), QStringLiteral("update %1 set %2 where id = :id").arg(table, assignments.join(u',')));
+        DbQuery query(RequireKoneksi(),
+                      QStringLiteral("update %1 set %2 where id = :id").arg(table, assignments.join(u',')));
         bindValues(query);
         query.bind(QStringLiteral("id"), id);
         query.execute();
         return id;
     }
-    DbQuery query(RequireKoneksi(), QStringLiteral("insert into %1 (%2) values (%3)")
-                                        .arg(table, quoted.join(u','), placeholders.join(u',')));
+    DbQuery query(RequireKoneksi(),
+                  QStringLiteral("insert into %1 (%2) values (%3)")
+                      .arg(table, quoted.join(u','), placeholders.join(u',')));
     bindValues(query);
     query.execute();
     id = query.lastInsertId();
     return id;
 }
 
-} // namespace
+}  // namespace
 
 qint64 SaveJurnal(TJurnal &jurnal)
 {
     requireInt32(jurnal.det_id, QStringLiteral("det_id"));
-    static const QStringList columns = {"tgl_buku", "tgl_bukti", "user", "bukti", "unit", "jenis",
-                                        "det_table", "det_id", "keterangan", "crosscheks"};
+    static const QStringList columns = {"tgl_buku", "tgl_bukti", "user",   "bukti",      "unit",
+                                        "jenis",    "det_table", "det_id", "keterangan", "crosscheks"};
     return saveRow(QStringLiteral("acc_jurnal"), columns, jurnal.id,
                    [&jurnal](DbQuery &query) { bindHeaderValues(query, jurnal); });
 }
@@ -92,7 +94,8 @@ qint64 SaveJurnalDetail(TJurnalDetail &line)
     if (line.kode_jurnal <= 0)
         return 0;
     static const QStringList columns = {"kode_jurnal", "rekening", "detail", "uraian", "debet", "kredit"};
-    const QString table = line.work_table ? QStringLiteral("acc_jurnal_detail_tmp") : QStringLiteral("acc_jurnal_detail");
+    const QString table =
+        line.work_table ? QStringLiteral("acc_jurnal_detail_tmp") : QStringLiteral("acc_jurnal_detail");
     return saveRow(table, columns, line.id, [&line](DbQuery &query) { bindLineValues(query, line); });
 }
 

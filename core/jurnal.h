@@ -20,17 +20,17 @@ struct TJurnal
     static constexpr int KeteranganSize = 255;
     static constexpr int CrosscheksSize = 100;
 
-    qint64 id = 0;         // 0 for a new journal
-    QDateTime tgl_buku;    // booking date (the date part is stored)
-    QDateTime tgl_bukti;   // voucher date (the date part is stored)
-    QString user;          // the user's display name
-    QString bukti;         // voucher number
-    QString unit;          // work-unit code
-    QString jenis;         // journal kind code
-    QString det_table;     // source table of the journal, empty for a free journal
-    qint64 det_id = 0;     // source row id; the column holds 32-bit values
+    qint64 id = 0;        // 0 for a new journal
+    QDateTime tgl_buku;   // booking date (the date part is stored)
+    QDateTime tgl_bukti;  // voucher date (the date part is stored)
+    QString user;         // the user's display name
+    QString bukti;        // voucher number
+    QString unit;         // work-unit code
+    QString jenis;        // journal kind code
+    QString det_table;    // source table of the journal, empty for a free journal
+    qint64 det_id = 0;    // source row id; the column holds 32-bit values
     QString keterangan;
-    QString crosscheks;    // cross-check tag
+    QString crosscheks;  // cross-check tag
 };
 
 struct TJurnalDetail
@@ -45,7 +45,7 @@ struct TJurnalDetail
     QString uraian;          // line text
     double debet = 0;
     double kredit = 0;
-    bool work_table = false; // write to acc_jurnal_detail_tmp instead of acc_jurnal_detail
+    bool work_table = false;  // write to acc_jurnal_detail_tmp instead of acc_jurnal_detail
 };
 
 // Writes the header: the row of its id is updated when there is one, otherwise a new row

@@ -24,7 +24,7 @@ QString buildFilter(const QStringList &columns, const QStringList &keywords, boo
         } else {
             for (const QString &keyword : keywords)
                 group += u'(' + subject + QStringLiteral(" like ") + QStr(u'%' + keyword.toUpper() + u'%')
-                         + QStringLiteral(") or ");
+                    + QStringLiteral(") or ");
             group.chop(4);  // the last " or " becomes one blank
             group += u' ';
         }
@@ -34,7 +34,7 @@ QString buildFilter(const QStringList &columns, const QStringList &keywords, boo
     return u'(' + result + u')';
 }
 
-} // namespace
+}  // namespace
 
 QString BuildKeywordFilter(const QStringList &columns, const QStringList &keywords)
 {

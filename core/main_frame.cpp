@@ -6,9 +6,15 @@ namespace {
 MainFrame *g_mainFrame = nullptr;
 }
 
-void SetMainFrame(MainFrame *frame) { g_mainFrame = frame; }
+void SetMainFrame(MainFrame *frame)
+{
+    g_mainFrame = frame;
+}
 
-MainFrame *GetMainFrame() { return g_mainFrame; }
+MainFrame *GetMainFrame()
+{
+    return g_mainFrame;
+}
 
 void RegisterChild(QWidget *child)
 {

@@ -10,16 +10,22 @@ QHash<QString, MenuHandler> &handlers()
     return table;
 }
 
-} // namespace
+}  // namespace
 
 void RegisterMenuHandler(const QString &itemName, MenuHandler handler)
 {
     handlers().insert(itemName, std::move(handler));
 }
 
-MenuHandler MenuHandlerFor(const QString &itemName) { return handlers().value(itemName); }
+MenuHandler MenuHandlerFor(const QString &itemName)
+{
+    return handlers().value(itemName);
+}
 
-bool HasMenuHandler(const QString &itemName) { return handlers().contains(itemName); }
+bool HasMenuHandler(const QString &itemName)
+{
+    return handlers().contains(itemName);
+}
 
 QStringList RegisteredMenuItems()
 {

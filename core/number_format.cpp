@@ -12,7 +12,8 @@ constexpr int SignificantDigits = 15;
 
 // The 15 significant digits of |value| and the power of ten of the first one:
 // 1234.5 gives "123450000000000" and 3.
-struct SignificantForm {
+struct SignificantForm
+{
     std::string digits;
     int exponent = 0;
 };
@@ -21,10 +22,9 @@ SignificantForm significantForm(double magnitude)
 {
     // std::to_chars never looks at the C locale, unlike printf.
     char text[64];
-    const auto end = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific,
-                                   SignificantDigits - 1)
-                         .ptr;
-    const std::string written(text, end); // "1.23450000000000e+03"
+    const auto end =
+        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, SignificantDigits - 1).ptr;
+    const std::string written(text, end);  // "1.23450000000000e+03"
     SignificantForm form;
     form.digits = written.substr(0, 1) + written.substr(2, SignificantDigits - 1);
     form.exponent = std::stoi(written.substr(written.find('e') + 1));
@@ -51,7 +51,7 @@ QString nonFiniteText(double value)
     return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 }
 
-} // namespace
+}  // namespace
 
 bool FixedDecimal::isZero() const
 {
@@ -68,7 +68,7 @@ FixedDecimal RoundToDecimals(double value, int decimals)
     std::string scaled;
     if (value != 0) {
         const SignificantForm form = significantForm(std::fabs(value));
-        const int kept = form.exponent + 1 + decimals; // significant digits left of the cut
+        const int kept = form.exponent + 1 + decimals;  // significant digits left of the cut
         if (kept >= SignificantDigits) {
             scaled = form.digits + std::string(kept - SignificantDigits, '0');
         } else if (kept >= 0) {

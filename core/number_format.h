@@ -8,10 +8,11 @@
 #include <QString>
 
 // A value rounded to a fixed number of decimals, as decimal digits.
-struct FixedDecimal {
-    bool negative = false;  // set only when the rounded value is not zero
-    QString integerDigits;  // no leading zeros; "0" for values below one
-    QString fractionDigits; // exactly the requested number of digits
+struct FixedDecimal
+{
+    bool negative = false;   // set only when the rounded value is not zero
+    QString integerDigits;   // no leading zeros; "0" for values below one
+    QString fractionDigits;  // exactly the requested number of digits
 
     bool isZero() const;
 };

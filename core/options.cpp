@@ -88,7 +88,7 @@ QString textOf(const QString &text)
     return CutText(text, -1);  // never null: a null text would go to the server as NULL
 }
 
-} // namespace
+}  // namespace
 
 QString LocalOptionsFile()
 {

@@ -7,7 +7,7 @@ void ClearPax(TPax &pax)
 
 QStringList PaxTitles()
 {
-    return {QStringLiteral("Mr."), QStringLiteral("Mrs."), QStringLiteral("Ms."),
+    return {QStringLiteral("Mr."),  QStringLiteral("Mrs."),  QStringLiteral("Ms."),
             QStringLiteral("Mss."), QStringLiteral("Mstr."), QStringLiteral("Inf.")};
 }
 

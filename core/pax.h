@@ -15,12 +15,12 @@ struct TPax
     QString salutation;  // one of PaxTitles
     QString name;
     quint8 age = 0;
-    QString sex;         // GenderOfTitle of the salutation
+    QString sex;  // GenderOfTitle of the salutation
     QString no_tiket;
-    double nta = 0;      // net fare to the airline agent
-    double ntc = 0;      // fare to the customer
+    double nta = 0;  // net fare to the airline agent
+    double ntc = 0;  // fare to the customer
     double paid = 0;
-    double persen = 0;   // margin percentage
+    double persen = 0;  // margin percentage
 };
 
 // All zero and empty texts.

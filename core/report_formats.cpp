@@ -4,8 +4,17 @@
 #include "core/number_format.h"
 #include "core/terbilang.h"
 
-QString ProgramReportFormatter::money(double amount) const { return FormatMoney(amount); }
+QString ProgramReportFormatter::money(double amount) const
+{
+    return FormatMoney(amount);
+}
 
-QString ProgramReportFormatter::longDate(const QDate &date) const { return DateToIndo(date); }
+QString ProgramReportFormatter::longDate(const QDate &date) const
+{
+    return DateToIndo(date);
+}
 
-QString ProgramReportFormatter::amountInWords(double amount) const { return Terbilang(amount); }
+QString ProgramReportFormatter::amountInWords(double amount) const
+{
+    return Terbilang(amount);
+}

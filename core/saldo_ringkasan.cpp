@@ -10,7 +10,7 @@ QString groupCode(const char *prefixName)
     return QStringLiteral("RPAD(GetGeneralAccountPrefix('%1'),7,'0')").arg(QLatin1String(prefixName));
 }
 
-} // namespace
+}  // namespace
 
 SaldoRingkasan ReadSaldoRingkasan(DbConnection &connection, const QString &unit, const QDate &from, const QDate &to)
 {
@@ -33,7 +33,10 @@ SaldoRingkasan ReadSaldoRingkasan(DbConnection &connection, const QString &unit,
     return figures;
 }
 
-QDate CalendarYearStart(const QDate &day) { return QDate(day.year(), 1, 1); }
+QDate CalendarYearStart(const QDate &day)
+{
+    return QDate(day.year(), 1, 1);
+}
 
 QString SaldoDepositSql()
 {

@@ -3,7 +3,6 @@
 #include "core/messages.h"
 #include "platform/data/script_runner.h"
 
-
 #include <cmath>
 
 namespace {
@@ -43,7 +42,7 @@ StatementKind kindOf(const QString &upperTrimmed)
     return StatementKind::Unknown;
 }
 
-} // namespace
+}  // namespace
 
 void SetKoneksi(DbConnection *connection)
 {

@@ -47,7 +47,7 @@ bool RunScript(const QStringList &lines);
 constexpr int QueryValueText = 1;
 constexpr int QueryValueInteger = 3;  // 32-bit
 constexpr int QueryValueFloat = 6;
-constexpr int QueryValueDate = 9;     // date and time
+constexpr int QueryValueDate = 9;  // date and time
 
 // The first column of the first row, read as the code says: text (NULL and no row give
 // ""), 32-bit integer (0), floating point (0.0) or date-time (the zero date,

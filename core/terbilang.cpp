@@ -14,7 +14,7 @@ constexpr int MaxIntegerDigits = 3 * int(GroupNames.size());
 // Digit words; all but "se" end in a blank.
 QString digitWord(int digit)
 {
-    static const std::array<const char *, 10> words = {"",      "se",    "dua ",     "tiga ",    "empat ",
+    static const std::array<const char *, 10> words = {"",      "se",    "dua ",   "tiga ",    "empat ",
                                                        "lima ", "enam ", "tujuh ", "delapan ", "sembilan "};
     return QString::fromLatin1(words[digit]);
 }
@@ -23,11 +23,11 @@ QString digitWord(int digit)
 QString groupWords(int value, int index)
 {
     if (value == 1 && index == 1)
-        return QStringLiteral("se"); // "seribu", never "satu ribu"
+        return QStringLiteral("se");  // "seribu", never "satu ribu"
     return Terbilang3(value);
 }
 
-} // namespace
+}  // namespace
 
 QString Terbilang3(int value)
 {
@@ -40,10 +40,10 @@ QString Terbilang3(int value)
     QString unitsPart = digitWord(units);
     QString tensPart = tens ? digitWord(tens) + QStringLiteral("puluh ") : QString();
     if (tens == 1 && units != 0) {
-        tensPart = unitsPart; // 11 "sebelas", 12 "dua belas"
+        tensPart = unitsPart;  // 11 "sebelas", 12 "dua belas"
         unitsPart = QStringLiteral("belas");
     } else if (units == 1) {
-        unitsPart = QStringLiteral("satu"); // 1 "satu", 21 "dua puluh satu"
+        unitsPart = QStringLiteral("satu");  // 1 "satu", 21 "dua puluh satu"
     }
     QString words = (tensPart + unitsPart).trimmed();
     if (hundreds)

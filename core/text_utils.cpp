@@ -16,10 +16,16 @@ QString mapAsciiLetters(const QString &text, char from, char to, int shift)
     return result;
 }
 
-} // namespace
+}  // namespace
 
-QString LowerStr(const QString &text) { return mapAsciiLetters(text, 'A', 'Z', 'a' - 'A'); }
-QString UpperStr(const QString &text) { return mapAsciiLetters(text, 'a', 'z', 'A' - 'a'); }
+QString LowerStr(const QString &text)
+{
+    return mapAsciiLetters(text, 'A', 'Z', 'a' - 'A');
+}
+QString UpperStr(const QString &text)
+{
+    return mapAsciiLetters(text, 'a', 'z', 'A' - 'a');
+}
 
 int StrToIntDefault(const QString &text, int defaultValue)
 {
@@ -30,8 +36,7 @@ int StrToIntDefault(const QString &text, int defaultValue)
 
 double StrToFloatDefault(const QString &text, double defaultValue)
 {
-    static const QRegularExpression number(
-        QStringLiteral(R"(^[+-]?(\d+(,\d*)?|,\d+)([eE][+-]?\d+)?$)"));
+    static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d+(,\d*)?|,\d+)([eE][+-]?\d+)?$)"));
     const QString trimmed = text.trimmed();
     if (!number.match(trimmed).hasMatch())
         return defaultValue;
@@ -41,7 +46,10 @@ double StrToFloatDefault(const QString &text, double defaultValue)
     return ok ? value : defaultValue;
 }
 
-bool IsBlank(const QString &text) { return text.trimmed().isEmpty(); }
+bool IsBlank(const QString &text)
+{
+    return text.trimmed().isEmpty();
+}
 
 bool IsDigitsOnly(const QString &text)
 {
@@ -65,8 +73,14 @@ QString ReplaceText(const QString &text, const QString &oldText, const QString &
     return result;
 }
 
-QString IfStr(bool flag, const QString &a, const QString &b) { return flag ? a : b; }
-int IfInt(bool flag, int a, int b) { return flag ? a : b; }
+QString IfStr(bool flag, const QString &a, const QString &b)
+{
+    return flag ? a : b;
+}
+int IfInt(bool flag, int a, int b)
+{
+    return flag ? a : b;
+}
 
 QString PadLeftStr(const QString &text, int width, const QString &fill)
 {
@@ -141,7 +155,7 @@ qint64 LeadingInt(const QString &text)
             break;
         value = value * 10 + (c.unicode() - '0');
         if (value > std::numeric_limits<qint32>::max())
-            return 0; // does not fit in the 32-bit id
+            return 0;  // does not fit in the 32-bit id
     }
     return negative ? -value : value;
 }

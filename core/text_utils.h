@@ -5,8 +5,8 @@
 #include <QFlags>
 #include <QString>
 
-QString LowerStr(const QString &text); // changes A-Z only
-QString UpperStr(const QString &text); // changes a-z only
+QString LowerStr(const QString &text);  // changes A-Z only
+QString UpperStr(const QString &text);  // changes a-z only
 
 // The 32-bit integer of the text (blanks around it allowed), or the default.
 int StrToIntDefault(const QString &text, int defaultValue);
@@ -14,8 +14,8 @@ int StrToIntDefault(const QString &text, int defaultValue);
 // amount edits always did: "1,5" gives 1.5 while "1.5" and "1.234,5" give the default.
 double StrToFloatDefault(const QString &text, double defaultValue);
 
-bool IsBlank(const QString &text);      // empty after trimming
-bool IsDigitsOnly(const QString &text); // every character "0"-"9"; true for empty text
+bool IsBlank(const QString &text);       // empty after trimming
+bool IsDigitsOnly(const QString &text);  // every character "0"-"9"; true for empty text
 
 enum class ReplaceFlag { All = 0x1, IgnoreCase = 0x2 };
 Q_DECLARE_FLAGS(ReplaceFlags, ReplaceFlag)

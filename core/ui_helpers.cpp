@@ -19,7 +19,9 @@ void SendCtrlF()
         return;
     // Posted straight to the widget: no keys are put into the system's input queue.
     QCoreApplication::postEvent(focused,
-                                new QKeyEvent(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier, QStringLiteral("\x06")));
-    QCoreApplication::postEvent(focused, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F, Qt::ControlModifier,
-                                                       QStringLiteral("\x06")));
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier,
+                                              QStringLiteral("\x06")));
+    QCoreApplication::postEvent(focused,
+                                new QKeyEvent(QEvent::KeyRelease, Qt::Key_F, Qt::ControlModifier,
+                                              QStringLiteral("\x06")));
 }

@@ -11,8 +11,9 @@ void ClearUnitKerja(TUnitKerja &unit)
 void LoadUnitKerja(const QString &code, TUnitKerja &unit)
 {
     ClearUnitKerja(unit);
-    DbQuery query(RequireKoneksi(), QStringLiteral("select kode, nama, kota, alamat, email, telepon, fax, tagline "
-                                                "from sys_unit where kode = :kode"));
+    DbQuery query(RequireKoneksi(),
+                  QStringLiteral("select kode, nama, kota, alamat, email, telepon, fax, tagline "
+                                 "from sys_unit where kode = :kode"));
     query.bind(QStringLiteral("kode"), CutText(code, -1));
     query.open();
     if (query.eof())

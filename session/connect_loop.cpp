@@ -4,9 +4,15 @@
 #include "core/messages.h"
 #include "session/u_koneksi.h"
 
-bool FileProfileSource::loadActiveProfile(TKoneksiProfile &profile) { return LoadActiveProfile(profile); }
+bool FileProfileSource::loadActiveProfile(TKoneksiProfile &profile)
+{
+    return LoadActiveProfile(profile);
+}
 
-bool FileProfileSource::showKoneksi(TKoneksiProfile &profile) { return ShowKoneksi(profile, m_dialogParent); }
+bool FileProfileSource::showKoneksi(TKoneksiProfile &profile)
+{
+    return ShowKoneksi(profile, m_dialogParent);
+}
 
 QString ConnectFailedText(int failures)
 {
@@ -16,7 +22,7 @@ QString ConnectFailedText(int failures)
 QString NoProfileText(int failures)
 {
     return QStringLiteral("Data Koneksi belum dipilih. \rJumlah gagal: ") + QString::number(failures)
-           + QStringLiteral("\rCoba lagi?");
+        + QStringLiteral("\rCoba lagi?");
 }
 
 bool RunConnectLoop(ProfileSource &profiles, DatabaseConnector &connector)

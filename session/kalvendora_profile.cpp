@@ -52,7 +52,7 @@ bool readDetails(TKoneksiProfile &profile, QString &problem)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {
@@ -89,8 +89,7 @@ int main(int argc, char *argv[])
     case LocalProfileOutcome::Refreshed:
         err << "kalvendora-profile: profile \"" << profile.profile << "\" brought up to date\n";
         return 0;
-    case LocalProfileOutcome::LeftAlone:
-        return 0;
+    case LocalProfileOutcome::LeftAlone: return 0;
     case LocalProfileOutcome::FileUnreadable:
         err << "kalvendora-profile: " << fileName << " cannot be read; left as it is\n";
         return 0;

@@ -11,7 +11,7 @@ QString whereTo(const TKoneksiProfile &p)
     return QStringLiteral("%1@%2:%3 as %4").arg(p.db, p.server).arg(p.port).arg(p.uid);
 }
 
-} // namespace
+}  // namespace
 
 ConnectionSettings ConnectionSettingsOf(const TKoneksiProfile &profile)
 {

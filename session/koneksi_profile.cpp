@@ -26,7 +26,10 @@ QByteArray combined(QByteArray bytes, unsigned char key)
     return bytes;
 }
 
-void writeText(QDataStream &out, const QString &text) { out << text.toUtf8(); }
+void writeText(QDataStream &out, const QString &text)
+{
+    out << text.toUtf8();
+}
 
 bool readText(QDataStream &in, QString &text)
 {
@@ -38,9 +41,12 @@ bool readText(QDataStream &in, QString &text)
     return true;
 }
 
-} // namespace
+}  // namespace
 
-void ClearProfile(TKoneksiProfile &profile) { profile = TKoneksiProfile{}; }
+void ClearProfile(TKoneksiProfile &profile)
+{
+    profile = TKoneksiProfile{};
+}
 
 TKoneksiProfile CutToWidths(const TKoneksiProfile &p)
 {
@@ -59,7 +65,10 @@ bool IsEnabledProfile(const TKoneksiProfile &profile)
     return profile.enabled.toUpper() == QLatin1String("Y");
 }
 
-QString KoneksiFileName() { return ConfigDir() + QStringLiteral("/koneksi.vtd"); }
+QString KoneksiFileName()
+{
+    return ConfigDir() + QStringLiteral("/koneksi.vtd");
+}
 
 unsigned char ProfilesXorByte()
 {
@@ -114,8 +123,8 @@ bool DeserialiseProfiles(const QByteArray &bytes, QList<TKoneksiProfile> &rows)
     for (quint32 i = 0; i < count; ++i) {
         TKoneksiProfile row;
         qint32 port = 0;
-        if (!readText(in, row.profile) || !readText(in, row.server) || !readText(in, row.uid)
-            || !readText(in, row.pwd) || !readText(in, row.db))
+        if (!readText(in, row.profile) || !readText(in, row.server) || !readText(in, row.uid) || !readText(in, row.pwd)
+            || !readText(in, row.db))
             return false;
         in >> port;
         if (!readText(in, row.enabled))

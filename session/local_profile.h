@@ -5,10 +5,10 @@
 #include "session/koneksi_profile.h"
 
 enum class LocalProfileOutcome {
-    Written,        // no profile existed: the file now holds this one, enabled
-    Refreshed,      // a profile of this name existed: its server details were brought up to date
-    LeftAlone,      // up to date already, or only other profiles exist: nothing changed
-    FileUnreadable, // the file exists but cannot be read: nothing written over it
+    Written,         // no profile existed: the file now holds this one, enabled
+    Refreshed,       // a profile of this name existed: its server details were brought up to date
+    LeftAlone,       // up to date already, or only other profiles exist: nothing changed
+    FileUnreadable,  // the file exists but cannot be read: nothing written over it
     WriteFailed,
 };
 
@@ -18,5 +18,4 @@ enum class LocalProfileOutcome {
 //   user, password and database (the port and password of a rebuilt server change),
 //   keeping its place and its enabled flag;
 // - otherwise changes nothing: the user's own choice of profiles stands.
-LocalProfileOutcome EnsureLocalProfile(const QString &fileName, const TKoneksiProfile &local,
-                                       QString *error = nullptr);
+LocalProfileOutcome EnsureLocalProfile(const QString &fileName, const TKoneksiProfile &local, QString *error = nullptr);

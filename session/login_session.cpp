@@ -19,7 +19,7 @@ void runStep(const std::function<void()> &step)
         step();
 }
 
-} // namespace
+}  // namespace
 
 QString SessionUserText(const QString &userName, const QString &database, const QString &server)
 {
@@ -34,7 +34,7 @@ QString SessionUnitText(const TUnitKerja &unit)
 QString SessionAddressText(const TUnitKerja &unit)
 {
     return QStringLiteral("Alamat: ") + unit.alamat + QStringLiteral(", Telp.: ") + unit.telepon
-           + QStringLiteral(", Email: ") + unit.email + QStringLiteral(", Fax. : ") + unit.fax;
+        + QStringLiteral(", Email: ") + unit.email + QStringLiteral(", Fax. : ") + unit.fax;
 }
 
 LoginSession::LoginSession(UserControl &users, SessionHost &host)
@@ -113,8 +113,17 @@ void LoginSession::lockScreen()
         m_host.terminate();
 }
 
-bool LoginSession::changePassword() { return m_users.changePassword(m_host.sessionWindow()); }
+bool LoginSession::changePassword()
+{
+    return m_users.changePassword(m_host.sessionWindow());
+}
 
-void LoginSession::showUsers() { m_users.showUsers(m_host.sessionWindow()); }
+void LoginSession::showUsers()
+{
+    m_users.showUsers(m_host.sessionWindow());
+}
 
-void LoginSession::showProfiles() { m_users.showProfiles(m_host.sessionWindow()); }
+void LoginSession::showProfiles()
+{
+    m_users.showProfiles(m_host.sessionWindow());
+}

@@ -48,7 +48,7 @@ QPushButton *makeButton(const QString &name, const QString &text)
     return button;
 }
 
-} // namespace
+}  // namespace
 
 TFKoneksi::TFKoneksi(QWidget *parent)
     : QDialog(parent)
@@ -74,10 +74,10 @@ void TFKoneksi::buildWidgets()
     m_profileBox = new QComboBox;
     m_profileBox->setObjectName(QStringLiteral("cbProfile"));
     m_profileBox->setMinimumWidth(220);
-    m_deleteButton = makeSmallButton(QStringLiteral("btnDelete"), QStringLiteral("\u2716"),
-                                     QStringLiteral("Hapus Profil Ini"));
-    m_copyButton = makeSmallButton(QStringLiteral("btnCopy"), QStringLiteral("\u2750"),
-                                   QStringLiteral("Gandakan Profil Ini"));
+    m_deleteButton =
+        makeSmallButton(QStringLiteral("btnDelete"), QStringLiteral("\u2716"), QStringLiteral("Hapus Profil Ini"));
+    m_copyButton =
+        makeSmallButton(QStringLiteral("btnCopy"), QStringLiteral("\u2750"), QStringLiteral("Gandakan Profil Ini"));
     m_testButton = makeSmallButton(QStringLiteral("btnTest"), QStringLiteral("Test..."),
                                    QStringLiteral("Tes Koneksi Menggunakan Profil Ini"));
     auto *profileGroup = new QGroupBox(QStringLiteral("Profile      "));
@@ -196,7 +196,10 @@ bool TFKoneksi::postWithMessage()
     return false;
 }
 
-void TFKoneksi::focusServer() { m_serverEdit->setFocus(Qt::OtherFocusReason); }
+void TFKoneksi::focusServer()
+{
+    m_serverEdit->setFocus(Qt::OtherFocusReason);
+}
 
 void TFKoneksi::deleteClicked()
 {
@@ -283,7 +286,10 @@ void TFKoneksi::okClicked()
     done(1);
 }
 
-void TFKoneksi::cancelClicked() { done(2); }
+void TFKoneksi::cancelClicked()
+{
+    done(2);
+}
 
 bool ShowKoneksi(TKoneksiProfile &profile, QWidget *parent, const QString &fileName)
 {

@@ -40,8 +40,8 @@ public:
 private:
     void buildWidgets();
     void connectSignals();
-    void showCurrent();         // fields and drop-down from the table
-    void updateEnabling();      // browse or editing
+    void showCurrent();          // fields and drop-down from the table
+    void updateEnabling();       // browse or editing
     void storeFieldsInBuffer();  // what the user typed, into the edit buffer
     bool postWithMessage();
     void focusServer();

@@ -26,7 +26,7 @@ QLineEdit *readOnlyEdit(const QString &name)
     return edit;
 }
 
-} // namespace
+}  // namespace
 
 QList<AccessibleUnit> ReadAccessibleUnits(const QString &login)
 {
@@ -34,13 +34,11 @@ QList<AccessibleUnit> ReadAccessibleUnits(const QString &login)
     DbQuery q(RequireKoneksi(), QStringLiteral("call gen_accessible_unit(%1);").arg(QStr(login)));
     QList<AccessibleUnit> units;
     for (q.open(); !q.eof(); q.next()) {
-        units.append(AccessibleUnit{q.value(QStringLiteral("kode")).toString(),
-                                    q.value(QStringLiteral("nama")).toString(),
-                                    q.value(QStringLiteral("kota")).toString(),
-                                    q.value(QStringLiteral("alamat")).toString(),
-                                    q.value(QStringLiteral("telepon")).toString(),
-                                    q.value(QStringLiteral("fax")).toString(),
-                                    q.value(QStringLiteral("email")).toString()});
+        units.append(
+            AccessibleUnit{q.value(QStringLiteral("kode")).toString(), q.value(QStringLiteral("nama")).toString(),
+                           q.value(QStringLiteral("kota")).toString(), q.value(QStringLiteral("alamat")).toString(),
+                           q.value(QStringLiteral("telepon")).toString(), q.value(QStringLiteral("fax")).toString(),
+                           q.value(QStringLiteral("email")).toString()});
     }
     return units;
 }

@@ -15,8 +15,7 @@
 #include <QVBoxLayout>
 
 TFScreenLocker::TFScreenLocker(const QString &userName, const QString &passwordHash, QWidget *parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint)
     , m_passwordHash(passwordHash)
 {
     setObjectName(QStringLiteral("FScreenLocker"));

@@ -2,6 +2,4 @@
 
 #include "core/menu_registry.h"
 
-void RegisterTicketingMenu()
-{
-}
+void RegisterTicketingMenu() {}

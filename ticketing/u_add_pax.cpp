@@ -29,9 +29,9 @@ constexpr int NameMaxLength = 75;
 constexpr int TicketTypedMaxLength = 150;
 const QString DefaultAge = QStringLiteral("17");
 
-const QString PastPassengerSql = QStringLiteral(
-    "select distinct pass_salutation as ps,\tpass_name as nama,\tage as usia from trans_issued_detail "
-    "order by pass_name asc");
+const QString PastPassengerSql =
+    QStringLiteral("select distinct pass_salutation as ps,\tpass_name as nama,\tage as usia from trans_issued_detail "
+                   "order by pass_name asc");
 
 qint64 Cents(double amount)
 {
@@ -56,7 +56,7 @@ CalcEdit *NewFareEdit(QWidget *parent)
     return edit;
 }
 
-} // namespace
+}  // namespace
 
 QString PaidNoteText(double paid, double ntc)
 {
@@ -352,7 +352,7 @@ bool RunPaxDialog(TPax &pax, bool paymentEditable, bool edit, QWidget *parent)
     return saved;
 }
 
-} // namespace
+}  // namespace
 
 bool AddPax(TPax &pax, bool paymentEditable, QWidget *parent)
 {

@@ -25,7 +25,7 @@ QAction *NewListAction(const QString &caption, const QKeySequence &key, QWidget 
     return action;
 }
 
-} // namespace
+}  // namespace
 
 QString TransitLine(qint64 id, const QString &iata, const QString &nama)
 {

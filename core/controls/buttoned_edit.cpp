@@ -33,7 +33,7 @@ QIcon &buttonIcon()
     return icon;
 }
 
-} // namespace
+}  // namespace
 
 int AutoCompleteFlags(TACOptions options)
 {

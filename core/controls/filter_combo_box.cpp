@@ -99,11 +99,8 @@ bool TComboBox::eventFilter(QObject *watched, QEvent *event)
         case Qt::Key_Enter:
         case Qt::Key_Escape:
         case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            break;
-        default:
-            QCoreApplication::sendEvent(m_editPart, event);
-            return true;
+        case Qt::Key_Backtab: break;
+        default: QCoreApplication::sendEvent(m_editPart, event); return true;
         }
     }
     return QComboBox::eventFilter(watched, event);

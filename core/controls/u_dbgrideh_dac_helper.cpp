@@ -6,9 +6,9 @@
 
 #include <QKeyEvent>
 
-#include <cmath>
 #include <QMdiSubWindow>
 #include <QTableView>
+#include <cmath>
 
 namespace {
 
@@ -29,7 +29,7 @@ bool sameOrder(const QList<SortField> &a, const QList<SortField> &b)
     });
 }
 
-} // namespace
+}  // namespace
 
 TDBGridEh::TDBGridEh(QWidget *parent)
     : DataGrid(parent)

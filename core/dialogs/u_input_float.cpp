@@ -47,15 +47,21 @@ void LookReadOnly(QWidget *edit)
     edit->setPalette(look);
 }
 
-} // namespace
+}  // namespace
 
 bool AmountWithinLimit(double amount, double limit)
 {
     return Cents(amount) <= Cents(limit);
 }
 
-QString BayarKeDataOption() { return QStringLiteral("PInputFloat_data@eBayar"); }
-QString BayarKeTextOption() { return QStringLiteral("PInputFloat_text@eBayar"); }
+QString BayarKeDataOption()
+{
+    return QStringLiteral("PInputFloat_data@eBayar");
+}
+QString BayarKeTextOption()
+{
+    return QStringLiteral("PInputFloat_text@eBayar");
+}
 
 TPInputFloat::TPInputFloat(QWidget *parent)
     : TagDialog(parent)
@@ -160,9 +166,8 @@ void TPInputFloat::prepareBayar(const Bayar &bayar)
     m_pay->setFocus();
 }
 
-void TPInputFloat::prepareEditBayar(const QString &caption, const QString &captionAmount, double amount,
-                                    double limit, const QDateTime &date, const QString &accountCode,
-                                    const QString &accountText)
+void TPInputFloat::prepareEditBayar(const QString &caption, const QString &captionAmount, double amount, double limit,
+                                    const QDateTime &date, const QString &accountCode, const QString &accountText)
 {
     m_pages->setCurrentWidget(m_bayarPage);
     m_editMode = true;
@@ -272,8 +277,8 @@ bool InputFloat(const QString &caption, const QString &prompt, double &value, QW
 }
 
 bool InputBayar(const QString &caption, const QString &caption1, const QString &caption2, const QString &caption3,
-                const QString &captionPay, double amount1, double amount2, double amount3, double &pay,
-                QDateTime &date, QString &accountCode, bool editable, QWidget *parent)
+                const QString &captionPay, double amount1, double amount2, double amount3, double &pay, QDateTime &date,
+                QString &accountCode, bool editable, QWidget *parent)
 {
     return InputBayar({caption, caption1, caption2, caption3, captionPay, amount1, amount2, amount3, pay, editable},
                       pay, date, accountCode, parent);

@@ -65,8 +65,8 @@ public:
     void prepareEditBayar(const QString &caption, const QString &captionAmount, double amount, double limit,
                           const QDateTime &date, const QString &accountCode, const QString &accountText);
 
-    double amount() const;        // of the page shown
-    QDateTime date() const;       // "Tanggal", at midnight
+    double amount() const;   // of the page shown
+    QDateTime date() const;  // "Tanggal", at midnight
     QString accountCode() const { return m_accountCode; }
     QString accountText() const;
 
@@ -124,8 +124,8 @@ bool InputFloat(const QString &caption, const QString &prompt, double &value, QW
 // accepted, with the amount, the date and the account code; otherwise false with pay
 // 0, date BlankDate() and an empty account code.
 bool InputBayar(const QString &caption, const QString &caption1, const QString &caption2, const QString &caption3,
-                const QString &captionPay, double amount1, double amount2, double amount3, double &pay,
-                QDateTime &date, QString &accountCode, bool editable, QWidget *parent = nullptr);
+                const QString &captionPay, double amount1, double amount2, double amount3, double &pay, QDateTime &date,
+                QString &accountCode, bool editable, QWidget *parent = nullptr);
 // The same with the captions and amounts named (TPInputFloat::Bayar; its pay is the
 // proposal).
 bool InputBayar(const TPInputFloat::Bayar &bayar, double &pay, QDateTime &date, QString &accountCode,

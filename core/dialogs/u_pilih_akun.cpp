@@ -13,9 +13,9 @@
 
 namespace {
 
-const QString AccountSql = QStringLiteral(
-    "select a.id, a.kode, format_akun(a.kode) as vkode, a.rekening, a.tipe from sys_akun a "
-    "where %pfx% a.active = 'Y' and a.`level` = 5 order by a.kode asc");
+const QString AccountSql =
+    QStringLiteral("select a.id, a.kode, format_akun(a.kode) as vkode, a.rekening, a.tipe from sys_akun a "
+                   "where %pfx% a.active = 'Y' and a.`level` = 5 order by a.kode asc");
 
 QString TipeText(const QString &tipe)
 {
@@ -26,7 +26,7 @@ QString TipeText(const QString &tipe)
     return tipe;
 }
 
-} // namespace
+}  // namespace
 
 PrefixCondition BuildPrefixCondition(const QString &prefixes)
 {

@@ -45,7 +45,7 @@ namespace {
 
 const QString BitmapFilter = QStringLiteral("Bitmaps (*.bmp)");
 
-} // namespace
+}  // namespace
 
 TFSelectImage::TFSelectImage(QWidget *parent)
     : TagDialog(parent)

@@ -39,7 +39,7 @@ void RequireQuery(const QString &sql)
         throw DbError(QStringLiteral("SQL not run: a lookup only reads (SELECT)."), 0, sql);
 }
 
-} // namespace
+}  // namespace
 
 QString StripFieldAlias(const QString &field)
 {
@@ -52,8 +52,7 @@ QString FieldValueText(const QVariant &value)
         return {};
     switch (value.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float:
-        return FloatToSqlStr(value.toDouble()).replace(QLatin1Char('.'), QLatin1Char(','));
+    case QMetaType::Float: return FloatToSqlStr(value.toDouble()).replace(QLatin1Char('.'), QLatin1Char(','));
     case QMetaType::QDate: return value.toDate().toString(QStringLiteral("dd-MM-yyyy"));
     case QMetaType::QDateTime: {
         const QDateTime dateTime = value.toDateTime();

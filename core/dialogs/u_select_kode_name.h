@@ -57,7 +57,7 @@ public:
     void setSearchFields(const QStringList &fields);  // kept without their aliases
     QStringList searchFields() const { return m_searchFields; }
     void setEditCallback(std::function<void()> callback);
-    void setSize(int width, int height);  // 0: 500 wide, 300 high
+    void setSize(int width, int height);      // 0: 500 wide, 300 high
     void setCaption(const QString &caption);  // blank: "Pilih Data"
 
     // The current row's return fields as text; empty when there is no row (none read,
@@ -107,8 +107,7 @@ private:
 bool SelectKodeName(const QString &sql, const QStringList &displayFields, const QStringList &titles,
                     const QStringList &searchFields, const QStringList &returnFields, const QList<int> &widths,
                     QStringList &result, int width = 0, int height = 0, const QString &caption = {},
-                    std::function<void()> editCallback = {}, const SqlParams &params = {},
-                    QWidget *parent = nullptr);
+                    std::function<void()> editCallback = {}, const SqlParams &params = {}, QWidget *parent = nullptr);
 
 // The same with the arguments named, for calls that read better that way:
 //

@@ -45,7 +45,7 @@ QMetaType storedType(FieldType type)
     return QMetaType::fromType<QString>();
 }
 
-} // namespace
+}  // namespace
 
 FieldType FieldTypeOf(QMetaType type)
 {
@@ -97,8 +97,8 @@ void DataSet::addField(const QString &name, FieldType type, int size)
         throw DbError(QStringLiteral("Field '%1' is defined twice.").arg(name));
     if (isActive() && !m_rows.isEmpty())
         throw DbError(QStringLiteral("Fields cannot be added to a dataset holding rows."));
-    QList<FieldDef> base = m_fieldsFromCode ? m_fields.first(m_fields.size() - m_calculations.size())
-                                            : QList<FieldDef>();
+    QList<FieldDef> base =
+        m_fieldsFromCode ? m_fields.first(m_fields.size() - m_calculations.size()) : QList<FieldDef>();
     m_fieldsFromCode = true;
     base.append({name, type, size});
     m_fields = withCalculated(base);
@@ -455,8 +455,8 @@ QVariant DataSet::normalized(const FieldDef &field, const QVariant &value)
         default: ok = result.convert(target); break;
         }
         if (!ok)
-            throw DbError(QStringLiteral("'%1' is not a valid value for the field '%2'.")
-                              .arg(value.toString(), field.name));
+            throw DbError(
+                QStringLiteral("'%1' is not a valid value for the field '%2'.").arg(value.toString(), field.name));
     }
     if (field.type == FieldType::Text && field.size > 0) {
         const QString text = result.toString();
@@ -722,7 +722,7 @@ bool DataSet::passesFilter(const Row &row) const
 {
     const DataRow dataRow(*this, row.values);
     return (!m_filtered || !m_filter || m_filter(dataRow)) && (!m_searchFilter || m_searchFilter(dataRow))
-           && (!m_masterFilter || m_masterFilter(dataRow));
+        && (!m_masterFilter || m_masterFilter(dataRow));
 }
 
 QList<int> DataSet::computeVisible() const
@@ -741,8 +741,8 @@ QList<int> DataSet::computeVisible() const
         keys.append({requireField(s.name), s.descending});
     std::stable_sort(visible.begin(), visible.end(), [&](int a, int b) {
         for (const auto &[field, descending] : keys) {
-            const int c = compareValues(m_fields.at(field).type, m_rows.at(a).values.at(field),
-                                        m_rows.at(b).values.at(field));
+            const int c =
+                compareValues(m_fields.at(field).type, m_rows.at(a).values.at(field), m_rows.at(b).values.at(field));
             if (c != 0)
                 return descending ? c > 0 : c < 0;
         }

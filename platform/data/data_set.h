@@ -71,7 +71,6 @@ class DbConnection;
 class DbQuery;
 class DataSet;
 
-
 enum class FieldType { Text, Integer, Float, Boolean, Date, DateTime, Time, Bytes };
 
 FieldType FieldTypeOf(QMetaType type);
@@ -107,7 +106,11 @@ public:
 
 private:
     friend class DataSet;
-    DataRow(const DataSet &dataSet, const QList<QVariant> &values) : m_dataSet(dataSet), m_values(values) {}
+    DataRow(const DataSet &dataSet, const QList<QVariant> &values)
+        : m_dataSet(dataSet)
+        , m_values(values)
+    {
+    }
     const DataSet &m_dataSet;
     const QList<QVariant> &m_values;
 };
@@ -127,8 +130,8 @@ public:
     void addField(const QString &name, FieldType type, int size = 0);
     int fieldCount() const { return int(m_fields.size()); }
     const FieldDef &field(int index) const { return m_fields.at(index); }
-    int fieldIndex(const QString &name) const;   // -1 when there is none
-    int requireField(const QString &name) const; // throws DbError when there is none
+    int fieldIndex(const QString &name) const;    // -1 when there is none
+    int requireField(const QString &name) const;  // throws DbError when there is none
 
     // A field computed by `calculation` from the row's other fields (those added before
     // it included); it follows the fields of the query or of the code.
@@ -184,8 +187,8 @@ public:
     Bookmark bookmark() const { return bookmarkAt(m_current); }
     Bookmark bookmarkAt(int row) const;
     bool bookmarkValid(const Bookmark &bookmark) const { return rowOf(bookmark) >= 0; }
-    bool gotoBookmark(const Bookmark &bookmark);  // false (current row kept) when not valid
-    int rowOf(const Bookmark &bookmark) const;    // visible row, -1 when not valid
+    bool gotoBookmark(const Bookmark &bookmark);              // false (current row kept) when not valid
+    int rowOf(const Bookmark &bookmark) const;                // visible row, -1 when not valid
     bool locate(const QString &name, const QVariant &value);  // first row with that value
 
     // ---------------------------------------------------------------- writing back
@@ -196,9 +199,9 @@ public:
     bool cachedUpdates() const { return m_cached; }
     bool updatesPending() const;
     int pendingUpdateCount() const;  // rows changed, appended or deleted
-    void applyUpdates();   // throws DbError; the changes stay when it fails
-    void commitUpdates();  // the applied changes become the rows as read
-    void cancelUpdates();  // drops the changes; the rows are shown as they were read
+    void applyUpdates();             // throws DbError; the changes stay when it fails
+    void commitUpdates();            // the applied changes become the rows as read
+    void cancelUpdates();            // drops the changes; the rows are shown as they were read
 
     // ---------------------------------------------------------------- master and detail
     // Each pair: a master field, and the detail's parameter (with a query) or field
@@ -237,14 +240,18 @@ private:
     struct Row
     {
         Row() = default;
-        Row(quint64 rowId, QList<QVariant> rowValues) : id(rowId), values(std::move(rowValues)) {}
+        Row(quint64 rowId, QList<QVariant> rowValues)
+            : id(rowId)
+            , values(std::move(rowValues))
+        {
+        }
 
         quint64 id = 0;
         QList<QVariant> values;
         RowStatus status = RowStatus::Unchanged;
-        quint64 changeOrder = 0;    // when it was last changed, for applying in order
-        QList<QVariant> original;   // Modified: the values as read
-        bool keyReadBack = false;   // Inserted: its key came from an apply not yet committed
+        quint64 changeOrder = 0;   // when it was last changed, for applying in order
+        QList<QVariant> original;  // Modified: the values as read
+        bool keyReadBack = false;  // Inserted: its key came from an apply not yet committed
     };
     struct DeletedRow
     {
@@ -329,7 +336,11 @@ private:
 class ControlsDisabled
 {
 public:
-    explicit ControlsDisabled(DataSet &dataSet) : m_dataSet(dataSet) { m_dataSet.disableControls(); }
+    explicit ControlsDisabled(DataSet &dataSet)
+        : m_dataSet(dataSet)
+    {
+        m_dataSet.disableControls();
+    }
     ~ControlsDisabled() { m_dataSet.enableControls(); }
     ControlsDisabled(const ControlsDisabled &) = delete;
     ControlsDisabled &operator=(const ControlsDisabled &) = delete;

@@ -73,8 +73,7 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
 
 bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!m_editable || !m_dataSet || role != Qt::EditRole || !index.isValid()
-        || index.row() >= m_dataSet->rowCount())
+    if (!m_editable || !m_dataSet || role != Qt::EditRole || !index.isValid() || index.row() >= m_dataSet->rowCount())
         return false;
     m_dataSet->setCurrentRow(index.row());
     m_dataSet->edit();

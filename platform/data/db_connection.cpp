@@ -17,7 +17,7 @@ void runSetUpStatement(QSqlDatabase &db, const QString &sql)
         throw DbError::fromSqlError(q.lastError(), sql);
 }
 
-} // namespace
+}  // namespace
 
 DbConnection::DbConnection()
     : m_name(QStringLiteral("kv_connection_%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
@@ -42,8 +42,8 @@ void DbConnection::open(const ConnectionSettings &settings)
     db.setDatabaseName(settings.database);
     db.setUserName(settings.user);
     db.setPassword(settings.password);
-    QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_RECONNECT=0")
-                          .arg(settings.connectTimeoutSeconds);
+    QString options =
+        QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_RECONNECT=0").arg(settings.connectTimeoutSeconds);
     if (viaSocket)
         options += QStringLiteral(";UNIX_SOCKET=") + settings.socket;
     db.setConnectOptions(options);
@@ -66,8 +66,9 @@ void DbConnection::setUpSession()
 {
     QSqlDatabase db = database();
     runSetUpStatement(db, QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci"));
-    runSetUpStatement(db, QStringLiteral("SET SESSION sql_mode = "
-                                         "TRIM(BOTH ',' FROM CONCAT(@@SESSION.sql_mode, ',NO_BACKSLASH_ESCAPES'))"));
+    runSetUpStatement(db,
+                      QStringLiteral("SET SESSION sql_mode = "
+                                     "TRIM(BOTH ',' FROM CONCAT(@@SESSION.sql_mode, ',NO_BACKSLASH_ESCAPES'))"));
     const QString check = QStringLiteral("SELECT FIND_IN_SET('NO_BACKSLASH_ESCAPES', @@SESSION.sql_mode)");
     QSqlQuery q(db);
     if (!q.exec(check))

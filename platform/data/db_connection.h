@@ -29,7 +29,7 @@ struct ConnectionSettings
     QString database;
     QString user;
     QString password;
-    QString socket;                  // local socket path; when set, it is used instead of TCP
+    QString socket;  // local socket path; when set, it is used instead of TCP
     int connectTimeoutSeconds = 10;
 };
 

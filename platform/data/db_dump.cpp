@@ -111,7 +111,7 @@ void finishFile(const QString &fileName, const QByteArray &tail)
         throw DbError(QStringLiteral("File backup tidak dapat ditulis: ") + file.errorString());
 }
 
-} // namespace
+}  // namespace
 
 QByteArray ClientOptionFileText(const ConnectionSettings &settings)
 {

@@ -15,7 +15,7 @@ QString withoutColon(const QString &name)
     return name.startsWith(u':') ? name.mid(1) : name;
 }
 
-} // namespace
+}  // namespace
 
 DbQuery::DbQuery(DbConnection &connection, const QString &sql)
     : m_connection(connection)
@@ -153,14 +153,17 @@ void DbQuery::checkBindings() const
 {
     const QList<SqlPlaceholder> placeholders = FindSqlPlaceholders(m_sql);
     for (const SqlPlaceholder &p : placeholders) {
-        const bool bound = std::any_of(m_bound.begin(), m_bound.end(), [&](const auto &b) { return b.first == p.name; });
+        const bool bound =
+            std::any_of(m_bound.begin(), m_bound.end(), [&](const auto &b) { return b.first == p.name; });
         if (!bound)
             throw DbError(QStringLiteral("Parameter :%1 is not bound.").arg(p.name), 0, m_sql);
     }
     for (const auto &b : m_bound) {
-        const bool used = std::any_of(placeholders.begin(), placeholders.end(), [&](const auto &p) { return p.name == b.first; });
+        const bool used =
+            std::any_of(placeholders.begin(), placeholders.end(), [&](const auto &p) { return p.name == b.first; });
         if (!used)
-            throw DbError(QStringLiteral("Parameter :%1 is bound but not used by the statement.").arg(b.first), 0, m_sql);
+            throw DbError(QStringLiteral("Parameter :%1 is bound but not used by the statement.").arg(b.first), 0,
+                          m_sql);
     }
     if (!m_bound.empty() && LeadingSqlKeyword(m_sql) == QLatin1String("CALL"))
         throw DbError(QStringLiteral("A CALL takes no bound values; write its arguments into the text."), 0, m_sql);

@@ -105,7 +105,7 @@ void addStatement(QStringList &statements, const QString &text, SqlSyntax syntax
         statements << trimmed;
 }
 
-} // namespace
+}  // namespace
 
 QStringList SplitSqlScript(const QString &script, SqlSyntax syntax)
 {
@@ -163,8 +163,7 @@ QList<SqlPlaceholder> FindSqlPlaceholders(const QString &sql, SqlSyntax syntax)
         }
         const bool colon = sql.at(i) == u':';
         const bool afterName = i > 0 && isIdentifierChar(sql.at(i - 1));
-        if (colon && !afterName && i + 1 < sql.size()
-            && (sql.at(i + 1).isLetter() || sql.at(i + 1) == u'_')) {
+        if (colon && !afterName && i + 1 < sql.size() && (sql.at(i + 1).isLetter() || sql.at(i + 1) == u'_')) {
             qsizetype j = i + 1;
             while (j < sql.size() && isIdentifierChar(sql.at(j)))
                 ++j;
@@ -187,8 +186,7 @@ QString ToPositionalPlaceholders(const QString &sql, const QList<SqlPlaceholder>
 
 bool IsSqlIdentifier(const QString &name)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^[A-Za-z_$][A-Za-z0-9_$]*(\\.[A-Za-z_$][A-Za-z0-9_$]*)?$"));
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_$][A-Za-z0-9_$]*(\\.[A-Za-z_$][A-Za-z0-9_$]*)?$"));
     return pattern.match(name).hasMatch();
 }
 

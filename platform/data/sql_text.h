@@ -28,7 +28,7 @@ QStringList SplitSqlScript(const QString &script, SqlSyntax syntax = {});
 
 struct SqlPlaceholder
 {
-    QString name;      // without the colon
+    QString name;            // without the colon
     qsizetype position = 0;  // of the colon
     qsizetype length = 0;    // colon included
 };

@@ -14,7 +14,7 @@ QString quoted(const QString &identifier)
     return parts.join(u'.');
 }
 
-} // namespace
+}  // namespace
 
 TableWriter::TableWriter(DbConnection &connection, const QString &table)
     : m_connection(connection)
@@ -47,11 +47,11 @@ void TableWriter::loadColumns() const
         c.hasDefault = !q.value(2).isNull();
         c.autoIncrement = q.value(3).toString().contains(QStringLiteral("auto_increment"), Qt::CaseInsensitive);
         const QString type = q.value(4).toString().toLower();
-        c.numeric = QStringList{"tinyint", "smallint", "mediumint", "int", "bigint", "decimal", "float", "double",
-                                "bit", "year"}
+        c.numeric = QStringList{"tinyint", "smallint", "mediumint", "int", "bigint",
+                                "decimal", "float",    "double",    "bit", "year"}
                         .contains(type);
         c.text = type.contains(QStringLiteral("char")) || type.contains(QStringLiteral("text"))
-                 || type == QStringLiteral("enum") || type == QStringLiteral("set");
+            || type == QStringLiteral("enum") || type == QStringLiteral("set");
         columns.append(c);
     }
     q.close();
@@ -153,9 +153,9 @@ qint64 TableWriter::insert(const ColumnValues &values)
     QStringList placeholders;
     for (int i = 0; i < bound.size(); ++i)
         placeholders << QStringLiteral(":v%1").arg(i);
-    DbQuery q(m_connection, QStringLiteral("insert into %1 (%2) values (%3)")
-                                .arg(quoted(m_table), names.join(QStringLiteral(", ")),
-                                     placeholders.join(QStringLiteral(", "))));
+    DbQuery q(m_connection,
+              QStringLiteral("insert into %1 (%2) values (%3)")
+                  .arg(quoted(m_table), names.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", "))));
     for (int i = 0; i < bound.size(); ++i)
         q.bind(QStringLiteral("v%1").arg(i), bound.at(i));
     q.execute();
@@ -189,8 +189,9 @@ void TableWriter::update(const ColumnValues &changed, const ColumnValues &key)
         return;
     QList<QVariant> keyBound;
     const QString where = whereClause(key, keyBound);
-    DbQuery q(m_connection, QStringLiteral("update %1 set %2 where %3")
-                                .arg(quoted(m_table), assignments.join(QStringLiteral(", ")), where));
+    DbQuery q(m_connection,
+              QStringLiteral("update %1 set %2 where %3")
+                  .arg(quoted(m_table), assignments.join(QStringLiteral(", ")), where));
     for (int i = 0; i < bound.size(); ++i)
         q.bind(QStringLiteral("s%1").arg(i), bound.at(i));
     for (int i = 0; i < keyBound.size(); ++i)

@@ -16,7 +16,10 @@ class DbConnection;
 class TransactionManager
 {
 public:
-    explicit TransactionManager(DbConnection &connection) : m_connection(connection) {}
+    explicit TransactionManager(DbConnection &connection)
+        : m_connection(connection)
+    {
+    }
 
     bool isActive() const { return m_depth > 0; }
     // How many begin() calls are open: 1 for a transaction without inner steps.

@@ -6,10 +6,10 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QToolButton>
@@ -43,7 +43,7 @@ SortMarker nextMarker(SortMarker marker)
     return SortMarker::None;
 }
 
-} // namespace
+}  // namespace
 
 DataGrid::DataGrid(QWidget *parent)
     : QWidget(parent)
@@ -468,8 +468,8 @@ QString DataGrid::footerText(int column) const
     case FooterKind::Count: {
         computeSums();
         const QString count = declared.format == ColumnFormat::Number
-                                  ? valueText(column, double(m_countedRows)).trimmed()
-                                  : groupedDigits(m_countedRows, 0);
+            ? valueText(column, double(m_countedRows)).trimmed()
+            : groupedDigits(m_countedRows, 0);
         return count + declared.footerSuffix;
     }
     }
@@ -573,7 +573,8 @@ void DataGrid::applySearchFilter()
     QList<QPair<int, QString>> filters;  // column, text typed in the filter row
     if (isFilterRowVisible())
         for (int column = 0; column < columnCount(); ++column)
-            if (const QString typed = filterText(column); !typed.isEmpty() && ds->fieldIndex(m_columns.at(column).field) >= 0)
+            if (const QString typed = filterText(column);
+                !typed.isEmpty() && ds->fieldIndex(m_columns.at(column).field) >= 0)
                 filters.append({column, typed});
     if (text.isEmpty() && filters.isEmpty()) {
         ds->setSearchFilter({});
@@ -746,9 +747,8 @@ QString DataGrid::groupFooterText(const GridModel::Group &group, int column) con
         }
     }
     case FooterKind::Count: {
-        const QString count = declared.format == ColumnFormat::Number
-                                  ? valueText(column, double(group.count)).trimmed()
-                                  : groupedDigits(group.count, 0);
+        const QString count = declared.format == ColumnFormat::Number ? valueText(column, double(group.count)).trimmed()
+                                                                      : groupedDigits(group.count, 0);
         return count + declared.footerSuffix;
     }
     case FooterKind::None:

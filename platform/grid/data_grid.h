@@ -45,8 +45,8 @@
 
 #include <QColor>
 #include <QHash>
-#include <QSet>
 #include <QMenu>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -131,7 +131,7 @@ public:
     // ---------------------------------------------------------------- footer
     // The footer row is shown while a column has a footer.
     bool isFooterVisible() const;
-    QString footerText(int column) const;  // as shown
+    QString footerText(int column) const;     // as shown
     qint64 footerSumFixed(int column) const;  // the sum times 10000
     double footerSum(int column) const;
     void setFooterText(int column, const QString &text);  // makes it a text footer
@@ -162,7 +162,7 @@ public:
     bool isGroupRowCollapsed(int shownRow) const;
     void toggleGroupRow(int shownRow);  // folds or unfolds the group of a header row
     bool isGroupCollapsed(const QString &path) const { return m_collapsed.contains(path); }
-    QString groupText(const GridModel::Group &group) const;                 // "Kategori: Umum"
+    QString groupText(const GridModel::Group &group) const;                    // "Kategori: Umum"
     QString groupFooterText(const GridModel::Group &group, int column) const;  // as the footer row's
 
     // ---------------------------------------------------------------- tree

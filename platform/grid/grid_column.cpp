@@ -47,8 +47,7 @@ QString FormatSignedPattern(double value, int decimals, const QString &suffix, c
     if (!std::isfinite(value))
         return QString::number(value);
     const QString written = digits(std::abs(value), decimals);
-    const bool zero = std::none_of(written.cbegin(), written.cend(),
-                                   [](QChar c) { return c.isDigit() && c != u'0'; });
+    const bool zero = std::none_of(written.cbegin(), written.cend(), [](QChar c) { return c.isDigit() && c != u'0'; });
     if (zero)
         return zeroText;
     return value < 0 ? QStringLiteral("(%1%2) ").arg(written, suffix) : written + suffix + u' ';

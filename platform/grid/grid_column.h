@@ -73,11 +73,11 @@ struct GridColumn
     Qt::Alignment footerAlignment = {};  // none given: as the column's values
     QString fixedText{};                 // shown in every row of a column without a field
     CellTextFunction cellText{};         // when set, what the cells show
-    QString name{};  // the column's key in stored layouts; the field name when empty
-    QString footerSuffix{};     // FooterKind::Count: written after the count (" Orang")
-    QList<PickItem> pickList{};   // a closed list of texts stored as codes
-    QList<CellButton> buttons{};  // buttons in the cells, from left to right
-    bool alwaysShowButtons = false;  // buttons (and the pick list's) in every row, not the current one only
+    QString name{};                      // the column's key in stored layouts; the field name when empty
+    QString footerSuffix{};              // FooterKind::Count: written after the count (" Orang")
+    QList<PickItem> pickList{};          // a closed list of texts stored as codes
+    QList<CellButton> buttons{};         // buttons in the cells, from left to right
+    bool alwaysShowButtons = false;      // buttons (and the pick list's) in every row, not the current one only
 
     QString key() const { return name.isEmpty() ? field : name; }
 };

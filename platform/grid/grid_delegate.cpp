@@ -154,8 +154,7 @@ bool GridDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const Q
 
 // ---------------------------------------------------------------- pick lists
 
-QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                                    const QModelIndex &index) const
+QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const GridColumn &declared = m_grid.column(index.column());
     if (declared.pickList.isEmpty()) {
@@ -166,9 +165,8 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     for (const PickItem &item : declared.pickList)
         combo->addItem(item.text, item.code);
     // The choice is taken as soon as it is made, as a list of fixed texts should.
-    connect(combo, &QComboBox::activated, this, [this, combo] {
-        emit const_cast<GridDelegate *>(this)->commitData(combo);
-    });
+    connect(combo, &QComboBox::activated, this,
+            [this, combo] { emit const_cast<GridDelegate *>(this)->commitData(combo); });
     if (m_dropDownOnOpen)
         QTimer::singleShot(0, combo, &QComboBox::showPopup);
     m_dropDownOnOpen = false;
@@ -177,8 +175,7 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
 
 void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
-    if (auto *combo = qobject_cast<QComboBox *>(editor);
-        combo && !m_grid.column(index.column()).pickList.isEmpty()) {
+    if (auto *combo = qobject_cast<QComboBox *>(editor); combo && !m_grid.column(index.column()).pickList.isEmpty()) {
         const QVariant code = index.data(Qt::EditRole);
         combo->setCurrentIndex(code.isNull() ? -1 : combo->findData(code.toString()));
         return;
@@ -188,8 +185,7 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
 
 void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
-    if (auto *combo = qobject_cast<QComboBox *>(editor);
-        combo && !m_grid.column(index.column()).pickList.isEmpty()) {
+    if (auto *combo = qobject_cast<QComboBox *>(editor); combo && !m_grid.column(index.column()).pickList.isEmpty()) {
         if (combo->currentIndex() >= 0)
             model->setData(index, combo->currentData(), Qt::EditRole);
         return;

@@ -25,7 +25,7 @@ QList<int> numbers(const QString &text)
     return values;
 }
 
-} // namespace
+}  // namespace
 
 void WriteGridLayout(IniFile &file, const QString &section, const QString &gridName, const GridLayoutState &state)
 {
@@ -58,8 +58,8 @@ bool ReadGridLayout(const IniFile &file, const QString &section, const QString &
         const QList<int> values = numbers(file.value(section, key));
         if (values.size() < 4 || values.at(1) < 0 || values.at(3) < 0 || values.at(3) > 2)
             continue;
-        state.columns.append({key.mid(prefix.size()), values.at(0), values.at(1), values.at(2) != 0,
-                              SortMarker(values.at(3))});
+        state.columns.append(
+            {key.mid(prefix.size()), values.at(0), values.at(1), values.at(2) != 0, SortMarker(values.at(3))});
     }
     return true;
 }

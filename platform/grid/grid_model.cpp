@@ -26,7 +26,7 @@ int compareForGroups(const QVariant &a, const QVariant &b)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 GridModel::GridModel(const DataGrid &grid, QObject *parent)
     : DataSetModel(nullptr, parent)
@@ -161,7 +161,7 @@ void GridModel::arrangeGroups() const
     }
 
     const bool footers = m_grid.hasGroupFooters();
-    QList<int> open;     // group index of the open group at each level
+    QList<int> open;       // group index of the open group at each level
     QList<int> openRank;   // the rank of its value
     int hiddenBelow = -1;  // the outermost open level whose group is collapsed, -1 none
     m_rows.reserve(count + count / 8);
@@ -200,7 +200,7 @@ void GridModel::arrangeGroups() const
             group.column = levels.at(l).column;
             group.value = ds->valueAt(row, levels.at(l).field);
             group.path = (l > 0 ? m_groups.at(open.at(l - 1)).path + QChar(0x1f) : QString())
-                         + (group.value.isNull() ? QStringLiteral("\x1e") : group.value.toString());
+                + (group.value.isNull() ? QStringLiteral("\x1e") : group.value.toString());
             m_groups.append(group);
             open.append(int(m_groups.size()) - 1);
             openRank.append(ranks.at(l).at(row));

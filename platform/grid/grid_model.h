@@ -28,11 +28,11 @@ public:
     struct Group
     {
         RowKind kind = RowKind::GroupHeader;
-        int level = 0;          // 0: the outermost group column
-        int column = -1;        // the grid column grouped by
-        QVariant value;         // the group's value in that column
-        QString path;           // the values of this group and its parents: the group's identity
-        int count = 0;          // data rows in the group
+        int level = 0;            // 0: the outermost group column
+        int column = -1;          // the grid column grouped by
+        QVariant value;           // the group's value in that column
+        QString path;             // the values of this group and its parents: the group's identity
+        int count = 0;            // data rows in the group
         QHash<int, qint64> sums;  // column -> fixed-point sum of its rows
     };
 
@@ -83,6 +83,6 @@ private:
     mutable QList<int> m_rows;        // model row -> data row, or -(group index + 1)
     mutable QList<int> m_modelRowOf;  // data row -> model row, -1 when hidden
     mutable QList<Group> m_groups;
-    mutable QList<int> m_depth;       // tree: model row -> depth
-    mutable QList<int> m_ordinal;     // model row -> data rows shown before it
+    mutable QList<int> m_depth;    // tree: model row -> depth
+    mutable QList<int> m_ordinal;  // model row -> data rows shown before it
 };

@@ -4,16 +4,16 @@
 #include "platform/grid/grid_model.h"
 
 #include <QApplication>
+#include <QDrag>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QToolButton>
-#include <QDrag>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStyleOptionHeader>
+#include <QToolButton>
 
 // ---------------------------------------------------------------- the table
 
@@ -134,8 +134,7 @@ void GridView::paintEvent(QPaintEvent *event)
         return;
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
-    painter.drawText(viewport()->rect().adjusted(4, 8, -4, 0), Qt::AlignHCenter | Qt::AlignTop,
-                     m_grid.emptyDataText());
+    painter.drawText(viewport()->rect().adjusted(4, 8, -4, 0), Qt::AlignHCenter | Qt::AlignTop, m_grid.emptyDataText());
 }
 
 void GridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
@@ -196,9 +195,8 @@ QLineEdit *GridTitleHeader::filterEdit(int column)
         edit->setClearButtonEnabled(false);
         edit->setAccessibleName(QStringLiteral("Filter %1").arg(m_grid.column(editColumn).title));
         edit->hide();
-        connect(edit, &QLineEdit::textChanged, this, [this, editColumn](const QString &text) {
-            emit filterTextChanged(editColumn, text);
-        });
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, editColumn](const QString &text) { emit filterTextChanged(editColumn, text); });
         m_filterEdits.append(edit);
     }
     return m_filterEdits.at(column);

@@ -22,10 +22,10 @@ QLineEdit *makePasswordEdit(const QString &name)
     return edit;
 }
 
-} // namespace
+}  // namespace
 
-TFChangePassword::TFChangePassword(const PasswordRuleUser &user, const PasswordRuleSettings &rule,
-                                   StorePassword store, QWidget *parent)
+TFChangePassword::TFChangePassword(const PasswordRuleUser &user, const PasswordRuleSettings &rule, StorePassword store,
+                                   QWidget *parent)
     : QDialog(parent)
     , m_user(user)
     , m_rule(rule)
@@ -90,4 +90,7 @@ void TFChangePassword::saveClicked()
     done(1);
 }
 
-void TFChangePassword::cancelClicked() { done(2); }
+void TFChangePassword::cancelClicked()
+{
+    done(2);
+}

@@ -83,4 +83,7 @@ void TFLogin::okClicked()
     m_passwordEdit->selectAll();
 }
 
-void TFLogin::cancelClicked() { done(2); }
+void TFLogin::cancelClicked()
+{
+    done(2);
+}

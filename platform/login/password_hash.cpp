@@ -9,9 +9,12 @@ QString md5Hex(const QString &text)
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
-} // namespace
+}  // namespace
 
-QString PasswordHash(const QString &password) { return md5Hex(password); }
+QString PasswordHash(const QString &password)
+{
+    return md5Hex(password);
+}
 
 bool PasswordMatches(const QString &typed, const QString &hash)
 {

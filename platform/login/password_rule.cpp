@@ -9,7 +9,7 @@ PasswordCheck failure(const QString &message, PasswordField focus)
     return PasswordCheck{false, message, focus};
 }
 
-} // namespace
+}  // namespace
 
 QString ForbiddenPasswordText(const QString &userName, const QString &userLogin)
 {
@@ -28,8 +28,7 @@ PasswordCheck CheckNewPassword(const PasswordChange &change, const PasswordRuleU
     if (settings.forcePassword && change.newPassword.isEmpty())
         return failure(QStringLiteral("Password harus diisi"), PasswordField::New);
     if (change.newPassword.size() < settings.minimumLength)
-        return failure(QStringLiteral("Minimum password %1 karakter").arg(settings.minimumLength),
-                       PasswordField::New);
+        return failure(QStringLiteral("Minimum password %1 karakter").arg(settings.minimumLength), PasswordField::New);
     if (ForbiddenPasswordText(user.userName, user.userLogin).contains(change.newPassword.toLower()))
         return failure(QStringLiteral("Password baru tidak valid!"
                                       "\rPassword tidak boleh sama dengan username/nama Anda."

@@ -20,7 +20,7 @@ enum class PasswordField { None, Current, New, Confirmation };
 
 struct PasswordChange
 {
-    QString current;       // as typed
+    QString current;  // as typed
     QString newPassword;
     QString confirmation;
 };

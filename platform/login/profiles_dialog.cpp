@@ -10,9 +10,15 @@ TFProfiles::TFProfiles(const UserAdminContext &context, QWidget *parent)
     refresh();
 }
 
-QList<UserRecord> TFProfiles::readRows() { return m_store.profiles(); }
+QList<UserRecord> TFProfiles::readRows()
+{
+    return m_store.profiles();
+}
 
-QStringList TFProfiles::cellsOf(const UserRecord &row) const { return {row.name}; }
+QStringList TFProfiles::cellsOf(const UserRecord &row) const
+{
+    return {row.name};
+}
 
 bool TFProfiles::selectName(const QString &name)
 {

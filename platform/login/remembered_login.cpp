@@ -19,7 +19,7 @@ QString getText(const QByteArray &buffer, int offset)
     return QString::fromLatin1(buffer.constData() + offset + 1, length);
 }
 
-} // namespace
+}  // namespace
 
 QByteArray EncodeRememberedLogin(const RememberedLogin &remembered)
 {

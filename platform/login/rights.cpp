@@ -39,7 +39,7 @@ void collectMenu(const QList<QAction *> &actions, int depth, QList<RightItem> &i
     }
 }
 
-} // namespace
+}  // namespace
 
 UserRights UserRights::everything()
 {
@@ -63,7 +63,8 @@ UserRights LoadUserRights(DbConnection &connection, const QString &module, const
 QSet<QString> LoadRightNames(DbConnection &connection, const QString &module, int id)
 {
     QSet<QString> names;
-    DbQuery q(connection, QStringLiteral("select UCCompName from UCTabRights where UCIdUser = :id and UCModule = :module"));
+    DbQuery q(connection,
+              QStringLiteral("select UCCompName from UCTabRights where UCIdUser = :id and UCModule = :module"));
     q.bind(QStringLiteral("id"), id);
     q.bind(QStringLiteral("module"), module);
     for (q.open(); !q.eof(); q.next())

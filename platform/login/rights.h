@@ -24,7 +24,10 @@ class UserRights
 {
 public:
     UserRights() = default;  // no right at all: nobody is logged in
-    explicit UserRights(QSet<QString> names) : m_names(std::move(names)) {}
+    explicit UserRights(QSet<QString> names)
+        : m_names(std::move(names))
+    {
+    }
     static UserRights everything();
 
     bool allows(const QString &name) const { return m_all || m_names.contains(name); }

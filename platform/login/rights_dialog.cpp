@@ -11,7 +11,7 @@ namespace {
 
 constexpr int NameRole = Qt::UserRole;
 
-} // namespace
+}  // namespace
 
 TFRights::TFRights(DbConnection &connection, const QString &module, int id, const QString &name,
                    const QList<RightItem> &items, QWidget *parent)
@@ -90,4 +90,7 @@ void TFRights::saveClicked()
     done(1);
 }
 
-void TFRights::cancelClicked() { done(2); }
+void TFRights::cancelClicked()
+{
+    done(2);
+}

@@ -21,7 +21,7 @@ UserControl *&applicationControl()
     return instance;
 }
 
-} // namespace
+}  // namespace
 
 UserControl::UserControl(DbConnection &connection, UserControlSettings settings)
     : m_connection(connection)
@@ -43,8 +43,7 @@ void UserControl::setUpAdmin()
     UserStore store(m_connection);
     const QString initial = m_settings.initialAdminPassword ? m_settings.initialAdminPassword() : QString();
     switch (store.ensureAdmin(initial)) {
-    case AdminSetUp::Present:
-        break;
+    case AdminSetUp::Present: break;
     case AdminSetUp::Created:
     case AdminSetUp::PasswordSet:
         if (m_settings.usedInitialAdminPassword)
@@ -103,8 +102,7 @@ bool UserControl::changePassword(QWidget *parent)
         return false;
     const PasswordRuleUser ruleUser{m_user.passwordHash, m_user.userName, m_user.userLogin};
     TFChangePassword dialog(
-        ruleUser, m_settings.passwordRule, [this](const QString &password) { changeStoredPassword(password); },
-        parent);
+        ruleUser, m_settings.passwordRule, [this](const QString &password) { changeStoredPassword(password); }, parent);
     return ExecModal(dialog) == TagAccepted;
 }
 
@@ -125,16 +123,24 @@ void UserControl::showUsers(QWidget *parent)
 
 void UserControl::showProfiles(QWidget *parent)
 {
-    UserAdminContext context{&m_connection, m_settings.applicationId,
+    UserAdminContext context{&m_connection,
+                             m_settings.applicationId,
                              m_rightsWindow ? CollectRightItems(m_rightsWindow) : QList<RightItem>(),
-                             m_settings.passwordRule, {}};
+                             m_settings.passwordRule,
+                             {}};
     TFProfiles dialog(context, parent);
     ExecModal(dialog);
 }
 
-void SetApplicationUserControl(UserControl *control) { applicationControl() = control; }
+void SetApplicationUserControl(UserControl *control)
+{
+    applicationControl() = control;
+}
 
-UserControl *ApplicationUserControl() { return applicationControl(); }
+UserControl *ApplicationUserControl()
+{
+    return applicationControl();
+}
 
 TUserDef &CurrentUser()
 {

@@ -7,9 +7,9 @@
 
 struct TUserDef
 {
-    int userId = 0;           // sys_user.id; 0: nobody is logged in
-    QString userName;         // display name: nama_depan trimmed, or the login when empty
-    QString userLogin;        // sys_user.uid as stored (not as typed)
+    int userId = 0;     // sys_user.id; 0: nobody is logged in
+    QString userName;   // display name: nama_depan trimmed, or the login when empty
+    QString userLogin;  // sys_user.uid as stored (not as typed)
     // The md5 hex of the password entered at login or last changed. The password itself
     // is never kept: the screen lock and the change-password rule compare hashes.
     QString passwordHash;
@@ -18,9 +18,9 @@ struct TUserDef
     bool privileged = false;  // uc_priv 1 on the user row or on his profile: every right
 
     // Kept by the program for the session.
-    QString activeUnit;       // code of the chosen work unit; empty between sessions
+    QString activeUnit;  // code of the chosen work unit; empty between sessions
     int workYear = 0;
-    QString token;            // 32 lower-case hex digits; names the session's work tables
+    QString token;  // 32 lower-case hex digits; names the session's work tables
 
     bool isLoggedIn() const { return userId != 0; }
 };

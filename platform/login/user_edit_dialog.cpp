@@ -23,7 +23,7 @@ QLineEdit *makeEdit(const QString &name, int maxLength)
     return edit;
 }
 
-} // namespace
+}  // namespace
 
 TFUserEdit::TFUserEdit(UserStore &store, const UserRecord &record, const QList<UserRecord> &profiles,
                        int minimumPasswordLength, QWidget *parent)
@@ -98,7 +98,10 @@ UserRecord TFUserEdit::record() const
     return row;
 }
 
-QString TFUserEdit::password() const { return m_passwordEdit->text(); }
+QString TFUserEdit::password() const
+{
+    return m_passwordEdit->text();
+}
 
 bool TFUserEdit::refuse(const QString &message, QLineEdit *focus)
 {
@@ -120,9 +123,12 @@ void TFUserEdit::saveClicked()
     if (newPassword != m_confirmationEdit->text())
         return void(refuse(QStringLiteral("Kata sandi baru dan konfirmasi harus sama."), m_passwordEdit));
     if (!newPassword.isEmpty() && newPassword.size() < m_minimumPasswordLength)
-        return void(refuse(QStringLiteral("Minimum password %1 karakter").arg(m_minimumPasswordLength),
-                           m_passwordEdit));
+        return void(
+            refuse(QStringLiteral("Minimum password %1 karakter").arg(m_minimumPasswordLength), m_passwordEdit));
     done(1);
 }
 
-void TFUserEdit::cancelClicked() { done(2); }
+void TFUserEdit::cancelClicked()
+{
+    done(2);
+}

@@ -20,7 +20,7 @@ QPushButton *makeButton(const QString &name, const QString &text)
     return button;
 }
 
-} // namespace
+}  // namespace
 
 UserListDialog::UserListDialog(const UserAdminContext &context, const QString &objectName, const QString &caption,
                                const QStringList &headers, QWidget *parent)

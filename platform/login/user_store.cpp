@@ -11,8 +11,7 @@ namespace {
 
 // Row keys are not checked by the program; they are kept filled, from the row's own
 // columns, so the column keeps its meaning for other tools.
-const QString RowKeyExpression =
-    QStringLiteral("md5(concat_ws('|', id, uid, pwd, uc_priv, uc_type_rec, uc_profile))");
+const QString RowKeyExpression = QStringLiteral("md5(concat_ws('|', id, uid, pwd, uc_priv, uc_type_rec, uc_profile))");
 
 const QString RecordColumns =
     QStringLiteral("select id, nama_depan, uid, email, uc_priv, uc_profile, uc_type_rec from sys_user ");
@@ -31,7 +30,7 @@ void commitOrThrow(TransactionGuard &transaction)
         throw DbError(failure);
 }
 
-} // namespace
+}  // namespace
 
 std::optional<TUserDef> UserStore::authenticate(const QString &login, const QString &password)
 {
@@ -56,15 +55,16 @@ std::optional<TUserDef> UserStore::authenticate(const QString &login, const QStr
     user.passwordHash = PasswordHash(password);
     user.email = q.value(QStringLiteral("email")).toString();
     user.profileId = q.value(QStringLiteral("uc_profile")).toInt();
-    user.privileged = q.value(QStringLiteral("uc_priv")).toInt() == 1
-                      || q.value(QStringLiteral("profile_priv")).toInt() == 1;
+    user.privileged =
+        q.value(QStringLiteral("uc_priv")).toInt() == 1 || q.value(QStringLiteral("profile_priv")).toInt() == 1;
     return user;
 }
 
 AdminSetUp UserStore::ensureAdmin(const QString &initialPassword)
 {
-    DbQuery find(m_connection, QStringLiteral("select id, pwd from sys_user where uid = :uid and uc_type_rec = 'U' "
-                                              "order by id limit 1"));
+    DbQuery find(m_connection,
+                 QStringLiteral("select id, pwd from sys_user where uid = :uid and uc_type_rec = 'U' "
+                                "order by id limit 1"));
     find.bind(QStringLiteral("uid"), AdminLogin);
     find.open();
     const bool present = !find.eof();
@@ -89,8 +89,8 @@ AdminSetUp UserStore::ensureAdmin(const QString &initialPassword)
 
 void UserStore::setPassword(int userId, const QString &newPassword)
 {
-    DbQuery q(m_connection, QStringLiteral("update sys_user set pwd = :pwd, uc_key = %1 where id = :id")
-                                .arg(RowKeyExpression));
+    DbQuery q(m_connection,
+              QStringLiteral("update sys_user set pwd = :pwd, uc_key = %1 where id = :id").arg(RowKeyExpression));
     q.bind(QStringLiteral("pwd"), PasswordHash(newPassword));
     q.bind(QStringLiteral("id"), userId);
     q.execute();
@@ -134,8 +134,9 @@ std::optional<UserRecord> UserStore::record(int id)
 
 bool UserStore::loginTaken(const QString &login, int exceptId)
 {
-    DbQuery q(m_connection, QStringLiteral("select id from sys_user where uc_type_rec = 'U' and uid = :uid "
-                                           "and id <> :id limit 1"));
+    DbQuery q(m_connection,
+              QStringLiteral("select id from sys_user where uc_type_rec = 'U' and uid = :uid "
+                             "and id <> :id limit 1"));
     q.bind(QStringLiteral("uid"), text(login.left(UserLoginWidth)));
     q.bind(QStringLiteral("id"), exceptId);
     q.open();
@@ -188,8 +189,9 @@ void UserStore::deleteUser(int id)
 
 int UserStore::addProfile(const QString &name)
 {
-    DbQuery q(m_connection, QStringLiteral("insert into sys_user (nama_depan, uid, pwd, uc_priv, uc_type_rec, "
-                                           "uc_profile) values (:nama, '', '', 0, 'P', 0)"));
+    DbQuery q(m_connection,
+              QStringLiteral("insert into sys_user (nama_depan, uid, pwd, uc_priv, uc_type_rec, "
+                             "uc_profile) values (:nama, '', '', 0, 'P', 0)"));
     q.bind(QStringLiteral("nama"), text(name.left(UserNameWidth)));
     q.execute();
     const int id = int(q.lastInsertId());
@@ -201,8 +203,9 @@ int UserStore::addProfile(const QString &name)
 
 void UserStore::renameProfile(int id, const QString &name)
 {
-    DbQuery q(m_connection, QStringLiteral("update sys_user set nama_depan = :nama where id = :id "
-                                           "and uc_type_rec = 'P'"));
+    DbQuery q(m_connection,
+              QStringLiteral("update sys_user set nama_depan = :nama where id = :id "
+                             "and uc_type_rec = 'P'"));
     q.bind(QStringLiteral("nama"), text(name.left(UserNameWidth)));
     q.bind(QStringLiteral("id"), id);
     q.execute();
@@ -212,9 +215,10 @@ void UserStore::deleteProfile(int id)
 {
     TransactionGuard transaction(m_connection.transactions());
     DeleteRights(m_connection, id);
-    DbQuery members(m_connection, QStringLiteral("update sys_user set uc_profile = 0, uc_key = %1 "
-                                                 "where uc_profile = :id and uc_type_rec = 'U'")
-                                      .arg(RowKeyExpression));
+    DbQuery members(m_connection,
+                    QStringLiteral("update sys_user set uc_profile = 0, uc_key = %1 "
+                                   "where uc_profile = :id and uc_type_rec = 'U'")
+                        .arg(RowKeyExpression));
     members.bind(QStringLiteral("id"), id);
     members.execute();
     DbQuery q(m_connection, QStringLiteral("delete from sys_user where id = :id and uc_type_rec = 'P'"));

@@ -46,7 +46,10 @@ enum class AdminSetUp {
 class UserStore
 {
 public:
-    explicit UserStore(DbConnection &connection) : m_connection(connection) {}
+    explicit UserStore(DbConnection &connection)
+        : m_connection(connection)
+    {
+    }
 
     // The user row whose login is the given text and whose pwd is the md5 hex of the
     // password; profiles never log in. Fills the identity of TUserDef (the display name

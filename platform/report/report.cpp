@@ -10,7 +10,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-Report::Report() : m_formatter(std::make_shared<ReportFormatter>()) {}
+Report::Report()
+    : m_formatter(std::make_shared<ReportFormatter>())
+{
+}
 
 Report::~Report() = default;
 
@@ -109,16 +112,22 @@ void Report::setPageSetup(const ReportPageSetup &setup)
         throw ReportError(QStringLiteral("Belum ada template laporan yang dimuat."));
     const QSizeF size = setup.pageSize;
     const QMarginsF &m = setup.margins;
-    if (size.width() <= 0 || size.height() <= 0 || m.left() < 0 || m.top() < 0 || m.right() < 0
-        || m.bottom() < 0 || m.left() + m.right() >= size.width() || m.top() + m.bottom() >= size.height())
+    if (size.width() <= 0 || size.height() <= 0 || m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0
+        || m.left() + m.right() >= size.width() || m.top() + m.bottom() >= size.height())
         throw ReportError(QStringLiteral("Margin terlalu besar untuk ukuran kertas ini."));
     m_template->pageSize = size;
     m_template->margins = m;
 }
 
-QString Report::filePath() const { return m_template ? m_template->filePath : QString(); }
+QString Report::filePath() const
+{
+    return m_template ? m_template->filePath : QString();
+}
 
-QString Report::fileName() const { return QFileInfo(filePath()).fileName(); }
+QString Report::fileName() const
+{
+    return QFileInfo(filePath()).fileName();
+}
 
 ReportObject *Report::findComponent(const QString &name) const
 {

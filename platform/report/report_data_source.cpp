@@ -1,7 +1,8 @@
 #include "platform/report/report_data_source.h"
 
 ReportTable::ReportTable(const QString &name, const QStringList &fields)
-    : m_name(name), m_fields(fields)
+    : m_name(name)
+    , m_fields(fields)
 {
     for (int i = 0; i < fields.size(); ++i)
         m_columnOf.insert(fields.at(i), i);

@@ -27,7 +27,10 @@ const QByteArray kMagic("KVREPORT");
 constexpr quint16 kVersion = 1;
 constexpr auto kStreamVersion = QDataStream::Qt_6_4;
 
-QString Native(const QString &path) { return QDir::toNativeSeparators(path); }
+QString Native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
 
 [[noreturn]] void NotAReport(const QString &path)
 {
@@ -46,8 +49,8 @@ QDataStream &operator>>(QDataStream &in, ReportFontSpec &font)
 
 void WriteItem(QDataStream &out, const ReportItem &item)
 {
-    out << qint32(item.kind) << item.objectName << item.rect << item.line << item.penWidth << item.color
-        << item.fill << item.font << qint32(item.alignment) << item.text << item.value << item.valueIsMoney;
+    out << qint32(item.kind) << item.objectName << item.rect << item.line << item.penWidth << item.color << item.fill
+        << item.font << qint32(item.alignment) << item.text << item.value << item.valueIsMoney;
     out << qint32(item.lines.size());
     for (const ReportTextLine &line : item.lines) {
         out << line.text << line.rect << qint32(line.runs.size());
@@ -70,8 +73,8 @@ int ReadCount(QDataStream &in)
 bool ReadItem(QDataStream &in, ReportItem &item)
 {
     qint32 kind = 0, alignment = 0;
-    in >> kind >> item.objectName >> item.rect >> item.line >> item.penWidth >> item.color >> item.fill
-        >> item.font >> alignment >> item.text >> item.value >> item.valueIsMoney;
+    in >> kind >> item.objectName >> item.rect >> item.line >> item.penWidth >> item.color >> item.fill >> item.font
+        >> alignment >> item.text >> item.value >> item.valueIsMoney;
     if (kind < int(ReportItemKind::Text) || kind > int(ReportItemKind::Image))
         return false;
     item.kind = ReportItemKind(kind);
@@ -95,9 +98,12 @@ bool ReadItem(QDataStream &in, ReportItem &item)
     return in.status() == QDataStream::Ok;
 }
 
-} // namespace
+}  // namespace
 
-QString ReportDocumentFileSuffix() { return QStringLiteral("kvr"); }
+QString ReportDocumentFileSuffix()
+{
+    return QStringLiteral("kvr");
+}
 
 void SaveReportDocument(const ReportDocument &document, const QString &path)
 {

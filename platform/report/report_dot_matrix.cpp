@@ -19,7 +19,12 @@ QStringList ReportPageAsText(const ReportDocument &document, int page, const Rep
     const int columns = grid.columns(document);
     const int pageRows = qMax(1, int(document.pageSize.height() / grid.lineHeight + 0.001));
 
-    struct Placed { qreal top; const ReportItem *item; const ReportTextLine *line; };
+    struct Placed
+    {
+        qreal top;
+        const ReportItem *item;
+        const ReportTextLine *line;
+    };
     QList<Placed> lines;
     for (const ReportItem &item : document.pages.at(page).items)
         if (item.kind == ReportItemKind::Text)

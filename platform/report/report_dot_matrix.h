@@ -12,7 +12,7 @@
 
 struct ReportTextGrid
 {
-    qreal charWidth = 25.4 / 17; // millimetres
+    qreal charWidth = 25.4 / 17;  // millimetres
     qreal lineHeight = 25.4 / 6;
 
     int columns(const ReportDocument &document) const;

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr qreal kSameEdge = 1.0; // millimetres within which edges count as one
+constexpr qreal kSameEdge = 1.0;  // millimetres within which edges count as one
 
 [[noreturn]] void CannotWrite(const QString &path, const QString &reason = QString())
 {
@@ -49,9 +49,15 @@ int ClusterOf(const QList<qreal> &starts, qreal value)
     return qMax(0, int(it - starts.begin()) - 1);
 }
 
-QString HtmlEscaped(const QString &text) { return text.toHtmlEscaped(); }
+QString HtmlEscaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
 
-QString Mm(qreal value) { return QString::number(value, 'f', 2) + QLatin1String("mm"); }
+QString Mm(qreal value)
+{
+    return QString::number(value, 'f', 2) + QLatin1String("mm");
+}
 
 QString HtmlLine(const ReportTextLine &line)
 {
@@ -88,12 +94,19 @@ void HtmlPage(QString &out, const ReportDocument &document, const ReportPage &pa
         if (item.kind == ReportItemKind::Line) {
             out += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"%5\" "
                                   "stroke-width=\"%6\"/>\n")
-                       .arg(item.line.x1()).arg(item.line.y1()).arg(item.line.x2()).arg(item.line.y2())
-                       .arg(item.color.name()).arg(item.penWidth);
+                       .arg(item.line.x1())
+                       .arg(item.line.y1())
+                       .arg(item.line.x2())
+                       .arg(item.line.y2())
+                       .arg(item.color.name())
+                       .arg(item.penWidth);
         } else if (item.kind == ReportItemKind::Rect) {
             out += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\" "
                                   "stroke=\"%6\" stroke-width=\"%7\"/>\n")
-                       .arg(item.rect.x()).arg(item.rect.y()).arg(item.rect.width()).arg(item.rect.height())
+                       .arg(item.rect.x())
+                       .arg(item.rect.y())
+                       .arg(item.rect.width())
+                       .arg(item.rect.height())
                        .arg(item.fill.isValid() ? item.fill.name() : QStringLiteral("none"))
                        .arg(item.penWidth > 0 ? item.color.name() : QStringLiteral("none"))
                        .arg(item.penWidth);
@@ -108,15 +121,16 @@ void HtmlPage(QString &out, const ReportDocument &document, const ReportPage &pa
             item.image.save(&buffer, "PNG");
             out += QStringLiteral("<img style=\"left:%1;top:%2;width:%3;height:%4\" alt=\"%5\" "
                                   "src=\"data:image/png;base64,%6\"/>\n")
-                       .arg(Mm(item.rect.x()), Mm(item.rect.y()), Mm(item.rect.width()),
-                            Mm(item.rect.height()), HtmlEscaped(item.objectName),
-                            QString::fromLatin1(png.toBase64()));
+                       .arg(Mm(item.rect.x()), Mm(item.rect.y()), Mm(item.rect.width()), Mm(item.rect.height()),
+                            HtmlEscaped(item.objectName), QString::fromLatin1(png.toBase64()));
         } else if (item.kind == ReportItemKind::Text) {
-            const QString align = (item.alignment & Qt::AlignRight)     ? QStringLiteral("right")
-                                  : (item.alignment & Qt::AlignHCenter) ? QStringLiteral("center")
-                                                                        : QStringLiteral("left");
+            const QString align = (item.alignment & Qt::AlignRight) ? QStringLiteral("right")
+                : (item.alignment & Qt::AlignHCenter)               ? QStringLiteral("center")
+                                                                    : QStringLiteral("left");
             QString style = QStringLiteral("font-family:'%1';font-size:%2pt;text-align:%3;color:%4")
-                                .arg(item.font.family).arg(item.font.size).arg(align, item.color.name());
+                                .arg(item.font.family)
+                                .arg(item.font.size)
+                                .arg(align, item.color.name());
             if (item.font.bold)
                 style += QLatin1String(";font-weight:bold");
             if (item.font.italic)
@@ -126,8 +140,8 @@ void HtmlPage(QString &out, const ReportDocument &document, const ReportPage &pa
             for (const ReportTextLine &line : item.lines)
                 out += QStringLiteral("<div class=\"t\" style=\"left:%1;top:%2;width:%3;height:%4;"
                                       "line-height:%4;%5\">%6</div>\n")
-                           .arg(Mm(line.rect.x()), Mm(line.rect.y()), Mm(line.rect.width()),
-                                Mm(line.rect.height()), style, HtmlLine(line));
+                           .arg(Mm(line.rect.x()), Mm(line.rect.y()), Mm(line.rect.width()), Mm(line.rect.height()),
+                                style, HtmlLine(line));
         }
     }
     out += QLatin1String("</div>\n");
@@ -136,15 +150,15 @@ void HtmlPage(QString &out, const ReportDocument &document, const ReportPage &pa
 QString CsvField(const QString &text)
 {
     // Quotes only where the field needs them.
-    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"'))
-        && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
+        && !text.contains(QLatin1Char('\r')))
         return text;
     QString quoted = text;
     quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-} // namespace
+}  // namespace
 
 QString ReportExportSuffix(ReportExportFormat format)
 {
@@ -176,8 +190,9 @@ QString ReportExportCaption(ReportExportFormat format)
 
 QList<ReportExportFormat> ReportExportFormats()
 {
-    return {ReportExportFormat::Pdf, ReportExportFormat::Html, ReportExportFormat::Xlsx,
-            ReportExportFormat::XmlSpreadsheet, ReportExportFormat::Rtf, ReportExportFormat::Csv,
+    return {ReportExportFormat::Pdf,      ReportExportFormat::Html,
+            ReportExportFormat::Xlsx,     ReportExportFormat::XmlSpreadsheet,
+            ReportExportFormat::Rtf,      ReportExportFormat::Csv,
             ReportExportFormat::DotMatrix};
 }
 
@@ -249,15 +264,14 @@ QByteArray ReportCsv(const ReportDocument &document)
 
 QByteArray ReportHtml(const ReportDocument &document)
 {
-    QString out = QStringLiteral(
-                      "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\"/>\n<title>%1</title>\n"
-                      "<style>\nbody{margin:0;background:#fff}\n"
-                      ".page{position:relative;overflow:hidden;background:#fff;margin-bottom:5mm;"
-                      "border-bottom:1px dashed #999}\n"
-                      ".page .g{position:absolute;left:0;top:0}\n"
-                      ".page img{position:absolute}\n"
-                      ".page .t{position:absolute;white-space:pre;overflow:visible}\n"
-                      "</style>\n</head>\n<body>\n")
+    QString out = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\"/>\n<title>%1</title>\n"
+                                 "<style>\nbody{margin:0;background:#fff}\n"
+                                 ".page{position:relative;overflow:hidden;background:#fff;margin-bottom:5mm;"
+                                 "border-bottom:1px dashed #999}\n"
+                                 ".page .g{position:absolute;left:0;top:0}\n"
+                                 ".page img{position:absolute}\n"
+                                 ".page .t{position:absolute;white-space:pre;overflow:visible}\n"
+                                 "</style>\n</head>\n<body>\n")
                       .arg(HtmlEscaped(document.name));
     for (const ReportPage &page : document.pages)
         HtmlPage(out, document, page);
@@ -281,8 +295,7 @@ void WriteReportXlsx(const ReportDocument &document, const QString &path)
     format_set_bold(boldMoney);
 
     for (int c = 0; c < grid.columnLefts.size(); ++c) {
-        const qreal right = c + 1 < grid.columnLefts.size() ? grid.columnLefts.at(c + 1)
-                                                            : document.pageSize.width();
+        const qreal right = c + 1 < grid.columnLefts.size() ? grid.columnLefts.at(c + 1) : document.pageSize.width();
         // Roughly two millimetres to a character of the sheet's standard width.
         const double width = qBound(2.0, double(right - grid.columnLefts.at(c)) / 2.0, 100.0);
         worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), width, nullptr);
@@ -294,8 +307,7 @@ void WriteReportXlsx(const ReportDocument &document, const QString &path)
             if (cell.text.isEmpty())
                 continue;
             if (cell.value.isValid()) {
-                lxw_format *format = cell.valueIsMoney ? (cell.bold ? boldMoney : money)
-                                                       : (cell.bold ? bold : nullptr);
+                lxw_format *format = cell.valueIsMoney ? (cell.bold ? boldMoney : money) : (cell.bold ? bold : nullptr);
                 worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), cell.value.toDouble(), format);
             } else {
                 worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), cell.text.toUtf8().constData(),
@@ -319,26 +331,12 @@ void WriteReportXlsx(const ReportDocument &document, const QString &path)
 void ExportReport(const ReportDocument &document, ReportExportFormat format, const QString &path)
 {
     switch (format) {
-    case ReportExportFormat::Pdf:
-        WriteReportPdf(document, path);
-        return;
-    case ReportExportFormat::Html:
-        WriteFile(path, ReportHtml(document));
-        return;
-    case ReportExportFormat::Csv:
-        WriteFile(path, ReportCsv(document));
-        return;
-    case ReportExportFormat::Xlsx:
-        WriteReportXlsx(document, path);
-        return;
-    case ReportExportFormat::XmlSpreadsheet:
-        WriteFile(path, ReportXmlSpreadsheet(document));
-        return;
-    case ReportExportFormat::Rtf:
-        WriteFile(path, ReportRtf(document));
-        return;
-    case ReportExportFormat::DotMatrix:
-        WriteFile(path, ReportDotMatrixText(document).toUtf8());
-        return;
+    case ReportExportFormat::Pdf: WriteReportPdf(document, path); return;
+    case ReportExportFormat::Html: WriteFile(path, ReportHtml(document)); return;
+    case ReportExportFormat::Csv: WriteFile(path, ReportCsv(document)); return;
+    case ReportExportFormat::Xlsx: WriteReportXlsx(document, path); return;
+    case ReportExportFormat::XmlSpreadsheet: WriteFile(path, ReportXmlSpreadsheet(document)); return;
+    case ReportExportFormat::Rtf: WriteFile(path, ReportRtf(document)); return;
+    case ReportExportFormat::DotMatrix: WriteFile(path, ReportDotMatrixText(document).toUtf8()); return;
     }
 }

@@ -26,7 +26,7 @@ QString ReportExportFileFilter(ReportExportFormat format);  // for the save dial
 
 struct ReportGridCell
 {
-    QString text; // trimmed
+    QString text;  // trimmed
     QVariant value;
     bool valueIsMoney = false;
     bool bold = false;
@@ -34,17 +34,17 @@ struct ReportGridCell
 
 struct ReportGrid
 {
-    QList<qreal> columnLefts; // millimetres from the page's left edge
+    QList<qreal> columnLefts;  // millimetres from the page's left edge
     QList<QList<ReportGridCell>> rows;
-    QList<qreal> rowTops;     // millimetres from the top of its page
-    QList<qreal> rowHeights;  // the tallest text of the row
-    QList<int> pageFirstRows; // the row each page starts on
+    QList<qreal> rowTops;      // millimetres from the top of its page
+    QList<qreal> rowHeights;   // the tallest text of the row
+    QList<int> pageFirstRows;  // the row each page starts on
 };
 
 ReportGrid BuildReportGrid(const ReportDocument &document);
 
-QByteArray ReportCsv(const ReportDocument &document); // ";" separated, UTF-8, CR LF
+QByteArray ReportCsv(const ReportDocument &document);  // ";" separated, UTF-8, CR LF
 QByteArray ReportHtml(const ReportDocument &document);
 void WriteReportXlsx(const ReportDocument &document, const QString &path);
-QByteArray ReportXmlSpreadsheet(const ReportDocument &document); // one worksheet
+QByteArray ReportXmlSpreadsheet(const ReportDocument &document);  // one worksheet
 QByteArray ReportRtf(const ReportDocument &document);

@@ -14,7 +14,10 @@ constexpr qreal kPointsPerMm = 72.0 / 25.4;
 constexpr qreal kTwipsPerMm = 1440.0 / 25.4;
 const char *const kMoneyFormat = "#,##0.00 ;(#,##0.00) ;\"-  \"";
 
-int Twips(qreal mm) { return qRound(mm * kTwipsPerMm); }
+int Twips(qreal mm)
+{
+    return qRound(mm * kTwipsPerMm);
+}
 
 // A worksheet's name: at most 31 characters, none of []:*?/\.
 QString SheetName(const QString &reportName)
@@ -68,7 +71,7 @@ QString RtfLine(const ReportTextLine &line)
         if (run.size > 0)
             codes += QStringLiteral("\\fs%1").arg(qRound(run.size * 2));
         out += QLatin1Char('{') + codes + QLatin1Char(' ') + RtfText(line.text.mid(run.start, run.length))
-               + QLatin1Char('}');
+            + QLatin1Char('}');
         position = run.start + run.length;
     }
     return out + RtfText(line.text.mid(position));
@@ -84,7 +87,7 @@ QString RtfFrame(const QRectF &rect)
         .arg(qMax(1, Twips(rect.height())));
 }
 
-} // namespace
+}  // namespace
 
 QByteArray ReportXmlSpreadsheet(const ReportDocument &document)
 {
@@ -102,8 +105,12 @@ QByteArray ReportXmlSpreadsheet(const ReportDocument &document)
     xml.writeStartElement(ss, QStringLiteral("Workbook"));
 
     xml.writeStartElement(ss, QStringLiteral("Styles"));
-    const struct { const char *id; bool bold; bool money; } styles[] = {
-        {"b", true, false}, {"m", false, true}, {"bm", true, true}};
+    const struct
+    {
+        const char *id;
+        bool bold;
+        bool money;
+    } styles[] = {{"b", true, false}, {"m", false, true}, {"bm", true, true}};
     for (const auto &style : styles) {
         xml.writeStartElement(ss, QStringLiteral("Style"));
         xml.writeAttribute(ss, QStringLiteral("ID"), QLatin1String(style.id));
@@ -117,7 +124,7 @@ QByteArray ReportXmlSpreadsheet(const ReportDocument &document)
         }
         xml.writeEndElement();
     }
-    xml.writeEndElement(); // Styles
+    xml.writeEndElement();  // Styles
 
     xml.writeStartElement(ss, QStringLiteral("Worksheet"));
     xml.writeAttribute(ss, QStringLiteral("Name"), SheetName(document.name));
@@ -131,7 +138,7 @@ QByteArray ReportXmlSpreadsheet(const ReportDocument &document)
     // Every row of the grid is written, in the order of the pages; cells skip the empty
     // columns by their index. Where the page leaves room for lines between two rows of
     // text, as many empty rows stand between them in the sheet.
-    QList<int> sheetRows; // the sheet row (0-based) of each grid row
+    QList<int> sheetRows;  // the sheet row (0-based) of each grid row
     int sheetRow = 0;
     for (int r = 0; r < grid.rows.size(); ++r) {
         if (r > 0 && !grid.pageFirstRows.contains(r) && grid.rowHeights.at(r - 1) > 0) {
@@ -158,14 +165,15 @@ QByteArray ReportXmlSpreadsheet(const ReportDocument &document)
             if (!style.isEmpty())
                 xml.writeAttribute(ss, QStringLiteral("StyleID"), style);
             xml.writeStartElement(ss, QStringLiteral("Data"));
-            xml.writeAttribute(ss, QStringLiteral("Type"), number ? QStringLiteral("Number") : QStringLiteral("String"));
+            xml.writeAttribute(ss, QStringLiteral("Type"),
+                               number ? QStringLiteral("Number") : QStringLiteral("String"));
             xml.writeCharacters(number ? QString::number(cell.value.toDouble(), 'g', 15) : cell.text);
-            xml.writeEndElement(); // Data
-            xml.writeEndElement(); // Cell
+            xml.writeEndElement();  // Data
+            xml.writeEndElement();  // Cell
         }
-        xml.writeEndElement(); // Row
+        xml.writeEndElement();  // Row
     }
-    xml.writeEndElement(); // Table
+    xml.writeEndElement();  // Table
 
     // The report's page breaks.
     xml.writeStartElement(x, QStringLiteral("WorksheetOptions"));
@@ -178,11 +186,11 @@ QByteArray ReportXmlSpreadsheet(const ReportDocument &document)
         xml.writeTextElement(x, QStringLiteral("Row"), QString::number(sheetRows.at(grid.pageFirstRows.at(i))));
         xml.writeEndElement();
     }
-    xml.writeEndElement(); // RowBreaks
-    xml.writeEndElement(); // PageBreaks
-    xml.writeEndElement(); // WorksheetOptions
-    xml.writeEndElement(); // Worksheet
-    xml.writeEndElement(); // Workbook
+    xml.writeEndElement();  // RowBreaks
+    xml.writeEndElement();  // PageBreaks
+    xml.writeEndElement();  // WorksheetOptions
+    xml.writeEndElement();  // Worksheet
+    xml.writeEndElement();  // Workbook
     xml.writeEndDocument();
     return data;
 }
@@ -226,19 +234,19 @@ QByteArray ReportRtf(const ReportDocument &document)
                 buffer.open(QIODevice::WriteOnly);
                 item.image.save(&buffer, "PNG");
                 out += QLatin1Char('{') + RtfFrame(item.rect)
-                       + QStringLiteral("{\\pict\\pngblip\\picw%1\\pich%2\\picwgoal%3\\pichgoal%4\n")
-                             .arg(item.image.width())
-                             .arg(item.image.height())
-                             .arg(Twips(item.rect.width()))
-                             .arg(Twips(item.rect.height()));
+                    + QStringLiteral("{\\pict\\pngblip\\picw%1\\pich%2\\picwgoal%3\\pichgoal%4\n")
+                          .arg(item.image.width())
+                          .arg(item.image.height())
+                          .arg(Twips(item.rect.width()))
+                          .arg(Twips(item.rect.height()));
                 const QByteArray hex = png.toHex();
                 for (qsizetype i = 0; i < hex.size(); i += 128)
                     out += QString::fromLatin1(hex.mid(i, 128)) + QLatin1Char('\n');
                 out += QLatin1String("}\\par}\n");
             } else if (item.kind == ReportItemKind::Text) {
-                const QString align = (item.alignment & Qt::AlignRight)     ? QStringLiteral("\\qr")
-                                      : (item.alignment & Qt::AlignHCenter) ? QStringLiteral("\\qc")
-                                                                            : QStringLiteral("\\ql");
+                const QString align = (item.alignment & Qt::AlignRight) ? QStringLiteral("\\qr")
+                    : (item.alignment & Qt::AlignHCenter)               ? QStringLiteral("\\qc")
+                                                                        : QStringLiteral("\\ql");
                 QString style = QStringLiteral("\\f%1\\fs%2\\cf%3")
                                     .arg(fonts.indexOf(item.font.family))
                                     .arg(qRound(item.font.size * 2))
@@ -251,8 +259,8 @@ QByteArray ReportRtf(const ReportDocument &document)
                     style += QLatin1String("\\ul");
                 // One frame per line of the text, where the line stands on the page.
                 for (const ReportTextLine &line : item.lines)
-                    out += QLatin1Char('{') + RtfFrame(line.rect) + align + style + QLatin1Char(' ')
-                           + RtfLine(line) + QLatin1String("\\par}\n");
+                    out += QLatin1Char('{') + RtfFrame(line.rect) + align + style + QLatin1Char(' ') + RtfLine(line)
+                        + QLatin1String("\\par}\n");
             }
         }
     }

@@ -6,8 +6,8 @@ namespace {
 
 const QRegularExpression &FieldRefPattern()
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        R"re(^\s*([A-Za-z_][A-Za-z0-9_]*)\s*\.\s*(?:"([^"]+)"|([A-Za-z_][A-Za-z0-9_]*))\s*$)re"));
+    static const QRegularExpression pattern(
+        QStringLiteral(R"re(^\s*([A-Za-z_][A-Za-z0-9_]*)\s*\.\s*(?:"([^"]+)"|([A-Za-z_][A-Za-z0-9_]*))\s*$)re"));
     return pattern;
 }
 
@@ -28,11 +28,10 @@ std::optional<ReportExpression> ParseExpression(const QString &body, QString *er
     }
     const QString trimmed = expressionText.trimmed();
     const QString lower = trimmed.toLower();
-    if (lower == QLatin1String("page") || lower == QLatin1String("totalpages")
-        || lower == QLatin1String("line")) {
-        expression.kind = lower == QLatin1String("page")         ? ReportExpression::Kind::Page
-                          : lower == QLatin1String("totalpages") ? ReportExpression::Kind::TotalPages
-                                                                 : ReportExpression::Kind::Line;
+    if (lower == QLatin1String("page") || lower == QLatin1String("totalpages") || lower == QLatin1String("line")) {
+        expression.kind = lower == QLatin1String("page") ? ReportExpression::Kind::Page
+            : lower == QLatin1String("totalpages")       ? ReportExpression::Kind::TotalPages
+                                                         : ReportExpression::Kind::Line;
         if (expression.kind != ReportExpression::Kind::Line && bar >= 0) {
             // Page numbers are filled in after the layout, as they stand.
             *error = QStringLiteral("nomor halaman tidak memakai format");
@@ -80,7 +79,7 @@ int Compare(const QVariant &fieldValue, const QVariant &literal)
     return QString::compare(fieldValue.toString(), literal.toString());
 }
 
-} // namespace
+}  // namespace
 
 std::optional<ReportFieldRef> ParseReportFieldRef(const QString &text)
 {
@@ -127,9 +126,8 @@ std::optional<QList<ReportTextSegment>> ParseReportText(const QString &text, QSt
 
 std::optional<ReportCondition> ParseReportCondition(const QString &text, QString *error)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^\s*(.+?)\s*(<>|<=|>=|=|<|>|\bin\b)\s*(.+?)\s*$)"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern(QStringLiteral(R"(^\s*(.+?)\s*(<>|<=|>=|=|<|>|\bin\b)\s*(.+?)\s*$)"),
+                                            QRegularExpression::CaseInsensitiveOption);
     const auto match = pattern.match(text);
     const auto ref = match.hasMatch() ? ParseReportFieldRef(match.captured(1)) : std::nullopt;
     if (!ref) {
@@ -140,15 +138,15 @@ std::optional<ReportCondition> ParseReportCondition(const QString &text, QString
     condition.ref = *ref;
     const QString op = match.captured(2).toLower();
     using Op = ReportCondition::Op;
-    condition.op = op == QLatin1String("<>")   ? Op::NotEqual
-                   : op == QLatin1String("<=") ? Op::LessOrEqual
-                   : op == QLatin1String(">=") ? Op::GreaterOrEqual
-                   : op == QLatin1String("<")  ? Op::Less
-                   : op == QLatin1String(">")  ? Op::Greater
-                   : op == QLatin1String("in") ? Op::In
-                                               : Op::Equal;
-    const QStringList parts = condition.op == Op::In ? match.captured(3).split(QLatin1Char(','))
-                                                     : QStringList{match.captured(3)};
+    condition.op = op == QLatin1String("<>") ? Op::NotEqual
+        : op == QLatin1String("<=")          ? Op::LessOrEqual
+        : op == QLatin1String(">=")          ? Op::GreaterOrEqual
+        : op == QLatin1String("<")           ? Op::Less
+        : op == QLatin1String(">")           ? Op::Greater
+        : op == QLatin1String("in")          ? Op::In
+                                             : Op::Equal;
+    const QStringList parts =
+        condition.op == Op::In ? match.captured(3).split(QLatin1Char(',')) : QStringList{match.captured(3)};
     for (const QString &part : parts) {
         const auto literal = ParseLiteral(part);
         if (!literal) {
@@ -163,18 +161,12 @@ std::optional<ReportCondition> ParseReportCondition(const QString &text, QString
 bool ReportCondition::holdsFor(const QVariant &fieldValue) const
 {
     switch (op) {
-    case Op::Equal:
-        return Compare(fieldValue, values.first()) == 0;
-    case Op::NotEqual:
-        return Compare(fieldValue, values.first()) != 0;
-    case Op::Less:
-        return Compare(fieldValue, values.first()) < 0;
-    case Op::Greater:
-        return Compare(fieldValue, values.first()) > 0;
-    case Op::LessOrEqual:
-        return Compare(fieldValue, values.first()) <= 0;
-    case Op::GreaterOrEqual:
-        return Compare(fieldValue, values.first()) >= 0;
+    case Op::Equal: return Compare(fieldValue, values.first()) == 0;
+    case Op::NotEqual: return Compare(fieldValue, values.first()) != 0;
+    case Op::Less: return Compare(fieldValue, values.first()) < 0;
+    case Op::Greater: return Compare(fieldValue, values.first()) > 0;
+    case Op::LessOrEqual: return Compare(fieldValue, values.first()) <= 0;
+    case Op::GreaterOrEqual: return Compare(fieldValue, values.first()) >= 0;
     case Op::In:
         for (const QVariant &value : values)
             if (Compare(fieldValue, value) == 0)
@@ -211,13 +203,23 @@ void ReportStyledText::appendLiteral(const QString &text)
 
 void ReportStyledText::appendMarkup(const QString &text)
 {
-    struct Tag { const char *text; int *counter; int step; };
-    const Tag tags[] = {{"<b>", &m_bold, 1},      {"</b>", &m_bold, -1},
-                        {"<i>", &m_italic, 1},    {"</i>", &m_italic, -1},
-                        {"<u>", &m_underline, 1}, {"</u>", &m_underline, -1}};
-    struct Entity { const char *text; QChar c; };
-    const Entity entities[] = {{"&lt;", QLatin1Char('<')},   {"&gt;", QLatin1Char('>')},
-                               {"&amp;", QLatin1Char('&')},  {"&quot;", QLatin1Char('"')},
+    struct Tag
+    {
+        const char *text;
+        int *counter;
+        int step;
+    };
+    const Tag tags[] = {{"<b>", &m_bold, 1},     {"</b>", &m_bold, -1},    {"<i>", &m_italic, 1},
+                        {"</i>", &m_italic, -1}, {"<u>", &m_underline, 1}, {"</u>", &m_underline, -1}};
+    struct Entity
+    {
+        const char *text;
+        QChar c;
+    };
+    const Entity entities[] = {{"&lt;", QLatin1Char('<')},
+                               {"&gt;", QLatin1Char('>')},
+                               {"&amp;", QLatin1Char('&')},
+                               {"&quot;", QLatin1Char('"')},
                                {"&nbsp;", QChar(0x00A0)}};
     int i = 0;
     while (i < text.size()) {
@@ -241,9 +243,9 @@ void ReportStyledText::appendMarkup(const QString &text)
                 matched = true;
             }
             // A size in points between 1 and 200; anything else stays text.
-            static const QRegularExpression span(
-                QStringLiteral(R"(^<span\s+style\s*=\s*"\s*font-size\s*:\s*(\d+(?:\.\d+)?)\s*pt\s*;?\s*"\s*>)"),
-                QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression
+                span(QStringLiteral(R"(^<span\s+style\s*=\s*"\s*font-size\s*:\s*(\d+(?:\.\d+)?)\s*pt\s*;?\s*"\s*>)"),
+                     QRegularExpression::CaseInsensitiveOption);
             static const QRegularExpression spanEnd(QStringLiteral(R"(^</span\s*>)"),
                                                     QRegularExpression::CaseInsensitiveOption);
             const auto open = span.match(QStringView(text).mid(i));

@@ -30,7 +30,7 @@ struct ReportExpression
 {
     enum class Kind { Field, Sum, Page, TotalPages, Line };
     Kind kind = Kind::Field;
-    ReportFieldRef ref; // Field and Sum
+    ReportFieldRef ref;  // Field and Sum
     ReportFormat format = ReportFormat::Plain;
 };
 
@@ -53,7 +53,7 @@ struct ReportCondition
     enum class Op { Equal, NotEqual, Less, Greater, LessOrEqual, GreaterOrEqual, In };
     ReportFieldRef ref;
     Op op = Op::Equal;
-    QList<QVariant> values; // numbers as double, texts as QString
+    QList<QVariant> values;  // numbers as double, texts as QString
 
     bool holdsFor(const QVariant &fieldValue) const;
 };
@@ -81,5 +81,5 @@ private:
     int m_bold = 0;
     int m_italic = 0;
     int m_underline = 0;
-    QList<qreal> m_sizes; // the open font-size spans, innermost last
+    QList<qreal> m_sizes;  // the open font-size spans, innermost last
 };

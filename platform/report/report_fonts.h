@@ -7,8 +7,7 @@
 #include <QFont>
 
 // The font a report item asks for, with the run's extra emphasis; its size in points.
-QFont MakeReportFont(const ReportFontSpec &spec, bool bold = false, bool italic = false,
-                     bool underline = false);
+QFont MakeReportFont(const ReportFontSpec &spec, bool bold = false, bool italic = false, bool underline = false);
 
 class QPaintDevice;
 

@@ -40,7 +40,7 @@ QTime TimeOf(const QVariant &value)
     return time;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<ReportFormat> ReportFormatFromName(const QString &name)
 {
@@ -65,22 +65,16 @@ QString ReportFormatter::format(const QVariant &value, ReportFormat format) cons
     if (value.isNull() || !value.isValid())
         return {};
     switch (format) {
-    case ReportFormat::Plain:
-        return plain(value);
-    case ReportFormat::Money:
-        return money(value.toDouble());
-    case ReportFormat::Date:
-        return DateOf(value).toString(QStringLiteral("dd/MM/yyyy"));
-    case ReportFormat::ShortDate:
-        return DateOf(value).toString(QStringLiteral("dd-MM-yyyy"));
+    case ReportFormat::Plain: return plain(value);
+    case ReportFormat::Money: return money(value.toDouble());
+    case ReportFormat::Date: return DateOf(value).toString(QStringLiteral("dd/MM/yyyy"));
+    case ReportFormat::ShortDate: return DateOf(value).toString(QStringLiteral("dd-MM-yyyy"));
     case ReportFormat::LongDate: {
         const QDate date = DateOf(value);
         return date.isValid() ? longDate(date) : QString();
     }
-    case ReportFormat::Time:
-        return TimeOf(value).toString(QStringLiteral("hh:mm"));
-    case ReportFormat::Words:
-        return amountInWords(value.toDouble());
+    case ReportFormat::Time: return TimeOf(value).toString(QStringLiteral("hh:mm"));
+    case ReportFormat::Words: return amountInWords(value.toDouble());
     }
     return {};
 }
@@ -93,15 +87,14 @@ QString ReportFormatter::money(double amount) const
         return QStringLiteral("-  ");
     const qint64 absolute = cents < 0 ? -cents : cents;
     const QString text = GroupThousands(absolute / 100) + QLatin1Char(',')
-                         + QStringLiteral("%1").arg(absolute % 100, 2, 10, QLatin1Char('0'));
+        + QStringLiteral("%1").arg(absolute % 100, 2, 10, QLatin1Char('0'));
     return cents < 0 ? QLatin1Char('(') + text + QStringLiteral(") ") : text + QLatin1Char(' ');
 }
 
 QString ReportFormatter::longDate(const QDate &date) const
 {
-    static const char *const months[] = {"Januari", "Februari", "Maret",     "April",
-                                         "Mei",     "Juni",     "Juli",      "Agustus",
-                                         "September", "Oktober", "November", "Desember"};
+    static const char *const months[] = {"Januari", "Februari", "Maret",     "April",   "Mei",      "Juni",
+                                         "Juli",    "Agustus",  "September", "Oktober", "November", "Desember"};
     return QStringLiteral("%1 %2 %3")
         .arg(date.day(), 2, 10, QLatin1Char('0'))
         .arg(QLatin1String(months[date.month() - 1]))
@@ -118,18 +111,14 @@ QString ReportFormatter::plain(const QVariant &value)
     if (value.isNull() || !value.isValid())
         return {};
     switch (value.typeId()) {
-    case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QDateTime:
-        return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
-    case QMetaType::QTime:
-        return value.toTime().toString(QStringLiteral("hh:mm"));
+    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime: return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+    case QMetaType::QTime: return value.toTime().toString(QStringLiteral("hh:mm"));
     case QMetaType::Double:
     case QMetaType::Float:
         // Decimal comma, as everywhere in the program's figures.
         return QString::number(value.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
-    default:
-        break;
+    default: break;
     }
     return value.toString();
 }

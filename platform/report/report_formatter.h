@@ -14,13 +14,13 @@
 #include <optional>
 
 enum class ReportFormat {
-    Plain,     // no format: texts as they are, numbers plain, dates day-first
-    Money,     // "1.234,50 ", "(1.234,50) ", "-  "
-    Date,      // "dd/MM/yyyy"
-    ShortDate, // "dd-MM-yyyy"
-    LongDate,  // "05 Maret 2014"
-    Time,      // "hh:mm"
-    Words,     // the amount in Indonesian words
+    Plain,      // no format: texts as they are, numbers plain, dates day-first
+    Money,      // "1.234,50 ", "(1.234,50) ", "-  "
+    Date,       // "dd/MM/yyyy"
+    ShortDate,  // "dd-MM-yyyy"
+    LongDate,   // "05 Maret 2014"
+    Time,       // "hh:mm"
+    Words,      // the amount in Indonesian words
 };
 
 // The format named in a template ("money", "date", ...), or nothing for an unknown name.

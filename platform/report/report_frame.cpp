@@ -2,15 +2,15 @@
 
 #include "platform/report/report_error.h"
 
-const QStringList kReportHeaderFields = {
-    QStringLiteral("kode"),    QStringLiteral("nama"),     QStringLiteral("kota"),
-    QStringLiteral("alamat"),  QStringLiteral("email"),    QStringLiteral("telepon"),
-    QStringLiteral("fax"),     QStringLiteral("telepon2"), QStringLiteral("tagline"),
-    QStringLiteral("logo"),    QStringLiteral("prefix"),   QStringLiteral("mobile1"),
-    QStringLiteral("mobile2")};
+const QStringList kReportHeaderFields = {QStringLiteral("kode"),    QStringLiteral("nama"),
+                                         QStringLiteral("kota"),    QStringLiteral("alamat"),
+                                         QStringLiteral("email"),   QStringLiteral("telepon"),
+                                         QStringLiteral("fax"),     QStringLiteral("telepon2"),
+                                         QStringLiteral("tagline"), QStringLiteral("logo"),
+                                         QStringLiteral("prefix"),  QStringLiteral("mobile1"),
+                                         QStringLiteral("mobile2")};
 
-const QStringList kReportBanksFields = {QStringLiteral("nama_bank"), QStringLiteral("no_rek"),
-                                        QStringLiteral("nama")};
+const QStringList kReportBanksFields = {QStringLiteral("nama_bank"), QStringLiteral("no_rek"), QStringLiteral("nama")};
 
 namespace {
 
@@ -22,9 +22,10 @@ QString MissingObjectText(const Report &report, const QString &name)
     return QStringLiteral("Objek laporan '%1' tidak ditemukan pada template %2.").arg(name, report.fileName());
 }
 
-} // namespace
+}  // namespace
 
-ReportFrame::ReportFrame() : m_formatter(std::make_shared<ReportFormatter>())
+ReportFrame::ReportFrame()
+    : m_formatter(std::make_shared<ReportFormatter>())
 {
     setHeaderDataset(nullptr);
 }
@@ -52,14 +53,20 @@ Report &ReportFrame::prepare(const QString &path)
     return m_report;
 }
 
-Report &PrepareReport(ReportFrame &frame, const QString &path) { return frame.prepare(path); }
+Report &PrepareReport(ReportFrame &frame, const QString &path)
+{
+    return frame.prepare(path);
+}
 
 ReportObject *FindReportComponent(const Report &report, const QString &name)
 {
     return report.findComponent(name);
 }
 
-ReportText *FindReportObject(const Report &report, const QString &name) { return report.findText(name); }
+ReportText *FindReportObject(const Report &report, const QString &name)
+{
+    return report.findText(name);
+}
 
 ReportObject &RequireReportComponent(const Report &report, const QString &name)
 {

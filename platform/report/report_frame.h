@@ -21,8 +21,8 @@
 #include <functional>
 #include <memory>
 
-extern const QStringList kReportHeaderFields; // fields of "frxheader"
-extern const QStringList kReportBanksFields;  // fields of "frxBanks"
+extern const QStringList kReportHeaderFields;  // fields of "frxheader"
+extern const QStringList kReportBanksFields;   // fields of "frxBanks"
 
 class ReportFrame
 {

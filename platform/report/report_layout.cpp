@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr qreal kPadX = 0.5; // inner gap of a text box, millimetres
+constexpr qreal kPadX = 0.5;  // inner gap of a text box, millimetres
 constexpr qreal kPadY = 0.2;
 // Stand-ins for the page number and the page count until the page is known.
 const QChar kPageMark(0xE000);
@@ -31,12 +31,15 @@ QString NormalizeBreaks(QString text)
 bool IsNumericType(const QVariant &value)
 {
     switch (value.typeId()) {
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Int: case QMetaType::UInt:
-    case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort: return true;
+    default: return false;
     }
 }
 
@@ -92,7 +95,7 @@ QString OutlineText(const RenderedBand &band)
             texts.append(&item);
     std::stable_sort(texts.begin(), texts.end(), [](const ReportItem *a, const ReportItem *b) {
         return qAbs(a->rect.top() - b->rect.top()) > 0.5 ? a->rect.top() < b->rect.top()
-                                                          : a->rect.left() < b->rect.left();
+                                                         : a->rect.left() < b->rect.left();
     });
     QStringList parts;
     for (const ReportItem *item : texts)
@@ -137,7 +140,9 @@ public:
     using BandRenderer = std::function<RenderedBand(const ReportBand *)>;
 
     PageSink(const ReportTemplate &report, ReportDocument &document, BandRenderer render)
-        : m_report(report), m_document(document), m_render(std::move(render))
+        : m_report(report)
+        , m_document(document)
+        , m_render(std::move(render))
     {
         m_footerHeight = Visible(report.pageFooter.get()) ? report.pageFooter->height : 0;
         m_bodyBottom = report.pageSize.height() - report.margins.bottom() - m_footerHeight;
@@ -241,8 +246,8 @@ struct TextResult
     QList<ReportTextRun> runs;
     QVariant value;
     bool valueIsMoney = false;
-    QList<std::pair<int, int>> lines; // start and length in text
-    QList<qreal> lineHeights;         // of each line: taller where a run's font is larger
+    QList<std::pair<int, int>> lines;  // start and length in text
+    QList<qreal> lineHeights;          // of each line: taller where a run's font is larger
     qreal lineHeight = 0;
     qreal neededHeight = 0;
 };
@@ -251,7 +256,9 @@ class Layout
 {
 public:
     Layout(const ReportTemplate &report, const ReportDatasets &datasets, const ReportFormatter &formatter)
-        : m_report(report), m_datasets(datasets), m_formatter(formatter)
+        : m_report(report)
+        , m_datasets(datasets)
+        , m_formatter(formatter)
     {
     }
 
@@ -273,16 +280,18 @@ private:
     struct Dataset
     {
         std::shared_ptr<const ReportDataSource> source;
-        QHash<QString, QString> fields; // lower-cased -> as the source spells it
+        QHash<QString, QString> fields;  // lower-cased -> as the source spells it
         std::vector<int> allRows;
     };
 
     // Sets a value for the life of the guard and puts the old one back.
-    template<typename Map, typename Value>
+    template <typename Map, typename Value>
     class Assign
     {
     public:
-        Assign(Map &map, const QString &key, Value value) : m_map(map), m_key(key)
+        Assign(Map &map, const QString &key, Value value)
+            : m_map(map)
+            , m_key(key)
         {
             m_had = map.contains(key);
             if (m_had)
@@ -314,8 +323,8 @@ private:
             return found->second;
         const auto source = m_datasets.value(key);
         if (!source)
-            throw ReportError(QStringLiteral("Dataset '%1' yang dipakai template %2 tidak tersedia.")
-                                  .arg(name, templateName()));
+            throw ReportError(
+                QStringLiteral("Dataset '%1' yang dipakai template %2 tidak tersedia.").arg(name, templateName()));
         Dataset entry;
         entry.source = source;
         for (const QString &field : source->fieldNames())
@@ -447,8 +456,9 @@ private:
                 continue;
             const std::vector<int> groupRows(rows.begin() + qsizetype(groupStart[level]),
                                              rows.begin() + qsizetype(end));
-            Assign<QHash<QString, const std::vector<int> *>, const std::vector<int> *> scope(
-                m_scope, data.dataset.toLower(), &groupRows);
+            Assign<QHash<QString, const std::vector<int> *>, const std::vector<int> *> scope(m_scope,
+                                                                                             data.dataset.toLower(),
+                                                                                             &groupRows);
             sink.put(renderBand(*footer), 0);
         }
     }
@@ -457,19 +467,11 @@ private:
     {
         using Kind = ReportExpression::Kind;
         switch (expression.kind) {
-        case Kind::Page:
-            return QString(kPageMark);
-        case Kind::TotalPages:
-            return QString(kTotalPagesMark);
-        case Kind::Line:
-            *value = m_line;
-            return m_formatter.format(m_line, expression.format);
-        case Kind::Field:
-            *value = fieldValue(expression.ref);
-            return m_formatter.format(*value, expression.format);
-        case Kind::Sum:
-            *value = sum(expression.ref);
-            return m_formatter.format(*value, expression.format);
+        case Kind::Page: return QString(kPageMark);
+        case Kind::TotalPages: return QString(kTotalPagesMark);
+        case Kind::Line: *value = m_line; return m_formatter.format(m_line, expression.format);
+        case Kind::Field: *value = fieldValue(expression.ref); return m_formatter.format(*value, expression.format);
+        case Kind::Sum: *value = sum(expression.ref); return m_formatter.format(*value, expression.format);
         }
         return {};
     }
@@ -506,8 +508,8 @@ private:
             styled.appendLiteral(NormalizeBreaks(expressionText(*segment.expression, &value)));
             const auto format = segment.expression->format;
             const bool numeric = segment.expression->kind == ReportExpression::Kind::Sum
-                                 || (format == ReportFormat::Money && !value.isNull())
-                                 || (format == ReportFormat::Plain && IsNumericType(value));
+                || (format == ReportFormat::Money && !value.isNull())
+                || (format == ReportFormat::Plain && IsNumericType(value));
             if (segments.size() == 1 && numeric) {
                 result.value = value.toDouble();
                 result.valueIsMoney = format == ReportFormat::Money;
@@ -599,8 +601,7 @@ private:
             if (object->kind() == ReportObjectKind::Text) {
                 const auto &text = static_cast<const ReportText &>(*object);
                 TextResult result = layoutText(text);
-                if (result.visible && result.lines.size() > 1
-                    && result.neededHeight > text.geometry.height() + 0.5)
+                if (result.visible && result.lines.size() > 1 && result.neededHeight > text.geometry.height() + 0.5)
                     bottom = qMax(bottom, text.geometry.top() + result.neededHeight);
                 texts.insert(object.get(), std::move(result));
             } else if (object->kind() == ReportObjectKind::SubReport) {
@@ -623,15 +624,9 @@ private:
             case ReportObjectKind::Text:
                 emitText(static_cast<const ReportText &>(*object), texts.value(object.get()), box, out);
                 break;
-            case ReportObjectKind::Line:
-                emitLine(static_cast<const ReportLine &>(*object), box, out);
-                break;
-            case ReportObjectKind::Rect:
-                emitRect(static_cast<const ReportRect &>(*object), box, out);
-                break;
-            case ReportObjectKind::Picture:
-                emitPicture(static_cast<const ReportPicture &>(*object), box, out);
-                break;
+            case ReportObjectKind::Line: emitLine(static_cast<const ReportLine &>(*object), box, out); break;
+            case ReportObjectKind::Rect: emitRect(static_cast<const ReportRect &>(*object), box, out); break;
+            case ReportObjectKind::Picture: emitPicture(static_cast<const ReportPicture &>(*object), box, out); break;
             case ReportObjectKind::SubReport: {
                 RenderedBand block = blocks.value(object.get());
                 for (ReportItem &item : block.items) {
@@ -640,8 +635,7 @@ private:
                 }
                 break;
             }
-            case ReportObjectKind::Band:
-                break;
+            case ReportObjectKind::Band: break;
             }
         }
         return out;
@@ -700,11 +694,14 @@ private:
             }
             out.items.append(std::move(item));
         }
-        const struct { int side; QLineF line; } sides[] = {
-            {ReportText::Top, QLineF(box.topLeft(), box.topRight())},
-            {ReportText::Bottom, QLineF(box.bottomLeft(), box.bottomRight())},
-            {ReportText::Left, QLineF(box.topLeft(), box.bottomLeft())},
-            {ReportText::Right, QLineF(box.topRight(), box.bottomRight())}};
+        const struct
+        {
+            int side;
+            QLineF line;
+        } sides[] = {{ReportText::Top, QLineF(box.topLeft(), box.topRight())},
+                     {ReportText::Bottom, QLineF(box.bottomLeft(), box.bottomRight())},
+                     {ReportText::Left, QLineF(box.topLeft(), box.bottomLeft())},
+                     {ReportText::Right, QLineF(box.topRight(), box.bottomRight())}};
         for (const auto &side : sides) {
             if (!(object.frame & side.side))
                 continue;
@@ -754,8 +751,8 @@ private:
 
     static void emitLine(const ReportLine &object, const QRectF &box, RenderedBand &out)
     {
-        out.items.append(LineItem(object.name(), QLineF(box.topLeft(), box.bottomRight()), object.weight,
-                                  object.color));
+        out.items.append(
+            LineItem(object.name(), QLineF(box.topLeft(), box.bottomRight()), object.weight, object.color));
     }
 
     static void emitRect(const ReportRect &object, const QRectF &box, RenderedBand &out)
@@ -775,16 +772,15 @@ private:
         QImage image = object.fileImage;
         if (object.field.isValid()) {
             const QVariant value = fieldValue(object.field);
-            image = value.typeId() == QMetaType::QImage ? value.value<QImage>()
-                                                        : QImage::fromData(value.toByteArray());
+            image = value.typeId() == QMetaType::QImage ? value.value<QImage>() : QImage::fromData(value.toByteArray());
         }
         if (image.isNull())
-            return; // an empty logo field prints nothing
+            return;  // an empty logo field prints nothing
         QRectF rect = box;
         if (object.keepAspect) {
             QSizeF size = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatio);
-            rect = QRectF(box.left() + (box.width() - size.width()) / 2,
-                          box.top() + (box.height() - size.height()) / 2, size.width(), size.height());
+            rect = QRectF(box.left() + (box.width() - size.width()) / 2, box.top() + (box.height() - size.height()) / 2,
+                          size.width(), size.height());
         }
         ReportItem item;
         item.kind = ReportItemKind::Image;
@@ -805,7 +801,7 @@ private:
     int m_line = 0;
 };
 
-} // namespace
+}  // namespace
 
 ReportDocument LayoutReport(const ReportTemplate &report, const ReportDatasets &datasets,
                             const ReportFormatter &formatter)

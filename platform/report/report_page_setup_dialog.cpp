@@ -11,13 +11,22 @@
 
 namespace {
 
-struct Paper { const char *caption; QPageSize::PageSizeId id; };
-const Paper kPapers[] = {{"A4", QPageSize::A4},         {"A5", QPageSize::A5},
-                         {"Letter", QPageSize::Letter}, {"Legal", QPageSize::Legal},
+struct Paper
+{
+    const char *caption;
+    QPageSize::PageSizeId id;
+};
+const Paper kPapers[] = {{"A4", QPageSize::A4},
+                         {"A5", QPageSize::A5},
+                         {"Letter", QPageSize::Letter},
+                         {"Legal", QPageSize::Legal},
                          {"F4", QPageSize::Folio}};
 
 // Sizes in portrait, width first.
-QSizeF Portrait(QSizeF size) { return size.width() > size.height() ? size.transposed() : size; }
+QSizeF Portrait(QSizeF size)
+{
+    return size.width() > size.height() ? size.transposed() : size;
+}
 
 bool SameSize(QSizeF a, QSizeF b)
 {
@@ -34,9 +43,10 @@ QDoubleSpinBox *MarginBox(qreal value, QWidget *parent)
     return box;
 }
 
-} // namespace
+}  // namespace
 
-ReportPageSetupDialog::ReportPageSetupDialog(const ReportPageSetup &setup, QWidget *parent) : QDialog(parent)
+ReportPageSetupDialog::ReportPageSetupDialog(const ReportPageSetup &setup, QWidget *parent)
+    : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Pengaturan Halaman"));
     const QSizeF portrait = Portrait(setup.pageSize);
@@ -66,9 +76,12 @@ ReportPageSetupDialog::ReportPageSetupDialog(const ReportPageSetup &setup, QWidg
     m_bottom = MarginBox(setup.margins.bottom(), this);
 
     auto *form = new QFormLayout;
-    const struct { const char *caption; QWidget *field; } rows[] = {
-        {"&Kertas:", m_paper},     {"&Orientasi:", m_orientation}, {"Margin k&iri:", m_left},
-        {"Margin &atas:", m_top}, {"Margin ka&nan:", m_right},     {"Margin &bawah:", m_bottom}};
+    const struct
+    {
+        const char *caption;
+        QWidget *field;
+    } rows[] = {{"&Kertas:", m_paper},    {"&Orientasi:", m_orientation}, {"Margin k&iri:", m_left},
+                {"Margin &atas:", m_top}, {"Margin ka&nan:", m_right},    {"Margin &bawah:", m_bottom}};
     for (const auto &row : rows) {
         auto *label = new QLabel(QString::fromUtf8(row.caption), this);
         label->setBuddy(row.field);

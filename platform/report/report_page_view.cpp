@@ -4,7 +4,10 @@
 
 #include <QPainter>
 
-ReportPageView::ReportPageView(QWidget *parent) : QWidget(parent) {}
+ReportPageView::ReportPageView(QWidget *parent)
+    : QWidget(parent)
+{
+}
 
 void ReportPageView::show(const ReportPage *page, QSizeF pageSizeMm, qreal dotsPerMm, QRectF mark)
 {

@@ -14,8 +14,8 @@ namespace {
 
 QRectF Scaled(const QRectF &rect, qreal dotsPerMm, const QPointF &origin)
 {
-    return QRectF(origin.x() + rect.left() * dotsPerMm, origin.y() + rect.top() * dotsPerMm,
-                  rect.width() * dotsPerMm, rect.height() * dotsPerMm);
+    return QRectF(origin.x() + rect.left() * dotsPerMm, origin.y() + rect.top() * dotsPerMm, rect.width() * dotsPerMm,
+                  rect.height() * dotsPerMm);
 }
 
 // The font that draws spec.size points on this device at this scale.
@@ -26,12 +26,12 @@ QFont DeviceFont(const ReportFontSpec &spec, const QPainter &painter, qreal dots
     return MakeReportFont(scaled);
 }
 
-void PaintTextLine(QPainter &painter, const ReportItem &item, const ReportTextLine &line,
-                   const QFont &font, const QRectF &box)
+void PaintTextLine(QPainter &painter, const ReportItem &item, const ReportTextLine &line, const QFont &font,
+                   const QRectF &box)
 {
     if (line.runs.isEmpty()) {
-        painter.drawText(box, int(item.alignment) | Qt::AlignVCenter | Qt::TextSingleLine
-                                  | Qt::TextDontClip, line.text);
+        painter.drawText(box, int(item.alignment) | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
+                         line.text);
         return;
     }
     QTextLayout layout(line.text, font, painter.device());
@@ -65,7 +65,7 @@ void PaintTextLine(QPainter &painter, const ReportItem &item, const ReportTextLi
     layout.draw(&painter, QPointF(x, y));
 }
 
-} // namespace
+}  // namespace
 
 void PaintReportPage(QPainter &painter, const ReportPage &page, qreal dotsPerMm, const QPointF &origin)
 {
@@ -110,9 +110,7 @@ void PaintReportPage(QPainter &painter, const ReportPage &page, qreal dotsPerMm,
             }
             break;
         }
-        case ReportItemKind::Image:
-            painter.drawImage(Scaled(item.rect, dotsPerMm, origin), item.image);
-            break;
+        case ReportItemKind::Image: painter.drawImage(Scaled(item.rect, dotsPerMm, origin), item.image); break;
         }
     }
     painter.restore();
@@ -162,12 +160,13 @@ void PrintReportDocument(const ReportDocument &document, QPrinter &printer)
     const QRectF paper = printer.paperRect(QPrinter::Millimeter);
     qreal scale = 1;
     if (document.pageSize.width() > 0 && document.pageSize.height() > 0)
-        scale = qMin<qreal>(1, qMin(paper.width() / document.pageSize.width(),
-                                     paper.height() / document.pageSize.height()));
+        scale =
+            qMin<qreal>(1,
+                        qMin(paper.width() / document.pageSize.width(), paper.height() / document.pageSize.height()));
     const qreal dotsPerMm = printer.resolution() / 25.4 * scale;
     const int first = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
-    const int last = printer.toPage() > 0 ? qMin(printer.toPage(), int(document.pages.size())) - 1
-                                          : int(document.pages.size()) - 1;
+    const int last =
+        printer.toPage() > 0 ? qMin(printer.toPage(), int(document.pages.size())) - 1 : int(document.pages.size()) - 1;
     for (int i = first; i <= last; ++i) {
         if (i > first && !printer.newPage())
             throw ReportError(QStringLiteral("Pencetakan terhenti pada halaman %1.").arg(i + 1));

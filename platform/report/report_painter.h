@@ -13,8 +13,7 @@ class QPrinter;
 
 // Draws a page with its top left corner at origin (device pixels), at dotsPerMm device
 // pixels per millimetre.
-void PaintReportPage(QPainter &painter, const ReportPage &page, qreal dotsPerMm,
-                     const QPointF &origin = QPointF());
+void PaintReportPage(QPainter &painter, const ReportPage &page, qreal dotsPerMm, const QPointF &origin = QPointF());
 
 // Throws ReportError when the file cannot be written.
 void WriteReportPdf(const ReportDocument &document, const QString &path);

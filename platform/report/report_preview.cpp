@@ -46,11 +46,13 @@ QString SavedReportFilter()
     return QStringLiteral("Laporan tersimpan (*.%1)").arg(ReportDocumentFileSuffix());
 }
 
-} // namespace
+}  // namespace
 
 ReportPreview::ReportPreview(const ReportDocument &document, ReportErrorReporter reportError, QWidget *parent)
-    : QDialog(parent), m_document(document), m_reportError(std::move(reportError)),
-      m_printer(QPrinter::HighResolution)
+    : QDialog(parent)
+    , m_document(document)
+    , m_reportError(std::move(reportError))
+    , m_printer(QPrinter::HighResolution)
 {
     setModal(true);
 
@@ -128,8 +130,7 @@ void ReportPreview::buildToolBar()
     for (int percent : {50, 75, 100, 150, 200})
         m_zoomBox->addItem(QStringLiteral("%1 %").arg(percent), percent);
     m_zoomBox->setCurrentIndex(m_zoomBox->findData(100));
-    connect(m_zoomBox, &QComboBox::activated, this,
-            [this](int index) { setZoom(m_zoomBox->itemData(index).toInt()); });
+    connect(m_zoomBox, &QComboBox::activated, this, [this](int index) { setZoom(m_zoomBox->itemData(index).toInt()); });
     bar->addWidget(m_zoomBox);
     bar->addSeparator();
 
@@ -260,9 +261,15 @@ void ReportPreview::updatePage()
     m_pageSpin->setValue(m_page + 1);
 }
 
-bool ReportPreview::findNext(const QString &text) { return find(text, 1); }
+bool ReportPreview::findNext(const QString &text)
+{
+    return find(text, 1);
+}
 
-bool ReportPreview::findPrevious(const QString &text) { return find(text, -1); }
+bool ReportPreview::findPrevious(const QString &text)
+{
+    return find(text, -1);
+}
 
 bool ReportPreview::find(const QString &text, int step)
 {
@@ -369,7 +376,10 @@ void ReportPreview::editTemplate()
     }
 }
 
-std::optional<ReportExportFormat> ReportPreview::quickExportFormat() { return g_lastExportFormat; }
+std::optional<ReportExportFormat> ReportPreview::quickExportFormat()
+{
+    return g_lastExportFormat;
+}
 
 QString ReportPreview::quickExportPath() const
 {
@@ -416,10 +426,12 @@ void ReportPreview::exportWithDialog(ReportExportFormat format)
         }
         return;
     }
-    const QString suggested = QDir(g_lastExportFolder).filePath(QFileInfo(m_document.name).completeBaseName()
-                                                                + QLatin1Char('.') + ReportExportSuffix(format));
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Ekspor %1").arg(ReportExportCaption(format)),
-                                                      suggested, ReportExportFileFilter(format));
+    const QString suggested =
+        QDir(g_lastExportFolder)
+            .filePath(QFileInfo(m_document.name).completeBaseName() + QLatin1Char('.') + ReportExportSuffix(format));
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Ekspor %1").arg(ReportExportCaption(format)), suggested,
+                                     ReportExportFileFilter(format));
     if (!path.isEmpty())
         exportTo(format, path);
 }
@@ -440,8 +452,9 @@ bool ReportPreview::exportTo(ReportExportFormat format, const QString &path)
 
 void ReportPreview::saveWithDialog()
 {
-    const QString suggested = QDir(g_lastExportFolder).filePath(QFileInfo(m_document.name).completeBaseName()
-                                                                + QLatin1Char('.') + ReportDocumentFileSuffix());
+    const QString suggested =
+        QDir(g_lastExportFolder)
+            .filePath(QFileInfo(m_document.name).completeBaseName() + QLatin1Char('.') + ReportDocumentFileSuffix());
     const QString path =
         QFileDialog::getSaveFileName(this, QStringLiteral("Simpan Laporan"), suggested, SavedReportFilter());
     if (!path.isEmpty())

@@ -37,7 +37,7 @@ public:
     void setReport(Report *report);
 
     const ReportDocument &document() const { return m_document; }
-    int currentPage() const { return m_page; } // 0-based
+    int currentPage() const { return m_page; }  // 0-based
     int pageCount() const { return m_document.pageCount(); }
     void goToPage(int page);
     // Zoom in percent of the real size; 0 fits the page width, -1 the whole page.

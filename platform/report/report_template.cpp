@@ -42,7 +42,7 @@ void CollectBand(ReportBand *band, QList<ReportObject *> &out)
     }
 }
 
-} // namespace
+}  // namespace
 
 QList<ReportObject *> ReportTemplate::allObjects() const
 {

@@ -34,11 +34,15 @@ public:
     void setVisible(bool visible) { m_visible = visible; }
 
     // Template values, set by the reader.
-    QRectF geometry;      // within its band
-    bool stretch = false; // grows with its band when the band grows (frames, column lines)
+    QRectF geometry;       // within its band
+    bool stretch = false;  // grows with its band when the band grows (frames, column lines)
 
 protected:
-    ReportObject(ReportObjectKind kind, const QString &name) : m_kind(kind), m_name(name) {}
+    ReportObject(ReportObjectKind kind, const QString &name)
+        : m_kind(kind)
+        , m_name(name)
+    {
+    }
 
 private:
     friend class ReportTemplateReader;
@@ -53,13 +57,16 @@ struct ReportStyleRule
     ReportCondition condition;
     std::optional<bool> bold;
     std::optional<bool> visible;
-    std::optional<qreal> indent; // millimetres from the left edge
+    std::optional<qreal> indent;  // millimetres from the left edge
 };
 
 class ReportText : public ReportObject
 {
 public:
-    explicit ReportText(const QString &name) : ReportObject(ReportObjectKind::Text, name) {}
+    explicit ReportText(const QString &name)
+        : ReportObject(ReportObjectKind::Text, name)
+    {
+    }
 
     // The text as the template or the window gave it.
     QString text() const { return m_text; }
@@ -74,12 +81,12 @@ public:
     QColor color = Qt::black;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = false;
-    bool markup = false; // <b> <i> <u> <br> in literal text
+    bool markup = false;  // <b> <i> <u> <br> in literal text
     enum FrameSide { NoFrame = 0, Left = 1, Top = 2, Right = 4, Bottom = 8, AllSides = 15 };
     int frame = NoFrame;
-    qreal frameWidth = 0.2; // millimetres
-    QColor fill;            // invalid: none
-    bool barcode = false;   // drawn as a Code 128 barcode of its text
+    qreal frameWidth = 0.2;  // millimetres
+    QColor fill;             // invalid: none
+    bool barcode = false;    // drawn as a Code 128 barcode of its text
     QList<ReportStyleRule> rules;
 
 private:
@@ -91,15 +98,21 @@ private:
 class ReportLine : public ReportObject
 {
 public:
-    explicit ReportLine(const QString &name) : ReportObject(ReportObjectKind::Line, name) {}
-    qreal weight = 0.2; // millimetres
+    explicit ReportLine(const QString &name)
+        : ReportObject(ReportObjectKind::Line, name)
+    {
+    }
+    qreal weight = 0.2;  // millimetres
     QColor color = Qt::black;
 };
 
 class ReportRect : public ReportObject
 {
 public:
-    explicit ReportRect(const QString &name) : ReportObject(ReportObjectKind::Rect, name) {}
+    explicit ReportRect(const QString &name)
+        : ReportObject(ReportObjectKind::Rect, name)
+    {
+    }
     qreal weight = 0.2;
     QColor color = Qt::black;
     QColor fill;
@@ -108,9 +121,12 @@ public:
 class ReportPicture : public ReportObject
 {
 public:
-    explicit ReportPicture(const QString &name) : ReportObject(ReportObjectKind::Picture, name) {}
-    ReportFieldRef field; // a picture held in a field (the unit's logo), or
-    QImage fileImage;     // a picture file beside the template
+    explicit ReportPicture(const QString &name)
+        : ReportObject(ReportObjectKind::Picture, name)
+    {
+    }
+    ReportFieldRef field;  // a picture held in a field (the unit's logo), or
+    QImage fileImage;      // a picture file beside the template
     bool keepAspect = true;
 };
 
@@ -121,7 +137,10 @@ class ReportDataBand;
 class ReportSubReport : public ReportObject
 {
 public:
-    explicit ReportSubReport(const QString &name) : ReportObject(ReportObjectKind::SubReport, name) {}
+    explicit ReportSubReport(const QString &name)
+        : ReportObject(ReportObjectKind::SubReport, name)
+    {
+    }
     ~ReportSubReport() override;
     std::vector<std::unique_ptr<ReportDataBand>> data;
 };
@@ -129,14 +148,17 @@ public:
 class ReportBand : public ReportObject
 {
 public:
-    explicit ReportBand(const QString &name) : ReportObject(ReportObjectKind::Band, name) {}
+    explicit ReportBand(const QString &name)
+        : ReportObject(ReportObjectKind::Band, name)
+    {
+    }
     qreal height = 0;
     std::vector<std::unique_ptr<ReportObject>> objects;
 };
 
 struct ReportGroup
 {
-    ReportFieldRef key; // a new group starts where this field's value changes
+    ReportFieldRef key;  // a new group starts where this field's value changes
     std::unique_ptr<ReportBand> header;
     std::unique_ptr<ReportBand> footer;
 };
@@ -146,14 +168,17 @@ struct ReportGroup
 class ReportDataBand : public ReportBand
 {
 public:
-    explicit ReportDataBand(const QString &name) : ReportBand(name) {}
+    explicit ReportDataBand(const QString &name)
+        : ReportBand(name)
+    {
+    }
     QString dataset;
     QString detailField;
     QString masterField;
-    std::unique_ptr<ReportBand> header; // before the first row
-    bool repeatHeader = false;          // and again at the top of every further page
-    std::unique_ptr<ReportBand> footer; // after the last row
-    std::vector<ReportGroup> groups;    // outermost first
+    std::unique_ptr<ReportBand> header;  // before the first row
+    bool repeatHeader = false;           // and again at the top of every further page
+    std::unique_ptr<ReportBand> footer;  // after the last row
+    std::vector<ReportGroup> groups;     // outermost first
     std::vector<std::unique_ptr<ReportDataBand>> details;
 };
 
@@ -164,11 +189,11 @@ struct ReportTemplate
     QMarginsF margins{10, 10, 10, 10};
     ReportFontSpec font;
 
-    std::unique_ptr<ReportBand> title;      // once, at the top of the first page
-    std::unique_ptr<ReportBand> pageHeader; // at the top of every page
+    std::unique_ptr<ReportBand> title;       // once, at the top of the first page
+    std::unique_ptr<ReportBand> pageHeader;  // at the top of every page
     std::vector<std::unique_ptr<ReportDataBand>> data;
-    std::unique_ptr<ReportBand> summary;    // once, after all data
-    std::unique_ptr<ReportBand> pageFooter; // at the bottom of every page
+    std::unique_ptr<ReportBand> summary;     // once, after all data
+    std::unique_ptr<ReportBand> pageFooter;  // at the bottom of every page
 
     // Every object and band, in template order.
     QList<ReportObject *> allObjects() const;

@@ -27,14 +27,16 @@ void WriteWhole(const QString &path, const QByteArray &data)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw ReportError(QStringLiteral("File tidak dapat ditulis: %1\n%2")
-                              .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw ReportError(
+            QStringLiteral("File tidak dapat ditulis: %1\n%2").arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 
-} // namespace
+}  // namespace
 
 ReportTemplateEditor::ReportTemplateEditor(Report &report, ReportErrorReporter reportError, QWidget *parent)
-    : QDialog(parent), m_report(report), m_reportError(std::move(reportError))
+    : QDialog(parent)
+    , m_report(report)
+    , m_reportError(std::move(reportError))
 {
     setWindowTitle(QStringLiteral("Edit Template - %1").arg(report.fileName()));
 
@@ -84,7 +86,10 @@ ReportTemplateEditor::ReportTemplateEditor(Report &report, ReportErrorReporter r
     showPages();
 }
 
-QString ReportTemplateEditor::statusText() const { return m_status->text(); }
+QString ReportTemplateEditor::statusText() const
+{
+    return m_status->text();
+}
 
 bool ReportTemplateEditor::layoutText(const QByteArray &xml)
 {

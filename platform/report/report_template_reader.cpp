@@ -10,9 +10,12 @@
 
 namespace {
 
-QString FileNameOf(const QString &path) { return QFileInfo(path).fileName(); }
+QString FileNameOf(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<ReportTemplate> ReportTemplateReader::readFile(const QString &path)
 {
@@ -23,8 +26,7 @@ std::unique_ptr<ReportTemplate> ReportTemplateReader::readFile(const QString &pa
     return readData(file.readAll(), path);
 }
 
-std::unique_ptr<ReportTemplate> ReportTemplateReader::readData(const QByteArray &xml,
-                                                                const QString &filePath)
+std::unique_ptr<ReportTemplate> ReportTemplateReader::readData(const QByteArray &xml, const QString &filePath)
 {
     QXmlStreamReader reader(xml);
     ReportTemplateReader templateReader(reader, filePath);
@@ -32,7 +34,8 @@ std::unique_ptr<ReportTemplate> ReportTemplateReader::readData(const QByteArray 
 }
 
 ReportTemplateReader::ReportTemplateReader(QXmlStreamReader &xml, const QString &filePath)
-    : m_xml(xml), m_filePath(filePath)
+    : m_xml(xml)
+    , m_filePath(filePath)
 {
 }
 
@@ -81,10 +84,8 @@ std::unique_ptr<ReportTemplate> ReportTemplateReader::readReport()
     }
     if (m_xml.hasError())
         fail(m_xml.errorString());
-    const qreal bodyHeight = report->pageSize.height() - report->margins.top()
-                             - report->margins.bottom();
-    if (report->margins.left() + report->margins.right() >= report->pageSize.width()
-        || bodyHeight <= 0)
+    const qreal bodyHeight = report->pageSize.height() - report->margins.top() - report->margins.bottom();
+    if (report->margins.left() + report->margins.right() >= report->pageSize.width() || bodyHeight <= 0)
         fail(QStringLiteral("margin lebih besar dari halaman"));
     return report;
 }
@@ -112,8 +113,7 @@ void ReportTemplateReader::readPage(ReportTemplate &report)
     }
     pageSize.setWidth(number(QStringLiteral("width"), pageSize.width()));
     pageSize.setHeight(number(QStringLiteral("height"), pageSize.height()));
-    const QString orientation =
-        m_xml.attributes().value(QLatin1String("orientation")).toString().trimmed().toLower();
+    const QString orientation = m_xml.attributes().value(QLatin1String("orientation")).toString().trimmed().toLower();
     if (orientation == QLatin1String("landscape")) {
         if (pageSize.width() < pageSize.height())
             pageSize.transpose();
@@ -211,7 +211,7 @@ std::unique_ptr<ReportObject> ReportTemplateReader::readObject()
 {
     const auto element = m_xml.name().toString();
     const QString objectName = requiredAttribute(QStringLiteral("name"));
-    name(QString()); // registers it, refusing a second use
+    name(QString());  // registers it, refusing a second use
     std::unique_ptr<ReportObject> object;
     if (element == QLatin1String("text")) {
         object = readText(objectName);
@@ -343,8 +343,7 @@ void ReportTemplateReader::readRule(ReportText &text)
 {
     ReportStyleRule rule;
     QString error;
-    const auto condition =
-        ParseReportCondition(m_xml.attributes().value(QLatin1String("if")).toString(), &error);
+    const auto condition = ParseReportCondition(m_xml.attributes().value(QLatin1String("if")).toString(), &error);
     if (!condition)
         fail(QStringLiteral("aturan %1: %2").arg(text.name(), error));
     rule.condition = *condition;

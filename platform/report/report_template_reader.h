@@ -46,7 +46,7 @@ private:
 
     QXmlStreamReader &m_xml;
     QString m_filePath;
-    QStringList m_names; // lower-cased, to refuse a name used twice
+    QStringList m_names;  // lower-cased, to refuse a name used twice
     int m_unnamed = 0;
     ReportFontSpec m_defaultFont;
 };

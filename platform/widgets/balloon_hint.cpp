@@ -24,7 +24,7 @@ QWidget *formOf(QWidget *control)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 BalloonHint::BalloonHint(QWidget *parent)
     : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint)
@@ -76,7 +76,10 @@ void BalloonHint::hideBalloon()
     hide();
 }
 
-void BalloonHint::enterEvent(QEnterEvent *) { hideBalloon(); }
+void BalloonHint::enterEvent(QEnterEvent *)
+{
+    hideBalloon();
+}
 
 void BalloonHint::paintEvent(QPaintEvent *)
 {
@@ -94,7 +97,10 @@ BalloonHints::BalloonHints(BalloonHint *balloon, QObject *parent)
     qApp->installEventFilter(this);
 }
 
-BalloonHints::~BalloonHints() { qApp->removeEventFilter(this); }
+BalloonHints::~BalloonHints()
+{
+    qApp->removeEventFilter(this);
+}
 
 bool BalloonHints::eventFilter(QObject *watched, QEvent *event)
 {

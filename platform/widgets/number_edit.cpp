@@ -269,7 +269,7 @@ QIcon calculatorIcon()
     return QIcon(pixmap);
 }
 
-} // namespace
+}  // namespace
 
 CalcEdit::CalcEdit(QWidget *parent)
     : NumberEdit(parent)

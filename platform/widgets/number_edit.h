@@ -35,7 +35,7 @@ public:
     void setDisplayFormatter(std::function<QString(double)> formatter);
 
     static QString plainText(double value, int decimals);  // "-1234,5"
-    static double parse(const QString &text);               // "-1234,5" -> -1234.5
+    static double parse(const QString &text);              // "-1234,5" -> -1234.5
 
 signals:
     void valueChanged(double value);

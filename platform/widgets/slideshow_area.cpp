@@ -14,9 +14,9 @@
 namespace {
 
 constexpr SlideshowArea::Transition kTransitions[] = {
-    SlideshowArea::Transition::Fade,      SlideshowArea::Transition::PushLeft, SlideshowArea::Transition::PushRight,
-    SlideshowArea::Transition::PushUp,    SlideshowArea::Transition::PushDown, SlideshowArea::Transition::WipeRight,
-    SlideshowArea::Transition::WipeDown,  SlideshowArea::Transition::Iris,     SlideshowArea::Transition::Blinds,
+    SlideshowArea::Transition::Fade,     SlideshowArea::Transition::PushLeft, SlideshowArea::Transition::PushRight,
+    SlideshowArea::Transition::PushUp,   SlideshowArea::Transition::PushDown, SlideshowArea::Transition::WipeRight,
+    SlideshowArea::Transition::WipeDown, SlideshowArea::Transition::Iris,     SlideshowArea::Transition::Blinds,
 };
 
 SlideshowArea::Transition randomTransition()
@@ -25,7 +25,7 @@ SlideshowArea::Transition randomTransition()
     return kTransitions[QRandomGenerator::global()->bounded(count)];
 }
 
-} // namespace
+}  // namespace
 
 SlideshowArea::SlideshowArea(QWidget *parent)
     : QMdiArea(parent)
@@ -73,7 +73,10 @@ void SlideshowArea::step()
     showPicture(m_index, subWindowList().isEmpty(), NextDefaultSeconds);
 }
 
-bool SlideshowArea::isTransitionRunning() const { return m_animation->state() == QAbstractAnimation::Running; }
+bool SlideshowArea::isTransitionRunning() const
+{
+    return m_animation->state() == QAbstractAnimation::Running;
+}
 
 void SlideshowArea::showPicture(int index, bool animated, int defaultSeconds)
 {
@@ -149,22 +152,15 @@ void SlideshowArea::paintTransition(QPainter &painter) const
         paintPicture(painter, m_previous, {0, h * t});
         paintPicture(painter, m_current, {0, -h * (1 - t)});
         return;
-    default:
-        break;
+    default: break;
     }
 
     paintPicture(painter, m_previous, {});
     painter.save();
     switch (m_transition) {
-    case Transition::Fade:
-        painter.setOpacity(t);
-        break;
-    case Transition::WipeRight:
-        painter.setClipRect(QRectF(0, 0, w * t, h));
-        break;
-    case Transition::WipeDown:
-        painter.setClipRect(QRectF(0, 0, w, h * t));
-        break;
+    case Transition::Fade: painter.setOpacity(t); break;
+    case Transition::WipeRight: painter.setClipRect(QRectF(0, 0, w * t, h)); break;
+    case Transition::WipeDown: painter.setClipRect(QRectF(0, 0, w, h * t)); break;
     case Transition::Iris: {
         const qreal radius = std::hypot(w, h) / 2.0 * t;
         QPainterPath circle;
@@ -181,8 +177,7 @@ void SlideshowArea::paintTransition(QPainter &painter) const
         painter.setClipPath(bands);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     // Black comes in with the picture where the new one is smaller than the old.
     painter.fillRect(area, Qt::black);

@@ -8,15 +8,21 @@
 namespace {
 
 // Characters 4 to 6 and 8 to 10 of the file name, counting from 1.
-QString orderPart(const QString &fileName) { return fileName.mid(3, 3); }
-QString secondsPart(const QString &fileName) { return fileName.mid(7, 3); }
+QString orderPart(const QString &fileName)
+{
+    return fileName.mid(3, 3);
+}
+QString secondsPart(const QString &fileName)
+{
+    return fileName.mid(7, 3);
+}
 
 bool allDigits(const QString &text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-} // namespace
+}  // namespace
 
 bool IsSlideshowPicture(const QString &path)
 {

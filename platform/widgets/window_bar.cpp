@@ -12,23 +12,26 @@ namespace {
 constexpr int kButtonWidth = 100;
 constexpr int kButtonHeight = 22;
 
-QObject *childOf(const QVariant &data) { return data.value<QObject *>(); }
+QObject *childOf(const QVariant &data)
+{
+    return data.value<QObject *>();
+}
 
-} // namespace
+}  // namespace
 
 QIcon WindowImage(int index)
 {
     QStyle *style = QApplication::style();
     switch (index) {
-    case 0: return style->standardIcon(QStyle::SP_TitleBarNormalButton);   // activate
-    case 1: return style->standardIcon(QStyle::SP_TitleBarNormalButton);   // restore
-    case 2: return style->standardIcon(QStyle::SP_TitleBarMinButton);      // minimize
-    case 3: return style->standardIcon(QStyle::SP_TitleBarMaxButton);      // maximize, hot button
-    case 4: return style->standardIcon(QStyle::SP_TitleBarCloseButton);    // close, exit
-    case 6: return style->standardIcon(QStyle::SP_DialogNoButton);         // lock screen
-    case 10: return style->standardIcon(QStyle::SP_BrowserReload);         // log off
-    case 11: return style->standardIcon(QStyle::SP_MediaStop);             // shut down
-    case 15: return style->standardIcon(QStyle::SP_FileDialogListView);    // quick menu
+    case 0: return style->standardIcon(QStyle::SP_TitleBarNormalButton);  // activate
+    case 1: return style->standardIcon(QStyle::SP_TitleBarNormalButton);  // restore
+    case 2: return style->standardIcon(QStyle::SP_TitleBarMinButton);     // minimize
+    case 3: return style->standardIcon(QStyle::SP_TitleBarMaxButton);     // maximize, hot button
+    case 4: return style->standardIcon(QStyle::SP_TitleBarCloseButton);   // close, exit
+    case 6: return style->standardIcon(QStyle::SP_DialogNoButton);        // lock screen
+    case 10: return style->standardIcon(QStyle::SP_BrowserReload);        // log off
+    case 11: return style->standardIcon(QStyle::SP_MediaStop);            // shut down
+    case 15: return style->standardIcon(QStyle::SP_FileDialogListView);   // quick menu
     default: return style->standardIcon(QStyle::SP_FileIcon);
     }
 }
@@ -57,7 +60,10 @@ WindowBar::WindowBar(QMdiArea *area, QWidget *parent)
 
 WindowBar::~WindowBar() = default;
 
-QSize WindowBar::tabSizeHint(int) const { return {kButtonWidth, kButtonHeight}; }
+QSize WindowBar::tabSizeHint(int) const
+{
+    return {kButtonWidth, kButtonHeight};
+}
 
 void WindowBar::addChild(QMdiSubWindow *child, const QString &caption)
 {
@@ -84,7 +90,10 @@ int WindowBar::indexOf(const QMdiSubWindow *child) const
     return -1;
 }
 
-QMdiSubWindow *WindowBar::pressedChild() const { return m_pressed; }
+QMdiSubWindow *WindowBar::pressedChild() const
+{
+    return m_pressed;
+}
 
 // The destroyed child is no longer a QMdiSubWindow: compare the pointers only.
 void WindowBar::removeChild(QObject *child)

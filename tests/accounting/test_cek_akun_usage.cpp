@@ -37,8 +37,8 @@ class TestCekAkunUsage : public QObject
         Counts counts;
         const DataSet &usage = *dialog.usage();
         for (int row = 0; row < usage.rowCount(); ++row)
-            counts.insert(usage.valueAt(row, usage.fieldIndex(QStringLiteral("tabel"))).toString() + QLatin1Char('.') +
-                              columnsOf.at(row),
+            counts.insert(usage.valueAt(row, usage.fieldIndex(QStringLiteral("tabel"))).toString() + QLatin1Char('.')
+                              + columnsOf.at(row),
                           usage.valueAt(row, usage.fieldIndex(QStringLiteral("jumlah"))).toLongLong());
         return counts;
     }
@@ -88,8 +88,9 @@ private slots:
         KV_CREATE_TEST_DATABASE(m_db);
         KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
         // Journal lines: two on the large cash account, one on petty cash, one on a bank.
-        QVERIFY(ExecOn(m_db.connection(), QStringLiteral("insert into acc_jurnal (id, tgl_buku, tgl_bukti, unit, jenis) "
-                                                         "values (1, '2024-05-01', '2024-05-01', '001', 'JU0')")));
+        QVERIFY(ExecOn(m_db.connection(),
+                       QStringLiteral("insert into acc_jurnal (id, tgl_buku, tgl_bukti, unit, jenis) "
+                                      "values (1, '2024-05-01', '2024-05-01', '001', 'JU0')")));
         QVERIFY(ExecOn(m_db.connection(),
                        QStringLiteral("insert into acc_jurnal_detail (kode_jurnal, rekening, debet, kredit) values "
                                       "(1, '1110101', 100, 0), (1, '1110101', 50, 0), (1, '1110102', 25, 0), "
@@ -103,19 +104,25 @@ private slots:
         const Counts counts = usageOf(QStringLiteral("1110000"), &text);
         QCOMPARE(text, QStringLiteral("1.1.1.00.00 Kas"));
         // Every column that holds account codes has its row.
-        const QStringList expectedColumns{
-            QStringLiteral("acc_jurnal_detail.rekening"),    QStringLiteral("ref_agen_supplier.akun_bank"),
-            QStringLiteral("ref_agen_supplier.akun_deposit"), QStringLiteral("ref_agen_supplier.akun_hutang"),
-            QStringLiteral("ref_agen_supplier.akun_penjualan"), QStringLiteral("ref_agen_supplier.akun_piutang"),
-            QStringLiteral("ref_agen_supplier.akun_transaksi"), QStringLiteral("ref_bank_account.akun"),
-            QStringLiteral("ref_customer.akun_deposit"),     QStringLiteral("ref_customer.akun_hutang"),
-            QStringLiteral("ref_customer.akun_piutang"),     QStringLiteral("ref_jenis_jurnal_rek.rek"),
-            QStringLiteral("trans_issued_bayar.akun_bayar")};
+        const QStringList expectedColumns{QStringLiteral("acc_jurnal_detail.rekening"),
+                                          QStringLiteral("ref_agen_supplier.akun_bank"),
+                                          QStringLiteral("ref_agen_supplier.akun_deposit"),
+                                          QStringLiteral("ref_agen_supplier.akun_hutang"),
+                                          QStringLiteral("ref_agen_supplier.akun_penjualan"),
+                                          QStringLiteral("ref_agen_supplier.akun_piutang"),
+                                          QStringLiteral("ref_agen_supplier.akun_transaksi"),
+                                          QStringLiteral("ref_bank_account.akun"),
+                                          QStringLiteral("ref_customer.akun_deposit"),
+                                          QStringLiteral("ref_customer.akun_hutang"),
+                                          QStringLiteral("ref_customer.akun_piutang"),
+                                          QStringLiteral("ref_jenis_jurnal_rek.rek"),
+                                          QStringLiteral("trans_issued_bayar.akun_bayar")};
         for (const QString &column : expectedColumns)
             QVERIFY2(counts.contains(column), qPrintable(column));
         QCOMPARE(counts.value(QStringLiteral("acc_jurnal_detail.rekening")), qint64(3));
         QCOMPARE(counts.value(QStringLiteral("ref_jenis_jurnal_rek.rek")),
-                 ValueOn(m_db.connection(), QStringLiteral("select count(*) from ref_jenis_jurnal_rek where rek like '111%'"))
+                 ValueOn(m_db.connection(),
+                         QStringLiteral("select count(*) from ref_jenis_jurnal_rek where rek like '111%'"))
                      .toLongLong());
         QVERIFY(counts.value(QStringLiteral("ref_jenis_jurnal_rek.rek")) > 0);
         QCOMPARE(counts.value(QStringLiteral("ref_customer.akun_piutang")), qint64(0));

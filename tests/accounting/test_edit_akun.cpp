@@ -31,8 +31,9 @@ class TestEditAkun : public QObject
     QVariantMap accountRow(const QString &code)
     {
         return RowOn(m_db.connection(),
-                     QStringLiteral("select id, kode, rekening, keterangan, level, tipe, grup, no_urut, active, prefix, "
-                                    "sub_grup, used_on, custom_kode from sys_akun where kode = '%1'")
+                     QStringLiteral(
+                         "select id, kode, rekening, keterangan, level, tipe, grup, no_urut, active, prefix, "
+                         "sub_grup, used_on, custom_kode from sys_akun where kode = '%1'")
                          .arg(code));
     }
     int accountCount() { return ValueOn(m_db.connection(), QStringLiteral("select count(*) from sys_akun")).toInt(); }
@@ -46,7 +47,8 @@ private slots:
     {
         KV_CREATE_TEST_DATABASE(m_db);
         KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
-        QVERIFY(ExecOn(m_db.connection(), QStringLiteral("update sys_akun set grup = 'Kas dan Bank' where kode like '11%'")));
+        QVERIFY(ExecOn(m_db.connection(),
+                       QStringLiteral("update sys_akun set grup = 'Kas dan Bank' where kode like '11%'")));
         QVERIFY(ExecOn(m_db.connection(),
                        QStringLiteral("update sys_akun set sub_grup = 'Operasional', no_urut = 77, used_on = 'BS', "
                                       "custom_kode = 'X-1' where kode = '8110101'")));
@@ -58,18 +60,30 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("parent");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("below a level-3 parent") << "1110300" << "1110000" << false;
-        QTest::newRow("two levels below") << "1110301" << "1110000" << false;
-        QTest::newRow("any code below the root") << "9000000" << "0000000" << false;
-        QTest::newRow("posting account under the root") << "9100101" << "0000000" << false;
-        QTest::newRow("too short") << "12" << "0000000" << true;
-        QTest::newRow("letters") << "1a00000" << "0000000" << true;
-        QTest::newRow("blank inside") << "11 0000" << "0000000" << true;
-        QTest::newRow("the root itself") << "0000000" << "0000000" << true;
-        QTest::newRow("another branch") << "1120300" << "1110000" << true;
-        QTest::newRow("the parent itself") << "1110000" << "1110000" << true;
-        QTest::newRow("above the parent") << "1100000" << "1110000" << true;
-        QTest::newRow("below a posting account") << "1110101" << "1110101" << true;
+        QTest::newRow("below a level-3 parent") << "1110300"
+                                                << "1110000" << false;
+        QTest::newRow("two levels below") << "1110301"
+                                          << "1110000" << false;
+        QTest::newRow("any code below the root") << "9000000"
+                                                 << "0000000" << false;
+        QTest::newRow("posting account under the root") << "9100101"
+                                                        << "0000000" << false;
+        QTest::newRow("too short") << "12"
+                                   << "0000000" << true;
+        QTest::newRow("letters") << "1a00000"
+                                 << "0000000" << true;
+        QTest::newRow("blank inside") << "11 0000"
+                                      << "0000000" << true;
+        QTest::newRow("the root itself") << "0000000"
+                                         << "0000000" << true;
+        QTest::newRow("another branch") << "1120300"
+                                        << "1110000" << true;
+        QTest::newRow("the parent itself") << "1110000"
+                                           << "1110000" << true;
+        QTest::newRow("above the parent") << "1100000"
+                                          << "1110000" << true;
+        QTest::newRow("below a posting account") << "1110101"
+                                                 << "1110101" << true;
     }
     void newCodeProblem()
     {
@@ -133,11 +147,16 @@ private slots:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("warning");
-        QTest::newRow("existing account") << "1120101" << "Kode akun 1.1.2.01.01 sudah ada.";
-        QTest::newRow("too short") << "112" << "Kode akun harus 7 angka";
-        QTest::newRow("letters") << "11201a1" << "Kode akun harus 7 angka";
-        QTest::newRow("root") << "0000000" << "Kode akun harus 7 angka";
-        QTest::newRow("outside the parent") << "1210105" << "di bawah akun induknya (1.1.2)";
+        QTest::newRow("existing account") << "1120101"
+                                          << "Kode akun 1.1.2.01.01 sudah ada.";
+        QTest::newRow("too short") << "112"
+                                   << "Kode akun harus 7 angka";
+        QTest::newRow("letters") << "11201a1"
+                                 << "Kode akun harus 7 angka";
+        QTest::newRow("root") << "0000000"
+                              << "Kode akun harus 7 angka";
+        QTest::newRow("outside the parent") << "1210105"
+                                            << "di bawah akun induknya (1.1.2)";
     }
     void refusedCodesWriteNothing()
     {
@@ -174,9 +193,9 @@ private slots:
         TFEditAKun *shown = nullptr;
         SetMessageBoxAnswerer([&](BoxKind kind, const QString &, const QString &) {
             if (kind == BoxKind::Warning && shown)
-                flashed.append(shown->eKode()->text() == QLatin1String("KOSONG!") ? QStringLiteral("Kode")
-                               : shown->eRek()->text() == QLatin1String("KOSONG!") ? QStringLiteral("Rekening")
-                                                                                   : QStringLiteral("?"));
+                flashed.append(shown->eKode()->text() == QLatin1String("KOSONG!")      ? QStringLiteral("Kode")
+                                   : shown->eRek()->text() == QLatin1String("KOSONG!") ? QStringLiteral("Rekening")
+                                                                                       : QStringLiteral("?"));
             return mrTidak;
         });
         ScriptedDialogs dialogs;
@@ -249,8 +268,8 @@ private slots:
     // changes on the edited account and nowhere else, not even on its sub-accounts.
     void editWritesTheChangedValues()
     {
-        const QString others =
-            QStringLiteral("select group_concat(concat(kode, tipe) order by kode) from sys_akun where kode <> '1220000'");
+        const QString others = QStringLiteral(
+            "select group_concat(concat(kode, tipe) order by kode) from sys_akun where kode <> '1220000'");
         const QString before = ValueOn(m_db.connection(), others).toString();
         ScriptedDialogs dialogs;
         dialogs.queue<TFEditAKun>([&](TFEditAKun &d) {

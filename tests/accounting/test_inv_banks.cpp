@@ -33,10 +33,7 @@ class TestInvBanks : public QObject
         return ValueOn(m_db.connection(), QStringLiteral("select opt_inv from ref_bank_account where id = %1").arg(id))
             .toInt();
     }
-    static void goTo(TFInvBanks &dialog, int id)
-    {
-        QVERIFY(dialog.rows()->locate(QStringLiteral("ref_id"), id));
-    }
+    static void goTo(TFInvBanks &dialog, int id) { QVERIFY(dialog.rows()->locate(QStringLiteral("ref_id"), id)); }
 
     static QStringList printedNumbers()
     {
@@ -122,8 +119,9 @@ private slots:
     void invoicesPrintExactlyTheMarkedOwnAccounts()
     {
         // A supplier's marked account never prints.
-        QVERIFY(exec(QStringLiteral("insert into ref_bank_account (id, master_table, master_id, bank_id, no_rek, "
-                                    "nama, akun, opt_inv) values (15, 'supplier', 3, 1, '555', 'Agen', '1120101', 1)")));
+        QVERIFY(
+            exec(QStringLiteral("insert into ref_bank_account (id, master_table, master_id, bank_id, no_rek, "
+                                "nama, akun, opt_inv) values (15, 'supplier', 3, 1, '555', 'Agen', '1120101', 1)")));
         TFInvBanks dialog;
         goTo(dialog, 13);
         dialog.toggleCetakDiInvoice();  // 2 -> 0

@@ -47,11 +47,16 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("pattern");
-        QTest::newRow("plain") << "bca" << "%bca%";
-        QTest::newRow("percent") << "50%" << "%50!%%";
-        QTest::newRow("underscore") << "a_b" << "%a!_b%";
-        QTest::newRow("escape character") << "hi!" << "%hi!!%";
-        QTest::newRow("quote and backslash") << "O'B\\" << "%O'B\\%";
+        QTest::newRow("plain") << "bca"
+                               << "%bca%";
+        QTest::newRow("percent") << "50%"
+                                 << "%50!%%";
+        QTest::newRow("underscore") << "a_b"
+                                    << "%a!_b%";
+        QTest::newRow("escape character") << "hi!"
+                                          << "%hi!!%";
+        QTest::newRow("quote and backslash") << "O'B\\"
+                                             << "%O'B\\%";
     }
     void searchPattern()
     {
@@ -103,16 +108,18 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("any case") << "b" << QStringList{"Bank Central Asia", "bank mandiri", "Citibank", "O'Brien\\Trust"};
+        QTest::newRow("any case") << "b"
+                                  << QStringList{"Bank Central Asia", "bank mandiri", "Citibank", "O'Brien\\Trust"};
         QTest::newRow("upper case") << "MANDIRI" << QStringList{"bank mandiri"};
         QTest::newRow("percent is literal") << "%" << QStringList{"Koperasi 50% Untung"};
         QTest::newRow("underscore is literal") << "a_r" << QStringList{"Dana_Rakyat"};
         QTest::newRow("quote") << "o'b" << QStringList{"O'Brien\\Trust"};
         QTest::newRow("backslash") << "\\" << QStringList{"O'Brien\\Trust"};
         QTest::newRow("escape character") << "!" << QStringList();
-        QTest::newRow("blank lists all") << "  " << QStringList{"Bank Central Asia", "bank mandiri", "Citibank",
-                                                                  "Dana_Rakyat", "Koperasi 50% Untung",
-                                                                  "O'Brien\\Trust", "Pegadaian"};
+        QTest::newRow("blank lists all") << "  "
+                                         << QStringList{"Bank Central Asia", "bank mandiri",        "Citibank",
+                                                        "Dana_Rakyat",       "Koperasi 50% Untung", "O'Brien\\Trust",
+                                                        "Pegadaian"};
     }
     void search()
     {

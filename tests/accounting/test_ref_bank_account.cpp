@@ -36,7 +36,7 @@ std::function<void(TFSelectKodeName &)> pick(const QString &field, const QString
     };
 }
 
-} // namespace
+}  // namespace
 
 class TestRefBankAccount : public QObject
 {
@@ -95,11 +95,21 @@ private slots:
         QTest::addColumn<QString>("noRek");
         QTest::addColumn<QString>("atasNama");
         QTest::addColumn<QString>("message");
-        QTest::newRow("all blank") << false << false << "" << "" << "Akun/Perkiraan masih kosong.";
-        QTest::newRow("only the bank") << true << false << "1" << "PT" << "Akun/Perkiraan masih kosong.";
-        QTest::newRow("account, no bank") << false << true << "1" << "PT" << "Bank masih kosong.";
-        QTest::newRow("no number") << true << true << "  " << "PT" << "No. Rekening Bank masih kosong.";
-        QTest::newRow("no holder") << true << true << "1" << "" << "Nama Pemegang Rekening masih kosong.";
+        QTest::newRow("all blank") << false << false << ""
+                                   << ""
+                                   << "Akun/Perkiraan masih kosong.";
+        QTest::newRow("only the bank") << true << false << "1"
+                                       << "PT"
+                                       << "Akun/Perkiraan masih kosong.";
+        QTest::newRow("account, no bank") << false << true << "1"
+                                          << "PT"
+                                          << "Bank masih kosong.";
+        QTest::newRow("no number") << true << true << "  "
+                                   << "PT"
+                                   << "No. Rekening Bank masih kosong.";
+        QTest::newRow("no holder") << true << true << "1"
+                                   << ""
+                                   << "Nama Pemegang Rekening masih kosong.";
     }
     void requiredFieldsInOrder()
     {
@@ -199,8 +209,8 @@ private slots:
                 codes << query.value(QStringLiteral("kode")).toString();
             return codes;
         };
-        QCOMPARE(offered(), (QStringList{QStringLiteral("1120102"), QStringLiteral("1120103"),
-                                         QStringLiteral("1120104")}));
+        QCOMPARE(offered(),
+                 (QStringList{QStringLiteral("1120102"), QStringLiteral("1120103"), QStringLiteral("1120104")}));
 
         // The lookup as the window shows it.
         ScriptedDialogs dialogs;
@@ -218,7 +228,8 @@ private slots:
         QVERIFY(window.akunEdit()->text().isEmpty());
 
         // Another prefix for banks moves the offer.
-        QVERIFY(exec(QStringLiteral("update ref_general_account_akun_prefix set akun = '111' where nama = 'PREFIX_BANK'")));
+        QVERIFY(
+            exec(QStringLiteral("update ref_general_account_akun_prefix set akun = '111' where nama = 'PREFIX_BANK'")));
         for (const QString &code : offered())
             QVERIFY2(code.startsWith(QLatin1String("111")), qPrintable(code));
     }
@@ -228,8 +239,8 @@ private slots:
         ScriptedAnswerer answers;
         ScriptedDialogs dialogs;
         TFRefBankAccount window;
-        fillNew(window, dialogs, QStringLiteral("Bank Central Asia"), QStringLiteral("1120103"),
-                QStringLiteral("777"), QStringLiteral("PT Kalvendora"));
+        fillNew(window, dialogs, QStringLiteral("Bank Central Asia"), QStringLiteral("1120103"), QStringLiteral("777"),
+                QStringLiteral("PT Kalvendora"));
         // Another user removes the account meanwhile.
         QVERIFY(exec(QStringLiteral("delete from sys_akun where kode = '1120103'")));
 

@@ -20,8 +20,8 @@
 #include "tests/support/test_database.h"
 
 #include <QAction>
-#include <QDir>
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -58,10 +58,7 @@ class TestSysAkun : public QObject
         QVERIFY2(row >= 0, qPrintable(code));
         form.qAkun()->setCurrentRow(row);
     }
-    static QString currentCode(const TFSysAkun &form)
-    {
-        return form.qAkun()->value(QStringLiteral("kode")).toString();
-    }
+    static QString currentCode(const TFSysAkun &form) { return form.qAkun()->value(QStringLiteral("kode")).toString(); }
     static void trigger(TFSysAkun &form, const char *action)
     {
         QAction *a = form.action(QString::fromLatin1(action));
@@ -77,14 +74,17 @@ private slots:
         QTest::addColumn<QString>("where");
         QTest::addColumn<QVariant>("cari");
         const QString search = QStringLiteral(" (upper(rekening) like :cari)");
-        QTest::newRow("all") << false << "" << " (1=1) and (2=2)" << QVariant();
-        QTest::newRow("active") << true << "" << " (active = 'Y')  and (2=2)" << QVariant();
-        QTest::newRow("blanks only") << false << "   " << " (1=1) and (2=2)" << QVariant();
+        QTest::newRow("all") << false << ""
+                             << " (1=1) and (2=2)" << QVariant();
+        QTest::newRow("active") << true << ""
+                                << " (active = 'Y')  and (2=2)" << QVariant();
+        QTest::newRow("blanks only") << false << "   "
+                                     << " (1=1) and (2=2)" << QVariant();
         QTest::newRow("lower case") << false << "kas" << QStringLiteral(" (1=1) and ") + search << QVariant("%KAS%");
         QTest::newRow("quote and backslash stay in the value")
             << true << "O'Br\\" << QStringLiteral(" (active = 'Y')  and ") + search << QVariant("%O'BR\\%");
-        QTest::newRow("only a-z upper-cased") << false << "kas é" << QStringLiteral(" (1=1) and ") + search
-                                              << QVariant(QStringLiteral("%KAS é%"));
+        QTest::newRow("only a-z upper-cased")
+            << false << "kas é" << QStringLiteral(" (1=1) and ") + search << QVariant(QStringLiteral("%KAS é%"));
     }
     void filter()
     {
@@ -105,12 +105,15 @@ private slots:
         qputenv("KALVENDORA_HOME", m_home->path().toUtf8());
         KV_CREATE_TEST_DATABASE(m_db);
         KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
-        QVERIFY(ExecOn(m_db.connection(), QStringLiteral("insert into acc_jurnal (id, tgl_buku, tgl_bukti, unit, jenis) "
-                                                         "values (1, '2024-05-01', '2024-05-01', '001', 'JU0')")));
-        QVERIFY(ExecOn(m_db.connection(), QStringLiteral("insert into acc_jurnal_detail (kode_jurnal, rekening, debet) "
-                                                         "values (1, '1110102', 25)")));
-        QVERIFY(ExecOn(m_db.connection(), QStringLiteral("insert into sys_akun (kode, rekening, level, tipe, active) "
-                                                         "values ('1150102', 'Persediaan Lama', 5, 'D', 'N')")));
+        QVERIFY(ExecOn(m_db.connection(),
+                       QStringLiteral("insert into acc_jurnal (id, tgl_buku, tgl_bukti, unit, jenis) "
+                                      "values (1, '2024-05-01', '2024-05-01', '001', 'JU0')")));
+        QVERIFY(ExecOn(m_db.connection(),
+                       QStringLiteral("insert into acc_jurnal_detail (kode_jurnal, rekening, debet) "
+                                      "values (1, '1110102', 25)")));
+        QVERIFY(ExecOn(m_db.connection(),
+                       QStringLiteral("insert into sys_akun (kode, rekening, level, tipe, active) "
+                                      "values ('1150102', 'Persediaan Lama', 5, 'D', 'N')")));
     }
     void init() { SetKoneksi(&m_shared.connection()); }
 
@@ -192,8 +195,9 @@ private slots:
     {
         TFSysAkun form;
         goTo(form, QStringLiteral("1210103"));
-        QVERIFY(ExecOn(m_db.connection(), QStringLiteral("insert into sys_akun (kode, rekening, level) values "
-                                                         "('1000001', 'Sisipan', 5)")));
+        QVERIFY(ExecOn(m_db.connection(),
+                       QStringLiteral("insert into sys_akun (kode, rekening, level) values "
+                                      "('1000001', 'Sisipan', 5)")));
         trigger(form, "acRefresh");
         QCOMPARE(currentCode(form), QStringLiteral("1210103"));
         QVERIFY(rowOf(form, QStringLiteral("1000001")) >= 0);
@@ -207,11 +211,21 @@ private slots:
         QTest::addColumn<QString>("current");
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("parent");
-        QTest::newRow("beside a level-1 account") << "1000000" << "acNew" << "0000000";
-        QTest::newRow("beside a level-3 account") << "1110000" << "acNew" << "1100000";
-        QTest::newRow("beside a posting account") << "1110101" << "acNew" << "1110100";
-        QTest::newRow("below a level-3 account") << "1110000" << "acInsertChild" << "1110000";
-        QTest::newRow("below a level-1 account") << "2000000" << "acInsertChild" << "2000000";
+        QTest::newRow("beside a level-1 account") << "1000000"
+                                                  << "acNew"
+                                                  << "0000000";
+        QTest::newRow("beside a level-3 account") << "1110000"
+                                                  << "acNew"
+                                                  << "1100000";
+        QTest::newRow("beside a posting account") << "1110101"
+                                                  << "acNew"
+                                                  << "1110100";
+        QTest::newRow("below a level-3 account") << "1110000"
+                                                 << "acInsertChild"
+                                                 << "1110000";
+        QTest::newRow("below a level-1 account") << "2000000"
+                                                 << "acInsertChild"
+                                                 << "2000000";
     }
     void parentOfTheNewAccount()
     {
@@ -333,8 +347,9 @@ private slots:
         QFETCH(int, answer);
         QFETCH(QString, refusal);
         if (code == QLatin1String("1210200"))
-            QVERIFY(ExecOn(m_db.connection(), QStringLiteral("insert into sys_akun (kode, rekening, level) values "
-                                                             "('1210200', 'Harta Tak Berwujud', 4)")));
+            QVERIFY(ExecOn(m_db.connection(),
+                           QStringLiteral("insert into sys_akun (kode, rekening, level) values "
+                                          "('1210200', 'Harta Tak Berwujud', 4)")));
         const int before = chartSize();
         TFSysAkun form;
         goTo(form, code);
@@ -364,8 +379,9 @@ private slots:
         QCOMPARE(chartSize(QStringLiteral("kode = '%1'").arg(code)), deleted ? 0 : 1);
         QCOMPARE(rowOf(form, code) >= 0, !deleted);
         if (deleted && code == QLatin1String("1160101"))  // for the later rows of the table
-            QVERIFY(ExecOn(m_db.connection(), QStringLiteral("insert into sys_akun (kode, rekening, level) values "
-                                                             "('1160101', 'Sewa Dibayar Dimuka', 5)")));
+            QVERIFY(ExecOn(m_db.connection(),
+                           QStringLiteral("insert into sys_akun (kode, rekening, level) values "
+                                          "('1160101', 'Sewa Dibayar Dimuka', 5)")));
     }
 
     void anyTickStopsDeleteAndUsage_data()
@@ -409,7 +425,8 @@ private slots:
         const QRect cell = view->visualRect(view->model()->index(rowOf(form, QStringLiteral("1110102")), 1));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
-        QCOMPARE(shown, (QStringList{QStringLiteral("1.1.1.01.02 Kas Kecil"), QStringLiteral("1.1.1.01.02 Kas Kecil")}));
+        QCOMPARE(shown,
+                 (QStringList{QStringLiteral("1.1.1.01.02 Kas Kecil"), QStringLiteral("1.1.1.01.02 Kas Kecil")}));
     }
 
     void menuItemOpensTheWindow()

@@ -33,16 +33,16 @@ private slots:
         QSqlQuery q(m_db.connection());
         // Rows as the journals' own routines would leave them, made in bulk with the
         // triggers off (the sequence engine gives the numbers).
-        for (const char *sql : {
-                 "set @trigger_disabled = 1",
-                 "insert into acc_jurnal (id, tgl_buku, tgl_bukti, bukti, jenis, `user`, unit, keterangan) "
-                 "select seq, '2024-01-01' + interval (seq mod 365) day, '2024-01-01' + interval (seq mod 365) day, "
-                 "concat('JU-', seq), 'JU', 'Admin', '001', concat('Jurnal uji ', seq) from seq_1_to_100000",
-                 "insert into acc_jurnal_detail (kode_jurnal, rekening, uraian, debet, kredit) "
-                 "select j.seq, if(l.seq mod 2 = 0, '1120101', '4110101'), concat('Baris ', l.seq), "
-                 "if(l.seq mod 2 = 0, 1000.5 * l.seq, 0), if(l.seq mod 2 = 1, 1000.5 * (l.seq + 1), 0) "
-                 "from seq_1_to_100000 j join seq_1_to_10 l",
-                 "set @trigger_disabled = null"})
+        for (const char *sql :
+             {"set @trigger_disabled = 1",
+              "insert into acc_jurnal (id, tgl_buku, tgl_bukti, bukti, jenis, `user`, unit, keterangan) "
+              "select seq, '2024-01-01' + interval (seq mod 365) day, '2024-01-01' + interval (seq mod 365) day, "
+              "concat('JU-', seq), 'JU', 'Admin', '001', concat('Jurnal uji ', seq) from seq_1_to_100000",
+              "insert into acc_jurnal_detail (kode_jurnal, rekening, uraian, debet, kredit) "
+              "select j.seq, if(l.seq mod 2 = 0, '1120101', '4110101'), concat('Baris ', l.seq), "
+              "if(l.seq mod 2 = 0, 1000.5 * l.seq, 0), if(l.seq mod 2 = 1, 1000.5 * (l.seq + 1), 0) "
+              "from seq_1_to_100000 j join seq_1_to_10 l",
+              "set @trigger_disabled = null"})
             QVERIFY2(q.exec(QString::fromLatin1(sql)), qPrintable(q.lastError().text()));
         QCOMPARE(value(QStringLiteral("select count(*) from acc_jurnal_detail")), 1000000);
     }

@@ -34,14 +34,18 @@ private slots:
         QTest::addColumn<QString>("unit");
         QTest::addColumn<QString>("login");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("start") << true << "001" << "budi"
+        QTest::newRow("start") << true << "001"
+                               << "budi"
                                << "/bk/program_start/Backup-unit-001-20240105-070809-budi.dbf";
-        QTest::newRow("end") << false << "001" << "budi"
+        QTest::newRow("end") << false << "001"
+                             << "budi"
                              << "/bk/program_end/Backup-unit-001-20240105-070809-budi.dbf";
         // A login or unit code cannot lead the file out of its folder.
-        QTest::newRow("path in the login") << true << "001" << "../../etc/x y"
+        QTest::newRow("path in the login") << true << "001"
+                                           << "../../etc/x y"
                                            << "/bk/program_start/Backup-unit-001-20240105-070809-....etcxy.dbf";
-        QTest::newRow("separators in the unit") << false << "0/1\\2" << "a.b_c-d"
+        QTest::newRow("separators in the unit") << false << "0/1\\2"
+                                                << "a.b_c-d"
                                                 << "/bk/program_end/Backup-unit-012-20240105-070809-a.b_c-d.dbf";
     }
     void autoBackupFileName()

@@ -51,7 +51,7 @@ QStringList filesUnder(const QString &folder)
     return found;
 }
 
-} // namespace
+}  // namespace
 
 class TestBackupLive : public QObject
 {
@@ -93,9 +93,9 @@ class TestBackupLive : public QObject
     {
         DbRows rows(m_db.connection());
         QStringList image;
-        for (const QVariantList &table : rows.rows(QStringLiteral(
-                 "select table_name from information_schema.tables where table_schema = database() "
-                 "and table_type = 'BASE TABLE' order by table_name"))) {
+        for (const QVariantList &table : rows.rows(
+                 QStringLiteral("select table_name from information_schema.tables where table_schema = database() "
+                                "and table_type = 'BASE TABLE' order by table_name"))) {
             const QString name = table.first().toString();
             const QVariant sum = rows.rows(QStringLiteral("checksum table `%1`").arg(name)).value(0).value(1);
             image << name + u'=' + sum.toString();
@@ -250,13 +250,24 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString hello = QStringLiteral("Backup Otomatis selesai.\rSelamat bekerja.");
         const QString bye = QStringLiteral("Backup Otomatis selesai.\rSampai jumpa.");
-        QTest::newRow("start on, at start") << "True" << "False" << true << "program_start" << hello;
-        QTest::newRow("start on, at end") << "True" << "False" << false << "" << "";
-        QTest::newRow("end on, at end") << "False" << "True" << false << "program_end" << bye;
-        QTest::newRow("end on, at start") << "False" << "True" << true << "" << "";
-        QTest::newRow("numeric flag") << "1" << "" << true << "program_start" << hello;
-        QTest::newRow("unreadable flag") << "ya" << "ya" << true << "" << "";
-        QTest::newRow("no options") << "" << "" << false << "" << "";
+        QTest::newRow("start on, at start") << "True"
+                                            << "False" << true << "program_start" << hello;
+        QTest::newRow("start on, at end") << "True"
+                                          << "False" << false << ""
+                                          << "";
+        QTest::newRow("end on, at end") << "False"
+                                        << "True" << false << "program_end" << bye;
+        QTest::newRow("end on, at start") << "False"
+                                          << "True" << true << ""
+                                          << "";
+        QTest::newRow("numeric flag") << "1"
+                                      << "" << true << "program_start" << hello;
+        QTest::newRow("unreadable flag") << "ya"
+                                         << "ya" << true << ""
+                                         << "";
+        QTest::newRow("no options") << ""
+                                    << "" << false << ""
+                                    << "";
     }
     void autoBackupFollowsTheUnitsOptions()
     {

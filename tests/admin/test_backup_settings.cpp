@@ -22,7 +22,10 @@
 
 namespace {
 
-QString option(const char *suffix) { return GetOption(QStringLiteral("001") + QLatin1String(suffix), true); }
+QString option(const char *suffix)
+{
+    return GetOption(QStringLiteral("001") + QLatin1String(suffix), true);
+}
 
 void touch(const QString &fileName)
 {
@@ -30,7 +33,7 @@ void touch(const QString &fileName)
     QVERIFY(file.open(QIODevice::WriteOnly));
 }
 
-} // namespace
+}  // namespace
 
 class TestBackupSettings : public QObject
 {

@@ -61,7 +61,8 @@ private slots:
     {
         KV_CREATE_TEST_DATABASE(m_db);
         KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
-        run(QStringLiteral("insert into sys_unit (kode, nama) values ('002', 'Cabang Bandung'), ('003', 'Cabang Medan')"));
+        run(QStringLiteral(
+            "insert into sys_unit (kode, nama) values ('002', 'Cabang Bandung'), ('003', 'Cabang Medan')"));
         run(QStringLiteral("insert into sys_user (nama_depan, uc_type_rec) values ('Kasir', 'P'), ('Akuntan', 'P'), "
                            "('Kosong', 'P')"));
         m_kasir = scalar(QStringLiteral("select id from sys_user where nama_depan = 'Kasir'")).toInt();
@@ -84,9 +85,12 @@ private slots:
         QTest::addColumn<QStringList>("users");
         QTest::newRow("all") << QString() << QString() << QStringList{"Kasir", "Akuntan", "Kosong"}
                              << QStringList{"budi - Budi", "sari - Sari"};
-        QTest::newRow("a new user") << "Akuntan" << "andi" << QStringList{"Akuntan"} << QStringList{"andi - Andi"};
-        QTest::newRow("one of several") << "Kasir" << "sari" << QStringList{"Kasir"} << QStringList{"sari - Sari"};
-        QTest::newRow("the administrator") << "Kasir" << "Admin" << QStringList{"Kasir"} << QStringList{};
+        QTest::newRow("a new user") << "Akuntan"
+                                    << "andi" << QStringList{"Akuntan"} << QStringList{"andi - Andi"};
+        QTest::newRow("one of several") << "Kasir"
+                                        << "sari" << QStringList{"Kasir"} << QStringList{"sari - Sari"};
+        QTest::newRow("the administrator") << "Kasir"
+                                           << "Admin" << QStringList{"Kasir"} << QStringList{};
     }
     void listsTheProfilesAndUsersAsked()
     {

@@ -59,7 +59,7 @@ QByteArray bmpLogo()
     return bytes;
 }
 
-} // namespace
+}  // namespace
 
 class TestSysVars : public QObject
 {
@@ -264,7 +264,8 @@ private slots:
         });
         QVERIFY(!ShowSysVars(QStringLiteral("001")));
         QCOMPARE(answers.pendingAnswers(), 0);
-        QCOMPARE(scalar(QStringLiteral("select nama from sys_unit where kode = '001'")), QStringLiteral("Kantor Pusat"));
+        QCOMPARE(scalar(QStringLiteral("select nama from sys_unit where kode = '001'")),
+                 QStringLiteral("Kantor Pusat"));
         QCOMPARE(GetOption(QStringLiteral("RefundCustomerValue"), false), QString());
     }
 
@@ -286,7 +287,8 @@ private slots:
         QCOMPARE(answers.last().kind, BoxKind::Error);
         QVERIFY(answers.last().text.contains(QStringLiteral("opsi ditolak")));
         QVERIFY(!RequireKoneksi().transactions().isActive());
-        QCOMPARE(scalar(QStringLiteral("select nama from sys_unit where kode = '001'")), QStringLiteral("Kantor Pusat"));
+        QCOMPARE(scalar(QStringLiteral("select nama from sys_unit where kode = '001'")),
+                 QStringLiteral("Kantor Pusat"));
         QCOMPARE(GetOption(QStringLiteral("RefundCustomerValue"), false), QString());
     }
 
@@ -302,7 +304,9 @@ private slots:
         QStringList offered;
         dialogs.queue<TFPilihAKun>([&offered](TFPilihAKun &picker) {
             for (int row = 0; row < picker.accounts()->rowCount(); ++row)
-                offered << picker.accounts()->valueAt(row, picker.accounts()->fieldIndex(QStringLiteral("kode"))).toString();
+                offered << picker.accounts()
+                               ->valueAt(row, picker.accounts()->fieldIndex(QStringLiteral("kode")))
+                               .toString();
             picker.accounts()->locate(QStringLiteral("kode"), QStringLiteral("1110103"));
             picker.okClicked();
         });
@@ -332,7 +336,8 @@ private slots:
         answers.queueTidak();
         VariabelSistem(nullptr);
         QCOMPARE(dialogs.count(), 0);
-        QCOMPARE(answers.last().text, QStringLiteral("Setelah Setup Variabel Sistem, Anda harus login ulang.\rLanjutkan?"));
+        QCOMPARE(answers.last().text,
+                 QStringLiteral("Setelah Setup Variabel Sistem, Anda harus login ulang.\rLanjutkan?"));
 
         answers.queueYa();
         answers.queueYa();

@@ -13,11 +13,11 @@
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
-#include <QAbstractItemModel>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>

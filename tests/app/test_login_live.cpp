@@ -71,10 +71,10 @@ bool tableExists(const QString &name)
                           .arg(QStr(name)),
                       QueryValueInteger)
                .toInt()
-           == 1;
+        == 1;
 }
 
-} // namespace
+}  // namespace
 
 class TestLoginLive : public QObject
 {
@@ -108,8 +108,9 @@ private slots:
         QVERIFY(SaveProfilesFile(KoneksiFileName(), {profile()}));
         run(QStringLiteral("update sys_user set pwd = '%1' where uid = 'Admin'")
                 .arg(PasswordHash(QStringLiteral("Admin#123"))));
-        run(QStringLiteral("insert into sys_unit (kode, nama, kota, alamat, email, telepon, fax) values "
-                           "('002', 'Cabang Bandung', 'Bandung', 'Jl. Asia Afrika 2', 'bdg@contoh.id', '022-777', '')"));
+        run(QStringLiteral(
+            "insert into sys_unit (kode, nama, kota, alamat, email, telepon, fax) values "
+            "('002', 'Cabang Bandung', 'Bandung', 'Jl. Asia Afrika 2', 'bdg@contoh.id', '022-777', '')"));
         run(QStringLiteral("insert into sys_user (nama_depan, uid, pwd, unit) values ('', 'budi', '%1', '002')")
                 .arg(PasswordHash(QStringLiteral("rahasia"))));
     }

@@ -33,7 +33,8 @@ class TFCatatan : public QWidget
     Q_OBJECT
 public:
     TFCatatan(QStringList *log, const QString &caption, bool refuses = false)
-        : m_log(log), m_refuses(refuses)
+        : m_log(log)
+        , m_refuses(refuses)
     {
         setWindowTitle(caption);
         resize(320, 180);
@@ -70,7 +71,10 @@ QStringList buttonCaptions(const WindowBar *bar)
     return captions;
 }
 
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 // "depth|caption" for every item of the menu bar, in order, marking the hidden ones.
 void walk(const QList<QAction *> &actions, int depth, QStringList &out)
@@ -87,7 +91,7 @@ void walk(const QList<QAction *> &actions, int depth, QStringList &out)
     }
 }
 
-} // namespace
+}  // namespace
 
 class TestMainMenu : public QObject
 {
@@ -313,8 +317,8 @@ private slots:
         QStringList captions;
         for (const QAction *action : popup->actions())
             captions << action->text();
-        QCOMPARE(captions, (QStringList{"Activate", "Restore", "Minimize", "Maximize", "Minimize All", "Close All",
-                                        "Close"}));
+        QCOMPARE(captions,
+                 (QStringList{"Activate", "Restore", "Minimize", "Maximize", "Minimize All", "Close All", "Close"}));
         QCOMPARE(popup->defaultAction()->text(), QStringLiteral("Close"));
         QCOMPARE(bar->pressedChild()->widget(), first);
 
@@ -456,7 +460,8 @@ private slots:
         unit.fax = QStringLiteral("021-556");
         window.headerBand()->showUnit(unit, {});
         window.showSessionStatus(QStringLiteral("User: Admin, Database: kalvendora@127.0.0.1"),
-                                 QStringLiteral("Unit Kerja: 001-Kantor Pusat"), QStringLiteral("Alamat: Jl. Merdeka 1"));
+                                 QStringLiteral("Unit Kerja: 001-Kantor Pusat"),
+                                 QStringLiteral("Alamat: Jl. Merdeka 1"));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         open(nullptr, QStringLiteral("Pembayaran Gaji & Tunjangan"))->parentWidget()->move(10, 10);

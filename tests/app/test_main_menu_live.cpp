@@ -80,7 +80,7 @@ bool startedAs(TFMain &window, ScriptedDialogs &driver, const QString &login, co
     return window.startUp() && driver.allDone();
 }
 
-} // namespace
+}  // namespace
 
 class TestMainMenuLive : public QObject
 {
@@ -187,7 +187,8 @@ private slots:
         MenuAction(&window, QStringLiteral("VariabelSistem1"))->trigger();
         QVERIFY(driver.allDone());
         QCOMPARE(answers.count(), 1);
-        QCOMPARE(answers.last().text, QStringLiteral("Setelah Setup Variabel Sistem, Anda harus login ulang.\rLanjutkan?"));
+        QCOMPARE(answers.last().text,
+                 QStringLiteral("Setelah Setup Variabel Sistem, Anda harus login ulang.\rLanjutkan?"));
         QTRY_VERIFY(window.workArea()->subWindowList().isEmpty());
         QCOMPARE(window.headerBand()->findChild<QLabel *>(QStringLiteral("lblNamaUnit"))->text(),
                  QStringLiteral("Kantor Pusat Jakarta"));
@@ -242,7 +243,8 @@ private slots:
         QCOMPARE(banks->value(0, QStringLiteral("nama")).toString(), QStringLiteral("PT Kalvendora"));
         const QStringList texts = report.prepare().pageTexts(0);
         QVERIFY2(texts.contains(QStringLiteral("Cabang Bandung")), qPrintable(texts.join(u'|')));
-        QVERIFY2(texts.contains(QStringLiteral("Bank Central Asia 123-456 PT Kalvendora")), qPrintable(texts.join(u'|')));
+        QVERIFY2(texts.contains(QStringLiteral("Bank Central Asia 123-456 PT Kalvendora")),
+                 qPrintable(texts.join(u'|')));
 
         // A log off and a login to another unit reopen the header.
         answers.queueYa();

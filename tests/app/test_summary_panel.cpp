@@ -3,20 +3,20 @@
 // to the bottom edge, and the refresh timer, which reads nothing while the panel is hidden
 // and shows a failure that repeats at every tick only once. And the slideshow behind the
 // child windows, which a new child window steps on.
-#include "app/summary_panel.h"
 #include "app/header_band.h"
+#include "app/summary_panel.h"
 #include "app/umain.h"
 #include "core/main_frame.h"
 #include "core/sql_utils.h"
 #include "platform/widgets/slideshow_area.h"
 #include "tests/support/scripted_answerer.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
 #include <QStatusBar>
-#include <QDir>
-#include <QMdiArea>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,8 +40,9 @@ private slots:
         QCOMPARE(panel->pages()->tabText(1), QStringLiteral("Deposit"));
         QCOMPARE(panel->minimumSize(), panel->maximumSize());  // not resizable
         QVERIFY(!panel->minimizeButton()->accessibleName().isEmpty());
-        const QList<std::pair<QLineEdit *, QString>> fields = {
-            {panel->kasEdit(), "Kas"}, {panel->bankEdit(), "Bank"}, {panel->labaRugiEdit(), "L (R)"}};
+        const QList<std::pair<QLineEdit *, QString>> fields = {{panel->kasEdit(), "Kas"},
+                                                               {panel->bankEdit(), "Bank"},
+                                                               {panel->labaRugiEdit(), "L (R)"}};
         for (const auto &[edit, caption] : fields) {
             QCOMPARE(edit->text(), QStringLiteral("-"));
             QVERIFY(edit->isReadOnly());
@@ -126,7 +127,8 @@ private slots:
         refresh->trigger();
         refresh->trigger();
         QCOMPARE(answers.count(), 2);  // asked for by the user each time
-        for (QWidget *widget : {static_cast<QWidget *>(panel->kasEdit()), static_cast<QWidget *>(panel->labaRugiEdit())})
+        for (QWidget *widget :
+             {static_cast<QWidget *>(panel->kasEdit()), static_cast<QWidget *>(panel->labaRugiEdit())})
             QCOMPARE(widget->contextMenuPolicy(), Qt::CustomContextMenu);
     }
 
@@ -136,7 +138,8 @@ private slots:
     {
         QTemporaryDir home;
         QVERIFY(QDir(home.path()).mkpath(QStringLiteral("imgs/frontpage")));
-        for (const auto &[name, colour] : {std::pair{"bg-001-010.png", Qt::red}, std::pair{"bg-002-005.png", Qt::green}}) {
+        for (const auto &[name, colour] :
+             {std::pair{"bg-001-010.png", Qt::red}, std::pair{"bg-002-005.png", Qt::green}}) {
             QImage picture(120, 80, QImage::Format_RGB32);
             picture.fill(colour);
             QVERIFY(picture.save(home.filePath(QStringLiteral("imgs/frontpage/") + QString::fromLatin1(name))));

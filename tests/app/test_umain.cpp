@@ -18,7 +18,10 @@ namespace {
 class FixedProfile : public ProfileSource
 {
 public:
-    explicit FixedProfile(bool enabled) : m_enabled(enabled) {}
+    explicit FixedProfile(bool enabled)
+        : m_enabled(enabled)
+    {
+    }
     bool loadActiveProfile(TKoneksiProfile &profile) override
     {
         ClearProfile(profile);
@@ -41,7 +44,10 @@ private:
 class FixedConnector : public DatabaseConnector
 {
 public:
-    explicit FixedConnector(bool opens) : m_opens(opens) {}
+    explicit FixedConnector(bool opens)
+        : m_opens(opens)
+    {
+    }
     bool tryOpen(const TKoneksiProfile &) override { return m_opens; }
 
 private:
@@ -51,7 +57,10 @@ private:
 class CountingLogin : public LoginProvider
 {
 public:
-    explicit CountingLogin(bool succeeds) : m_succeeds(succeeds) {}
+    explicit CountingLogin(bool succeeds)
+        : m_succeeds(succeeds)
+    {
+    }
     bool login() override
     {
         ++calls;
@@ -68,7 +77,9 @@ class NotingChild : public QWidget
 {
 public:
     NotingChild(QStringList &log, QString name, bool refuses = false)
-        : m_log(log), m_name(std::move(name)), m_refuses(refuses)
+        : m_log(log)
+        , m_name(std::move(name))
+        , m_refuses(refuses)
     {
     }
 
@@ -109,7 +120,7 @@ ShutdownSteps notingSteps(QStringList &log, const QString &failing = {})
             step(QStringLiteral("FreeAirportList"))};
 }
 
-} // namespace
+}  // namespace
 
 class TestUMain : public QObject
 {
@@ -191,8 +202,8 @@ private slots:
 
         answers.queueYa();
         QVERIFY(window.close());
-        QCOMPARE(log, (QStringList{"close A", "close B", "close C", "AutoBackup", "DropSessionTables",
-                                   "FreeAirportList"}));
+        QCOMPARE(log,
+                 (QStringList{"close A", "close B", "close C", "AutoBackup", "DropSessionTables", "FreeAirportList"}));
         QCOMPARE(answers.count(), 1);
         QVERIFY(!window.isVisible());
     }

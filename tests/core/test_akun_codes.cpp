@@ -76,8 +76,9 @@ private slots:
     {
         QStringList list{QStringLiteral("left over")};
         FillAccountTypes(list);
-        QCOMPARE(list, (QStringList{"None", "Asset", "Liabilities", "Equity", "Sales", "Payments",
-                                    "Production Costs", "Expenses", "Income Non Sale"}));
+        QCOMPARE(list,
+                 (QStringList{"None", "Asset", "Liabilities", "Equity", "Sales", "Payments", "Production Costs",
+                              "Expenses", "Income Non Sale"}));
         // Every name of the list converts back to its own class, and the class to its name.
         for (int kelas = 1; kelas < list.size(); ++kelas) {
             QCOMPARE(int(AccountTypeOf(list.at(kelas))), kelas);
@@ -149,16 +150,26 @@ private slots:
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("sex");
-        QTest::newRow("Mr.") << "Mr." << "Laki-Laki";
-        QTest::newRow("mstr without dot") << "mstr" << "Laki-Laki";
-        QTest::newRow("Mrs.") << "Mrs." << "Perempuan";
-        QTest::newRow("Ms") << "Ms" << "Perempuan";
-        QTest::newRow("Mss.") << "Mss." << "Perempuan";
-        QTest::newRow("Inf.") << "Inf." << "Inf";
-        QTest::newRow("one character") << "M" << "Error";
-        QTest::newRow("empty") << "" << "Error";
-        QTest::newRow("two dots") << "Mr.." << "Error";
-        QTest::newRow("outside the list") << "Dr." << "Error";
+        QTest::newRow("Mr.") << "Mr."
+                             << "Laki-Laki";
+        QTest::newRow("mstr without dot") << "mstr"
+                                          << "Laki-Laki";
+        QTest::newRow("Mrs.") << "Mrs."
+                              << "Perempuan";
+        QTest::newRow("Ms") << "Ms"
+                            << "Perempuan";
+        QTest::newRow("Mss.") << "Mss."
+                              << "Perempuan";
+        QTest::newRow("Inf.") << "Inf."
+                              << "Inf";
+        QTest::newRow("one character") << "M"
+                                       << "Error";
+        QTest::newRow("empty") << ""
+                               << "Error";
+        QTest::newRow("two dots") << "Mr.."
+                                  << "Error";
+        QTest::newRow("outside the list") << "Dr."
+                                          << "Error";
     }
     void genderOfTitle()
     {

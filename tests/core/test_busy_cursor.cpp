@@ -15,7 +15,7 @@ Qt::CursorShape shownShape()
     const QCursor *cursor = QGuiApplication::overrideCursor();
     return cursor ? cursor->shape() : Qt::ArrowCursor;
 }
-} // namespace
+}  // namespace
 
 class TestBusyCursor : public QObject
 {
@@ -51,7 +51,7 @@ private slots:
                     BusyCursor inner;
                     QCOMPARE(shownShape(), Qt::WaitCursor);
                 }
-                QCOMPARE(shownShape(), Qt::WaitCursor); // the outer work still runs
+                QCOMPARE(shownShape(), Qt::WaitCursor);  // the outer work still runs
             }
         } else {
             BusyCursorOn();

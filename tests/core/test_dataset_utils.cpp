@@ -17,7 +17,10 @@ namespace {
 class MarkedRows : public RowSelection
 {
 public:
-    explicit MarkedRows(DataSet &dataSet) : m_dataSet(dataSet) {}
+    explicit MarkedRows(DataSet &dataSet)
+        : m_dataSet(dataSet)
+    {
+    }
     DataSet *dataSet() const override { return &m_dataSet; }
     QList<Bookmark> selectedBookmarks() const override { return m_marks; }
     void mark(const QString &field, const QVariant &value)
@@ -48,7 +51,7 @@ QStringList column(const QString &sql)
     return values;
 }
 
-} // namespace
+}  // namespace
 
 class TestDatasetUtils : public QObject
 {
@@ -61,16 +64,18 @@ private slots:
     {
         KV_CREATE_TEST_DATABASE(m_db, TestDatabase::Schema::Empty);
         KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
-        QVERIFY(RunScript({"create table akun (id int primary key, nama varchar(45)) engine=InnoDB;",
-                           "create table kota (kode varchar(10) primary key) engine=InnoDB;",
-                           "create table pakai (akun_id int, foreign key (akun_id) references akun (id)) engine=InnoDB;"}));
+        QVERIFY(
+            RunScript({"create table akun (id int primary key, nama varchar(45)) engine=InnoDB;",
+                       "create table kota (kode varchar(10) primary key) engine=InnoDB;",
+                       "create table pakai (akun_id int, foreign key (akun_id) references akun (id)) engine=InnoDB;"}));
     }
     void init()
     {
         SetKoneksi(&m_shared.connection());
-        QVERIFY(RunScript({"delete from pakai;", "delete from akun;", "delete from kota;",
-                           "insert into akun values (1, 'Kas'), (2, 'Bank'), (3, 'Piutang'), (4, 'Modal'), (5, 'Laba');",
-                           "insert into kota values ('A''B'), ('C\\'), ('C'), ('D');"}));
+        QVERIFY(
+            RunScript({"delete from pakai;", "delete from akun;", "delete from kota;",
+                       "insert into akun values (1, 'Kas'), (2, 'Bank'), (3, 'Piutang'), (4, 'Modal'), (5, 'Laba');",
+                       "insert into kota values ('A''B'), ('C\\'), ('C'), ('D');"}));
     }
 
     void deletesSelectedRowsByNumericKey()
@@ -163,8 +168,11 @@ private slots:
         MarkedRows grid(ds);
         grid.mark(QStringLiteral("id"), 1);
         ScriptedAnswerer answerer;
-        QVERIFY_THROWS_EXCEPTION(DbError, DeleteSelectedRows(grid, QStringLiteral("akun; drop table kota"), QStringLiteral("id")));
-        QVERIFY_THROWS_EXCEPTION(DbError, DeleteSelectedRows(grid, QStringLiteral("akun"), QStringLiteral("id or 1=1")));
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 DeleteSelectedRows(grid, QStringLiteral("akun; drop table kota"),
+                                                    QStringLiteral("id")));
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 DeleteSelectedRows(grid, QStringLiteral("akun"), QStringLiteral("id or 1=1")));
         QCOMPARE(answerer.count(), 0);
         QCOMPARE(column(QStringLiteral("select count(*) from akun")), QStringList{"5"});
     }

@@ -6,7 +6,7 @@
 namespace {
 // Wednesday 5 March 2014, 07:08:09.045
 const QDateTime Sample(QDate(2014, 3, 5), QTime(7, 8, 9, 45));
-} // namespace
+}  // namespace
 
 class TestDateUtils : public QObject
 {
@@ -16,23 +16,40 @@ private slots:
     {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("stamp with nn and zzz") << "yyyyMMddhhnnsszzz" << "20140305070809045";
-        QTest::newRow("mm right after hh is minutes") << "yyyyMMdd-hhmmss" << "20140305-070809";
-        QTest::newRow("mm after hh and a separator") << "hh:mm" << "07:08";
-        QTest::newRow("upper-case codes") << "HH:MM" << "07:08";
-        QTest::newRow("yyy is the four-digit year") << "dd/MM/yyy" << "05/03/2014";
-        QTest::newRow("short date") << "dd-MM-yyyy" << "05-03-2014";
-        QTest::newRow("lower-case month") << "yyyy-mm-dd" << "2014-03-05";
-        QTest::newRow("month before the hour") << "mm/dd hh" << "03/05 07";
-        QTest::newRow("no leading zeros, two-digit year") << "d-m-yy" << "5-3-14";
-        QTest::newRow("single y") << "y" << "14";
-        QTest::newRow("short milliseconds") << "hh:nn:ss.z" << "07:08:09.45";
-        QTest::newRow("long names") << "dddd, dd mmmm yyyy" << "Rabu, 05 Maret 2014";
-        QTest::newRow("short names") << "ddd dd mmm" << "Rab 05 Mar";
-        QTest::newRow("ddddd is the short date") << "ddddd" << "05-03-2014";
-        QTest::newRow("single quotes") << "'Tgl' dd" << "Tgl 05";
-        QTest::newRow("double quotes keep codes") << "\"hh mm\" hh" << "hh mm 07";
-        QTest::newRow("other letters copied") << "dd X" << "05 X";
+        QTest::newRow("stamp with nn and zzz") << "yyyyMMddhhnnsszzz"
+                                               << "20140305070809045";
+        QTest::newRow("mm right after hh is minutes") << "yyyyMMdd-hhmmss"
+                                                      << "20140305-070809";
+        QTest::newRow("mm after hh and a separator") << "hh:mm"
+                                                     << "07:08";
+        QTest::newRow("upper-case codes") << "HH:MM"
+                                          << "07:08";
+        QTest::newRow("yyy is the four-digit year") << "dd/MM/yyy"
+                                                    << "05/03/2014";
+        QTest::newRow("short date") << "dd-MM-yyyy"
+                                    << "05-03-2014";
+        QTest::newRow("lower-case month") << "yyyy-mm-dd"
+                                          << "2014-03-05";
+        QTest::newRow("month before the hour") << "mm/dd hh"
+                                               << "03/05 07";
+        QTest::newRow("no leading zeros, two-digit year") << "d-m-yy"
+                                                          << "5-3-14";
+        QTest::newRow("single y") << "y"
+                                  << "14";
+        QTest::newRow("short milliseconds") << "hh:nn:ss.z"
+                                            << "07:08:09.45";
+        QTest::newRow("long names") << "dddd, dd mmmm yyyy"
+                                    << "Rabu, 05 Maret 2014";
+        QTest::newRow("short names") << "ddd dd mmm"
+                                     << "Rab 05 Mar";
+        QTest::newRow("ddddd is the short date") << "ddddd"
+                                                 << "05-03-2014";
+        QTest::newRow("single quotes") << "'Tgl' dd"
+                                       << "Tgl 05";
+        QTest::newRow("double quotes keep codes") << "\"hh mm\" hh"
+                                                  << "hh mm 07";
+        QTest::newRow("other letters copied") << "dd X"
+                                              << "05 X";
     }
     void dateTimeToStrFmt()
     {
@@ -79,7 +96,7 @@ private slots:
         QCOMPARE(LongMonthName(13), QString());
 
         QStringList days;
-        for (QDate d(2014, 3, 2); d <= QDate(2014, 3, 8); d = d.addDays(1)) // Sunday to Saturday
+        for (QDate d(2014, 3, 2); d <= QDate(2014, 3, 8); d = d.addDays(1))  // Sunday to Saturday
             days << DateTimeToStrFmt(QStringLiteral("dddd"), d);
         QCOMPARE(days, (QStringList{"Minggu", "Senin", "Selasa", "Rabu", "Kamis", "Jumat", "Sabtu"}));
     }

@@ -37,8 +37,10 @@ void fill(DataSet &ds, const QList<QPair<QString, double>> &rows)
     ds.first();
 }
 
-const QList<QPair<QString, double>> suppliers = {
-    {"Citra", 1234.5}, {"Angkasa", -20}, {"Bahari", 0}, {"Dirgantara", 75}};
+const QList<QPair<QString, double>> suppliers = {{"Citra", 1234.5},
+                                                 {"Angkasa", -20},
+                                                 {"Bahari", 0},
+                                                 {"Dirgantara", 75}};
 
 void addColumns(TDBGridEh &grid)
 {
@@ -95,7 +97,7 @@ IniFile storedLayouts()
     return file;
 }
 
-} // namespace
+}  // namespace
 
 class TestDBGridEh : public QObject
 {
@@ -227,9 +229,9 @@ private slots:
         list.ds.edit();
         list.ds.setValue(1, QStringLiteral("Bahari"));  // Citra becomes a second Bahari
         list.ds.post();
-        list.clickTitle(1);                         // nama ascending
-        list.clickTitle(2, Qt::ControlModifier);    // then saldo ascending
-        list.clickTitle(2, Qt::ControlModifier);    // saldo descending
+        list.clickTitle(1);                                  // nama ascending
+        list.clickTitle(2, Qt::ControlModifier);             // then saldo ascending
+        list.clickTitle(2, Qt::ControlModifier);             // saldo descending
         QCOMPARE(list.ds.valueAt(1, 2).toDouble(), 1234.5);  // the two "Bahari" rows: 1234.5 before 0
         QCOMPARE(list.ds.valueAt(2, 2).toDouble(), 0.0);
         list.grid->moveColumn(2, 0);  // saldo now shown first: it leads the order

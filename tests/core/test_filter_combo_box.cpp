@@ -18,7 +18,7 @@ QStringList items(const QComboBox &combo)
     return shown;
 }
 
-} // namespace
+}  // namespace
 
 class TestFilterComboBox : public QObject
 {

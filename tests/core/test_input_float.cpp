@@ -43,7 +43,7 @@ void rememberKas()
     SetOption(BayarKeTextOption(), QStringLiteral("1.1.1.01.01 Kas Besar"), true);
 }
 
-} // namespace
+}  // namespace
 
 class TestInputFloat : public QObject
 {
@@ -156,7 +156,8 @@ private slots:
         QTest::newRow("one cent more") << 150000.0 << "150000,01" << true << false << peringatan << over;
         QTest::newRow("less") << 150000.0 << "50000" << true << true << none << "";
         QTest::newRow("remaining from a subtraction, proposed") << subtracted << "" << true << true << none << "";
-        QTest::newRow("remaining from a subtraction, typed") << subtracted << "1134567,84" << true << true << none << "";
+        QTest::newRow("remaining from a subtraction, typed")
+            << subtracted << "1134567,84" << true << true << none << "";
         QTest::newRow("zero") << 150000.0 << "0" << true << false << peringatan << notPositive;
         QTest::newRow("negative") << 150000.0 << "-5" << true << false << peringatan << notPositive;
         QTest::newRow("nothing left to pay") << 0.0 << "" << true << false << peringatan << notPositive;
@@ -195,9 +196,10 @@ private slots:
         double pay = limit;
         QDateTime date(QDate(2020, 1, 1), QTime(0, 0));
         QString code = QStringLiteral("old");
-        const bool result = InputBayar(QStringLiteral("Pembayaran Tiket"), QStringLiteral("Jumlah (NTC)"),
-                                       QStringLiteral("Terbayar"), QStringLiteral("Sisa"), QStringLiteral("Akan dibayar"),
-                                       1234567.89, 100000.05, limit, pay, date, code, true);
+        const bool result =
+            InputBayar(QStringLiteral("Pembayaran Tiket"), QStringLiteral("Jumlah (NTC)"), QStringLiteral("Terbayar"),
+                       QStringLiteral("Sisa"), QStringLiteral("Akan dibayar"), 1234567.89, 100000.05, limit, pay, date,
+                       code, true);
         QCOMPARE(result, accepted);
         QCOMPARE(dialogs.last().caption, QStringLiteral("Pembayaran Tiket"));
         if (accepted) {
@@ -268,7 +270,8 @@ private slots:
             d.okClicked();
             QCOMPARE(boxes.count(), 1);
             QCOMPARE(boxes.last().kind, BoxKind::Peringatan);
-            QCOMPARE(boxes.last().text, QStringLiteral("Pembayaran melebihi sisa piutang.\rSisa Piutang: Rp 150.000,00 "));
+            QCOMPARE(boxes.last().text,
+                     QStringLiteral("Pembayaran melebihi sisa piutang.\rSisa Piutang: Rp 150.000,00 "));
             QVERIFY(d.isVisible());
             d.cancelClicked();
         });
@@ -331,8 +334,10 @@ private slots:
         dialogs.queue<TFPilihAKun>([](TFPilihAKun &d) {
             QStringList codes;
             for (int row = 0; row < d.accounts()->rowCount(); ++row) {
-                const QString code = d.accounts()->valueAt(row, d.accounts()->fieldIndex(QStringLiteral("kode"))).toString();
-                QVERIFY2(code.startsWith(QLatin1String("111")) || code.startsWith(QLatin1String("112")), qPrintable(code));
+                const QString code =
+                    d.accounts()->valueAt(row, d.accounts()->fieldIndex(QStringLiteral("kode"))).toString();
+                QVERIFY2(code.startsWith(QLatin1String("111")) || code.startsWith(QLatin1String("112")),
+                         qPrintable(code));
             }
             QVERIFY(d.accounts()->locate(QStringLiteral("kode"), QStringLiteral("1120102")));
             d.okClicked();

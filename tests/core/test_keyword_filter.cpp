@@ -20,22 +20,21 @@ private slots:
         QTest::addColumn<QStringList>("keywords");
         QTest::addColumn<bool>("plain");
         QTest::addColumn<QString>("text");
-        QTest::newRow("one column, one keyword") << QStringList{"nama"} << QStringList{"abc"} << false
-                                                 << "(( (upper(nama) like '%ABC%')  ) )";
-        QTest::newRow("two columns, two keywords")
-            << QStringList{"nama", "kode"} << QStringList{"a", "b"} << false
-            << "(( (upper(nama) like '%A%') or (upper(nama) like '%B%')  ) or "
-               "( (upper(kode) like '%A%') or (upper(kode) like '%B%')  ) )";
+        QTest::newRow("one column, one keyword")
+            << QStringList{"nama"} << QStringList{"abc"} << false << "(( (upper(nama) like '%ABC%')  ) )";
+        QTest::newRow("two columns, two keywords") << QStringList{"nama", "kode"} << QStringList{"a", "b"} << false
+                                                   << "(( (upper(nama) like '%A%') or (upper(nama) like '%B%')  ) or "
+                                                      "( (upper(kode) like '%A%') or (upper(kode) like '%B%')  ) )";
         QTest::newRow("no columns") << QStringList{} << QStringList{"abc"} << false << "";
         QTest::newRow("no keywords") << QStringList{"nama"} << QStringList{} << false << "(( upper(nama) like '' ) )";
-        QTest::newRow("quote in a keyword") << QStringList{"nama"} << QStringList{"o'b"} << false
-                                            << "(( (upper(nama) like '%O''B%')  ) )";
-        QTest::newRow("pattern characters kept") << QStringList{"nama"} << QStringList{"a_%"} << false
-                                                 << "(( (upper(nama) like '%A_%%')  ) )";
+        QTest::newRow("quote in a keyword")
+            << QStringList{"nama"} << QStringList{"o'b"} << false << "(( (upper(nama) like '%O''B%')  ) )";
+        QTest::newRow("pattern characters kept")
+            << QStringList{"nama"} << QStringList{"a_%"} << false << "(( (upper(nama) like '%A_%%')  ) )";
         QTest::newRow("plain") << QStringList{"rekening"} << QStringList{"kas"} << true
                                << "(( (rekening like '%KAS%')  ) )";
-        QTest::newRow("plain, no keywords") << QStringList{"rekening"} << QStringList{} << true
-                                            << "(( rekening like '' ) )";
+        QTest::newRow("plain, no keywords")
+            << QStringList{"rekening"} << QStringList{} << true << "(( rekening like '' ) )";
     }
     void texts()
     {
@@ -87,13 +86,14 @@ private slots:
         }
         const QString where = BuildKeywordFilterPlain(columns, keywords);
         QList<int> fromServer;
-        const auto q = OpenSQL(QStringLiteral("select id from sampel ") + (where.isEmpty() ? QString() : "where " + where)
-                               + QStringLiteral(" order by id"));
+        const auto q = OpenSQL(QStringLiteral("select id from sampel ")
+                               + (where.isEmpty() ? QString() : "where " + where) + QStringLiteral(" order by id"));
         for (; !q->eof(); q->next())
             fromServer << q->value(0).toInt();
         QCOMPARE(QueryValue(QStringLiteral("select count(*) from sampel ")
                                 + (where.isEmpty() ? QString() : "where " + BuildKeywordFilter(columns, keywords)),
-                            QueryValueInteger).toInt(),
+                            QueryValueInteger)
+                     .toInt(),
                  fromServer.size());
 
         DataSet ds;

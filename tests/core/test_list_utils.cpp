@@ -19,17 +19,28 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("delimiter");
         QTest::addColumn<QStringList>("items");
-        QTest::newRow("plain") << "a,b,c" << "," << QStringList{"a", "b", "c"};
-        QTest::newRow("empty item kept") << "a,,b" << "," << QStringList{"a", "", "b"};
-        QTest::newRow("trailing delimiter") << "a," << "," << QStringList{"a", ""};
-        QTest::newRow("leading delimiter") << ",a" << "," << QStringList{"", "a"};
-        QTest::newRow("not trimmed") << " a , b" << "," << QStringList{" a ", " b"};
-        QTest::newRow("empty") << "" << "," << QStringList{};
-        QTest::newRow("blank") << " " << "," << QStringList{};
-        QTest::newRow("delimiter only") << "," << "," << QStringList{};
-        QTest::newRow("blanks and delimiter") << " , " << "," << QStringList{};
-        QTest::newRow("longer delimiter") << "a--b----c" << "--" << QStringList{"a", "b", "", "c"};
-        QTest::newRow("no delimiter in text") << "abc" << ";" << QStringList{"abc"};
+        QTest::newRow("plain") << "a,b,c"
+                               << "," << QStringList{"a", "b", "c"};
+        QTest::newRow("empty item kept") << "a,,b"
+                                         << "," << QStringList{"a", "", "b"};
+        QTest::newRow("trailing delimiter") << "a,"
+                                            << "," << QStringList{"a", ""};
+        QTest::newRow("leading delimiter") << ",a"
+                                           << "," << QStringList{"", "a"};
+        QTest::newRow("not trimmed") << " a , b"
+                                     << "," << QStringList{" a ", " b"};
+        QTest::newRow("empty") << ""
+                               << "," << QStringList{};
+        QTest::newRow("blank") << " "
+                               << "," << QStringList{};
+        QTest::newRow("delimiter only") << ","
+                                        << "," << QStringList{};
+        QTest::newRow("blanks and delimiter") << " , "
+                                              << "," << QStringList{};
+        QTest::newRow("longer delimiter") << "a--b----c"
+                                          << "--" << QStringList{"a", "b", "", "c"};
+        QTest::newRow("no delimiter in text") << "abc"
+                                              << ";" << QStringList{"abc"};
     }
     void splitStr()
     {
@@ -63,10 +74,7 @@ private slots:
         QCOMPARE(IndexOfPrefix(list, prefix, caseSensitive), index);
     }
 
-    void indexOfPrefixInEmptyList()
-    {
-        QCOMPARE(IndexOfPrefix({}, QString(), false), -1);
-    }
+    void indexOfPrefixInEmptyList() { QCOMPARE(IndexOfPrefix({}, QString(), false), -1); }
 
     void monthList()
     {
@@ -103,17 +111,28 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("mask");
         QTest::addColumn<bool>("matches");
-        QTest::newRow("*.* with extension") << "a.jpg" << "*.*" << true;
-        QTest::newRow("*.* without dot") << "README" << "*.*" << true;
-        QTest::newRow("bg-*.* without dot") << "bg-1" << "bg-*.*" << true;
-        QTest::newRow("bg-*.* with extension") << "bg-2_5000.jpg" << "bg-*.*" << true;
-        QTest::newRow("bg-*.* other start") << "xbg-1.jpg" << "bg-*.*" << false;
-        QTest::newRow("extension any case") << "PIC.JPG" << "*.jpg" << true;
-        QTest::newRow("other extension") << "pic.png" << "*.jpg" << false;
-        QTest::newRow("question mark") << "a1.txt" << "a?.txt" << true;
-        QTest::newRow("question mark needs one") << "a.txt" << "a?.txt" << false;
-        QTest::newRow("regex characters literal") << "a+b(1).txt" << "a+b(?).txt" << true;
-        QTest::newRow("dot is literal") << "abtxt" << "ab.txt" << false;
+        QTest::newRow("*.* with extension") << "a.jpg"
+                                            << "*.*" << true;
+        QTest::newRow("*.* without dot") << "README"
+                                         << "*.*" << true;
+        QTest::newRow("bg-*.* without dot") << "bg-1"
+                                            << "bg-*.*" << true;
+        QTest::newRow("bg-*.* with extension") << "bg-2_5000.jpg"
+                                               << "bg-*.*" << true;
+        QTest::newRow("bg-*.* other start") << "xbg-1.jpg"
+                                            << "bg-*.*" << false;
+        QTest::newRow("extension any case") << "PIC.JPG"
+                                            << "*.jpg" << true;
+        QTest::newRow("other extension") << "pic.png"
+                                         << "*.jpg" << false;
+        QTest::newRow("question mark") << "a1.txt"
+                                       << "a?.txt" << true;
+        QTest::newRow("question mark needs one") << "a.txt"
+                                                 << "a?.txt" << false;
+        QTest::newRow("regex characters literal") << "a+b(1).txt"
+                                                  << "a+b(?).txt" << true;
+        QTest::newRow("dot is literal") << "abtxt"
+                                        << "ab.txt" << false;
     }
     void fileMask()
     {
@@ -135,7 +154,8 @@ private slots:
         const QString folder = dir.path();
         QCOMPARE(ListFiles(folder + u'/', QStringLiteral("bg-*.*")),
                  (QStringList{folder + "/Bg-1.png", folder + "/bg-10", folder + "/bg-2.jpg"}));
-        QCOMPARE(ListFiles(folder, QStringLiteral("*.jpg")), (QStringList{folder + "/bg-2.jpg", folder + "/other.jpg"}));
+        QCOMPARE(ListFiles(folder, QStringLiteral("*.jpg")),
+                 (QStringList{folder + "/bg-2.jpg", folder + "/other.jpg"}));
         QCOMPARE(ListFiles(folder + QStringLiteral("/missing"), QStringLiteral("*.*")), QStringList());
     }
 

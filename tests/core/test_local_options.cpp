@@ -58,7 +58,8 @@ private slots:
     {
         // The config folder does not exist yet: the first write makes it.
         QCOMPARE(SetOption(QStringLiteral("001_autobackup_start"), QStringLiteral("Y"), true), QStringLiteral("N"));
-        QCOMPARE(SetOption(QStringLiteral("001_autobackup_dir"), QStringLiteral("/srv/backup"), true), QStringLiteral("N"));
+        QCOMPARE(SetOption(QStringLiteral("001_autobackup_dir"), QStringLiteral("/srv/backup"), true),
+                 QStringLiteral("N"));
         QCOMPARE(fileBytes(), QByteArray("001_autobackup_start=Y\r\n001_autobackup_dir=/srv/backup\r\n"));
 
         // Names match without regard to case: the line keeps its place and its name.
@@ -118,7 +119,8 @@ private slots:
     void readsFilesOfOtherHands()
     {
         // A byte-order mark, LF-only line ends, a line without "=" and no final line end.
-        writeFile("\xEF\xBB\xBF" "first=1\nplain line\nsecond==2\r\nlast=3");
+        writeFile("\xEF\xBB\xBF"
+                  "first=1\nplain line\nsecond==2\r\nlast=3");
         QCOMPARE(GetOption(QStringLiteral("first"), true), QStringLiteral("1"));
         QCOMPARE(GetOption(QStringLiteral("second"), true), QStringLiteral("=2"));
         QCOMPARE(GetOption(QStringLiteral("last"), true), QStringLiteral("3"));

@@ -49,7 +49,7 @@ struct Flash
     bool bold = false;
 };
 
-} // namespace
+}  // namespace
 
 class TestLookupEdits : public QObject
 {
@@ -94,10 +94,18 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("lookup, no message") << "lookup" << "" << "Data ini masih kosong!";
-        QTest::newRow("lookup, message") << "lookup" << "Supplier masih kosong." << "Supplier masih kosong.";
-        QTest::newRow("plain, no message") << "plain" << "" << "Data ini masih kosong!";
-        QTest::newRow("plain, message") << "plain" << "Nama masih kosong." << "Nama masih kosong.";
+        QTest::newRow("lookup, no message") << "lookup"
+                                            << ""
+                                            << "Data ini masih kosong!";
+        QTest::newRow("lookup, message") << "lookup"
+                                         << "Supplier masih kosong."
+                                         << "Supplier masih kosong.";
+        QTest::newRow("plain, no message") << "plain"
+                                           << ""
+                                           << "Data ini masih kosong!";
+        QTest::newRow("plain, message") << "plain"
+                                        << "Nama masih kosong."
+                                        << "Nama masih kosong.";
     }
     void checkKosongFlagsABlankField()
     {
@@ -120,8 +128,11 @@ private slots:
         QList<RecordedBox> boxes;
         SetMessageBoxAnswerer([&](BoxKind kindOfBox, const QString &caption, const QString &text) {
             boxes.append({kindOfBox, caption, text});
-            flash = {edit->text(), edit->selectedText(), edit->hasFocus(),
-                     edit->palette().color(QPalette::Base), edit->palette().color(QPalette::Text),
+            flash = {edit->text(),
+                     edit->selectedText(),
+                     edit->hasFocus(),
+                     edit->palette().color(QPalette::Base),
+                     edit->palette().color(QPalette::Text),
                      edit->font().bold()};
             return 0;
         });
@@ -175,8 +186,8 @@ private slots:
         ScriptedAnswerer answerer;
         // The windows' validation: each required field in its order, stopping at the first blank one.
         const bool stopped = form.lookup->CheckKosong(QStringLiteral("Supplier masih kosong."))
-                             || form.plain->CheckKosong(QStringLiteral("Nama masih kosong."))
-                             || form.other->CheckKosong(QStringLiteral("Kota masih kosong."));
+            || form.plain->CheckKosong(QStringLiteral("Nama masih kosong."))
+            || form.other->CheckKosong(QStringLiteral("Kota masih kosong."));
         QVERIFY(stopped);
         QCOMPARE(answerer.count(), 1);
         QCOMPARE(answerer.last().text, QStringLiteral("Nama masih kosong."));

@@ -25,7 +25,7 @@ QAbstractButton *buttonWithText(const QMessageBox &box, const QString &text)
             return b;
     return nullptr;
 }
-} // namespace
+}  // namespace
 
 class TestMessages : public QObject
 {

@@ -33,8 +33,7 @@ private slots:
         QTest::newRow("millions") << -9876543.21 << "(9.876.543,21) ";
         QTest::newRow("15 significant digits") << 1234567890123.45 << "1.234.567.890.123,45 ";
         QTest::newRow("16 integer digits") << 1e15 << "1.000.000.000.000.000,00 ";
-        QTest::newRow("beyond 15 digits gives zeros") << 1.23456789012345678e20
-                                                      << "123.456.789.012.346.000.000,00 ";
+        QTest::newRow("beyond 15 digits gives zeros") << 1.23456789012345678e20 << "123.456.789.012.346.000.000,00 ";
         QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "NAN";
         QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << "-INF";
     }

@@ -16,9 +16,12 @@
 
 namespace {
 
-QString today() { return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")); }
+QString today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+}
 
-} // namespace
+}  // namespace
 
 class TestOptionsDb : public QObject
 {
@@ -29,7 +32,8 @@ class TestOptionsDb : public QObject
     bool exec(const QString &sql) { return ExecOn(m_db.connection(), sql); }
     qint64 airportId(const QString &iata)
     {
-        const QVariant id = ValueOn(m_db.connection(), QStringLiteral("select id from sys_airport where iata = '%1'").arg(iata));
+        const QVariant id =
+            ValueOn(m_db.connection(), QStringLiteral("select id from sys_airport where iata = '%1'").arg(iata));
         return id.isValid() ? id.toLongLong() : -1;
     }
 
@@ -38,7 +42,8 @@ private slots:
     {
         KV_CREATE_TEST_DATABASE(m_db);
         KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
-        QVERIFY(exec(QStringLiteral("insert into sys_unit (kode, nama, prefix) values ('002', 'Cabang Bandung', 'BD')")));
+        QVERIFY(
+            exec(QStringLiteral("insert into sys_unit (kode, nama, prefix) values ('002', 'Cabang Bandung', 'BD')")));
     }
     void init() { SetKoneksi(&m_shared.connection()); }
     void cleanupTestCase() { FreeAirportList(); }
@@ -91,10 +96,14 @@ private slots:
     void transNumbersPerSeriesAndUnit()
     {
         const QString day = today();
-        const QString ju1 = GenTransNum(QStringLiteral("001"), QStringLiteral("Jurnal Umum"), QStringLiteral("JU0"), true);
-        const QString ju2 = GenTransNum(QStringLiteral("001"), QStringLiteral("Jurnal Umum"), QStringLiteral("JU0"), true);
-        const QString kts = GenTransNum(QStringLiteral("001"), QStringLiteral("Topup Saldo"), QStringLiteral("KTS"), true);
-        const QString bdg = GenTransNum(QStringLiteral("002"), QStringLiteral("Jurnal Umum"), QStringLiteral("JU0"), false);
+        const QString ju1 =
+            GenTransNum(QStringLiteral("001"), QStringLiteral("Jurnal Umum"), QStringLiteral("JU0"), true);
+        const QString ju2 =
+            GenTransNum(QStringLiteral("001"), QStringLiteral("Jurnal Umum"), QStringLiteral("JU0"), true);
+        const QString kts =
+            GenTransNum(QStringLiteral("001"), QStringLiteral("Topup Saldo"), QStringLiteral("KTS"), true);
+        const QString bdg =
+            GenTransNum(QStringLiteral("002"), QStringLiteral("Jurnal Umum"), QStringLiteral("JU0"), false);
         const QString po = GenNomorPOTiket(QStringLiteral("002"));
         if (today() != day)
             QSKIP("the day changed while numbering");
@@ -114,11 +123,21 @@ private slots:
         const QString unitMessage = QStringLiteral("Kode unit harus 3 digit.");
         const QString prefixMessage = QStringLiteral("Prefix nomor harus 3 digit.");
         const QString seriesMessage = QStringLiteral("Nama Kode Transaksi tidak valid, harus 1-40 karakter.");
-        QTest::newRow("unit before prefix") << "01" << "" << "JU" << unitMessage;
-        QTest::newRow("unit of four") << "0011" << "Jurnal Umum" << "JU0" << unitMessage;
-        QTest::newRow("prefix before series") << "001" << "" << "JU" << prefixMessage;
-        QTest::newRow("prefix of four") << "001" << "Jurnal Umum" << "JU00" << prefixMessage;
-        QTest::newRow("empty series") << "001" << "" << "JU0" << seriesMessage;
+        QTest::newRow("unit before prefix") << "01"
+                                            << ""
+                                            << "JU" << unitMessage;
+        QTest::newRow("unit of four") << "0011"
+                                      << "Jurnal Umum"
+                                      << "JU0" << unitMessage;
+        QTest::newRow("prefix before series") << "001"
+                                              << ""
+                                              << "JU" << prefixMessage;
+        QTest::newRow("prefix of four") << "001"
+                                        << "Jurnal Umum"
+                                        << "JU00" << prefixMessage;
+        QTest::newRow("empty series") << "001"
+                                      << ""
+                                      << "JU0" << seriesMessage;
         QTest::newRow("series of 41") << "001" << QString(41, u's') << "JU0" << seriesMessage;
     }
     void transNumArgumentsInOrder()
@@ -148,13 +167,16 @@ private slots:
         QSqlQuery admin(broken.connection());
 
         QVERIFY(admin.exec(QStringLiteral("drop function gen_trans_num")));
-        QVERIFY(!DbErrorOf([] { GenTransNum(QStringLiteral("001"), QStringLiteral("Jurnal Umum"), QStringLiteral("JU0"), true); })
-                     .isEmpty());
+        QVERIFY(!DbErrorOf([] {
+                     GenTransNum(QStringLiteral("001"), QStringLiteral("Jurnal Umum"), QStringLiteral("JU0"), true);
+                 }).isEmpty());
         QCOMPARE(GenNomorPOTiket(QStringLiteral("001")), QString());
 
         QVERIFY(admin.exec(QStringLiteral("create function gen_trans_num(a varchar(40), b varchar(3), c varchar(3), "
                                           "d varchar(1)) returns varchar(30) deterministic no sql return null")));
-        QCOMPARE(DbErrorOf([] { GenTransNum(QStringLiteral("001"), QStringLiteral("Jurnal Umum"), QStringLiteral("JU0"), true); }),
+        QCOMPARE(DbErrorOf([] {
+                     GenTransNum(QStringLiteral("001"), QStringLiteral("Jurnal Umum"), QStringLiteral("JU0"), true);
+                 }),
                  QStringLiteral("Nomor transaksi tidak dapat dibuat."));
         QCOMPARE(GenNomorPOTiket(QStringLiteral("001")), QString());
     }
@@ -187,13 +209,16 @@ private slots:
         FillPrefixList(list, QStringLiteral("sys_akun"), QStringLiteral("grup"), false, 0, true, false);
         QVERIFY(list.contains(QStringLiteral("Aktiva")));
         QCOMPARE(list.removeDuplicates(), qsizetype(0));
-        QVERIFY(std::is_sorted(list.begin(), list.end(),
-                               [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; }));
+        QVERIFY(std::is_sorted(list.begin(), list.end(), [](const QString &a, const QString &b) {
+            return a.compare(b, Qt::CaseInsensitive) < 0;
+        }));
 
-        QVERIFY_THROWS_EXCEPTION(DbError, FillPrefixList(list, QStringLiteral("t_prefix; drop table t_prefix"),
-                                                         QStringLiteral("kode"), false, 0, true, false));
-        QVERIFY_THROWS_EXCEPTION(DbError, FillPrefixList(list, QStringLiteral("t_prefix"), QStringLiteral("kode)"),
-                                                         false, 0, true, false));
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 FillPrefixList(list, QStringLiteral("t_prefix; drop table t_prefix"),
+                                                QStringLiteral("kode"), false, 0, true, false));
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 FillPrefixList(list, QStringLiteral("t_prefix"), QStringLiteral("kode)"), false, 0,
+                                                true, false));
     }
 
     void airportList()
@@ -216,7 +241,8 @@ private slots:
         QCOMPARE(AirportIdsToText(QString(), QStringLiteral("K")), QString());
 
         // The list is kept: a new airport shows only once the list is read again.
-        QVERIFY(exec(QStringLiteral("insert into sys_airport (nama, iata, country_iso2) values ('Bandara Uji', 'ZZZ', 'ID')")));
+        QVERIFY(exec(
+            QStringLiteral("insert into sys_airport (nama, iata, country_iso2) values ('Bandara Uji', 'ZZZ', 'ID')")));
         const qint64 added = airportId(QStringLiteral("ZZZ"));
         QCOMPARE(AirportIdsToIata(QString::number(added)), QString());
         OpenAirportList();

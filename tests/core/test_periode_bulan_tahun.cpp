@@ -85,13 +85,13 @@ private slots:
     void monthNamesClearTheMonthSelection()
     {
         TPeriodeBulanTahun picker;
-        const QStringList english{"January", "February", "March", "April", "May", "June",
-                                  "July", "August", "September", "October", "November", "December"};
+        const QStringList english{"January", "February", "March",     "April",   "May",      "June",
+                                  "July",    "August",   "September", "October", "November", "December"};
         picker.SetMonthNames(english);
         QCOMPARE(picker.monthList()->itemText(0), QStringLiteral("January"));
         QCOMPARE(picker.monthList()->currentIndex(), -1);
         QCOMPARE(picker.Month(), 12);  // until a month is picked
-        picker.SetStartYear(2020);      // a rebuild keeps names that were given
+        picker.SetStartYear(2020);     // a rebuild keeps names that were given
         QCOMPARE(picker.monthList()->itemText(11), QStringLiteral("December"));
         QCOMPARE(picker.Month(), QDate::currentDate().month());
     }

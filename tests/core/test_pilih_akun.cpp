@@ -63,9 +63,12 @@ private slots:
         QTest::newRow("one with its own percent") << "111%,112" << two << twoValues;
         QTest::newRow("blanks around") << " 111 , 112 " << two << twoValues;
         QTest::newRow("empty items skipped") << "111,,112," << two << twoValues;
-        QTest::newRow("single") << "4" << "( (a.kode like :pfx0)) and " << QStringList{QStringLiteral("4%")};
-        QTest::newRow("none") << "" << "" << QStringList();
-        QTest::newRow("only separators") << " , ,%" << "" << QStringList();
+        QTest::newRow("single") << "4"
+                                << "( (a.kode like :pfx0)) and " << QStringList{QStringLiteral("4%")};
+        QTest::newRow("none") << ""
+                              << "" << QStringList();
+        QTest::newRow("only separators") << " , ,%"
+                                         << "" << QStringList();
     }
     void prefixCondition()
     {
@@ -80,7 +83,8 @@ private slots:
             bound.append(condition.values.at(i).second.toString());
         }
         QCOMPARE(bound, values);
-        QVERIFY(PilihAkunSql(condition.text).contains(QStringLiteral("where ") + text + QStringLiteral(" a.active = 'Y'")));
+        QVERIFY(
+            PilihAkunSql(condition.text).contains(QStringLiteral("where ") + text + QStringLiteral(" a.active = 'Y'")));
     }
 
     void initTestCase()
@@ -90,9 +94,10 @@ private slots:
         KV_CREATE_TEST_DATABASE(m_db);
         KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
         // An inactive posting account under cash, and one under bank without a normal side.
-        QVERIFY(ExecOn(m_db.connection(),
-                       QStringLiteral("insert into sys_akun (kode, rekening, level, tipe, active) values "
-                                      "('1110199', 'Kas Lama', 5, 'D', 'N'), ('1120199', 'Bank Titipan', 5, 'K', 'Y')")));
+        QVERIFY(
+            ExecOn(m_db.connection(),
+                   QStringLiteral("insert into sys_akun (kode, rekening, level, tipe, active) values "
+                                  "('1110199', 'Kas Lama', 5, 'D', 'N'), ('1120199', 'Bank Titipan', 5, 'K', 'Y')")));
     }
     void init() { SetKoneksi(&m_shared.connection()); }
 
@@ -102,9 +107,10 @@ private slots:
         QVERIFY(dialog.load(QStringLiteral("111,112")));
         const QStringList offered = codesOffered(dialog);
         const QStringList expected =
-            ValueOn(m_db.connection(), QStringLiteral("select group_concat(kode order by kode separator ',') from sys_akun "
-                                                      "where (kode like '111%' or kode like '112%') "
-                                                      "and active = 'Y' and level = 5"))
+            ValueOn(m_db.connection(),
+                    QStringLiteral("select group_concat(kode order by kode separator ',') from sys_akun "
+                                   "where (kode like '111%' or kode like '112%') "
+                                   "and active = 'Y' and level = 5"))
                 .toString()
                 .split(QLatin1Char(','));
         QCOMPARE(offered, expected);
@@ -121,7 +127,8 @@ private slots:
         TFPilihAKun all;
         QVERIFY(all.load(QString()));
         QCOMPARE(qint64(all.accounts()->rowCount()),
-                 ValueOn(m_db.connection(), QStringLiteral("select count(*) from sys_akun where active = 'Y' and level = 5"))
+                 ValueOn(m_db.connection(),
+                         QStringLiteral("select count(*) from sys_akun where active = 'Y' and level = 5"))
                      .toLongLong());
 
         // The grid's columns as the user sees them.

@@ -49,9 +49,10 @@ private slots:
     {
         KV_CREATE_TEST_DATABASE(m_db);
         KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
-        QVERIFY(exec(QStringLiteral("insert into sys_unit (kode, nama, kota, alamat, email, telepon, fax, tagline) values "
-                                    "('002', 'Cabang Bandung', 'Bandung', 'Jl. Asia Afrika 1', 'bdg@example.com', "
-                                    "'022-123', '022-1234567-89012345', null)")));
+        QVERIFY(
+            exec(QStringLiteral("insert into sys_unit (kode, nama, kota, alamat, email, telepon, fax, tagline) values "
+                                "('002', 'Cabang Bandung', 'Bandung', 'Jl. Asia Afrika 1', 'bdg@example.com', "
+                                "'022-123', '022-1234567-89012345', null)")));
     }
     void init() { SetKoneksi(&m_shared.connection()); }
 
@@ -81,7 +82,8 @@ private slots:
         const QVariantMap stored = row(QStringLiteral("select id, parent_id from sys_akun where kode = '1110101'"));
         QCOMPARE(akun.id, stored.value("id").toLongLong());
         QVERIFY(akun.id > 0);
-        QCOMPARE(akun.parent_id, row(QStringLiteral("select id from sys_akun where kode = '1110100'")).value("id").toLongLong());
+        QCOMPARE(akun.parent_id,
+                 row(QStringLiteral("select id from sys_akun where kode = '1110100'")).value("id").toLongLong());
         QCOMPARE(akun.kode, QStringLiteral("1110101"));
         QCOMPARE(akun.vkode, QStringLiteral("1.1.1.01.01"));
         QCOMPARE(akun.rekening, QStringLiteral("Kas Besar"));
@@ -117,10 +119,10 @@ private slots:
         akun.rekening = QStringLiteral("Kas 'Cabang' \\ Bandung ") + QString(200, u'x');
         akun.keterangan = QStringLiteral("d:\\kas\\'1'");
         akun.vkode = QStringLiteral("1.1.1.01.09");
-        akun.level = 2;        // not written: the database works it out of the code
-        akun.kelas = 0;        // written as NN
-        akun.used_on = 5;      // written as empty text
-        akun.parent_id = 42;   // an insert keeps the record's parent
+        akun.level = 2;       // not written: the database works it out of the code
+        akun.kelas = 0;       // written as NN
+        akun.used_on = 5;     // written as empty text
+        akun.parent_id = 42;  // an insert keeps the record's parent
         akun.grup = QStringLiteral("Aktiva");
         akun.no_urut = 1234;
         SaveAkun(akun);
@@ -338,7 +340,8 @@ private slots:
         const qint64 id = SaveJurnalDetail(line);
         QVERIFY(id > 0);
         QCOMPARE(count(QStringLiteral("select count(*) as n from acc_jurnal_detail_tmp where id = %1 and "
-                                      "kode_jurnal = 77 and kredit = 3").arg(id)),
+                                      "kode_jurnal = 77 and kredit = 3")
+                           .arg(id)),
                  qint64(1));
         QCOMPARE(count(QStringLiteral("select count(*) as n from acc_jurnal_detail")), before);
     }

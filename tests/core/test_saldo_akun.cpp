@@ -70,17 +70,22 @@ private slots:
         QTest::addColumn<QDate>("d1");
         QTest::addColumn<QDate>("d2");
         QTest::addColumn<QList<double>>("expected");  // year start, to D1, period, year
-        QTest::newRow("January year") << "001" << "1110101" << QDate(2014, 3, 1) << QDate(2014, 3, 31)
+        QTest::newRow("January year") << "001"
+                                      << "1110101" << QDate(2014, 3, 1) << QDate(2014, 3, 31)
                                       << QList<double>{100, 150, 30, 188};
-        QTest::newRow("January year, group code") << "001" << "1110100" << QDate(2014, 3, 1) << QDate(2014, 3, 31)
-                                                  << QList<double>{100, 150, 30, 188};
+        QTest::newRow("January year, group code")
+            << "001"
+            << "1110100" << QDate(2014, 3, 1) << QDate(2014, 3, 31) << QList<double>{100, 150, 30, 188};
         // A period start in March lies in the fiscal year that began the July before.
-        QTest::newRow("July year, period before July") << "002" << "1110101" << QDate(2014, 3, 1)
-                                                       << QDate(2014, 3, 31) << QList<double>{10, 30, 5, 38};
-        QTest::newRow("July year, period from July") << "002" << "1110101" << QDate(2014, 7, 1)
-                                                     << QDate(2014, 7, 31) << QList<double>{500, 500, 500, 500};
-        QTest::newRow("other unit's lines are not counted") << "002" << "1110101" << QDate(2015, 1, 1)
-                                                            << QDate(2015, 1, 1) << QList<double>{500, 500, 0, 500};
+        QTest::newRow("July year, period before July")
+            << "002"
+            << "1110101" << QDate(2014, 3, 1) << QDate(2014, 3, 31) << QList<double>{10, 30, 5, 38};
+        QTest::newRow("July year, period from July")
+            << "002"
+            << "1110101" << QDate(2014, 7, 1) << QDate(2014, 7, 31) << QList<double>{500, 500, 500, 500};
+        QTest::newRow("other unit's lines are not counted")
+            << "002"
+            << "1110101" << QDate(2015, 1, 1) << QDate(2015, 1, 1) << QList<double>{500, 500, 0, 500};
     }
     void balances()
     {
@@ -123,17 +128,22 @@ private slots:
         QVERIFY(ExchangeJurnalId(a, b));
         QVERIFY(!GetKoneksi()->transactions().isActive());
         // Seen from another connection: the exchange is committed.
-        QCOMPARE(value(QStringLiteral("select bukti from acc_jurnal where id = %1").arg(a)).toString(), QStringLiteral("B"));
-        QCOMPARE(value(QStringLiteral("select bukti from acc_jurnal where id = %1").arg(b)).toString(), QStringLiteral("A"));
-        QCOMPARE(value(QStringLiteral("select group_concat(uraian) from acc_jurnal_detail where kode_jurnal = %1").arg(a))
+        QCOMPARE(value(QStringLiteral("select bukti from acc_jurnal where id = %1").arg(a)).toString(),
+                 QStringLiteral("B"));
+        QCOMPARE(value(QStringLiteral("select bukti from acc_jurnal where id = %1").arg(b)).toString(),
+                 QStringLiteral("A"));
+        QCOMPARE(value(
+                     QStringLiteral("select group_concat(uraian) from acc_jurnal_detail where kode_jurnal = %1").arg(a))
                      .toString(),
                  QStringLiteral("B"));
-        QCOMPARE(value(QStringLiteral("select sum(debet) from acc_jurnal_detail where kode_jurnal = %1").arg(b)).toDouble(),
+        QCOMPARE(value(QStringLiteral("select sum(debet) from acc_jurnal_detail where kode_jurnal = %1").arg(b))
+                     .toDouble(),
                  11.0);
 
         // Equal ids change nothing and succeed.
         QVERIFY(ExchangeJurnalId(a, a));
-        QCOMPARE(value(QStringLiteral("select bukti from acc_jurnal where id = %1").arg(a)).toString(), QStringLiteral("B"));
+        QCOMPARE(value(QStringLiteral("select bukti from acc_jurnal where id = %1").arg(a)).toString(),
+                 QStringLiteral("B"));
     }
 
     void exchangeJurnalIdFailsWholeAndReportsIt()
@@ -141,8 +151,10 @@ private slots:
         const qint64 a = book(QStringLiteral("001"), QDate(2016, 2, 5), 1, QStringLiteral("C"));
         QVERIFY(!ExchangeJurnalId(a, a + 100000));
         QVERIFY(!GetKoneksi()->transactions().isActive());
-        QCOMPARE(value(QStringLiteral("select bukti from acc_jurnal where id = %1").arg(a)).toString(), QStringLiteral("C"));
-        QCOMPARE(value(QStringLiteral("select count(*) from acc_jurnal_detail where kode_jurnal = %1").arg(a)).toInt(), 1);
+        QCOMPARE(value(QStringLiteral("select bukti from acc_jurnal where id = %1").arg(a)).toString(),
+                 QStringLiteral("C"));
+        QCOMPARE(value(QStringLiteral("select count(*) from acc_jurnal_detail where kode_jurnal = %1").arg(a)).toInt(),
+                 1);
         // The connection goes on working.
         QVERIFY(JurnalExists(QString(), QString(), 0));
     }

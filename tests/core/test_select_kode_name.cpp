@@ -23,16 +23,16 @@
 namespace {
 
 // Three rows with a whole number, a text, an amount and a date.
-const QString ThreeRows = QStringLiteral(
-    "select 1 as id, 'Satu' as nama, 1234.5e0 as nilai, date('2024-03-05') as tgl "
-    "union all select 2, 'Dua', -1234.5e0, date('2024-03-06') "
-    "union all select 3, 'Tiga', 0e0, date('2024-03-07')");
+const QString ThreeRows = QStringLiteral("select 1 as id, 'Satu' as nama, 1234.5e0 as nilai, date('2024-03-05') as tgl "
+                                         "union all select 2, 'Dua', -1234.5e0, date('2024-03-06') "
+                                         "union all select 3, 'Tiga', 0e0, date('2024-03-07')");
 
 const QStringList DisplayFields{QStringLiteral("nama"), QStringLiteral("nilai")};
 const QStringList Titles{QStringLiteral("Nama"), QStringLiteral("Nilai")};
-const QStringList Returned{QStringLiteral("nilai"), QStringLiteral("id"), QStringLiteral("nama"), QStringLiteral("tgl")};
+const QStringList Returned{QStringLiteral("nilai"), QStringLiteral("id"), QStringLiteral("nama"),
+                           QStringLiteral("tgl")};
 
-} // namespace
+}  // namespace
 
 class TestSelectKodeName : public QObject
 {
@@ -48,9 +48,12 @@ private slots:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("name");
-        QTest::newRow("alias") << "a.nama" << "nama";
-        QTest::newRow("schema and alias") << "db.a.nama" << "nama";
-        QTest::newRow("plain") << "nama" << "nama";
+        QTest::newRow("alias") << "a.nama"
+                               << "nama";
+        QTest::newRow("schema and alias") << "db.a.nama"
+                                          << "nama";
+        QTest::newRow("plain") << "nama"
+                               << "nama";
     }
     void stripFieldAlias()
     {
@@ -100,9 +103,10 @@ private slots:
         dialog.setCaption(QStringLiteral("Pilih Bank"));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Pilih Bank"));
 
-        dialog.load(ThreeRows, {}, {{QStringLiteral("nama"), QStringLiteral("nilai"), QStringLiteral("tgl")},
-                                    {QStringLiteral("Nama"), QStringLiteral("Saldo|Akhir"), QStringLiteral("Tanggal")},
-                                    {120, 90, 80}});
+        dialog.load(ThreeRows, {},
+                    {{QStringLiteral("nama"), QStringLiteral("nilai"), QStringLiteral("tgl")},
+                     {QStringLiteral("Nama"), QStringLiteral("Saldo|Akhir"), QStringLiteral("Tanggal")},
+                     {120, 90, 80}});
         TDBGridEh *grid = dialog.grid();
         QCOMPARE(grid->columnCount(), 3);
         QCOMPARE(grid->column(0).title, QStringLiteral("Nama"));
@@ -128,7 +132,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         dialogs.queue<TFSelectKodeName>([](TFSelectKodeName &d) {
-            QVERIFY(d.grid()->isSearchPanelOpen());  // opened when the dialog came up
+            QVERIFY(d.grid()->isSearchPanelOpen());                 // opened when the dialog came up
             QTest::keyClick(d.grid()->searchEdit(), Qt::Key_Down);  // to the rows
             QTableView *view = d.grid()->view();
             QVERIFY(view->hasFocus());
@@ -138,8 +142,9 @@ private slots:
         });
         QStringList result{QStringLiteral("old")};
         QVERIFY(SelectKodeName(ThreeRows, DisplayFields, Titles, {}, Returned, {100, 100}, result));
-        QCOMPARE(result, (QStringList{QStringLiteral("-1234,5"), QStringLiteral("2"), QStringLiteral("Dua"),
-                                      QStringLiteral("06-03-2024")}));
+        QCOMPARE(result,
+                 (QStringList{QStringLiteral("-1234,5"), QStringLiteral("2"), QStringLiteral("Dua"),
+                              QStringLiteral("06-03-2024")}));
         QCOMPARE(dialogs.last().caption, QStringLiteral("Pilih Data"));
     }
 
@@ -288,7 +293,8 @@ private slots:
             d.cancelClicked();
         });
         QStringList result;
-        QVERIFY(!SelectKodeName(ThreeRows, DisplayFields, Titles, {}, Returned, {}, result, 0, 0, {}, [&calls] { ++calls; }));
+        QVERIFY(!SelectKodeName(ThreeRows, DisplayFields, Titles, {}, Returned, {}, result, 0, 0, {},
+                                [&calls] { ++calls; }));
         QCOMPARE(calls, 2);
     }
 
@@ -309,9 +315,8 @@ private slots:
 
         const qint64 units = ValueOn(m_db.connection(), QStringLiteral("select count(*) from sys_unit")).toLongLong();
         QVERIFY(units > 0);
-        const QString refused = DbErrorOf([&] {
-            SelectKodeName(QStringLiteral("delete from sys_unit"), {}, {}, {}, {}, {}, result);
-        });
+        const QString refused =
+            DbErrorOf([&] { SelectKodeName(QStringLiteral("delete from sys_unit"), {}, {}, {}, {}, {}, result); });
         QVERIFY(!refused.isEmpty());
         QCOMPARE(ValueOn(m_db.connection(), QStringLiteral("select count(*) from sys_unit")).toLongLong(), units);
         QCOMPARE(dialogs.count(), 1);

@@ -62,11 +62,9 @@ private slots:
                              .arg(name.startsWith(u'v') ? QStringLiteral("view") : QStringLiteral("table"),
                                   QString(name).replace(u'`', QStringLiteral("``")))));
         const QStringList names = {
-            QStringLiteral("tmp_neraca_") + m_token,
-            m_token + QStringLiteral("_nrlr"),
+            QStringLiteral("tmp_neraca_") + m_token, m_token + QStringLiteral("_nrlr"),
             QStringLiteral("q`") + m_token,  // a backtick in the name
-            QStringLiteral("tmp_neraca_") + m_other,
-            QStringLiteral("tbl_neraca"),
+            QStringLiteral("tmp_neraca_") + m_other, QStringLiteral("tbl_neraca"),
             QStringLiteral("tbl_neraca_2024"),
             QStringLiteral("tblXneraca_2024"),  // "_" of the prefix is no wildcard
             QStringLiteral("xtbl_neraca"),
@@ -101,9 +99,9 @@ private slots:
     void ownTablesOnly()
     {
         QVERIFY(DropSessionTables(m_token, false));
-        QStringList expected = {QStringLiteral("tbl_neraca"), QStringLiteral("tbl_neraca_2024"),
+        QStringList expected = {QStringLiteral("tbl_neraca"),      QStringLiteral("tbl_neraca_2024"),
                                 QStringLiteral("tblXneraca_2024"), QStringLiteral("tmp_neraca_") + m_other,
-                                QStringLiteral("v") + m_token, QStringLiteral("xtbl_neraca")};
+                                QStringLiteral("v") + m_token,     QStringLiteral("xtbl_neraca")};
         QStringList left = workTables();
         left.sort();
         expected.sort();
@@ -114,9 +112,9 @@ private slots:
     void statementTablesByTheirLiteralPrefix()
     {
         QVERIFY(DropSessionTables(m_other.toUpper(), true));
-        QStringList expected = {QStringLiteral("q`") + m_token, QStringLiteral("tblXneraca_2024"),
+        QStringList expected = {QStringLiteral("q`") + m_token,          QStringLiteral("tblXneraca_2024"),
                                 QStringLiteral("tmp_neraca_") + m_token, m_token + QStringLiteral("_nrlr"),
-                                QStringLiteral("v") + m_token, QStringLiteral("xtbl_neraca")};
+                                QStringLiteral("v") + m_token,           QStringLiteral("xtbl_neraca")};
         QStringList left = workTables();
         left.sort();
         expected.sort();

@@ -24,7 +24,7 @@ QImage sampleBitmap()
     return image;
 }
 
-} // namespace
+}  // namespace
 
 class TestSmallDialogs : public QObject
 {

@@ -25,7 +25,7 @@ QString errorOf(const std::function<void()> &action)
     return {};
 }
 
-} // namespace
+}  // namespace
 
 class TestSqlUtils : public QObject
 {
@@ -60,27 +60,48 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("outcome");
-        QTest::newRow("blanks only") << " \t\r\n " << "empty";
-        QTest::newRow("select after blanks") << "  \r\n select 1 as x" << "opened";
-        QTest::newRow("lower-case select") << "select 1 as x" << "opened";
-        QTest::newRow("with") << "with a as (select 1 as x) select x from a" << "opened";
-        QTest::newRow("show") << "show tables" << "opened";
-        QTest::newRow("describe") << "describe t" << "opened";
-        QTest::newRow("insert") << "insert into t (nama) values ('a')" << "executed";
-        QTest::newRow("update") << "update t set nama = 'b'" << "executed";
-        QTest::newRow("delete") << "DELETE FROM t" << "executed";
-        QTest::newRow("create") << "create temporary table tmp_x (id int)" << "executed";
-        QTest::newRow("alter") << "alter table tmp_x add nama varchar(5)" << "executed";
-        QTest::newRow("drop") << "drop temporary table if exists tmp_x" << "executed";
-        QTest::newRow("call") << "call noop()" << "executed";
-        QTest::newRow("call returning rows") << "Call two_sets()" << "executed";
-        QTest::newRow("call(") << "call(noop)" << "not run";
-        QTest::newRow("desc") << "desc t" << "not run";
-        QTest::newRow("replace") << "replace into t (id, nama) values (1, 'x')" << "not run";
-        QTest::newRow("set") << "set @x = 1" << "not run";
-        QTest::newRow("lock") << "lock tables t read" << "not run";
-        QTest::newRow("bracket") << "(select 1)" << "not run";
-        QTest::newRow("comment") << "/* c */ select 1" << "not run";
+        QTest::newRow("blanks only") << " \t\r\n "
+                                     << "empty";
+        QTest::newRow("select after blanks") << "  \r\n select 1 as x"
+                                             << "opened";
+        QTest::newRow("lower-case select") << "select 1 as x"
+                                           << "opened";
+        QTest::newRow("with") << "with a as (select 1 as x) select x from a"
+                              << "opened";
+        QTest::newRow("show") << "show tables"
+                              << "opened";
+        QTest::newRow("describe") << "describe t"
+                                  << "opened";
+        QTest::newRow("insert") << "insert into t (nama) values ('a')"
+                                << "executed";
+        QTest::newRow("update") << "update t set nama = 'b'"
+                                << "executed";
+        QTest::newRow("delete") << "DELETE FROM t"
+                                << "executed";
+        QTest::newRow("create") << "create temporary table tmp_x (id int)"
+                                << "executed";
+        QTest::newRow("alter") << "alter table tmp_x add nama varchar(5)"
+                               << "executed";
+        QTest::newRow("drop") << "drop temporary table if exists tmp_x"
+                              << "executed";
+        QTest::newRow("call") << "call noop()"
+                              << "executed";
+        QTest::newRow("call returning rows") << "Call two_sets()"
+                                             << "executed";
+        QTest::newRow("call(") << "call(noop)"
+                               << "not run";
+        QTest::newRow("desc") << "desc t"
+                              << "not run";
+        QTest::newRow("replace") << "replace into t (id, nama) values (1, 'x')"
+                                 << "not run";
+        QTest::newRow("set") << "set @x = 1"
+                             << "not run";
+        QTest::newRow("lock") << "lock tables t read"
+                              << "not run";
+        QTest::newRow("bracket") << "(select 1)"
+                                 << "not run";
+        QTest::newRow("comment") << "/* c */ select 1"
+                                 << "not run";
     }
     void openSqlDispatch()
     {
@@ -192,7 +213,9 @@ private slots:
         const auto insert = OpenSQL(QStringLiteral("insert into t (nama) values (") + QStr(text) + u')');
         const QString id = QString::number(insert->lastInsertId());
         QCOMPARE(QueryValue(QStringLiteral("select nama from t where id = ") + id).toString(), text);
-        QCOMPARE(QueryValue(QStringLiteral("select count(*) from t where nama = ") + QStr(text), QueryValueInteger).toInt(), 1);
+        QCOMPARE(QueryValue(QStringLiteral("select count(*) from t where nama = ") + QStr(text), QueryValueInteger)
+                     .toInt(),
+                 1);
         QCOMPARE(QueryValue(QStringLiteral("select count(*) from t"), QueryValueInteger).toInt(), 2);
     }
 
@@ -220,7 +243,9 @@ private slots:
         QCOMPARE(QLocale().toString(1234.5, 'f', 1), QStringLiteral("1.234,5"));  // the UI keeps its commas
         QLocale::setDefault(before);
         QCOMPARE(QueryValue(QStringLiteral("select ") + text + QStringLiteral(" = ") + FloatToSqlStr(value),
-                            QueryValueInteger).toInt(), 1);
+                            QueryValueInteger)
+                     .toInt(),
+                 1);
     }
 
     void floatToSqlStrRefusesWhatSqlCannotHold()
@@ -241,9 +266,9 @@ private slots:
     void runScriptRunsDelimiterBlocks()
     {
         QVERIFY(RunScript({"DROP PROCEDURE IF EXISTS add_two;", "DELIMITER $$",
-                           "CREATE PROCEDURE add_two(IN n VARCHAR(45))", "BEGIN",
-                           "  INSERT INTO t (nama) VALUES (n);", "  INSERT INTO t (nama) VALUES (CONCAT(n, '2'));",
-                           "END$$", "DELIMITER ;", "CALL add_two('dua');"}));
+                           "CREATE PROCEDURE add_two(IN n VARCHAR(45))", "BEGIN", "  INSERT INTO t (nama) VALUES (n);",
+                           "  INSERT INTO t (nama) VALUES (CONCAT(n, '2'));", "END$$", "DELIMITER ;",
+                           "CALL add_two('dua');"}));
         QCOMPARE(committedRows(), 2);
         QVERIFY(!RunScript({"select * from tidak_ada"}));  // errors never escape
     }
@@ -264,16 +289,16 @@ private slots:
         OpenSQL(QStringLiteral("insert into t (nama) values ('a')"));
         BeginTrans();  // joins
         OpenSQL(QStringLiteral("insert into t (nama) values ('b')"));
-        RollbackTrans();             // the inner step gives up: the whole work is lost
+        RollbackTrans();  // the inner step gives up: the whole work is lost
         QCOMPARE(answerer.count(), 0);
-        QVERIFY(!CommitTrans());     // the outer one cannot save it and says so
+        QVERIFY(!CommitTrans());  // the outer one cannot save it and says so
         QCOMPARE(answerer.count(), 1);
         QCOMPARE(answerer.last().kind, BoxKind::Error);
         QVERIFY(answerer.last().text.startsWith(QStringLiteral("Terjadi error saat menyimpan transaksi:\r")));
         QCOMPARE(committedRows(), 0);
         QCOMPARE(QueryValue(QStringLiteral("select count(*) from t"), QueryValueInteger).toInt(), 0);
-        RollbackTrans();             // nothing running: nothing happens
-        QVERIFY(CommitTrans());      // likewise
+        RollbackTrans();         // nothing running: nothing happens
+        QVERIFY(CommitTrans());  // likewise
         QCOMPARE(answerer.count(), 1);
         OpenSQL(QStringLiteral("insert into t (nama) values ('c')"));  // back in autocommit
         QCOMPARE(committedRows(), 1);
@@ -286,7 +311,7 @@ private slots:
         OpenSQL(QStringLiteral("insert into t (nama) values ('a')"));
         BeginTrans();
         OpenSQL(QStringLiteral("insert into t (nama) values ('b')"));
-        QVERIFY(CommitTrans());      // inner: nothing reaches the server yet
+        QVERIFY(CommitTrans());  // inner: nothing reaches the server yet
         QCOMPARE(committedRows(), 0);
         QVERIFY(CommitTrans());
         QCOMPARE(committedRows(), 2);

@@ -60,8 +60,8 @@ private slots:
         QTest::newRow("negative with cents") << -1234.5 << "( seribu dua ratus tiga puluh empat, lima puluh sen )";
         QTest::newRow("negative cents only") << -0.75 << "( tujuh puluh lima sen )";
         QTest::newRow("15 digits") << 999999999999999.0 << FifteenNines;
-        QTest::newRow("15 digits negative") << -999999999999999.0
-                                            << QStringLiteral("( ") + FifteenNines + QStringLiteral(" )");
+        QTest::newRow("15 digits negative")
+            << -999999999999999.0 << QStringLiteral("( ") + FifteenNines + QStringLiteral(" )");
     }
     void terbilang()
     {

@@ -90,13 +90,18 @@ private slots:
         QTest::addColumn<QString>("oldText");
         QTest::addColumn<int>("flags");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("first only") << "a-b-c" << "-" << 0 << "a+b-c";
-        QTest::newRow("all") << "a-b-c" << "-" << int(ReplaceFlag::All) << "a+b+c";
-        QTest::newRow("case matters") << "abc" << "B" << int(ReplaceFlag::All) << "abc";
-        QTest::newRow("ignore case, first") << "Abc abc" << "ABC" << int(ReplaceFlag::IgnoreCase) << "+ abc";
-        QTest::newRow("ignore case, all") << "Abc abc" << "ABC" << int(ReplaceFlag::All | ReplaceFlag::IgnoreCase)
-                                          << "+ +";
-        QTest::newRow("empty old text") << "abc" << "" << int(ReplaceFlag::All) << "abc";
+        QTest::newRow("first only") << "a-b-c"
+                                    << "-" << 0 << "a+b-c";
+        QTest::newRow("all") << "a-b-c"
+                             << "-" << int(ReplaceFlag::All) << "a+b+c";
+        QTest::newRow("case matters") << "abc"
+                                      << "B" << int(ReplaceFlag::All) << "abc";
+        QTest::newRow("ignore case, first") << "Abc abc"
+                                            << "ABC" << int(ReplaceFlag::IgnoreCase) << "+ abc";
+        QTest::newRow("ignore case, all") << "Abc abc"
+                                          << "ABC" << int(ReplaceFlag::All | ReplaceFlag::IgnoreCase) << "+ +";
+        QTest::newRow("empty old text") << "abc"
+                                        << "" << int(ReplaceFlag::All) << "abc";
     }
     void replaceText()
     {
@@ -122,16 +127,26 @@ private slots:
         QTest::addColumn<int>("width");
         QTest::addColumn<QString>("fill");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("left pads") << true << "42" << 5 << "0" << "00042";
-        QTest::newRow("left drops leading characters") << true << "123456" << 4 << "0" << "3456";
-        QTest::newRow("left exact") << true << "abc" << 3 << "0" << "abc";
-        QTest::newRow("left empty text") << true << "" << 3 << " " << "   ";
-        QTest::newRow("left two-character fill") << true << "7" << 4 << "ab" << "bab7";
-        QTest::newRow("left width 0") << true << "x" << 0 << "0" << "";
-        QTest::newRow("right pads") << false << "42" << 5 << " " << "42   ";
-        QTest::newRow("right cuts") << false << "123456" << 4 << " " << "1234";
-        QTest::newRow("right two-character fill") << false << "a" << 4 << "xy" << "axyx";
-        QTest::newRow("right width 0") << false << "x" << 0 << " " << "";
+        QTest::newRow("left pads") << true << "42" << 5 << "0"
+                                   << "00042";
+        QTest::newRow("left drops leading characters") << true << "123456" << 4 << "0"
+                                                       << "3456";
+        QTest::newRow("left exact") << true << "abc" << 3 << "0"
+                                    << "abc";
+        QTest::newRow("left empty text") << true << "" << 3 << " "
+                                         << "   ";
+        QTest::newRow("left two-character fill") << true << "7" << 4 << "ab"
+                                                 << "bab7";
+        QTest::newRow("left width 0") << true << "x" << 0 << "0"
+                                      << "";
+        QTest::newRow("right pads") << false << "42" << 5 << " "
+                                    << "42   ";
+        QTest::newRow("right cuts") << false << "123456" << 4 << " "
+                                    << "1234";
+        QTest::newRow("right two-character fill") << false << "a" << 4 << "xy"
+                                                  << "axyx";
+        QTest::newRow("right width 0") << false << "x" << 0 << " "
+                                       << "";
     }
     void padding()
     {
@@ -154,10 +169,11 @@ private slots:
         QTest::newRow("capacity 0") << "abc" << 0 << "";
         QTest::newRow("negative keeps all") << "abc" << -1 << "abc";
         // U+1F600 is one character of two UTF-16 units: it is kept whole or left out.
-        QTest::newRow("emoji counts once") << QString::fromUtf8("a\xF0\x9F\x98\x80" "b") << 2
-                                           << QString::fromUtf8("a\xF0\x9F\x98\x80");
-        QTest::newRow("emoji never halved") << QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x80") << 1
-                                            << QString::fromUtf8("\xF0\x9F\x98\x80");
+        QTest::newRow("emoji counts once") << QString::fromUtf8("a\xF0\x9F\x98\x80"
+                                                                "b")
+                                           << 2 << QString::fromUtf8("a\xF0\x9F\x98\x80");
+        QTest::newRow("emoji never halved")
+            << QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x80") << 1 << QString::fromUtf8("\xF0\x9F\x98\x80");
     }
     void cutText()
     {
@@ -248,10 +264,14 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("id and name") << "0042 Garuda Indonesia" << "Garuda Indonesia";
-        QTest::newRow("second blank stays") << "  0042  Garuda " << " Garuda";
-        QTest::newRow("single word") << " Garuda " << "Garuda";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("id and name") << "0042 Garuda Indonesia"
+                                     << "Garuda Indonesia";
+        QTest::newRow("second blank stays") << "  0042  Garuda "
+                                            << " Garuda";
+        QTest::newRow("single word") << " Garuda "
+                                     << "Garuda";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void afterFirstSpace()
     {

@@ -1,7 +1,7 @@
 // Start-up locale, safe focusing and the search shortcut.
 #include "core/date_utils.h"
-#include "core/ui_helpers.h"
 #include "core/u_utils_init.h"
+#include "core/ui_helpers.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -23,7 +23,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override { keys.append({e->type(), e->keyCombination()}); }
     void keyReleaseEvent(QKeyEvent *e) override { keys.append({e->type(), e->keyCombination()}); }
 };
-} // namespace
+}  // namespace
 
 class TestUiHelpers : public QObject
 {

@@ -12,10 +12,9 @@ void bindAll(QSqlQuery &q, const QVariantList &values)
     for (const QVariant &v : values)
         q.addBindValue(v);
 }
-} // namespace
+}  // namespace
 
-BookingRow uniqueBooking(const QString &paymentType, int supplierId, int customerId,
-                         const QList<TicketRow> &tickets)
+BookingRow uniqueBooking(const QString &paymentType, int supplierId, int customerId, const QList<TicketRow> &tickets)
 {
     static int serial = 0;
     ++serial;
@@ -172,9 +171,8 @@ bool DbRows::insertBooking(const BookingRow &b, BookingIds *ids)
                                   "payment_type, payment_bank_id, payment_date, user_id, unit, "
                                   "diskon) values (?, 'Kontak Uji', '0812', ?, ?, ?, ?, '', ?, "
                                   "?, ?, ?, 'Lunas', ?, ?, ?, ?, ?, 0)"),
-                   {b.noPo, b.tanggal, b.kodeBooking, b.departureId, b.arrivalId, b.airlineId,
-                    b.supplierId, b.customerId, b.flightNo, b.paymentType, b.paymentBankId,
-                    b.tanggal, b.userId, b.unit});
+                   {b.noPo, b.tanggal, b.kodeBooking, b.departureId, b.arrivalId, b.airlineId, b.supplierId,
+                    b.customerId, b.flightNo, b.paymentType, b.paymentBankId, b.tanggal, b.userId, b.unit});
     if (ok)
         ids->booking = int(m_lastInsertId);
     for (const TicketRow &t : b.tickets) {
@@ -198,8 +196,7 @@ bool DbRows::insertBooking(const BookingRow &b, BookingIds *ids)
     return true;
 }
 
-int DbRows::insertPayment(int ticketId, double amount, const QString &akunBayar,
-                          const QString &tanggal)
+int DbRows::insertPayment(int ticketId, double amount, const QString &akunBayar, const QString &tanggal)
 {
     if (!exec(QStringLiteral("insert into trans_issued_bayar (tanggal, id_tiket, paid, "
                              "akun_bayar, user_id) values (?, ?, ?, ?, 'Kasir Uji')"),

@@ -7,11 +7,11 @@
 // so a test checks it with QVERIFY2(..., qPrintable(rows.error())).
 
 #include <QList>
-#include <QStringList>
-#include <QVariantMap>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
 struct TicketRow
 {
@@ -42,8 +42,7 @@ struct BookingRow
 
 // A booking of the supplier and customer with an order number and booking code that no
 // other booking of the test run has.
-BookingRow uniqueBooking(const QString &paymentType, int supplierId, int customerId,
-                         const QList<TicketRow> &tickets);
+BookingRow uniqueBooking(const QString &paymentType, int supplierId, int customerId, const QList<TicketRow> &tickets);
 
 struct BookingIds
 {
@@ -71,7 +70,10 @@ QSqlDatabase openConnection(const TestDatabase &db, const QString &name);
 class DbRows
 {
 public:
-    explicit DbRows(const QSqlDatabase &db) : m_db(db) {}
+    explicit DbRows(const QSqlDatabase &db)
+        : m_db(db)
+    {
+    }
 
     // One statement; values bind to its "?" in order.
     bool exec(const QString &sql, const QVariantList &values = {});
@@ -88,8 +90,7 @@ public:
     QString error() const { return m_error; }
 
     // Returns the new id, 0 on failure.
-    int insertSupplier(const QString &nama, const SupplierAccounts &accounts = {},
-                       int airlineId = 0);
+    int insertSupplier(const QString &nama, const SupplierAccounts &accounts = {}, int airlineId = 0);
     int insertBankAccount(const QString &bankName, const QString &akun);
     int insertCustomer(const QString &nama, const QString &akunPiutang);
     // The booking and its tickets in one transaction, as the new-issue form saves them;

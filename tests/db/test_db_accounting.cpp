@@ -30,8 +30,14 @@ QString lit(const QString &text)
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
-qint64 cents(const QVariant &amount) { return qRound64(amount.toDouble() * 100); }
-qint64 cents(double amount) { return qRound64(amount * 100); }
+qint64 cents(const QVariant &amount)
+{
+    return qRound64(amount.toDouble() * 100);
+}
+qint64 cents(double amount)
+{
+    return qRound64(amount * 100);
+}
 
 // A session token as the login makes it: 32 lower-case hexadecimal digits.
 QString token(const QString &seed)
@@ -44,7 +50,7 @@ const QString kOtherUnit = QStringLiteral("U02");
 const QString kSwapUnit = QStringLiteral("U03");
 const QDate kBookStart(2023, 3, 1);  // the first journal of unit 001
 
-} // namespace
+}  // namespace
 
 class TestDbAccounting : public QObject
 {
@@ -55,8 +61,7 @@ class TestDbAccounting : public QObject
 
     DbRows rows() { return DbRows(m_db.connection()); }
 
-    qint64 addJournal(const QString &unit, const QDate &date, const QString &keterangan,
-                      const QList<Line> &lines)
+    qint64 addJournal(const QString &unit, const QDate &date, const QString &keterangan, const QList<Line> &lines)
     {
         DbRows r = rows();
         if (!r.exec(QStringLiteral("insert into acc_jurnal (tgl_buku, tgl_bukti, bukti, jenis, `user`, unit, "
@@ -98,14 +103,13 @@ class TestDbAccounting : public QObject
 
     // Calls a statement procedure with the work table of a fresh token, reads the table
     // as the window does (every row, in fake_kode order) and drops it.
-    bool statement(const QString &procedureCall, const QString &suffix, QList<QVariantMap> *table,
-                   QStringList *columns)
+    bool statement(const QString &procedureCall, const QString &suffix, QList<QVariantMap> *table, QStringList *columns)
     {
         const QString name = token(procedureCall) + suffix;
         DbRows r = rows();
         const bool ok = r.call(procedureCall.arg(lit(name)))
-                        && r.call(QStringLiteral("select * from `%1` order by fake_kode asc").arg(name), table, columns)
-                        && r.call(QStringLiteral("drop table if exists `%1`").arg(name));
+            && r.call(QStringLiteral("select * from `%1` order by fake_kode asc").arg(name), table, columns)
+            && r.call(QStringLiteral("drop table if exists `%1`").arg(name));
         if (!ok)
             qWarning("%s", qPrintable(r.error()));
         return ok;
@@ -143,8 +147,9 @@ private slots:
     {
         KV_CREATE_TEST_DATABASE(m_db);
         DbRows r = rows();
-        QVERIFY2(r.exec(QStringLiteral("insert into sys_unit (kode, nama, kota, prefix) values "
-                                       "('U02', 'Cabang Dua', 'Bandung', 'CD'), ('U03', 'Cabang Tiga', 'Medan', 'CT')")),
+        QVERIFY2(r.exec(
+                     QStringLiteral("insert into sys_unit (kode, nama, kota, prefix) values "
+                                    "('U02', 'Cabang Dua', 'Bandung', 'CD'), ('U03', 'Cabang Tiga', 'Medan', 'CT')")),
                  qPrintable(r.error()));
         // Accounts saved without a class (NN), as the account editor does by default: a
         // cash account under Kas, and a group of commission payments whose only class is
@@ -165,8 +170,10 @@ private slots:
         m_journals << addJournal(kUnit, QDate(2023, 6, 15), QStringLiteral("Pembelian kendaraan"),
                                  {{"1210103", 4000000, 0}, {"1120101", 0, 4000000}});
         m_journals << addJournal(kUnit, QDate(2023, 11, 10), QStringLiteral("Penjualan 2023"),
-                                 {{"1110101", 1500000, 0}, {"4110101", 0, 1500000},
-                                  {"5110101", 1200000, 0}, {"1110101", 0, 1200000}});
+                                 {{"1110101", 1500000, 0},
+                                  {"4110101", 0, 1500000},
+                                  {"5110101", 1200000, 0},
+                                  {"1110101", 0, 1200000}});
         m_journals << addJournal(kUnit, QDate(2023, 12, 31), QStringLiteral("Penyusutan 2023"),
                                  {{"6130102", 500000, 0}, {"1220102", 0, 500000}});
         // The period 2024-01-01 .. 2024-06-30, its first and last day included.
@@ -193,9 +200,11 @@ private slots:
                                  {{"1110101", 999000, 0}, {"4110101", 0, 999000}});
         // Unit U02: one journal inside the period of 001, one before 001 kept books.
         QVERIFY(addJournal(kOtherUnit, QDate(2024, 3, 1), QStringLiteral("Penjualan cabang"),
-                           {{"1110101", 777000, 0}, {"4110101", 0, 777000}}) > 0);
+                           {{"1110101", 777000, 0}, {"4110101", 0, 777000}})
+                > 0);
         QVERIFY(addJournal(kOtherUnit, QDate(2022, 1, 1), QStringLiteral("Modal cabang"),
-                           {{"1110101", 50, 0}, {"3110101", 0, 50}}) > 0);
+                           {{"1110101", 50, 0}, {"3110101", 0, 50}})
+                > 0);
         QVERIFY(!m_journals.contains(0));
     }
 
@@ -343,7 +352,8 @@ private slots:
                         &table, &columns),
                  qPrintable(r.error()));
         QCOMPARE(columns, (QStringList{"kode", "rekening", "vrek", "level", "no_urut", "saldo", "saldo_lalu", "tipe"}));
-        QCOMPARE(table.size(), int(number(QStringLiteral("select count(*) from sys_akun where level between 1 and 5"))));
+        QCOMPARE(table.size(),
+                 int(number(QStringLiteral("select count(*) from sys_akun where level between 1 and 5"))));
 
         QString previous;
         qint64 debitSide = 0, creditSide = 0, debitSideBefore = 0, creditSideBefore = 0;
@@ -351,8 +361,9 @@ private slots:
             const QString kode = row.value(QStringLiteral("kode")).toString();
             QVERIFY2(kode > previous, "rows in code order");
             previous = kode;
-            QVERIFY(row.value(QStringLiteral("vrek")).toString().endsWith(
-                QStringLiteral(" : ") + row.value(QStringLiteral("rekening")).toString()));
+            QVERIFY(row.value(QStringLiteral("vrek"))
+                        .toString()
+                        .endsWith(QStringLiteral(" : ") + row.value(QStringLiteral("rekening")).toString()));
             // The balances are the ledger's: from the book start to the end, and to the
             // day before the start; their difference is the movement of the period.
             const qint64 atEnd = cents(row.value(QStringLiteral("saldo")));
@@ -398,13 +409,15 @@ private slots:
         QVERIFY(r.exec(QStringLiteral("select set_option('001tahunfiskal', ?)"), {fiscalOption}));
         QList<QVariantMap> table;
         QStringList columns;
-        const bool made = statement(QStringLiteral("call gen_neraca(%1, %2, %3, %4)")
-                                        .arg(lit(kUnit), lit(from.toString(Qt::ISODate)), lit(to.toString(Qt::ISODate))),
-                                    QStringLiteral("_tbl_neraca"), &table, &columns);
+        const bool made =
+            statement(QStringLiteral("call gen_neraca(%1, %2, %3, %4)")
+                          .arg(lit(kUnit), lit(from.toString(Qt::ISODate)), lit(to.toString(Qt::ISODate))),
+                      QStringLiteral("_tbl_neraca"), &table, &columns);
         QVERIFY(r.exec(QStringLiteral("select set_option('001tahunfiskal', '20000101')")));
         QVERIFY(made);
-        QCOMPARE(columns, (QStringList{"id", "kode", "fake_kode", "rekening", "vrek", "level", "no_urut", "saldo",
-                                       "saldo_lalu", "induk"}));
+        QCOMPARE(columns,
+                 (QStringList{"id", "kode", "fake_kode", "rekening", "vrek", "level", "no_urut", "saldo", "saldo_lalu",
+                              "induk"}));
 
         // Rows come in the order of their ids; account rows of levels 1 to 3 carry
         // their code; summary rows sort after their section.
@@ -446,7 +459,8 @@ private slots:
                     const int lastProfitRow = i - 1;
                     QCOMPARE(table.at(lastProfitRow).value(QStringLiteral("rekening")).toString(),
                              QStringLiteral("Laba (Rugi) Tahun Berjalan"));
-                    expected = levelOneCentsBefore(table, i - 2, column) + cents(lalu.value(c)) + cents(berjalan.value(c));
+                    expected =
+                        levelOneCentsBefore(table, i - 2, column) + cents(lalu.value(c)) + cents(berjalan.value(c));
                 }
                 QCOMPARE(cents(table.at(i).value(c)), expected);
             }
@@ -468,12 +482,14 @@ private slots:
                 if (row.value(QStringLiteral("level")).toInt() > 3
                     || number(QStringLiteral("select count(distinct tipe) from sys_akun where kode like "
                                              "concat(prefix_akun(?), '%')"),
-                              {kode}) != 1)
+                              {kode})
+                        != 1)
                     continue;
                 const bool classSide = number(QStringLiteral("select count(*) from sys_akun where kode = ? and "
                                                              "((left(kode, 1) = '1' and tipe = 'D') or "
                                                              "(left(kode, 1) in ('2', '3') and tipe = 'K'))"),
-                                              {kode}) == 1;
+                                              {kode})
+                    == 1;
                 const qint64 ledger = at >= kBookStart ? cents(saldo(kode, kUnit, kBookStart, at)) : 0;
                 QCOMPARE(cents(row.value(c)), classSide ? ledger : -ledger);
             }
@@ -481,13 +497,17 @@ private slots:
 
         // Contra accounts lower their groups.
         if (to == QDate(2024, 6, 30)) {
-            QCOMPARE(cents(rowOfCode(table, QStringLiteral("1220000")).value(QStringLiteral("saldo"))), cents(-750000.0));
-            QCOMPARE(cents(rowOfCode(table, QStringLiteral("1200000")).value(QStringLiteral("saldo"))), cents(3250000.0));
-            QCOMPARE(cents(rowOfCode(table, QStringLiteral("3100000")).value(QStringLiteral("saldo"))), cents(9800000.0));
+            QCOMPARE(cents(rowOfCode(table, QStringLiteral("1220000")).value(QStringLiteral("saldo"))),
+                     cents(-750000.0));
+            QCOMPARE(cents(rowOfCode(table, QStringLiteral("1200000")).value(QStringLiteral("saldo"))),
+                     cents(3250000.0));
+            QCOMPARE(cents(rowOfCode(table, QStringLiteral("3100000")).value(QStringLiteral("saldo"))),
+                     cents(9800000.0));
             QCOMPARE(cents(rowNamed(table, QStringLiteral("Jumlah Aktiva")).value(QStringLiteral("saldo"))),
                      cents(10825000.0));
             // The cash account saved without a class is under Kas.
-            QCOMPARE(cents(rowOfCode(table, QStringLiteral("1110000")).value(QStringLiteral("saldo"))), cents(7550000.0));
+            QCOMPARE(cents(rowOfCode(table, QStringLiteral("1110000")).value(QStringLiteral("saldo"))),
+                     cents(7550000.0));
         }
     }
 
@@ -513,7 +533,8 @@ private slots:
         QVERIFY(statement(QStringLiteral("call gen_nrlr(%1, %2, %3, 'N', %4)")
                               .arg(lit(kUnit), lit(from.toString(Qt::ISODate)), lit(to.toString(Qt::ISODate))),
                           QStringLiteral("_tbl_laba_rugi"), &table, &columns));
-        QCOMPARE(columns, (QStringList{"id", "kode", "fake_kode", "rekening", "vrek", "level", "no_urut", "saldo", "induk"}));
+        QCOMPARE(columns,
+                 (QStringList{"id", "kode", "fake_kode", "rekening", "vrek", "level", "no_urut", "saldo", "induk"}));
 
         QMap<QString, qint64> totals;
         for (int i = 0; i < table.size(); ++i) {
@@ -522,15 +543,18 @@ private slots:
             const int level = row.value(QStringLiteral("level")).toInt();
             QVERIFY(QSet<int>({1, 2, 3, 200, 300, 400}).contains(level));
             if (level <= 3)
-                QVERIFY(QStringList({"4", "5", "6", "7", "8", "9"}).contains(row.value(QStringLiteral("kode")).toString().left(1)));
+                QVERIFY(QStringList({"4", "5", "6", "7", "8", "9"})
+                            .contains(row.value(QStringLiteral("kode")).toString().left(1)));
             if (level == 300) {
                 // Each section total is the sum of its level-1 accounts.
                 QCOMPARE(cents(row.value(QStringLiteral("saldo"))), levelOneCentsBefore(table, i, "saldo"));
-                totals.insert(row.value(QStringLiteral("rekening")).toString(), cents(row.value(QStringLiteral("saldo"))));
+                totals.insert(row.value(QStringLiteral("rekening")).toString(),
+                              cents(row.value(QStringLiteral("saldo"))));
             }
         }
-        QCOMPARE(totals.keys(), (QStringList{"Jumlah Beban", "Jumlah Harga Pokok Penjualan", "Jumlah Pembayaran",
-                                             "Jumlah Pendapatan", "Jumlah Pendapatan Lain-lain"}));
+        QCOMPARE(totals.keys(),
+                 (QStringList{"Jumlah Beban", "Jumlah Harga Pokok Penjualan", "Jumlah Pembayaran", "Jumlah Pendapatan",
+                              "Jumlah Pendapatan Lain-lain"}));
         const qint64 gross = cents(rowNamed(table, QStringLiteral("Laba (Rugi) Kotor")).value(QStringLiteral("saldo")));
         QCOMPARE(gross, totals.value("Jumlah Pendapatan") - totals.value("Jumlah Harga Pokok Penjualan"));
 
@@ -546,10 +570,13 @@ private slots:
         if (from == QDate(2024, 1, 1)) {
             // Sales returns lower revenue; the commission account saved without a class
             // is counted as a payment under its group.
-            QCOMPARE(cents(rowOfCode(table, QStringLiteral("4110000")).value(QStringLiteral("saldo"))), cents(2000000.0));
-            QCOMPARE(cents(rowOfCode(table, QStringLiteral("4120000")).value(QStringLiteral("saldo"))), cents(-100000.0));
+            QCOMPARE(cents(rowOfCode(table, QStringLiteral("4110000")).value(QStringLiteral("saldo"))),
+                     cents(2000000.0));
+            QCOMPARE(cents(rowOfCode(table, QStringLiteral("4120000")).value(QStringLiteral("saldo"))),
+                     cents(-100000.0));
             QCOMPARE(totals.value("Jumlah Pendapatan"), cents(1900000.0));
-            QCOMPARE(cents(rowOfCode(table, QStringLiteral("9000000")).value(QStringLiteral("saldo"))), cents(150000.0));
+            QCOMPARE(cents(rowOfCode(table, QStringLiteral("9000000")).value(QStringLiteral("saldo"))),
+                     cents(150000.0));
             QCOMPARE(cents(net.value(QStringLiteral("saldo"))), cents(-375000.0));
         }
     }
@@ -560,13 +587,15 @@ private slots:
     {
         const QString unit = QStringLiteral("U05");
         QVERIFY(addJournal(unit, QDate(2024, 2, 1), QStringLiteral("Sen"),
-                           {{"1110101", 0.1, 0}, {"1110101", 0.2, 0}, {"1110102", 0, 0.3}}) > 0);
+                           {{"1110101", 0.1, 0}, {"1110101", 0.2, 0}, {"1110102", 0, 0.3}})
+                > 0);
         const QString name = token(QStringLiteral("sen")) + QStringLiteral("_tbl_neraca");
         DbRows r = rows();
         QList<QVariantMap> shown;
         QVERIFY2(r.call(QStringLiteral("call gen_neraca('U05', '2024-01-01', '2024-12-31', %1)").arg(lit(name)))
                      && r.call(QStringLiteral("select * from `%1` where  (saldo <> 0) and  (level <> 100) "
-                                              "order by fake_kode asc").arg(name),
+                                              "order by fake_kode asc")
+                                   .arg(name),
                                &shown)
                      && r.call(QStringLiteral("drop table if exists `%1`").arg(name)),
                  qPrintable(r.error()));
@@ -639,17 +668,19 @@ private slots:
                                  lit(last.addDays(1).toString(Qt::ISODate))),
                         &list, &columns),
                  qPrintable(r.error()));
-        QCOMPARE(columns, (QStringList{"tipe", "idjurnal", "idjurnal_detail", "urut", "tgl_buku", "tgl_bukti", "bukti",
-                                       "jenis", "user", "unit", "det_table", "det_id", "keterangan", "crosscheks",
-                                       "debet", "kredit", "rekening", "rek_name"}));
+        QCOMPARE(columns,
+                 (QStringList{"tipe", "idjurnal", "idjurnal_detail", "urut", "tgl_buku", "tgl_bukti", "bukti", "jenis",
+                              "user", "unit", "det_table", "det_id", "keterangan", "crosscheks", "debet", "kredit",
+                              "rekening", "rek_name"}));
 
         int at = 0;
         for (int index : journals) {
             const qint64 id = m_journals.at(index);
-            const QList<QVariantList> lines = r.rows(
-                QStringLiteral("select d.id, d.rekening, d.uraian, d.debet, d.kredit, format_akun_name(d.rekening) "
-                               "from acc_jurnal_detail d where d.kode_jurnal = ? order by d.id"),
-                {id});
+            const QList<QVariantList> lines =
+                r.rows(QStringLiteral(
+                           "select d.id, d.rekening, d.uraian, d.debet, d.kredit, format_akun_name(d.rekening) "
+                           "from acc_jurnal_detail d where d.kode_jurnal = ? order by d.id"),
+                       {id});
             QVERIFY(!lines.isEmpty());
             QVERIFY(at + lines.size() + 2 <= list.size());
 
@@ -698,7 +729,8 @@ private slots:
     void journalsSwapTheirIds()
     {
         const QDate day(2024, 8, 1);
-        const qint64 a = addJournal(kSwapUnit, day, QStringLiteral("Jurnal A"), {{"1110101", 100, 0}, {"4110101", 0, 100}});
+        const qint64 a =
+            addJournal(kSwapUnit, day, QStringLiteral("Jurnal A"), {{"1110101", 100, 0}, {"4110101", 0, 100}});
         const qint64 b = addJournal(kSwapUnit, day, QStringLiteral("Jurnal B"),
                                     {{"6110101", 70, 0}, {"1110101", 0, 50}, {"1110102", 0, 20}});
         QVERIFY(a > 0 && b > a);
@@ -717,7 +749,7 @@ private slots:
             QStringList lines;
             for (const QVariantList &line : r.linesOf(id))
                 lines << line.at(0).toString() + QLatin1Char('/') + line.at(2).toString() + QLatin1Char('/')
-                             + line.at(3).toString();
+                        + line.at(3).toString();
             return lines;
         };
         const QStringList linesOfA = linesOf(a);
@@ -783,8 +815,9 @@ private slots:
         QStringList columns;
         QVERIFY2(r.call(QStringLiteral("call gen_accessible_unit(%1);").arg(lit(login)), &list, &columns),
                  qPrintable(r.error()));
-        QCOMPARE(columns, (QStringList{"kode", "nama", "kota", "alamat", "email", "telepon", "telepon2", "fax",
-                                       "tagline", "logo", "prefix", "mobile1", "mobile2"}));
+        QCOMPARE(columns,
+                 (QStringList{"kode", "nama", "kota", "alamat", "email", "telepon", "telepon2", "fax", "tagline",
+                              "logo", "prefix", "mobile1", "mobile2"}));
         QStringList found;
         for (const QVariantMap &row : list)
             found << row.value(QStringLiteral("kode")).toString();
@@ -804,12 +837,13 @@ private slots:
         QStringList columns;
         QVERIFY2(r.call(QStringLiteral("call check_column_dependants('sys_akun', 'kode');"), &list, &columns),
                  qPrintable(r.error()));
-        QCOMPARE(columns, (QStringList{"linking_schema", "linking_fk", "linking_table", "linking_table_comment",
-                                       "linking_column", "linked_table", "linked_column", "linked_table_comment"}));
+        QCOMPARE(columns,
+                 (QStringList{"linking_schema", "linking_fk", "linking_table", "linking_table_comment",
+                              "linking_column", "linked_table", "linked_column", "linked_table_comment"}));
         QSet<QString> found, withForeignKey;
         for (const QVariantMap &row : list) {
             const QString column = row.value(QStringLiteral("linking_table")).toString() + QLatin1Char('.')
-                                   + row.value(QStringLiteral("linking_column")).toString();
+                + row.value(QStringLiteral("linking_column")).toString();
             QVERIFY2(!found.contains(column), qPrintable(column));
             found << column;
             if (!row.value(QStringLiteral("linking_fk")).toString().isEmpty())
@@ -824,18 +858,20 @@ private slots:
                                                     row.value(QStringLiteral("linking_column")).toString()));
             QVERIFY2(count.isValid(), qPrintable(r.error()));
         }
-        QCOMPARE(withForeignKey, (QSet<QString>{"acc_jurnal_detail.rekening", "ref_bank_account.akun",
-                                                "trans_issued_bayar.akun_bayar"}));
-        for (const QString &soft : QStringList{"ref_customer.akun_piutang", "ref_customer.akun_hutang", "ref_customer.akun_deposit",
-                                    "ref_agen_supplier.akun_deposit", "ref_agen_supplier.akun_transaksi",
-                                    "ref_agen_supplier.akun_penjualan", "ref_agen_supplier.akun_piutang",
-                                    "ref_agen_supplier.akun_hutang", "ref_agen_supplier.akun_bank",
-                                    "ref_jenis_jurnal_rek.rek"})
+        QCOMPARE(withForeignKey,
+                 (QSet<QString>{"acc_jurnal_detail.rekening", "ref_bank_account.akun",
+                                "trans_issued_bayar.akun_bayar"}));
+        for (const QString &soft :
+             QStringList{"ref_customer.akun_piutang", "ref_customer.akun_hutang", "ref_customer.akun_deposit",
+                         "ref_agen_supplier.akun_deposit", "ref_agen_supplier.akun_transaksi",
+                         "ref_agen_supplier.akun_penjualan", "ref_agen_supplier.akun_piutang",
+                         "ref_agen_supplier.akun_hutang", "ref_agen_supplier.akun_bank", "ref_jenis_jurnal_rek.rek"})
             QVERIFY2(found.contains(soft), qPrintable(soft));
         QCOMPARE(found.size(), 13);
 
         // Another referenced column gets only its foreign keys.
-        QVERIFY2(r.call(QStringLiteral("call check_column_dependants('acc_jurnal', 'id');"), &list), qPrintable(r.error()));
+        QVERIFY2(r.call(QStringLiteral("call check_column_dependants('acc_jurnal', 'id');"), &list),
+                 qPrintable(r.error()));
         QCOMPARE(list.size(), 1);
         QCOMPARE(list.first().value(QStringLiteral("linking_table")).toString(), QStringLiteral("acc_jurnal_detail"));
         QCOMPARE(list.first().value(QStringLiteral("linking_column")).toString(), QStringLiteral("kode_jurnal"));

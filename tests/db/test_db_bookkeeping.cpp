@@ -38,7 +38,7 @@ struct TriggersBackOn
     QSqlDatabase db;
     ~TriggersBackOn() { QSqlQuery(db).exec(QStringLiteral("SET @trigger_disabled = NULL")); }
 };
-} // namespace
+}  // namespace
 
 class TestDbBookkeeping : public QObject
 {
@@ -95,9 +95,10 @@ private slots:
 
         const QList<qint64> journals = saleJournals(rows, ids.booking);
         QCOMPARE(journals.size(), 1);
-        const QList<QVariantList> header = rows.rows(
-            QStringLiteral("select jenis, bukti, unit, tgl_buku, tgl_bukti, user, det_id from acc_jurnal where id = ?"),
-            {journals.first()});
+        const QList<QVariantList> header =
+            rows.rows(QStringLiteral(
+                          "select jenis, bukti, unit, tgl_buku, tgl_bukti, user, det_id from acc_jurnal where id = ?"),
+                      {journals.first()});
         QCOMPARE(header.first().at(0).toString(), QStringLiteral("KJO"));
         QCOMPARE(header.first().at(1).toString(), b.noPo);
         QCOMPARE(header.first().at(2).toString(), QStringLiteral("001"));
@@ -147,7 +148,8 @@ private slots:
         QFETCH(double, paid);
         QFETCH(QStringList, paymentLines);
         DbRows rows(m_db.connection());
-        BookingRow b = booking(paymentType, {{QStringLiteral("Dodi"), QStringLiteral("T-PAY"), 1000000, 1100000, paid}});
+        BookingRow b =
+            booking(paymentType, {{QStringLiteral("Dodi"), QStringLiteral("T-PAY"), 1000000, 1100000, paid}});
         if (paymentType == QLatin1String("Bank"))
             b.paymentBankId = m_bankAccount;
         BookingIds ids;
@@ -171,9 +173,10 @@ private slots:
                  qPrintable(rows.error()));
         const int ticket = ids.tickets.first();
         const auto viewState = [&] {
-            return rows.rows(QStringLiteral("select paid, sisa, keterangan_tiket, terjurnal from vw_issued_flat "
-                                            "where id_tiket = ?"),
-                             {ticket})
+            return rows
+                .rows(QStringLiteral("select paid, sisa, keterangan_tiket, terjurnal from vw_issued_flat "
+                                     "where id_tiket = ?"),
+                      {ticket})
                 .first();
         };
 
@@ -182,11 +185,14 @@ private slots:
         QList<qint64> journals = rows.journalsOf(QStringLiteral("trans_issued_bayar"), payment);
         QCOMPARE(journals.size(), 1);
         const qint64 journal = journals.first();
-        QList<QVariantList> header = rows.rows(
-            QStringLiteral("select jenis, bukti, unit, tgl_buku, tgl_bukti, user from acc_jurnal where id = ?"), {journal});
+        QList<QVariantList> header =
+            rows.rows(QStringLiteral(
+                          "select jenis, bukti, unit, tgl_buku, tgl_bukti, user from acc_jurnal where id = ?"),
+                      {journal});
         QCOMPARE(header.first().at(0).toString(), QStringLiteral("PU2"));
         const QString bukti = header.first().at(1).toString();
-        QVERIFY2(QRegularExpression(QStringLiteral("^KP001TBY-\\d{8}-\\d{5}$")).match(bukti).hasMatch(), qPrintable(bukti));
+        QVERIFY2(QRegularExpression(QStringLiteral("^KP001TBY-\\d{8}-\\d{5}$")).match(bukti).hasMatch(),
+                 qPrintable(bukti));
         QCOMPARE(header.first().at(2).toString(), QStringLiteral("001"));
         QCOMPARE(header.first().at(3).toString(), QStringLiteral("2024-05-12"));
         QCOMPARE(header.first().at(4).toString(), QStringLiteral("2024-05-12"));
@@ -202,7 +208,8 @@ private slots:
         QCOMPARE(state.at(3).toInt(), 2);
 
         // A correction (the payment history posts tanggal, paid and akun_bayar by id).
-        QVERIFY2(rows.exec(QStringLiteral("update trans_issued_bayar set tanggal = ?, paid = ?, akun_bayar = ? where id = ?"),
+        QVERIFY2(rows.exec(QStringLiteral(
+                               "update trans_issued_bayar set tanggal = ?, paid = ?, akun_bayar = ? where id = ?"),
                            {QStringLiteral("2024-05-15"), 600000.0, kCash, payment}),
                  qPrintable(rows.error()));
         QCOMPARE(rows.journalsOf(QStringLiteral("trans_issued_bayar"), payment), QList<qint64>{journal});
@@ -218,9 +225,12 @@ private slots:
         QCOMPARE(state.at(0).toDouble(), 600000.0);
         QCOMPARE(state.at(1).toDouble(), 900000.0);
 
-        QVERIFY2(rows.exec(QStringLiteral("delete from trans_issued_bayar where id = ?"), {payment}), qPrintable(rows.error()));
+        QVERIFY2(rows.exec(QStringLiteral("delete from trans_issued_bayar where id = ?"), {payment}),
+                 qPrintable(rows.error()));
         QVERIFY(rows.journalsOf(QStringLiteral("trans_issued_bayar"), payment).isEmpty());
-        QCOMPARE(rows.value(QStringLiteral("select count(*) from acc_jurnal_detail where kode_jurnal = ?"), {journal}).toInt(), 0);
+        QCOMPARE(rows.value(QStringLiteral("select count(*) from acc_jurnal_detail where kode_jurnal = ?"), {journal})
+                     .toInt(),
+                 0);
         state = viewState();
         QCOMPARE(state.at(0).toDouble(), 0.0);
         QCOMPARE(state.at(1).toDouble(), 1500000.0);
@@ -239,10 +249,10 @@ private slots:
                  qPrintable(rows.error()));
         const int ticket = ids.tickets.first();
         QVERIFY2(rows.insertPayment(ticket, 400000, kCash) > 0, qPrintable(rows.error()));
-        const QList<QVariantList> shown = rows.rows(
-            QStringLiteral("select pass_salutation, pass_name, sex, age, no_tiket, nta, ntc, paid "
-                           "from vw_issued_flat where id_tiket = ?"),
-            {ticket});
+        const QList<QVariantList> shown =
+            rows.rows(QStringLiteral("select pass_salutation, pass_name, sex, age, no_tiket, nta, ntc, paid "
+                                     "from vw_issued_flat where id_tiket = ?"),
+                      {ticket});
         const QVariantList &s = shown.first();
         QVERIFY2(rows.exec(QStringLiteral("update trans_issued_detail set pass_salutation = ?, pass_name = ?, "
                                           "sex = ?, age = ?, no_tiket = ?, nta = ?, ntc = ?, paid = ? where id = ?"),
@@ -269,7 +279,8 @@ private slots:
         QFETCH(bool, written);
         TriggersBackOn guard{m_db.connection()};
         DbRows rows(m_db.connection());
-        QVERIFY2(rows.exec(QStringLiteral("SET @trigger_disabled = ?"), {flag.isNull() ? QVariant(QMetaType(QMetaType::Int)) : flag}),
+        QVERIFY2(rows.exec(QStringLiteral("SET @trigger_disabled = ?"),
+                           {flag.isNull() ? QVariant(QMetaType(QMetaType::Int)) : flag}),
                  qPrintable(rows.error()));
         const int journalsBefore = rows.value(QStringLiteral("select count(*) from acc_jurnal")).toInt();
         const int linesBefore = rows.value(QStringLiteral("select count(*) from acc_jurnal_detail")).toInt();
@@ -300,14 +311,16 @@ private slots:
     {
         DbRows rows(m_db.connection());
         BookingIds ids;
-        QVERIFY2(rows.insertBooking(booking(QStringLiteral("Cash"),
-                                            {{QStringLiteral("Hadi"), QStringLiteral("T-FARE-1"), 800000, 900000, 900000},
-                                             {QStringLiteral("Indah"), QStringLiteral("T-FARE-2"), 800000, 950000, 950000}}),
-                                    &ids),
-                 qPrintable(rows.error()));
+        QVERIFY2(
+            rows.insertBooking(booking(QStringLiteral("Cash"),
+                                       {{QStringLiteral("Hadi"), QStringLiteral("T-FARE-1"), 800000, 900000, 900000},
+                                        {QStringLiteral("Indah"), QStringLiteral("T-FARE-2"), 800000, 950000, 950000}}),
+                               &ids),
+            qPrintable(rows.error()));
         const QList<QVariantList> otherBefore = saleLines(rows, ids.tickets.at(1));
 
-        QVERIFY2(rows.exec(QStringLiteral("update trans_issued_detail set ntc = nta where id = ?"), {ids.tickets.at(0)}),
+        QVERIFY2(rows.exec(QStringLiteral("update trans_issued_detail set ntc = nta where id = ?"),
+                           {ids.tickets.at(0)}),
                  qPrintable(rows.error()));
         const QList<QVariantList> changed = saleLines(rows, ids.tickets.at(0));
         QCOMPARE(changed.size(), 4);
@@ -324,7 +337,8 @@ private slots:
         // move into the sale journal.
         BookingIds credit;
         QVERIFY2(rows.insertBooking(booking(QStringLiteral("Kredit"),
-                                            {{QStringLiteral("Joko"), QStringLiteral("T-FARE-3"), 900000, 1000000, 300000}}),
+                                            {{QStringLiteral("Joko"), QStringLiteral("T-FARE-3"), 900000, 1000000,
+                                              300000}}),
                                     &credit),
                  qPrintable(rows.error()));
         QVERIFY2(rows.insertPayment(credit.tickets.first(), 200000, kCash) > 0, qPrintable(rows.error()));
@@ -355,19 +369,25 @@ private slots:
 
         QVERIFY2(rows.exec(deleteTicket, {ids.tickets.at(0)}), qPrintable(rows.error()));
         QVERIFY2(rows.exec(deleteEmptyBookings), qPrintable(rows.error()));
-        QCOMPARE(rows.value(QStringLiteral("select count(*) from trans_issued_bayar where id = ?"), {payment}).toInt(), 0);
+        QCOMPARE(rows.value(QStringLiteral("select count(*) from trans_issued_bayar where id = ?"), {payment}).toInt(),
+                 0);
         QVERIFY(rows.journalsOf(QStringLiteral("trans_issued_bayar"), payment).isEmpty());
         QVERIFY(saleLines(rows, ids.tickets.at(0)).isEmpty());
         QCOMPARE(saleJournals(rows, ids.booking), QList<qint64>{saleJournal});
         QCOMPARE(rows.linesOf(saleJournal).size(), 4);
         QVERIFY(rows.value(QStringLiteral("select @book_ticket_leaving")).isNull());
-        QCOMPARE(rows.value(QStringLiteral("select count(*) from trans_issued where id = ?"), {ids.booking}).toInt(), 1);
+        QCOMPARE(rows.value(QStringLiteral("select count(*) from trans_issued where id = ?"), {ids.booking}).toInt(),
+                 1);
 
         QVERIFY2(rows.exec(deleteTicket, {ids.tickets.at(1)}), qPrintable(rows.error()));
         QVERIFY2(rows.exec(deleteEmptyBookings), qPrintable(rows.error()));
         QVERIFY(saleJournals(rows, ids.booking).isEmpty());
-        QCOMPARE(rows.value(QStringLiteral("select count(*) from acc_jurnal_detail where kode_jurnal = ?"), {saleJournal}).toInt(), 0);
-        QCOMPARE(rows.value(QStringLiteral("select count(*) from trans_issued where id = ?"), {ids.booking}).toInt(), 0);
+        QCOMPARE(rows.value(QStringLiteral("select count(*) from acc_jurnal_detail where kode_jurnal = ?"),
+                            {saleJournal})
+                     .toInt(),
+                 0);
+        QCOMPARE(rows.value(QStringLiteral("select count(*) from trans_issued where id = ?"), {ids.booking}).toInt(),
+                 0);
     }
 
     // A booking deleted while it still has a sale journal takes the journal along.
@@ -376,7 +396,8 @@ private slots:
         DbRows rows(m_db.connection());
         BookingIds ids;
         QVERIFY2(rows.insertBooking(booking(QStringLiteral("Cash"),
-                                            {{QStringLiteral("Mira"), QStringLiteral("T-BDEL"), 500000, 550000, 550000}}),
+                                            {{QStringLiteral("Mira"), QStringLiteral("T-BDEL"), 500000, 550000,
+                                              550000}}),
                                     &ids),
                  qPrintable(rows.error()));
         {
@@ -385,7 +406,8 @@ private slots:
             QVERIFY(rows.exec(QStringLiteral("delete from trans_issued_detail where id = ?"), {ids.tickets.first()}));
         }
         QCOMPARE(saleJournals(rows, ids.booking).size(), 1);
-        QVERIFY2(rows.exec(QStringLiteral("delete from trans_issued where id = ?"), {ids.booking}), qPrintable(rows.error()));
+        QVERIFY2(rows.exec(QStringLiteral("delete from trans_issued where id = ?"), {ids.booking}),
+                 qPrintable(rows.error()));
         QVERIFY(saleJournals(rows, ids.booking).isEmpty());
     }
 
@@ -399,10 +421,12 @@ private slots:
                  qPrintable(rows.error()));
         const int payment = rows.insertPayment(ids.tickets.first(), 100000, kCash, QStringLiteral("2024-05-20"));
         QVERIFY2(payment > 0, qPrintable(rows.error()));
-        QVERIFY2(rows.exec(QStringLiteral("update trans_issued set tanggal = '2024-06-02' where id = ?"), {ids.booking}),
+        QVERIFY2(rows.exec(QStringLiteral("update trans_issued set tanggal = '2024-06-02' where id = ?"),
+                           {ids.booking}),
                  qPrintable(rows.error()));
-        const QList<QVariantList> sale = rows.rows(
-            QStringLiteral("select tgl_buku, tgl_bukti from acc_jurnal where id = ?"), {saleJournals(rows, ids.booking).first()});
+        const QList<QVariantList> sale =
+            rows.rows(QStringLiteral("select tgl_buku, tgl_bukti from acc_jurnal where id = ?"),
+                      {saleJournals(rows, ids.booking).first()});
         QCOMPARE(sale.first().at(0).toString(), QStringLiteral("2024-06-02"));
         QCOMPARE(sale.first().at(1).toString(), QStringLiteral("2024-06-02"));
         QCOMPARE(rows.value(QStringLiteral("select tgl_buku from acc_jurnal where det_table = 'trans_issued_bayar' "
@@ -421,14 +445,41 @@ private slots:
         QTest::addColumn<QString>("optionValue");
         QTest::addColumn<QString>("emptyRole");
         QTest::addColumn<QString>("message");
-        QTest::newRow("cash option empty") << "Cash" << "COMMON_TICKETING_CASH" << "" << "" << "COMMON_TICKETING_CASH";
-        QTest::newRow("receivable option names no account")
-            << "Kredit" << "COMMON_TICKETING_PIUTANG" << "9999999" << "" << "COMMON_TICKETING_PIUTANG";
-        QTest::newRow("bank without bank account") << "Bank" << "" << "" << "" << "rekening bank";
-        QTest::newRow("supplier without deposit account") << "Cash" << "" << "" << "deposit" << "Jaminan (Garansi)";
-        QTest::newRow("supplier without purchase account") << "Cash" << "" << "" << "transaksi" << "Pembelian";
-        QTest::newRow("supplier without sales account") << "Cash" << "" << "" << "penjualan" << "Penjualan supplier";
-        QTest::newRow("unknown payment type") << "Transfer" << "" << "" << "" << "Cara bayar";
+        QTest::newRow("cash option empty") << "Cash"
+                                           << "COMMON_TICKETING_CASH"
+                                           << ""
+                                           << ""
+                                           << "COMMON_TICKETING_CASH";
+        QTest::newRow("receivable option names no account") << "Kredit"
+                                                            << "COMMON_TICKETING_PIUTANG"
+                                                            << "9999999"
+                                                            << ""
+                                                            << "COMMON_TICKETING_PIUTANG";
+        QTest::newRow("bank without bank account") << "Bank"
+                                                   << ""
+                                                   << ""
+                                                   << ""
+                                                   << "rekening bank";
+        QTest::newRow("supplier without deposit account") << "Cash"
+                                                          << ""
+                                                          << ""
+                                                          << "deposit"
+                                                          << "Jaminan (Garansi)";
+        QTest::newRow("supplier without purchase account") << "Cash"
+                                                           << ""
+                                                           << ""
+                                                           << "transaksi"
+                                                           << "Pembelian";
+        QTest::newRow("supplier without sales account") << "Cash"
+                                                        << ""
+                                                        << ""
+                                                        << "penjualan"
+                                                        << "Penjualan supplier";
+        QTest::newRow("unknown payment type") << "Transfer"
+                                              << ""
+                                              << ""
+                                              << ""
+                                              << "Cara bayar";
     }
     void missingAccountRefusesTheBooking()
     {
@@ -448,9 +499,9 @@ private slots:
             // Empty text, as the supplier dialog writes an unset role (a null QString
             // would be bound as NULL, which the column refuses).
             SupplierAccounts accounts;
-            QString &role = emptyRole == QLatin1String("deposit")     ? accounts.deposit
-                            : emptyRole == QLatin1String("transaksi") ? accounts.transaksi
-                                                                      : accounts.penjualan;
+            QString &role = emptyRole == QLatin1String("deposit") ? accounts.deposit
+                : emptyRole == QLatin1String("transaksi")         ? accounts.transaksi
+                                                                  : accounts.penjualan;
             role = QStringLiteral("");
             b.supplierId = rows.insertSupplier(QStringLiteral("Agen Tanpa Akun"), accounts);
             QVERIFY2(b.supplierId > 0, qPrintable(rows.error()));
@@ -465,7 +516,9 @@ private slots:
 
         QVERIFY(!accepted);
         QVERIFY2(error.contains(message), qPrintable(error));
-        QCOMPARE(rows.value(QStringLiteral("select count(*) from trans_issued where kode_booking = ?"), {b.kodeBooking}).toInt(), 0);
+        QCOMPARE(rows.value(QStringLiteral("select count(*) from trans_issued where kode_booking = ?"), {b.kodeBooking})
+                     .toInt(),
+                 0);
         QCOMPARE(rows.value(QStringLiteral("select count(*) from acc_jurnal")).toInt(), journalsBefore);
     }
 
@@ -484,9 +537,11 @@ private slots:
         QCOMPARE(payment, 0);
         QVERIFY2(error.contains(QLatin1String("COMMON_TICKETING_PIUTANG")), qPrintable(error));
         QCOMPARE(rows.value(QStringLiteral("select count(*) from trans_issued_bayar where id_tiket = ?"),
-                            {ids.tickets.first()}).toInt(),
+                            {ids.tickets.first()})
+                     .toInt(),
                  0);
-        QCOMPARE(rows.value(QStringLiteral("select paid from trans_issued_detail where id = ?"), {ids.tickets.first()}).toDouble(),
+        QCOMPARE(rows.value(QStringLiteral("select paid from trans_issued_detail where id = ?"), {ids.tickets.first()})
+                     .toDouble(),
                  0.0);
     }
 
@@ -496,13 +551,20 @@ private slots:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("level 3 with sub-accounts") << "1110000" << "masih memiliki sub-perkiraan";
-        QTest::newRow("level 1") << "8000000" << "masih memiliki sub-perkiraan";
-        QTest::newRow("level 4 with sub-accounts") << "1160100" << "masih memiliki sub-perkiraan";
-        QTest::newRow("level 5 with journal lines") << "1110103" << "sudah dipakai";
-        QTest::newRow("level 5 of a bank account") << "1120102" << "sudah dipakai";
-        QTest::newRow("role account of a customer") << "2120101" << "masih dipakai oleh customer";
-        QTest::newRow("unused level 5") << "1160101" << "";
+        QTest::newRow("level 3 with sub-accounts") << "1110000"
+                                                   << "masih memiliki sub-perkiraan";
+        QTest::newRow("level 1") << "8000000"
+                                 << "masih memiliki sub-perkiraan";
+        QTest::newRow("level 4 with sub-accounts") << "1160100"
+                                                   << "masih memiliki sub-perkiraan";
+        QTest::newRow("level 5 with journal lines") << "1110103"
+                                                    << "sudah dipakai";
+        QTest::newRow("level 5 of a bank account") << "1120102"
+                                                   << "sudah dipakai";
+        QTest::newRow("role account of a customer") << "2120101"
+                                                    << "masih dipakai oleh customer";
+        QTest::newRow("unused level 5") << "1160101"
+                                        << "";
     }
     void accountDeletion()
     {

@@ -15,10 +15,16 @@
 
 namespace {
 // The counter part of a document number.
-int counterOf(const QString &number) { return number.section(QLatin1Char('-'), 2).toInt(); }
+int counterOf(const QString &number)
+{
+    return number.section(QLatin1Char('-'), 2).toInt();
+}
 
-QString today() { return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")); }
-} // namespace
+QString today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+}
+}  // namespace
 
 class TestDbRoutines : public QObject
 {
@@ -45,18 +51,42 @@ private slots:
         QTest::addColumn<QString>("owned");
         QTest::addColumn<QString>("parent");
         QTest::addColumn<QString>("dotted");
-        QTest::newRow("level 1") << "1000000" << 1 << "1" << "0000000" << "1.0.0.00.00";
-        QTest::newRow("level 2") << "1100000" << 2 << "11" << "1000000" << "1.1.0.00.00";
-        QTest::newRow("level 3") << "1110000" << 3 << "111" << "1100000" << "1.1.1.00.00";
-        QTest::newRow("level 4") << "1110100" << 4 << "11101" << "1110000" << "1.1.1.01.00";
-        QTest::newRow("level 5") << "1110101" << 5 << "1110101" << "1110100" << "1.1.1.01.01";
-        QTest::newRow("level 5, 4 skipped") << "7230012" << 5 << "7230012" << "7230000" << "7.2.3.00.12";
-        QTest::newRow("root") << "0000000" << -1 << "" << "0000000" << "0.0.0.00.00";
-        QTest::newRow("empty") << "" << -1 << "" << "0000000" << "";
-        QTest::newRow("short code padded") << "1" << 1 << "1" << "0000000" << "1.0.0.00.00";
-        QTest::newRow("dotted code") << "1.1.1.01" << 4 << "11101" << "1110000" << "1.1.1.01.00";
-        QTest::newRow("leading zero") << "0100000" << 2 << "01" << "0000000" << "0.1.0.00.00";
-        QTest::newRow("longer code cut") << "111010199" << 5 << "1110101" << "1110100" << "1.1.1.01.01";
+        QTest::newRow("level 1") << "1000000" << 1 << "1"
+                                 << "0000000"
+                                 << "1.0.0.00.00";
+        QTest::newRow("level 2") << "1100000" << 2 << "11"
+                                 << "1000000"
+                                 << "1.1.0.00.00";
+        QTest::newRow("level 3") << "1110000" << 3 << "111"
+                                 << "1100000"
+                                 << "1.1.1.00.00";
+        QTest::newRow("level 4") << "1110100" << 4 << "11101"
+                                 << "1110000"
+                                 << "1.1.1.01.00";
+        QTest::newRow("level 5") << "1110101" << 5 << "1110101"
+                                 << "1110100"
+                                 << "1.1.1.01.01";
+        QTest::newRow("level 5, 4 skipped") << "7230012" << 5 << "7230012"
+                                            << "7230000"
+                                            << "7.2.3.00.12";
+        QTest::newRow("root") << "0000000" << -1 << ""
+                              << "0000000"
+                              << "0.0.0.00.00";
+        QTest::newRow("empty") << "" << -1 << ""
+                               << "0000000"
+                               << "";
+        QTest::newRow("short code padded") << "1" << 1 << "1"
+                                           << "0000000"
+                                           << "1.0.0.00.00";
+        QTest::newRow("dotted code") << "1.1.1.01" << 4 << "11101"
+                                     << "1110000"
+                                     << "1.1.1.01.00";
+        QTest::newRow("leading zero") << "0100000" << 2 << "01"
+                                      << "0000000"
+                                      << "0.1.0.00.00";
+        QTest::newRow("longer code cut") << "111010199" << 5 << "1110101"
+                                         << "1110100"
+                                         << "1.1.1.01.01";
     }
     void accountCodeRoutines()
     {
@@ -66,9 +96,9 @@ private slots:
         QFETCH(QString, parent);
         QFETCH(QString, dotted);
         DbRows rows(m_db.connection());
-        const QList<QVariantList> r = rows.rows(
-            QStringLiteral("select level_akun(?), prefix_akun(?), induk_akun(?), format_akun(?)"),
-            {code, code, code, code});
+        const QList<QVariantList> r =
+            rows.rows(QStringLiteral("select level_akun(?), prefix_akun(?), induk_akun(?), format_akun(?)"),
+                      {code, code, code, code});
         QVERIFY2(r.size() == 1, qPrintable(rows.error()));
         QCOMPARE(r.first().at(0).toInt(), level);
         QCOMPARE(r.first().at(1).toString(), owned);
@@ -86,9 +116,12 @@ private slots:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("known") << "1110103" << "1.1.1.01.03 : Kas Penjualan Tiket";
-        QTest::newRow("heading") << "1000000" << "1.0.0.00.00 : Aktiva";
-        QTest::newRow("unknown") << "9990101" << "9.9.9.01.01";
+        QTest::newRow("known") << "1110103"
+                               << "1.1.1.01.03 : Kas Penjualan Tiket";
+        QTest::newRow("heading") << "1000000"
+                                 << "1.0.0.00.00 : Aktiva";
+        QTest::newRow("unknown") << "9990101"
+                                 << "9.9.9.01.01";
     }
     void accountNameFollowsTheDottedCode()
     {
@@ -112,14 +145,12 @@ private slots:
         QTest::newRow("another branch does not count") << "1150100" << QStringList{"1150200"} << "1150102";
         QTest::newRow("no child yet") << "1150200" << QStringList{"1150200"} << "1150201";
         QTest::newRow("level 5 has no children") << "1110101" << QStringList{} << "";
-        QTest::newRow("last number taken, lowest free")
-            << "8000000" << QStringList{"8900000"} << "8200000";
+        QTest::newRow("last number taken, lowest free") << "8000000" << QStringList{"8900000"} << "8200000";
         QTest::newRow("every number taken")
             << "8000000"
             << QStringList{"8200000", "8300000", "8400000", "8500000", "8600000", "8700000", "8800000", "8900000"}
             << "";
-        QTest::newRow("two-digit level, last taken")
-            << "1110100" << QStringList{"1110199"} << "1110104";
+        QTest::newRow("two-digit level, last taken") << "1110100" << QStringList{"1110199"} << "1110104";
     }
     void nextFreeChildCode()
     {

@@ -243,29 +243,35 @@ const ExpectedColumn kColumns[] = {
 };
 
 const QStringList kAutoIncrementTables = {
-    QStringLiteral("sys_user"),          QStringLiteral("ref_unit_user"),
-    QStringLiteral("sys_airport"),       QStringLiteral("sys_maskapai"),
-    QStringLiteral("sys_akun"),          QStringLiteral("acc_jurnal"),
-    QStringLiteral("acc_jurnal_detail"), QStringLiteral("acc_jurnal_detail_tmp"),
-    QStringLiteral("ref_jenis_jurnal"),  QStringLiteral("ref_jenis_jurnal_rek"),
-    QStringLiteral("tran_rutin_lta"),    QStringLiteral("ref_agen_supplier"),
-    QStringLiteral("ref_customer"),      QStringLiteral("ref_category_customer"),
-    QStringLiteral("ref_bank"),          QStringLiteral("ref_bank_account"),
-    QStringLiteral("trans_issued"),      QStringLiteral("trans_issued_detail"),
+    QStringLiteral("sys_user"),           QStringLiteral("ref_unit_user"),
+    QStringLiteral("sys_airport"),        QStringLiteral("sys_maskapai"),
+    QStringLiteral("sys_akun"),           QStringLiteral("acc_jurnal"),
+    QStringLiteral("acc_jurnal_detail"),  QStringLiteral("acc_jurnal_detail_tmp"),
+    QStringLiteral("ref_jenis_jurnal"),   QStringLiteral("ref_jenis_jurnal_rek"),
+    QStringLiteral("tran_rutin_lta"),     QStringLiteral("ref_agen_supplier"),
+    QStringLiteral("ref_customer"),       QStringLiteral("ref_category_customer"),
+    QStringLiteral("ref_bank"),           QStringLiteral("ref_bank_account"),
+    QStringLiteral("trans_issued"),       QStringLiteral("trans_issued_detail"),
     QStringLiteral("trans_issued_bayar"),
 };
 
 // Row counts that must not change when the scripts are loaded again.
 const QStringList kCountedTables = {
-    QStringLiteral("sys_unit"),         QStringLiteral("sys_user"),
-    QStringLiteral("sys_akun"),         QStringLiteral("ref_general_account_akun_prefix"),
-    QStringLiteral("sys_option"),       QStringLiteral("ref_jenis_jurnal"),
-    QStringLiteral("ref_jenis_jurnal_rek"), QStringLiteral("ref_customer"),
-    QStringLiteral("ref_category_customer"), QStringLiteral("sys_variables"),
-    QStringLiteral("sys_airport"),      QStringLiteral("sys_maskapai"),
+    QStringLiteral("sys_unit"),
+    QStringLiteral("sys_user"),
+    QStringLiteral("sys_akun"),
+    QStringLiteral("ref_general_account_akun_prefix"),
+    QStringLiteral("sys_option"),
+    QStringLiteral("ref_jenis_jurnal"),
+    QStringLiteral("ref_jenis_jurnal_rek"),
+    QStringLiteral("ref_customer"),
+    QStringLiteral("ref_category_customer"),
+    QStringLiteral("sys_variables"),
+    QStringLiteral("sys_airport"),
+    QStringLiteral("sys_maskapai"),
     QStringLiteral("sys_kota"),
 };
-} // namespace
+}  // namespace
 
 class TestDbSchema : public QObject
 {
@@ -283,9 +289,8 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<int>("width");
         for (const ExpectedColumn &c : kColumns)
-            QTest::addRow("%s.%s", c.table, c.column)
-                << QString::fromLatin1(c.table) << QString::fromLatin1(c.column)
-                << QString::fromLatin1(c.type) << c.width;
+            QTest::addRow("%s.%s", c.table, c.column) << QString::fromLatin1(c.table) << QString::fromLatin1(c.column)
+                                                      << QString::fromLatin1(c.type) << c.width;
     }
     void columnsHaveTheirTypeAndWidth()
     {
@@ -294,11 +299,11 @@ private slots:
         QFETCH(QString, type);
         QFETCH(int, width);
         DbRows rows(m_db.connection());
-        const QList<QVariantList> found = rows.rows(
-            QStringLiteral("select data_type, coalesce(character_maximum_length, 0) "
-                           "from information_schema.columns where table_schema = database() "
-                           "and table_name = ? and column_name = ?"),
-            {table, column});
+        const QList<QVariantList> found =
+            rows.rows(QStringLiteral("select data_type, coalesce(character_maximum_length, 0) "
+                                     "from information_schema.columns where table_schema = database() "
+                                     "and table_name = ? and column_name = ?"),
+                      {table, column});
         QVERIFY2(found.size() == 1, qPrintable(QStringLiteral("missing column ") + rows.error()));
         QCOMPARE(found.first().at(0).toString(), type);
         if (type == QLatin1String("char") || type == QLatin1String("varchar"))
@@ -308,9 +313,9 @@ private slots:
     void everyTableIsInnoDbInUtf8mb4()
     {
         DbRows rows(m_db.connection());
-        const QList<QVariantList> tables = rows.rows(
-            QStringLiteral("select table_name, engine, table_collation from information_schema.tables "
-                           "where table_schema = database() and table_type = 'BASE TABLE'"));
+        const QList<QVariantList> tables =
+            rows.rows(QStringLiteral("select table_name, engine, table_collation from information_schema.tables "
+                                     "where table_schema = database() and table_type = 'BASE TABLE'"));
         QVERIFY(tables.size() >= 25);
         for (const QVariantList &t : tables) {
             const QString table = t.at(0).toString();
@@ -340,26 +345,24 @@ private slots:
         BookingIds ids;
         QVERIFY2(rows.insertBooking(booking, &ids), qPrintable(rows.error()));
 
-        const QList<QVariantList> ticket = rows.rows(
-            QStringLiteral("select status_tiket, retur_supp, retur_cust, retur_adm "
-                           "from trans_issued_detail where id = ?"),
-            {ids.tickets.first()});
+        const QList<QVariantList> ticket =
+            rows.rows(QStringLiteral("select status_tiket, retur_supp, retur_cust, retur_adm "
+                                     "from trans_issued_detail where id = ?"),
+                      {ids.tickets.first()});
         QCOMPARE(ticket.first().at(0).toString(), QStringLiteral("issued"));
         for (int i = 1; i <= 3; ++i)
             QCOMPARE(ticket.first().at(i).toDouble(), 0.0);
-        const QVariant transits = rows.value(
-            QStringLiteral("select transit_ids from trans_issued where id = ?"), {ids.booking});
+        const QVariant transits =
+            rows.value(QStringLiteral("select transit_ids from trans_issued where id = ?"), {ids.booking});
         QVERIFY(!transits.isNull());
         QCOMPARE(transits.toString(), QString());
 
-        QVERIFY2(rows.exec(QStringLiteral(
-                     "insert into acc_jurnal (tgl_buku, tgl_bukti, bukti, jenis, user, unit, "
-                     "det_table, keterangan) values ('2024-05-10', '2024-05-10', 'JU-1', 'JU0', "
-                     "'Uji', '001', '', 'Jurnal umum')")),
+        QVERIFY2(rows.exec(QStringLiteral("insert into acc_jurnal (tgl_buku, tgl_bukti, bukti, jenis, user, unit, "
+                                          "det_table, keterangan) values ('2024-05-10', '2024-05-10', 'JU-1', 'JU0', "
+                                          "'Uji', '001', '', 'Jurnal umum')")),
                  qPrintable(rows.error()));
-        const QList<QVariantList> journal = rows.rows(
-            QStringLiteral("select det_id, crosscheks from acc_jurnal where id = ?"),
-            {rows.lastInsertId()});
+        const QList<QVariantList> journal =
+            rows.rows(QStringLiteral("select det_id, crosscheks from acc_jurnal where id = ?"), {rows.lastInsertId()});
         QCOMPARE(journal.first().at(0).toInt(), 0);
         QVERIFY(!journal.first().at(1).isNull());
         QCOMPARE(journal.first().at(1).toString(), QString());
@@ -372,8 +375,7 @@ private slots:
         DbRows rows(m_db.connection());
         const int supplier = rows.insertSupplier(QStringLiteral("Agen Id"));
         QVERIFY2(supplier > 0, qPrintable(rows.error()));
-        QCOMPARE(rows.value(QStringLiteral("select nama from ref_agen_supplier where id = ?"),
-                            {supplier}).toString(),
+        QCOMPARE(rows.value(QStringLiteral("select nama from ref_agen_supplier where id = ?"), {supplier}).toString(),
                  QStringLiteral("Agen Id"));
 
         BookingRow booking;
@@ -383,17 +385,17 @@ private slots:
                            {QStringLiteral("Cici"), QStringLiteral("T-ID-2"), 100, 120, 120}};
         BookingIds ids;
         QVERIFY2(rows.insertBooking(booking, &ids), qPrintable(rows.error()));
-        QCOMPARE(rows.value(QStringLiteral("select kode_booking from trans_issued where id = ?"),
-                            {ids.booking}).toString(),
+        QCOMPARE(rows.value(QStringLiteral("select kode_booking from trans_issued where id = ?"), {ids.booking})
+                     .toString(),
                  QStringLiteral("IDCHK1"));
         QCOMPARE(rows.value(QStringLiteral("select no_tiket from trans_issued_detail where id = ?"),
-                            {ids.tickets.at(1)}).toString(),
+                            {ids.tickets.at(1)})
+                     .toString(),
                  QStringLiteral("T-ID-2"));
 
         const int payment = rows.insertPayment(ids.tickets.first(), 20, QStringLiteral("1110103"));
         QVERIFY2(payment > 0, qPrintable(rows.error()));
-        QCOMPARE(rows.value(QStringLiteral("select id_tiket from trans_issued_bayar where id = ?"),
-                            {payment}).toInt(),
+        QCOMPARE(rows.value(QStringLiteral("select id_tiket from trans_issued_bayar where id = ?"), {payment}).toInt(),
                  ids.tickets.first());
     }
 
@@ -407,10 +409,10 @@ private slots:
     {
         QFETCH(QString, table);
         DbRows rows(m_db.connection());
-        const QList<QVariantList> found = rows.rows(
-            QStringLiteral("select column_key, extra from information_schema.columns "
-                           "where table_schema = database() and table_name = ? and column_name = 'id'"),
-            {table});
+        const QList<QVariantList> found =
+            rows.rows(QStringLiteral("select column_key, extra from information_schema.columns "
+                                     "where table_schema = database() and table_name = ? and column_name = 'id'"),
+                      {table});
         QCOMPARE(found.size(), 1);
         QCOMPARE(found.first().at(0).toString(), QStringLiteral("PRI"));
         QCOMPARE(found.first().at(1).toString(), QStringLiteral("auto_increment"));
@@ -455,11 +457,9 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         for (const char *n : {"PREFIX_KAS", "PREFIX_BANK", "PREFIX_JAMINAN_PEMBELIAN", "PREFIX_PEMBELIAN",
-                              "PREFIX_PIUTANG_USAHA", "PREFIX_HUTANG_USAHA_SUPPLIER",
-                              "PREFIX_PENJUALAN_TIKET", "PREFIX_JAMINAN_PENJUALAN",
-                              "PREFIX_PIUTANG_CUSTOMER", "PREFIX_HUTANG_USAHA_CUSTOMER",
-                              "PREFIX_PENDAPATAN_ADMINISTRASI", "PREFIX_RETUR_AGEN",
-                              "PREFIX_RETUR_TIKET"})
+                              "PREFIX_PIUTANG_USAHA", "PREFIX_HUTANG_USAHA_SUPPLIER", "PREFIX_PENJUALAN_TIKET",
+                              "PREFIX_JAMINAN_PENJUALAN", "PREFIX_PIUTANG_CUSTOMER", "PREFIX_HUTANG_USAHA_CUSTOMER",
+                              "PREFIX_PENDAPATAN_ADMINISTRASI", "PREFIX_RETUR_AGEN", "PREFIX_RETUR_TIKET"})
             QTest::newRow(n) << QString::fromLatin1(n);
     }
     void accountGroupsNameAccountsOfTheChart()
@@ -471,7 +471,9 @@ private slots:
         // The account pickers offer the active level-5 accounts under the prefix.
         QVERIFY(rows.value(QStringLiteral("select count(*) from sys_akun where kode like concat(?, '%') "
                                           "and level = 5 and active = 'Y'"),
-                           {prefix}).toInt() > 0);
+                           {prefix})
+                    .toInt()
+                > 0);
         // The prefix is the whole code of a heading account, so it names a group.
         QCOMPARE(rows.value(QStringLiteral("select prefix_akun(rpad(?, 7, '0'))"), {prefix}).toString(), prefix);
     }
@@ -481,22 +483,28 @@ private slots:
     {
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("group");
-        QTest::newRow("cash") << "COMMON_TICKETING_CASH" << "PREFIX_KAS";
-        QTest::newRow("receivable") << "COMMON_TICKETING_PIUTANG" << "PREFIX_PIUTANG_CUSTOMER";
-        QTest::newRow("refund cash") << "COMMON_RETURN_CASH" << "PREFIX_KAS";
-        QTest::newRow("purchase returns") << "COMMON_RETUR_BELI" << "PREFIX_RETUR_AGEN";
-        QTest::newRow("sales returns") << "COMMON_RETUR_JUAL" << "PREFIX_RETUR_TIKET";
-        QTest::newRow("admin income") << "COMMON_PENDAPATAN_ADMN_RETUR_JUAL" << "PREFIX_PENDAPATAN_ADMINISTRASI";
+        QTest::newRow("cash") << "COMMON_TICKETING_CASH"
+                              << "PREFIX_KAS";
+        QTest::newRow("receivable") << "COMMON_TICKETING_PIUTANG"
+                                    << "PREFIX_PIUTANG_CUSTOMER";
+        QTest::newRow("refund cash") << "COMMON_RETURN_CASH"
+                                     << "PREFIX_KAS";
+        QTest::newRow("purchase returns") << "COMMON_RETUR_BELI"
+                                          << "PREFIX_RETUR_AGEN";
+        QTest::newRow("sales returns") << "COMMON_RETUR_JUAL"
+                                       << "PREFIX_RETUR_TIKET";
+        QTest::newRow("admin income") << "COMMON_PENDAPATAN_ADMN_RETUR_JUAL"
+                                      << "PREFIX_PENDAPATAN_ADMINISTRASI";
     }
     void optionAccountsArePostingAccountsOfTheirGroup()
     {
         QFETCH(QString, option);
         QFETCH(QString, group);
         DbRows rows(m_db.connection());
-        const QList<QVariantList> found = rows.rows(
-            QStringLiteral("select a.level, a.active, a.kode like concat(GetGeneralAccountPrefix(?), '%') "
-                           "from sys_akun a where a.kode = get_option(?)"),
-            {group, option});
+        const QList<QVariantList> found =
+            rows.rows(QStringLiteral("select a.level, a.active, a.kode like concat(GetGeneralAccountPrefix(?), '%') "
+                                     "from sys_akun a where a.kode = get_option(?)"),
+                      {group, option});
         QVERIFY2(found.size() == 1, qPrintable(option + QStringLiteral(" names no account")));
         QCOMPARE(found.first().at(0).toInt(), 5);
         QCOMPARE(found.first().at(1).toString(), QStringLiteral("Y"));
@@ -507,11 +515,16 @@ private slots:
     {
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("value");
-        QTest::newRow("due purchase") << "default_due_date_b" << "3";
-        QTest::newRow("due sale") << "default_due_date_j" << "3";
-        QTest::newRow("refund percent") << "RefundCustomerValue" << "40";
-        QTest::newRow("refund fee") << "RefundCustomerPotongan" << "50000";
-        QTest::newRow("fiscal year") << "001tahunfiskal" << "20000101";
+        QTest::newRow("due purchase") << "default_due_date_b"
+                                      << "3";
+        QTest::newRow("due sale") << "default_due_date_j"
+                                  << "3";
+        QTest::newRow("refund percent") << "RefundCustomerValue"
+                                        << "40";
+        QTest::newRow("refund fee") << "RefundCustomerPotongan"
+                                    << "50000";
+        QTest::newRow("fiscal year") << "001tahunfiskal"
+                                     << "20000101";
     }
     void optionsHaveTheirDefaults()
     {
@@ -534,7 +547,9 @@ private slots:
         DbRows rows(m_db.connection());
         QVERIFY(rows.value(QStringLiteral("select count(*) from ref_jenis_jurnal where upper(ref) like ? "
                                           "and internal = 'Y'"),
-                           {filter + QLatin1Char('%')}).toInt() > 0);
+                           {filter + QLatin1Char('%')})
+                    .toInt()
+                > 0);
     }
 
     void templateLinesNamePostingAccounts()
@@ -553,7 +568,9 @@ private slots:
     {
         DbRows rows(m_db.connection());
         QVERIFY(rows.value(QStringLiteral("select count(*) from sys_akun where kode like '723%' "
-                                          "and level = 5 and active = 'Y' and prefix = 'EX'")).toInt() > 0);
+                                          "and level = 5 and active = 'Y' and prefix = 'EX'"))
+                    .toInt()
+                > 0);
     }
 
     // The chart hangs together: stored level and display code agree with the routines,
@@ -564,15 +581,18 @@ private slots:
         DbRows rows(m_db.connection());
         QVERIFY(rows.value(QStringLiteral("select count(*) from sys_akun")).toInt() > 100);
         QCOMPARE(rows.value(QStringLiteral("select count(*) from sys_akun where level <> level_akun(kode) "
-                                           "or custom_kode <> format_akun(kode)")).toInt(),
+                                           "or custom_kode <> format_akun(kode)"))
+                     .toInt(),
                  0);
         QCOMPARE(rows.value(QStringLiteral("select count(*) from sys_akun a left join sys_akun p "
                                            "on p.kode = induk_akun(a.kode) where a.level > 1 "
-                                           "and (p.id is null or p.id <> a.parent_id)")).toInt(),
+                                           "and (p.id is null or p.id <> a.parent_id)"))
+                     .toInt(),
                  0);
         QCOMPARE(rows.value(QStringLiteral("select count(*) from sys_akun a join sys_akun g "
                                            "on g.kode = rpad(left(a.kode, 1), 7, '0') "
-                                           "where a.prefix <> g.prefix")).toInt(),
+                                           "where a.prefix <> g.prefix"))
+                     .toInt(),
                  0);
         QCOMPARE(rows.value(QStringLiteral("select count(*) from sys_akun where tipe not in ('D', 'K') "
                                            "or prefix not in ('AS', 'LI', 'EQ', 'SL', 'PY', 'PC', 'EX', 'IC') "
@@ -582,16 +602,17 @@ private slots:
                  0);
         // Every class of the statements is present.
         QCOMPARE(rows.value(QStringLiteral("select count(distinct prefix) from sys_akun "
-                                           "where prefix in ('AS', 'LI', 'EQ', 'SL', 'PC', 'EX', 'IC')")).toInt(),
+                                           "where prefix in ('AS', 'LI', 'EQ', 'SL', 'PC', 'EX', 'IC')"))
+                     .toInt(),
                  7);
     }
 
     void generalCustomerUmumExists()
     {
         DbRows rows(m_db.connection());
-        const QList<QVariantList> umum = rows.rows(
-            QStringLiteral("select kategori, rek_piutang, rek_hutang, rek_deposit from vw_customer "
-                           "where nama = 'Umum'"));
+        const QList<QVariantList> umum =
+            rows.rows(QStringLiteral("select kategori, rek_piutang, rek_hutang, rek_deposit from vw_customer "
+                                     "where nama = 'Umum'"));
         QCOMPARE(umum.size(), 1);
         QCOMPARE(umum.first().at(0).toString(), QStringLiteral("Umum"));
         for (int i = 1; i <= 3; ++i)
@@ -603,15 +624,16 @@ private slots:
     void administratorHasNoPasswordYet()
     {
         DbRows rows(m_db.connection());
-        const QList<QVariantList> admin = rows.rows(
-            QStringLiteral("select u.pwd, u.uc_type_rec, s.kode from sys_user u "
-                           "join sys_unit s on s.kode = u.unit where u.uid = 'Admin'"));
+        const QList<QVariantList> admin =
+            rows.rows(QStringLiteral("select u.pwd, u.uc_type_rec, s.kode from sys_user u "
+                                     "join sys_unit s on s.kode = u.unit where u.uid = 'Admin'"));
         QCOMPARE(admin.size(), 1);
         QVERIFY(!QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(admin.first().at(0).toString()).hasMatch());
         QCOMPARE(admin.first().at(1).toString(), QStringLiteral("U"));
         for (const char *typed : {"", "admin", "Admin", "1234567", "password"})
             QCOMPARE(rows.value(QStringLiteral("select count(*) from sys_user where uid = 'Admin' and pwd = md5(?)"),
-                                {QString::fromLatin1(typed)}).toInt(),
+                                {QString::fromLatin1(typed)})
+                         .toInt(),
                      0);
     }
 
@@ -625,7 +647,8 @@ private slots:
         QCOMPARE(rows.value(QStringLiteral("select icao from sys_maskapai where iata = 'GA'")).toString(),
                  QStringLiteral("GIA"));
         QVERIFY(rows.value(QStringLiteral("select count(*) from sys_kota")).toInt() >= 30);
-        QCOMPARE(rows.value(QStringLiteral("select count(*) from sys_variables where upper(tipe) = 'SALUTATION'")).toInt(),
+        QCOMPARE(rows.value(QStringLiteral("select count(*) from sys_variables where upper(tipe) = 'SALUTATION'"))
+                     .toInt(),
                  6);
     }
 };

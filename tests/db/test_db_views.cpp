@@ -44,15 +44,20 @@ private slots:
         QTest::addColumn<double>("percentProfit");
         QTest::addColumn<double>("sisa");
         QTest::addColumn<QString>("keterangan");
-        QTest::newRow("paid in full") << 1000000.0 << 1100000.0 << 1100000.0 << false << 100000.0 << 10.0 << 0.0 << "Lunas";
-        QTest::newRow("nothing paid") << 1000000.0 << 1100000.0 << 0.0 << false << 100000.0 << 10.0 << 1100000.0 << "Kurang";
-        QTest::newRow("part paid") << 800000.0 << 1000000.0 << 250000.0 << false << 200000.0 << 25.0 << 750000.0 << "Kurang";
-        QTest::newRow("overpaid") << 1000000.0 << 1100000.0 << 1200000.0 << false << 100000.0 << 10.0 << -100000.0 << "Lebih";
+        QTest::newRow("paid in full") << 1000000.0 << 1100000.0 << 1100000.0 << false << 100000.0 << 10.0 << 0.0
+                                      << "Lunas";
+        QTest::newRow("nothing paid") << 1000000.0 << 1100000.0 << 0.0 << false << 100000.0 << 10.0 << 1100000.0
+                                      << "Kurang";
+        QTest::newRow("part paid") << 800000.0 << 1000000.0 << 250000.0 << false << 200000.0 << 25.0 << 750000.0
+                                   << "Kurang";
+        QTest::newRow("overpaid") << 1000000.0 << 1100000.0 << 1200000.0 << false << 100000.0 << 10.0 << -100000.0
+                                  << "Lebih";
         QTest::newRow("NTC equals NTA") << 900000.0 << 900000.0 << 900000.0 << false << 0.0 << 0.0 << 0.0 << "Lunas";
         QTest::newRow("NTA 0") << 0.0 << 500000.0 << 500000.0 << false << 500000.0 << 100.0 << 0.0 << "Lunas";
         QTest::newRow("loss") << 1000000.0 << 950000.0 << 950000.0 << false << -50000.0 << -5.0 << 0.0 << "Lunas";
         QTest::newRow("cents add up") << 100.0 << 0.3 << 0.1 + 0.2 << false << -99.7 << -99.7 << 0.0 << "Lunas";
-        QTest::newRow("cancelled") << 1000000.0 << 1100000.0 << 1100000.0 << true << 100000.0 << 10.0 << 0.0 << "Cancel";
+        QTest::newRow("cancelled") << 1000000.0 << 1100000.0 << 1100000.0 << true << 100000.0 << 10.0 << 0.0
+                                   << "Cancel";
     }
     void ticketColumns()
     {
@@ -66,7 +71,8 @@ private slots:
         QFETCH(QString, keterangan);
         DbRows rows(m_db.connection());
         BookingIds ids;
-        QVERIFY2(rows.insertBooking(booking(QStringLiteral("Kredit"), {{QStringLiteral("Vina"), QStringLiteral("T-VW"), nta, ntc, paid}}),
+        QVERIFY2(rows.insertBooking(booking(QStringLiteral("Kredit"),
+                                            {{QStringLiteral("Vina"), QStringLiteral("T-VW"), nta, ntc, paid}}),
                                     &ids),
                  qPrintable(rows.error()));
         if (cancelled)
@@ -74,7 +80,8 @@ private slots:
                                              "retur_cust = ?, retur_adm = 50000 where id = ?"),
                               {nta, ntc, ids.tickets.first()}));
         const QList<QVariantList> r = rows.rows(
-            QStringLiteral("select profit, percent_profit, sisa, keterangan_tiket from vw_issued_flat where id_tiket = ?"),
+            QStringLiteral(
+                "select profit, percent_profit, sisa, keterangan_tiket from vw_issued_flat where id_tiket = ?"),
             {ids.tickets.first()});
         QCOMPARE(r.size(), 1);
         QCOMPARE(qRound64(r.first().at(0).toDouble() * 100), qRound64(profit * 100));
@@ -102,8 +109,10 @@ private slots:
 
         QVERIFY(rows.exec(QStringLiteral("SET @trigger_disabled = 1")));
         BookingIds silent;
-        const bool inserted = rows.insertBooking(
-            booking(QStringLiteral("Cash"), {{QStringLiteral("Zaki"), QStringLiteral("T-J3"), 100, 200, 200}}), &silent);
+        const bool inserted =
+            rows.insertBooking(booking(QStringLiteral("Cash"),
+                                       {{QStringLiteral("Zaki"), QStringLiteral("T-J3"), 100, 200, 200}}),
+                               &silent);
         QVERIFY(rows.exec(QStringLiteral("SET @trigger_disabled = NULL")));
         QVERIFY2(inserted, qPrintable(rows.error()));
         QCOMPARE(rows.value(terjurnal, {silent.tickets.first()}).toLongLong(), 0);
@@ -115,26 +124,41 @@ private slots:
         DbRows rows(m_db.connection());
         const int bankAccount = rows.insertBankAccount(QStringLiteral("Bank Lihat"), QStringLiteral("1120103"));
         QVERIFY2(bankAccount > 0, qPrintable(rows.error()));
-        BookingRow b = booking(QStringLiteral("Bank"), {{QStringLiteral("Ayu"), QStringLiteral("T-REF"), 100, 150, 150}});
+        BookingRow b =
+            booking(QStringLiteral("Bank"), {{QStringLiteral("Ayu"), QStringLiteral("T-REF"), 100, 150, 150}});
         b.paymentBankId = bankAccount;
         b.airlineId = m_airline;
         b.departureId = rows.value(QStringLiteral("select id from sys_airport where iata = 'CGK'")).toInt();
         b.arrivalId = rows.value(QStringLiteral("select id from sys_airport where iata = 'DPS'")).toInt();
         BookingIds ids;
         QVERIFY2(rows.insertBooking(b, &ids), qPrintable(rows.error()));
-        const QList<QVariantList> r = rows.rows(
-            QStringLiteral("select id, kode_booking, kode_maskapai, nama_maskapai, kode_departure, departure, "
-                           "kode_arrival, nama_bank, no_rek_bank, atas_nama_bank, kode_akun_bank, cust_nama, "
-                           "kategori, pass_name, nta, ntc, paid, status_tiket, unit "
-                           "from vw_issued_flat where id_tiket = ?"),
-            {ids.tickets.first()});
+        const QList<QVariantList> r =
+            rows.rows(QStringLiteral(
+                          "select id, kode_booking, kode_maskapai, nama_maskapai, kode_departure, departure, "
+                          "kode_arrival, nama_bank, no_rek_bank, atas_nama_bank, kode_akun_bank, cust_nama, "
+                          "kategori, pass_name, nta, ntc, paid, status_tiket, unit "
+                          "from vw_issued_flat where id_tiket = ?"),
+                      {ids.tickets.first()});
         QCOMPARE(r.size(), 1);
-        const QVariantList expected = {ids.booking, b.kodeBooking, QStringLiteral("GA"), QStringLiteral("Garuda Indonesia"),
-                                       QStringLiteral("CGK"), QStringLiteral("Soekarno-Hatta, Jakarta"),
-                                       QStringLiteral("DPS"), QStringLiteral("Bank Lihat"), QStringLiteral("555-1"),
-                                       QStringLiteral("PT Uji"), QStringLiteral("1120103"), QStringLiteral("Umum"),
-                                       QStringLiteral("Umum"), QStringLiteral("Ayu"), 100.0, 150.0, 150.0,
-                                       QStringLiteral("issued"), QStringLiteral("001")};
+        const QVariantList expected = {ids.booking,
+                                       b.kodeBooking,
+                                       QStringLiteral("GA"),
+                                       QStringLiteral("Garuda Indonesia"),
+                                       QStringLiteral("CGK"),
+                                       QStringLiteral("Soekarno-Hatta, Jakarta"),
+                                       QStringLiteral("DPS"),
+                                       QStringLiteral("Bank Lihat"),
+                                       QStringLiteral("555-1"),
+                                       QStringLiteral("PT Uji"),
+                                       QStringLiteral("1120103"),
+                                       QStringLiteral("Umum"),
+                                       QStringLiteral("Umum"),
+                                       QStringLiteral("Ayu"),
+                                       100.0,
+                                       150.0,
+                                       150.0,
+                                       QStringLiteral("issued"),
+                                       QStringLiteral("001")};
         for (int i = 0; i < expected.size(); ++i)
             QCOMPARE(r.first().at(i).toString(), expected.at(i).toString());
     }
@@ -143,16 +167,17 @@ private slots:
     void ticketWithMissingReferencesIsStillListed()
     {
         DbRows rows(m_db.connection());
-        BookingRow b = booking(QStringLiteral("Cash"), {{QStringLiteral("Bayu"), QStringLiteral("T-LOST"), 100, 150, 150}}, 99999);
+        BookingRow b =
+            booking(QStringLiteral("Cash"), {{QStringLiteral("Bayu"), QStringLiteral("T-LOST"), 100, 150, 150}}, 99999);
         b.airlineId = 99999;
         b.departureId = 99999;
         b.arrivalId = 0;
         BookingIds ids;
         QVERIFY2(rows.insertBooking(b, &ids), qPrintable(rows.error()));
-        const QList<QVariantList> r = rows.rows(
-            QStringLiteral("select pass_name, nama_maskapai, departure, arrival, cust_nama, nama_bank "
-                           "from vw_issued_flat where id_tiket = ?"),
-            {ids.tickets.first()});
+        const QList<QVariantList> r =
+            rows.rows(QStringLiteral("select pass_name, nama_maskapai, departure, arrival, cust_nama, nama_bank "
+                                     "from vw_issued_flat where id_tiket = ?"),
+                      {ids.tickets.first()});
         QCOMPARE(r.size(), 1);
         QCOMPARE(r.first().at(0).toString(), QStringLiteral("Bayu"));
         for (int i = 1; i < 6; ++i)
@@ -166,10 +191,11 @@ private slots:
         accounts.bank = QStringLiteral("");
         const int supplier = rows.insertSupplier(QStringLiteral("Agen Tampil"), accounts, m_airline);
         QVERIFY2(supplier > 0, qPrintable(rows.error()));
-        const QList<QVariantList> r = rows.rows(
-            QStringLiteral("select nama, tipe, jenis, rek_deposit, rek_transaksi, rek_penjualan, rek_piutang, "
-                           "rek_hutang, rek_bank, iata, nama_maskapai, akun_deposit from vw_supplier where id = ?"),
-            {supplier});
+        const QList<QVariantList> r =
+            rows.rows(QStringLiteral(
+                          "select nama, tipe, jenis, rek_deposit, rek_transaksi, rek_penjualan, rek_piutang, "
+                          "rek_hutang, rek_bank, iata, nama_maskapai, akun_deposit from vw_supplier where id = ?"),
+                      {supplier});
         QCOMPARE(r.size(), 1);
         const QStringList expected = {
             QStringLiteral("Agen Tampil"),
@@ -196,12 +222,13 @@ private slots:
     void customerViewSpellsOutAccounts()
     {
         DbRows rows(m_db.connection());
-        const QList<QVariantList> r = rows.rows(
-            QStringLiteral("select kategori, rek_piutang, rek_hutang, rek_deposit from vw_customer where nama = 'Umum'"));
+        const QList<QVariantList> r = rows.rows(QStringLiteral(
+            "select kategori, rek_piutang, rek_hutang, rek_deposit from vw_customer where nama = 'Umum'"));
         QCOMPARE(r.size(), 1);
-        QCOMPARE(r.first(), (QVariantList{QStringLiteral("Umum"), QStringLiteral("1.1.3.01.01 : Piutang Penjualan Tiket"),
-                                          QStringLiteral("2.1.1.02.01 : Hutang Customer"),
-                                          QStringLiteral("2.1.2.01.01 : Deposit Customer")}));
+        QCOMPARE(r.first(),
+                 (QVariantList{QStringLiteral("Umum"), QStringLiteral("1.1.3.01.01 : Piutang Penjualan Tiket"),
+                               QStringLiteral("2.1.1.02.01 : Hutang Customer"),
+                               QStringLiteral("2.1.2.01.01 : Deposit Customer")}));
     }
 
     // A customer's receivable lines: entered receivable journals, the sale on credit and
@@ -214,30 +241,36 @@ private slots:
         const int other = rows.insertCustomer(QStringLiteral("Sub Agen Lain"), QStringLiteral("1130101"));
         QVERIFY2(customer > 0 && other > 0, qPrintable(rows.error()));
 
-        BookingRow sale = booking(QStringLiteral("Kredit"), {{QStringLiteral("Cahya"), QStringLiteral("T-PIU"), 400, 500, 0}}, customer);
+        BookingRow sale = booking(QStringLiteral("Kredit"),
+                                  {{QStringLiteral("Cahya"), QStringLiteral("T-PIU"), 400, 500, 0}}, customer);
         sale.tanggal = QStringLiteral("2024-06-03");
         BookingIds ids;
         QVERIFY2(rows.insertBooking(sale, &ids), qPrintable(rows.error()));
-        QVERIFY(rows.insertPayment(ids.tickets.first(), 200, QStringLiteral("1110103"), QStringLiteral("2024-06-05")) > 0);
-        BookingRow otherSale = booking(QStringLiteral("Kredit"), {{QStringLiteral("Dani"), QStringLiteral("T-LAIN"), 400, 500, 0}}, other);
+        QVERIFY(rows.insertPayment(ids.tickets.first(), 200, QStringLiteral("1110103"), QStringLiteral("2024-06-05"))
+                > 0);
+        BookingRow otherSale =
+            booking(QStringLiteral("Kredit"), {{QStringLiteral("Dani"), QStringLiteral("T-LAIN"), 400, 500, 0}}, other);
         BookingIds otherIds;
         QVERIFY2(rows.insertBooking(otherSale, &otherIds), qPrintable(rows.error()));
 
         // A receivable recognised by hand for the customer, dated before the sale.
-        QVERIFY(rows.exec(QStringLiteral("insert into acc_jurnal (tgl_buku, tgl_bukti, bukti, jenis, user, unit, "
-                                         "det_table, det_id, keterangan) values ('2024-06-01', '2024-06-01', "
-                                         "'KP001JU0-1', 'PU1', 'Uji', '001', 'ref_customer', ?, 'Pengakuan piutang usaha.')"),
+        QVERIFY(rows.exec(QStringLiteral(
+                              "insert into acc_jurnal (tgl_buku, tgl_bukti, bukti, jenis, user, unit, "
+                              "det_table, det_id, keterangan) values ('2024-06-01', '2024-06-01', "
+                              "'KP001JU0-1', 'PU1', 'Uji', '001', 'ref_customer', ?, 'Pengakuan piutang usaha.')"),
                           {customer}));
         const qint64 manual = rows.lastInsertId();
-        QVERIFY(rows.exec(QStringLiteral("insert into acc_jurnal_detail (kode_jurnal, rekening, detail, uraian, debet, kredit) "
-                                         "values (?, '1130101', 0, 'Piutang a.n. Sub Agen Piutang', 75, 0), "
-                                         "(?, '4130101', 0, 'Jasa', 0, 75)"),
+        QVERIFY(rows.exec(QStringLiteral(
+                              "insert into acc_jurnal_detail (kode_jurnal, rekening, detail, uraian, debet, kredit) "
+                              "values (?, '1130101', 0, 'Piutang a.n. Sub Agen Piutang', 75, 0), "
+                              "(?, '4130101', 0, 'Jasa', 0, 75)"),
                           {manual, manual}));
 
-        const QList<QVariantList> r = rows.rows(
-            QStringLiteral("select jenis, jenis_jurnal, tgl_buku, akun_piutang, debet, kredit from vw_customer_piutang "
-                           "where customer_id = ? and unit = '001' order by tgl_buku, id_jurnal, id_jurnal_detail"),
-            {customer});
+        const QList<QVariantList> r =
+            rows.rows(QStringLiteral(
+                          "select jenis, jenis_jurnal, tgl_buku, akun_piutang, debet, kredit from vw_customer_piutang "
+                          "where customer_id = ? and unit = '001' order by tgl_buku, id_jurnal, id_jurnal_detail"),
+                      {customer});
         QCOMPARE(r.size(), 3);
         QCOMPARE(r.at(0).at(0).toString(), QStringLiteral("Manual"));
         QCOMPARE(r.at(0).at(1).toString(), QStringLiteral("PU1"));
@@ -249,8 +282,8 @@ private slots:
         QCOMPARE(r.at(2).mid(0, 2), (QVariantList{QStringLiteral("Bayar"), QStringLiteral("PU2")}));
         QCOMPARE(r.at(2).at(5).toDouble(), 200.0);
         // The view itself returns the rows in booking order.
-        const QList<QVariantList> unordered = rows.rows(
-            QStringLiteral("select tgl_buku from vw_customer_piutang where customer_id = ?"), {customer});
+        const QList<QVariantList> unordered =
+            rows.rows(QStringLiteral("select tgl_buku from vw_customer_piutang where customer_id = ?"), {customer});
         QCOMPARE(unordered.size(), 3);
         QVERIFY(unordered.at(0).first().toDate() <= unordered.at(1).first().toDate());
         QVERIFY(unordered.at(1).first().toDate() <= unordered.at(2).first().toDate());
@@ -261,11 +294,14 @@ private slots:
         DbRows rows(m_db.connection());
         const int account = rows.insertBankAccount(QStringLiteral("Bank Daftar"), QStringLiteral("1120104"));
         QVERIFY2(account > 0, qPrintable(rows.error()));
-        const QList<QVariantList> r = rows.rows(
-            QStringLiteral("select ref_id, nama_bank, no_rek, nama, akun from vw_bank_account where ref_id = ?"), {account});
+        const QList<QVariantList> r =
+            rows.rows(QStringLiteral(
+                          "select ref_id, nama_bank, no_rek, nama, akun from vw_bank_account where ref_id = ?"),
+                      {account});
         QCOMPARE(r.size(), 1);
-        QCOMPARE(r.first(), (QVariantList{account, QStringLiteral("Bank Daftar"), QStringLiteral("555-1"),
-                                          QStringLiteral("PT Uji"), QStringLiteral("1120104")}));
+        QCOMPARE(r.first(),
+                 (QVariantList{account, QStringLiteral("Bank Daftar"), QStringLiteral("555-1"),
+                               QStringLiteral("PT Uji"), QStringLiteral("1120104")}));
     }
 };
 

@@ -41,7 +41,10 @@ class FakeProfiles : public ProfileSource
 public:
     FakeProfiles(QList<Event> &events, const ScriptedAnswerer &answers, const QString &initial,
                  const QStringList &settings)
-        : m_events(events), m_answers(answers), m_initial(initial), m_settings(settings)
+        : m_events(events)
+        , m_answers(answers)
+        , m_initial(initial)
+        , m_settings(settings)
     {
     }
     bool loadActiveProfile(TKoneksiProfile &profile) override
@@ -55,8 +58,8 @@ public:
     {
         ClearProfile(profile);
         const QString outcome = m_settings.isEmpty() ? QStringLiteral("cancel") : m_settings.takeFirst();
-        m_events.append({outcome == QLatin1String("cancel") ? QStringLiteral("S") : QStringLiteral("S+"),
-                         m_answers.count()});
+        m_events.append(
+            {outcome == QLatin1String("cancel") ? QStringLiteral("S") : QStringLiteral("S+"), m_answers.count()});
         if (outcome == QLatin1String("cancel"))
             return false;
         profile = profileNamed(outcome);
@@ -74,7 +77,8 @@ class FakeConnector : public DatabaseConnector
 {
 public:
     FakeConnector(QList<Event> &events, const ScriptedAnswerer &answers)
-        : m_events(events), m_answers(answers)
+        : m_events(events)
+        , m_answers(answers)
     {
     }
     bool tryOpen(const TKoneksiProfile &profile) override
@@ -116,7 +120,7 @@ QString sequence(const QList<Event> &events, const ScriptedAnswerer &answers)
     return tokens.join(QLatin1Char(' '));
 }
 
-} // namespace
+}  // namespace
 
 class TestConnectLoop : public QObject
 {
@@ -130,17 +134,16 @@ private slots:
 
     void scenarios_data()
     {
-        QTest::addColumn<QString>("initial");      // the enabled profile at start: none, good, wrong
-        QTest::addColumn<QStringList>("settings"); // what each settings dialog ends with
-        QTest::addColumn<QList<int>>("answers");   // the answers to the no-profile question
-        QTest::addColumn<QString>("expected");     // Q question, E error box, S settings, C connect
+        QTest::addColumn<QString>("initial");       // the enabled profile at start: none, good, wrong
+        QTest::addColumn<QStringList>("settings");  // what each settings dialog ends with
+        QTest::addColumn<QList<int>>("answers");    // the answers to the no-profile question
+        QTest::addColumn<QString>("expected");      // Q question, E error box, S settings, C connect
         QTest::addColumn<bool>("connected");
 
         QTest::newRow("no file, Ya three times, settings cancelled each time")
-            << "none" << QStringList{"cancel", "cancel", "cancel"} << QList<int>{mrYa, mrYa, mrYa}
-            << "Q1 S Q2 S Q3 S" << false;
-        QTest::newRow("Tidak to the first question")
-            << "none" << QStringList{} << QList<int>{mrTidak} << "Q1" << false;
+            << "none" << QStringList{"cancel", "cancel", "cancel"} << QList<int>{mrYa, mrYa, mrYa} << "Q1 S Q2 S Q3 S"
+            << false;
+        QTest::newRow("Tidak to the first question") << "none" << QStringList{} << QList<int>{mrTidak} << "Q1" << false;
         QTest::newRow("no file, a profile made in the settings")
             << "none" << QStringList{"good"} << QList<int>{mrYa} << "Q1 S+ C+" << true;
         QTest::newRow("good profile") << "good" << QStringList{} << QList<int>{} << "C+" << true;
@@ -151,8 +154,7 @@ private slots:
         QTest::newRow("wrong password, settings cancelled, Ya, profile fixed")
             << "wrong" << QStringList{"cancel", "good"} << QList<int>{mrYa} << "C E1 S Q2 S+ C+" << true;
         QTest::newRow("three connect failures")
-            << "wrong" << QStringList{"wrong", "wrong", "wrong"} << QList<int>{}
-            << "C E1 S+ C E2 S+ C E3 S+" << false;
+            << "wrong" << QStringList{"wrong", "wrong", "wrong"} << QList<int>{} << "C E1 S+ C E2 S+ C E3 S+" << false;
         QTest::newRow("both kinds of failure count: a question, then a failed connect")
             << "none" << QStringList{"wrong", "good"} << QList<int>{mrYa} << "Q1 S+ C E2 S+ C+" << true;
     }

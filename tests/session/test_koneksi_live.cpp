@@ -79,8 +79,8 @@ private slots:
         KoneksiConnector connector(connection);
         static QStringList logged;
         logged.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext &, const QString &text) { logged << text; });
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) { logged << text; });
         const bool opened = connector.tryOpen(profileFor(wrongPassword));
         qInstallMessageHandler(previous);
 

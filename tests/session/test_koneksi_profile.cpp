@@ -12,7 +12,8 @@
 
 namespace {
 
-TKoneksiProfile profile(const QString &name, const QString &enabled, const QString &password = QStringLiteral("rahasia"))
+TKoneksiProfile profile(const QString &name, const QString &enabled,
+                        const QString &password = QStringLiteral("rahasia"))
 {
     TKoneksiProfile p;
     p.profile = name;
@@ -27,13 +28,15 @@ TKoneksiProfile profile(const QString &name, const QString &enabled, const QStri
 
 int fileMode(const QString &path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return -1;
     return int(info.st_mode & 0777);
 }
 
-} // namespace
+}  // namespace
 
 class TestKoneksiProfile : public QObject
 {
@@ -49,8 +52,8 @@ private slots:
 
     void roundTripKeepsEveryFieldOfEveryRow()
     {
-        TKoneksiProfile unicode = profile(QStringLiteral("Kantor Pusat — Jakarta ✓"), QStringLiteral("Y"),
-                                          QStringLiteral("pässwörd✓"));
+        TKoneksiProfile unicode =
+            profile(QStringLiteral("Kantor Pusat — Jakarta ✓"), QStringLiteral("Y"), QStringLiteral("pässwörd✓"));
         unicode.server = QStringLiteral("сервер.example");
         unicode.db = QStringLiteral("bukü");
         unicode.port = 65535;

@@ -38,7 +38,7 @@ QList<TKoneksiProfile> rowsOf(const QString &file)
     return rows;
 }
 
-} // namespace
+}  // namespace
 
 class TestLocalProfile : public QObject
 {

@@ -24,7 +24,7 @@ QList<AccessibleUnit> twoUnits()
             {"002", "Cabang Bandung", "Bandung", "Jl. Asia Afrika 2", "022-777", "", "bdg@contoh.id"}};
 }
 
-} // namespace
+}  // namespace
 
 class TestPilihCabang : public QObject
 {
@@ -53,8 +53,9 @@ private slots:
         picker.pilihClicked();
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().kind, BoxKind::Informasi);
-        QCOMPARE(answers.last().text, QStringLiteral("Anda tidak memiliki akses ke unit manapun.\r"
-                                                     "Hubungi Admin untuk menentukan unit kerja Anda."));
+        QCOMPARE(answers.last().text,
+                 QStringLiteral("Anda tidak memiliki akses ke unit manapun.\r"
+                                "Hubungi Admin untuk menentukan unit kerja Anda."));
         QVERIFY(picker.isVisible());
         QCOMPARE(picker.tag(), 2);
         QCOMPARE(picker.selectedKode(), QString());

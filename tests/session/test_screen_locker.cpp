@@ -23,8 +23,8 @@ private slots:
         TFScreenLocker locker(QStringLiteral("Budi"), m_hash);
         QCOMPARE(locker.windowTitle(), QStringLiteral("Enter Password"));
         locker.show();
-        for (const QString &wrong : {QStringLiteral("kopi!77x"), QStringLiteral("KOPI!77X"), QStringLiteral("Kopi!77x "),
-                                     QString(), m_hash}) {
+        for (const QString &wrong :
+             {QStringLiteral("kopi!77x"), QStringLiteral("KOPI!77X"), QStringLiteral("Kopi!77x "), QString(), m_hash}) {
             locker.passwordEdit()->setText(wrong);
             locker.unlockClicked();
             QVERIFY(locker.isVisible());

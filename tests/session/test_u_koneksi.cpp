@@ -31,7 +31,8 @@ TKoneksiProfile profile(const QString &name, const QString &server, const QStrin
     return p;
 }
 
-template <typename T> T *child(QWidget &dialog, const char *name)
+template <typename T>
+T *child(QWidget &dialog, const char *name)
 {
     T *found = dialog.findChild<T *>(QString::fromLatin1(name));
     if (!found)
@@ -39,8 +40,14 @@ template <typename T> T *child(QWidget &dialog, const char *name)
     return found;
 }
 
-QLineEdit *edit(QWidget &d, const char *name) { return child<QLineEdit>(d, name); }
-QAbstractButton *button(QWidget &d, const char *name) { return child<QAbstractButton>(d, name); }
+QLineEdit *edit(QWidget &d, const char *name)
+{
+    return child<QLineEdit>(d, name);
+}
+QAbstractButton *button(QWidget &d, const char *name)
+{
+    return child<QAbstractButton>(d, name);
+}
 
 // Runs ShowKoneksi and drives the dialog once it shows.
 bool runShowKoneksi(TKoneksiProfile &result, const QString &file, const std::function<void(TFKoneksi &)> &drive)
@@ -76,7 +83,7 @@ int enabledCount(const QList<TKoneksiProfile> &rows)
     return n;
 }
 
-} // namespace
+}  // namespace
 
 class TestUKoneksi : public QObject
 {
@@ -177,11 +184,16 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("port");
-        QTest::newRow("blank name") << "   " << "3306";
-        QTest::newRow("port with a point") << "Pusat" << "3.306";
-        QTest::newRow("no port") << "Pusat" << "";
-        QTest::newRow("port 0") << "Pusat" << "0";
-        QTest::newRow("port too large") << "Pusat" << "65536";
+        QTest::newRow("blank name") << "   "
+                                    << "3306";
+        QTest::newRow("port with a point") << "Pusat"
+                                           << "3.306";
+        QTest::newRow("no port") << "Pusat"
+                                 << "";
+        QTest::newRow("port 0") << "Pusat"
+                                << "0";
+        QTest::newRow("port too large") << "Pusat"
+                                        << "65536";
     }
     void postIsRefusedForABlankNameOrABadPort()
     {
@@ -197,8 +209,9 @@ private slots:
         button(dialog, "btnSave")->click();
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().kind, BoxKind::Peringatan);
-        QCOMPARE(answers.last().text, QStringLiteral("Kesalahan. Data gagal disimpan. Pastikan : \r"
-                                                     "* Semua data diisi.\r* Tidak ada Nama Profil yang sama."));
+        QCOMPARE(answers.last().text,
+                 QStringLiteral("Kesalahan. Data gagal disimpan. Pastikan : \r"
+                                "* Semua data diisi.\r* Tidak ada Nama Profil yang sama."));
         QCOMPARE(dialog.table().state(), ProfileTable::State::Insert);
         QCOMPARE(dialog.table().count(), 0);
     }
@@ -300,8 +313,8 @@ private slots:
 
     void okWithDuplicateNamesEnablesTheCurrentRow()
     {
-        QVERIFY(SaveProfilesFile(m_file, {profile("Kantor", "first.example", "Y"),
-                                          profile("Kantor", "second.example", "N")}));
+        QVERIFY(SaveProfilesFile(m_file,
+                                 {profile("Kantor", "first.example", "Y"), profile("Kantor", "second.example", "N")}));
         TKoneksiProfile result;
         QVERIFY(runShowKoneksi(result, m_file, [](TFKoneksi &d) {
             selectRow(d, 1);

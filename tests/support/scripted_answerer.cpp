@@ -4,12 +4,14 @@
 
 ScriptedAnswerer::ScriptedAnswerer()
 {
-    SetMessageBoxAnswerer([this](BoxKind kind, const QString &caption, const QString &text) {
-        return answer(kind, caption, text);
-    });
+    SetMessageBoxAnswerer(
+        [this](BoxKind kind, const QString &caption, const QString &text) { return answer(kind, caption, text); });
 }
 
-ScriptedAnswerer::~ScriptedAnswerer() { SetMessageBoxAnswerer({}); }
+ScriptedAnswerer::~ScriptedAnswerer()
+{
+    SetMessageBoxAnswerer({});
+}
 
 int ScriptedAnswerer::answer(BoxKind kind, const QString &caption, const QString &text)
 {

@@ -31,7 +31,11 @@ public:
     int count() const { return int(m_boxes.size()); }
     const RecordedBox &last() const { return m_boxes.last(); }
     int pendingAnswers() const { return int(m_answers.size()); }
-    void clear() { m_boxes.clear(); m_answers.clear(); }
+    void clear()
+    {
+        m_boxes.clear();
+        m_answers.clear();
+    }
 
 private:
     int answer(BoxKind kind, const QString &caption, const QString &text);

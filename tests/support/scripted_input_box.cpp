@@ -9,10 +9,12 @@ ScriptedInputBox::ScriptedInputBox()
     });
 }
 
-ScriptedInputBox::~ScriptedInputBox() { SetInputBoxAnswerer({}); }
+ScriptedInputBox::~ScriptedInputBox()
+{
+    SetInputBoxAnswerer({});
+}
 
-std::optional<QString> ScriptedInputBox::answer(const QString &caption, const QString &prompt,
-                                                const QString &proposed)
+std::optional<QString> ScriptedInputBox::answer(const QString &caption, const QString &prompt, const QString &proposed)
 {
     m_boxes.append({caption, prompt, proposed});
     if (m_answers.isEmpty()) {

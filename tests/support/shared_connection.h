@@ -35,8 +35,8 @@ private:
     QString m_error;
 };
 
-#define KV_OPEN_SHARED_CONNECTION(shared, database)                                                  \
-    do {                                                                                             \
-        if (!(shared).open(database))                                                                \
-            QFAIL(qPrintable((shared).errorText()));                                                 \
+#define KV_OPEN_SHARED_CONNECTION(shared, database)                                                                    \
+    do {                                                                                                               \
+        if (!(shared).open(database))                                                                                  \
+            QFAIL(qPrintable((shared).errorText()));                                                                   \
     } while (false)

@@ -20,8 +20,7 @@ QAtomicInt databaseCounter;
 
 bool TestServer::configured()
 {
-    return !qEnvironmentVariable("KV_TEST_DB_HOST").isEmpty()
-           && !qEnvironmentVariable("KV_TEST_DB_USER").isEmpty();
+    return !qEnvironmentVariable("KV_TEST_DB_HOST").isEmpty() && !qEnvironmentVariable("KV_TEST_DB_USER").isEmpty();
 }
 
 TestServer TestServer::fromEnvironment()
@@ -36,9 +35,15 @@ TestServer TestServer::fromEnvironment()
     return s;
 }
 
-bool RequireTestServer() { return TestServer::configured(); }
+bool RequireTestServer()
+{
+    return TestServer::configured();
+}
 
-TestDatabase::~TestDatabase() { drop(); }
+TestDatabase::~TestDatabase()
+{
+    drop();
+}
 
 QStringList TestDatabase::schemaScripts()
 {
@@ -58,8 +63,7 @@ bool TestDatabase::create(Schema schema)
                  .arg(databaseCounter.fetchAndAddRelaxed(1));
     if (writeOptionFile().isEmpty())
         return false;
-    if (!runAdmin(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci")
-                      .arg(m_name)))
+    if (!runAdmin(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(m_name)))
         return false;
     if (schema == Schema::Load) {
         for (const QString &script : schemaScripts())
@@ -125,7 +129,10 @@ bool TestDatabase::loadScript(const QString &path)
     return true;
 }
 
-bool TestDatabase::runAdmin(const QString &sql) { return runClient({}, sql.toUtf8()); }
+bool TestDatabase::runAdmin(const QString &sql)
+{
+    return runClient({}, sql.toUtf8());
+}
 
 // The password goes to the client in an option file of mode 0600, never on the command line.
 QString TestDatabase::writeOptionFile()

@@ -62,13 +62,13 @@ private:
 
 bool RequireTestServer();  // false: the caller skips (outside CI)
 
-#define KV_CREATE_TEST_DATABASE(fixture, ...)                                                        \
-    do {                                                                                             \
-        if (!RequireTestServer()) {                                                                  \
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))                                 \
-                QFAIL("CI=true but no test database server: set KV_TEST_DB_* (scripts/dev-db)");  \
-            QSKIP("no test database server: set KV_TEST_DB_* (scripts/dev-db start)");              \
-        }                                                                                            \
-        if (!(fixture).create(__VA_ARGS__))                                                          \
-            QFAIL(qPrintable((fixture).errorText()));                                                \
+#define KV_CREATE_TEST_DATABASE(fixture, ...)                                                                          \
+    do {                                                                                                               \
+        if (!RequireTestServer()) {                                                                                    \
+            if (qEnvironmentVariable("CI") == QLatin1String("true"))                                                   \
+                QFAIL("CI=true but no test database server: set KV_TEST_DB_* (scripts/dev-db)");                       \
+            QSKIP("no test database server: set KV_TEST_DB_* (scripts/dev-db start)");                                 \
+        }                                                                                                              \
+        if (!(fixture).create(__VA_ARGS__))                                                                            \
+            QFAIL(qPrintable((fixture).errorText()));                                                                  \
     } while (false)

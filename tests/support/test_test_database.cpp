@@ -2,9 +2,9 @@
 // text round-trips in utf8mb4, and the database is gone after drop().
 #include "tests/support/test_database.h"
 
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 

@@ -48,7 +48,7 @@ TPax StoredTicket()
     return pax;
 }
 
-} // namespace
+}  // namespace
 
 class TestAddPax : public QObject
 {
@@ -142,22 +142,34 @@ private slots:
         const int peringatan = int(BoxKind::Peringatan);
         const int warning = int(BoxKind::Warning);
         QTest::newRow("no title first") << "title,name,ticket,age,nta,ntc,paid" << peringatan
-                                        << "Sebutan (Salutation) tidak valid." << "title";
+                                        << "Sebutan (Salutation) tidak valid."
+                                        << "title";
         QTest::newRow("then the name") << "name,ticket,age,nta,ntc,paid" << warning << "Nama masih passenger kosong."
                                        << "name";
-        QTest::newRow("blank name") << "blankname" << warning << "Nama masih passenger kosong." << "name";
+        QTest::newRow("blank name") << "blankname" << warning << "Nama masih passenger kosong."
+                                    << "name";
         QTest::newRow("then the ticket") << "ticket,age,nta,ntc,paid" << warning << "Nomor Tiket tidak valid,"
                                          << "ticket";
-        QTest::newRow("then age 0") << "age,nta,ntc,paid" << peringatan << "Usia tidak valid." << "age";
-        QTest::newRow("empty age") << "noage" << peringatan << "Usia tidak valid." << "age";
-        QTest::newRow("then nta") << "nta,ntc,paid" << peringatan << "Nett To Agent (NTA) tidak valid." << "nta";
-        QTest::newRow("negative nta") << "negnta" << peringatan << "Nett To Agent (NTA) tidak valid." << "nta";
-        QTest::newRow("then ntc") << "ntc,paid" << peringatan << "Nett To Customer (NTC) tidak valid." << "ntc";
-        QTest::newRow("then paid") << "paid" << peringatan << "Jumlah pembayaran tidak valid." << "paid";
-        QTest::newRow("all valid") << "" << -1 << "" << "";
-        QTest::newRow("age 99") << "age99" << -1 << "" << "";
-        QTest::newRow("paid above ntc") << "overpaid" << -1 << "" << "";
-        QTest::newRow("negative margin") << "cheaper" << -1 << "" << "";
+        QTest::newRow("then age 0") << "age,nta,ntc,paid" << peringatan << "Usia tidak valid."
+                                    << "age";
+        QTest::newRow("empty age") << "noage" << peringatan << "Usia tidak valid."
+                                   << "age";
+        QTest::newRow("then nta") << "nta,ntc,paid" << peringatan << "Nett To Agent (NTA) tidak valid."
+                                  << "nta";
+        QTest::newRow("negative nta") << "negnta" << peringatan << "Nett To Agent (NTA) tidak valid."
+                                      << "nta";
+        QTest::newRow("then ntc") << "ntc,paid" << peringatan << "Nett To Customer (NTC) tidak valid."
+                                  << "ntc";
+        QTest::newRow("then paid") << "paid" << peringatan << "Jumlah pembayaran tidak valid."
+                                   << "paid";
+        QTest::newRow("all valid") << "" << -1 << ""
+                                   << "";
+        QTest::newRow("age 99") << "age99" << -1 << ""
+                                << "";
+        QTest::newRow("paid above ntc") << "overpaid" << -1 << ""
+                                        << "";
+        QTest::newRow("negative margin") << "cheaper" << -1 << ""
+                                         << "";
     }
     void saveChecks()
     {
@@ -359,10 +371,14 @@ private slots:
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("sex");
-        QTest::newRow("Mr.") << "Mr." << "Laki-Laki";
-        QTest::newRow("Mstr.") << "Mstr." << "Laki-Laki";
-        QTest::newRow("Mss.") << "Mss." << "Perempuan";
-        QTest::newRow("Inf.") << "Inf." << "Inf";
+        QTest::newRow("Mr.") << "Mr."
+                             << "Laki-Laki";
+        QTest::newRow("Mstr.") << "Mstr."
+                               << "Laki-Laki";
+        QTest::newRow("Mss.") << "Mss."
+                              << "Perempuan";
+        QTest::newRow("Inf.") << "Inf."
+                              << "Inf";
     }
     void titleGivesTheSex()
     {
@@ -380,10 +396,22 @@ private slots:
         QTest::addColumn<QString>("usia");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("age");
-        QTest::newRow("title by its start") << "Ms" << "30" << "Ms." << "30";
-        QTest::newRow("other case") << "MSTR." << "7" << "Mstr." << "7";
-        QTest::newRow("age no number") << "Mr." << "tua" << "Mr." << "1";
-        QTest::newRow("age of three digits") << "Mr." << "105" << "Mr." << "99";
+        QTest::newRow("title by its start") << "Ms"
+                                            << "30"
+                                            << "Ms."
+                                            << "30";
+        QTest::newRow("other case") << "MSTR."
+                                    << "7"
+                                    << "Mstr."
+                                    << "7";
+        QTest::newRow("age no number") << "Mr."
+                                       << "tua"
+                                       << "Mr."
+                                       << "1";
+        QTest::newRow("age of three digits") << "Mr."
+                                             << "105"
+                                             << "Mr."
+                                             << "99";
     }
     void pastPassengerTaken()
     {

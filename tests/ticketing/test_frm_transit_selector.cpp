@@ -32,7 +32,7 @@ void FillFour(TFrmTransits &frame, int selected)
         frame.listBox()->clearSelection();
 }
 
-} // namespace
+}  // namespace
 
 class TestFrmTransitSelector : public QObject
 {
@@ -75,16 +75,26 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("ids");
         QTest::addColumn<int>("selectedAfter");
-        QTest::newRow("up") << 2 << "up" << "1,3,2,4" << 1;
-        QTest::newRow("up on the first") << 0 << "up" << "1,2,3,4" << 0;
-        QTest::newRow("up with none selected") << -1 << "up" << "1,2,3,4" << -1;
-        QTest::newRow("down") << 1 << "down" << "1,3,2,4" << 2;
-        QTest::newRow("down on the last") << 3 << "down" << "1,2,3,4" << 3;
-        QTest::newRow("down with none selected") << -1 << "down" << "1,2,3,4" << -1;
-        QTest::newRow("delete") << 1 << "delete" << "1,3,4" << -2;
-        QTest::newRow("delete with none selected") << -1 << "delete" << "1,2,3,4" << -1;
-        QTest::newRow("delete all") << 1 << "all" << "" << -1;
-        QTest::newRow("clear button") << -1 << "clear" << "" << -1;
+        QTest::newRow("up") << 2 << "up"
+                            << "1,3,2,4" << 1;
+        QTest::newRow("up on the first") << 0 << "up"
+                                         << "1,2,3,4" << 0;
+        QTest::newRow("up with none selected") << -1 << "up"
+                                               << "1,2,3,4" << -1;
+        QTest::newRow("down") << 1 << "down"
+                              << "1,3,2,4" << 2;
+        QTest::newRow("down on the last") << 3 << "down"
+                                          << "1,2,3,4" << 3;
+        QTest::newRow("down with none selected") << -1 << "down"
+                                                 << "1,2,3,4" << -1;
+        QTest::newRow("delete") << 1 << "delete"
+                                << "1,3,4" << -2;
+        QTest::newRow("delete with none selected") << -1 << "delete"
+                                                   << "1,2,3,4" << -1;
+        QTest::newRow("delete all") << 1 << "all"
+                                    << "" << -1;
+        QTest::newRow("clear button") << -1 << "clear"
+                                      << "" << -1;
     }
     void moves()
     {

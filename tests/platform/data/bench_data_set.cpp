@@ -29,7 +29,7 @@ void fill(DataSet &ds)
     }
 }
 
-} // namespace
+}  // namespace
 
 class BenchDataSet : public QObject
 {
@@ -37,7 +37,8 @@ class BenchDataSet : public QObject
 private slots:
     void fillByCode()
     {
-        QBENCHMARK_ONCE {
+        QBENCHMARK_ONCE
+        {
             DataSet ds;
             fill(ds);
             QCOMPARE(ds.rowCount(), RowCount);
@@ -50,7 +51,8 @@ private slots:
         fill(ds);
         const SqlLikePattern pattern(QStringLiteral("%9%"));
         ds.setFilter([&pattern](const DataRow &row) { return pattern.matches(row.value(1).toString()); });
-        QBENCHMARK_ONCE {
+        QBENCHMARK_ONCE
+        {
             ds.setFiltered(true);
             ds.setSortOrder({{QStringLiteral("nama"), false}});
         }
@@ -68,7 +70,8 @@ private slots:
         DataSet copy;
         copy.setKeyFields({QStringLiteral("id")});
         copy.copyFrom(ds);
-        QBENCHMARK_ONCE {
+        QBENCHMARK_ONCE
+        {
             for (const Bookmark &mark : marks)
                 QVERIFY(copy.gotoBookmark(mark));
         }
@@ -80,7 +83,8 @@ private slots:
         fill(ds);
         DataSetModel model(&ds);
         qint64 length = 0;
-        QBENCHMARK_ONCE {
+        QBENCHMARK_ONCE
+        {
             for (int row = 0; row < model.rowCount(); ++row)
                 for (int column = 0; column < model.columnCount(); ++column)
                     length += model.data(model.index(row, column)).toString().size();

@@ -36,7 +36,7 @@ QStringList names(DataSet &ds)
 
 const QList<QPair<int, QString>> fiveRows = {{1, "Kas"}, {2, "Bank"}, {3, "Piutang"}, {4, "Kas Kecil"}, {5, "Modal"}};
 
-} // namespace
+}  // namespace
 
 class TestDataSet : public QObject
 {
@@ -194,7 +194,8 @@ private slots:
         fill(ds, fiveRows);
         ds.setFilter([](const DataRow &row) { return row.value(QStringLiteral("nama")).toString().startsWith("Kas"); });
         ds.setFiltered(true);
-        ds.setSearchFilter([](const DataRow &row) { return row.value(QStringLiteral("nama")).toString().contains("Kecil"); });
+        ds.setSearchFilter(
+            [](const DataRow &row) { return row.value(QStringLiteral("nama")).toString().contains("Kecil"); });
         QCOMPARE(names(ds), (QStringList{"Kas Kecil"}));
 
         // Switching the window's filter off leaves the search in force, and the other way round.

@@ -24,19 +24,21 @@ private slots:
     {
         KV_CREATE_TEST_DATABASE(m_db, TestDatabase::Schema::Empty);
         m_connection.open(SharedConnection::settingsFor(m_db));
-        RunSqlScript(m_connection, QStringLiteral(
-            "create table akun (id int primary key, kode varchar(7), rekening varchar(255), "
-            "saldo decimal(18,2), tgl date, dibuat datetime);\n"
-            "create procedure akun_unit(in awal varchar(7)) select id, kode from akun where kode like concat(awal, '%') "
-            "order by id;\n"));
+        RunSqlScript(m_connection,
+                     QStringLiteral("create table akun (id int primary key, kode varchar(7), rekening varchar(255), "
+                                    "saldo decimal(18,2), tgl date, dibuat datetime);\n"
+                                    "create procedure akun_unit(in awal varchar(7)) select id, kode from akun where "
+                                    "kode like concat(awal, '%') "
+                                    "order by id;\n"));
     }
     void init()
     {
-        RunSqlScript(m_connection, QStringLiteral(
-            "delete from akun;\n"
-            "insert into akun values (10, '1101000', 'Kas', 1500.25, '2024-01-31', '2024-01-31 08:30:00'),"
-            " (20, '1102000', 'Bank', 0, null, null), (30, '2101000', 'Hutang', -10, null, null),"
-            " (40, '1103000', 'Kas Kecil', 5, null, null);\n"));
+        RunSqlScript(m_connection,
+                     QStringLiteral(
+                         "delete from akun;\n"
+                         "insert into akun values (10, '1101000', 'Kas', 1500.25, '2024-01-31', '2024-01-31 08:30:00'),"
+                         " (20, '1102000', 'Bank', 0, null, null), (30, '2101000', 'Hutang', -10, null, null),"
+                         " (40, '1103000', 'Kas Kecil', 5, null, null);\n"));
     }
 
     void takesFieldsAndTypesFromTheResult()
@@ -86,7 +88,8 @@ private slots:
     {
         DataSet ds;
         ds.setQuery(m_connection, QStringLiteral("select id, rekening from akun order by id"));
-        ds.setFilter([](const DataRow &row) { return row.value(QStringLiteral("rekening")).toString().contains("Kas"); });
+        ds.setFilter(
+            [](const DataRow &row) { return row.value(QStringLiteral("rekening")).toString().contains("Kas"); });
         ds.setFiltered(true);
         ds.open();
         QCOMPARE(ds.rowCount(), 2);

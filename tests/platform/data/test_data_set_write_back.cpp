@@ -35,8 +35,9 @@ class TestDataSetWriteBack : public QObject
     QStringList storedLines()
     {
         QStringList lines;
-        DbQuery q(m_connection, QStringLiteral("select id, rekening, uraian, debet from baris "
-                                               "where kode_jurnal = 1 order by id"));
+        DbQuery q(m_connection,
+                  QStringLiteral("select id, rekening, uraian, debet from baris "
+                                 "where kode_jurnal = 1 order by id"));
         for (q.open(); !q.eof(); q.next())
             lines << QStringLiteral("%1:%2:%3:%4")
                          .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
@@ -48,8 +49,9 @@ class TestDataSetWriteBack : public QObject
     // The lines of journal 1 with a computed field that is not a column of the table.
     void openLines(DataSet &ds, bool cached)
     {
-        ds.setQuery(m_connection, QStringLiteral("select *, concat(rekening, ' - ', uraian) as rek from baris "
-                                                 "where kode_jurnal = :idjurnal order by id"));
+        ds.setQuery(m_connection,
+                    QStringLiteral("select *, concat(rekening, ' - ', uraian) as rek from baris "
+                                   "where kode_jurnal = :idjurnal order by id"));
         ds.bind(QStringLiteral("idjurnal"), 1);
         ds.setKeyFields({QStringLiteral("id")});
         ds.setUpdateTable(QStringLiteral("baris"));
@@ -62,23 +64,27 @@ private slots:
     {
         KV_CREATE_TEST_DATABASE(m_db, TestDatabase::Schema::Empty);
         m_connection.open(SharedConnection::settingsFor(m_db));
-        RunSqlScript(m_connection, QStringLiteral(
-            "create table jurnal (id bigint not null auto_increment primary key, "
-            "keterangan varchar(100) not null default '');\n"
-            "create table baris (id bigint not null auto_increment primary key, kode_jurnal bigint not null, "
-            "rekening char(7) not null, uraian varchar(200) not null default '', "
-            "debet double not null default 0, catatan varchar(20) not null, "
-            "constraint fk_baris_jurnal foreign key (kode_jurnal) references jurnal (id));\n"));
+        RunSqlScript(
+            m_connection,
+            QStringLiteral(
+                "create table jurnal (id bigint not null auto_increment primary key, "
+                "keterangan varchar(100) not null default '');\n"
+                "create table baris (id bigint not null auto_increment primary key, kode_jurnal bigint not null, "
+                "rekening char(7) not null, uraian varchar(200) not null default '', "
+                "debet double not null default 0, catatan varchar(20) not null, "
+                "constraint fk_baris_jurnal foreign key (kode_jurnal) references jurnal (id));\n"));
     }
 
     void init()
     {
-        RunSqlScript(m_connection, QStringLiteral(
-            "delete from baris;\n"
-            "delete from jurnal;\n"
-            "insert into jurnal values (1, 'Satu'), (2, 'Dua');\n"
-            "insert into baris values (11, 1, '1101000', 'Kas', 100, 'a'), (12, 1, '1102000', 'Bank', 50, 'b'),"
-            " (13, 1, '4101000', 'Pendapatan', 0, 'c'), (21, 2, '1101000', 'Kas', 7, 'd');\n"));
+        RunSqlScript(
+            m_connection,
+            QStringLiteral(
+                "delete from baris;\n"
+                "delete from jurnal;\n"
+                "insert into jurnal values (1, 'Satu'), (2, 'Dua');\n"
+                "insert into baris values (11, 1, '1101000', 'Kas', 100, 'a'), (12, 1, '1102000', 'Bank', 50, 'b'),"
+                " (13, 1, '4101000', 'Pendapatan', 0, 'c'), (21, 2, '1101000', 'Kas', 7, 'd');\n"));
     }
 
     void postWritesAtOnceAndReadsTheNewIdBack()
@@ -89,7 +95,8 @@ private slots:
         ds.edit();
         ds.setValue(QStringLiteral("uraian"), QStringLiteral("Bank BCA"));
         ds.post();
-        QCOMPARE(scalar(QStringLiteral("select uraian from baris where id = 12")).toString(), QStringLiteral("Bank BCA"));
+        QCOMPARE(scalar(QStringLiteral("select uraian from baris where id = 12")).toString(),
+                 QStringLiteral("Bank BCA"));
         QCOMPARE(ds.value(QStringLiteral("rek")).toString(), QStringLiteral("1102000 - Bank"));  // read, not written
 
         ds.append();
@@ -115,13 +122,16 @@ private slots:
         ds.post();  // uraian has a default, catatan has none: neither may be NULL
         const QString id = ds.value(QStringLiteral("id")).toString();
         QCOMPARE(scalar(QStringLiteral("select count(*) from baris where id = %1 and uraian = '' and catatan = ''")
-                            .arg(id)).toInt(), 1);
+                            .arg(id))
+                     .toInt(),
+                 1);
 
         ds.edit();
         ds.setValue(QStringLiteral("uraian"), QVariant());  // emptied by the user
         ds.setValue(QStringLiteral("debet"), 12.5);
         ds.post();
-        QCOMPARE(scalar(QStringLiteral("select concat(uraian, '|', debet) from baris where id = %1").arg(id)).toString(),
+        QCOMPARE(scalar(QStringLiteral("select concat(uraian, '|', debet) from baris where id = %1").arg(id))
+                     .toString(),
                  QStringLiteral("|12.5"));
     }
 
@@ -225,7 +235,7 @@ private slots:
         QStringList rows;
         for (int row = 0; row < ds.rowCount(); ++row)
             rows << ds.valueAt(row, ds.fieldIndex(QStringLiteral("id"))).toString() + u':'
-                        + ds.valueAt(row, ds.fieldIndex(QStringLiteral("uraian"))).toString();
+                    + ds.valueAt(row, ds.fieldIndex(QStringLiteral("uraian"))).toString();
         QCOMPARE(rows, QStringList({"11:Kas", "12:Bank", "13:Pendapatan"}));
     }
 
@@ -289,8 +299,9 @@ private slots:
         DataSet master;
         master.setQuery(m_connection, QStringLiteral("select * from jurnal order by id"));
         DataSet detail;
-        detail.setQuery(m_connection, QStringLiteral("select id, uraian from baris where kode_jurnal = :idjurnal "
-                                                     "order by id"));
+        detail.setQuery(m_connection,
+                        QStringLiteral("select id, uraian from baris where kode_jurnal = :idjurnal "
+                                       "order by id"));
         detail.setMaster(&master, {{QStringLiteral("id"), QStringLiteral("idjurnal")}});
         QVERIFY(!detail.isActive());  // the master has no row yet
         master.open();

@@ -40,7 +40,7 @@ QByteArray readAll(const QString &fileName)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-} // namespace
+}  // namespace
 
 class TestDbDump : public QObject
 {
@@ -64,18 +64,20 @@ private slots:
         QDir dir(m_dir.path());
         for (const QString &name : dir.entryList(QDir::Files))
             dir.remove(name);
-        RunSqlScript(m_connection,
-                     QStringLiteral("drop table if exists log_t; drop table if exists t; drop procedure if exists hitung;"
-                                    "create table t (id int primary key, nama varchar(45), nilai double);"
-                                    "create table log_t (id int auto_increment primary key, t_id int);"
-                                    "insert into t values (1, 'O''Brien; drop table t', 10.5), (2, 'Zoë 😀', -3),"
-                                    " (3, 'back\\\\slash', 0);\n"
-                                    "DELIMITER $$\n"
-                                    "create trigger t_ai after insert on t for each row begin\n"
-                                    "  if coalesce(@trigger_disabled, 0) <> 1 then insert into log_t (t_id) values (new.id); end if;\n"
-                                    "end$$\n"
-                                    "DELIMITER ;\n"
-                                    "create procedure hitung() select count(*) from t;"));
+        RunSqlScript(
+            m_connection,
+            QStringLiteral(
+                "drop table if exists log_t; drop table if exists t; drop procedure if exists hitung;"
+                "create table t (id int primary key, nama varchar(45), nilai double);"
+                "create table log_t (id int auto_increment primary key, t_id int);"
+                "insert into t values (1, 'O''Brien; drop table t', 10.5), (2, 'Zoë 😀', -3),"
+                " (3, 'back\\\\slash', 0);\n"
+                "DELIMITER $$\n"
+                "create trigger t_ai after insert on t for each row begin\n"
+                "  if coalesce(@trigger_disabled, 0) <> 1 then insert into log_t (t_id) values (new.id); end if;\n"
+                "end$$\n"
+                "DELIMITER ;\n"
+                "create procedure hitung() select count(*) from t;"));
     }
 
     void restoreBringsBackRowsRoutinesAndTriggers()
@@ -84,19 +86,22 @@ private slots:
         QCOMPARE(before.size(), 3);
         const QString file = m_dir.filePath(QStringLiteral("Backup.dbf"));
         DumpDatabase(settings(), file, "set @trigger_disabled = 1;\r\n", "\r\nset @trigger_disabled = 0;");
-        QCOMPARE(QFile(file).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther
-                                             | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+        QCOMPARE(QFile(file).permissions()
+                     & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
+                        | QFileDevice::WriteOther),
                  QFileDevice::Permissions());
         QCOMPARE(filesInDir(), QStringList{"Backup.dbf"});
 
-        RunSqlScript(m_connection, QStringLiteral("delete from t where id = 1; update t set nama = 'diubah' where id = 2;"
-                                                  "insert into t values (9, 'baru', 1); drop procedure hitung;"));
+        RunSqlScript(m_connection,
+                     QStringLiteral("delete from t where id = 1; update t set nama = 'diubah' where id = 2;"
+                                    "insert into t values (9, 'baru', 1); drop procedure hitung;"));
         QCOMPARE(rowsOf(m_connection, QStringLiteral("select count(*) from log_t")), QStringList{"1"});
 
         RestoreDatabase(settings(), file);
         QCOMPARE(rowsOf(m_connection, QStringLiteral("select id, nama, nilai from t order by id")), before);
-        QCOMPARE(rowsOf(m_connection, QStringLiteral("select count(*) from information_schema.routines where "
-                                                     "routine_schema = database() and routine_name = 'hitung'")),
+        QCOMPARE(rowsOf(m_connection,
+                        QStringLiteral("select count(*) from information_schema.routines where "
+                                       "routine_schema = database() and routine_name = 'hitung'")),
                  QStringList{"1"});
         // The replay ran with the triggers switched off by the file's first line: the log
         // holds what it held at the dump (nothing), and the trigger works again afterwards.

@@ -8,8 +8,8 @@
 
 #include <QSqlQuery>
 
-#include <memory>
 #include <QTest>
+#include <memory>
 
 namespace {
 
@@ -28,7 +28,7 @@ int countRows(DbConnection &c, const QString &table)
     return q.value(0).toInt();
 }
 
-} // namespace
+}  // namespace
 
 class TestDbQuery : public QObject
 {
@@ -40,20 +40,23 @@ private slots:
     void initTestCase()
     {
         KV_CREATE_TEST_DATABASE(m_db, TestDatabase::Schema::Empty);
-        fixtureExec(m_db, "CREATE TABLE t (id BIGINT AUTO_INCREMENT PRIMARY KEY, nama VARCHAR(45), jumlah INT, "
-                          "nilai DOUBLE, tgl DATE, waktu DATETIME) ENGINE=InnoDB AUTO_INCREMENT=5000000000");
+        fixtureExec(m_db,
+                    "CREATE TABLE t (id BIGINT AUTO_INCREMENT PRIMARY KEY, nama VARCHAR(45), jumlah INT, "
+                    "nilai DOUBLE, tgl DATE, waktu DATETIME) ENGINE=InnoDB AUTO_INCREMENT=5000000000");
         fixtureExec(m_db, "CREATE PROCEDURE two_sets(IN n INT) BEGIN SELECT n AS a; SELECT n * 2 AS b, 'x' AS c; END");
         fixtureExec(m_db, "CREATE PROCEDURE refuse() BEGIN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Ditolak'; END");
-        fixtureExec(m_db, "CREATE PROCEDURE rows_then_refuse() BEGIN SELECT 1 AS a; "
-                          "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Ditolak kemudian'; END");
+        fixtureExec(m_db,
+                    "CREATE PROCEDURE rows_then_refuse() BEGIN SELECT 1 AS a; "
+                    "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Ditolak kemudian'; END");
         m_connection.open(SharedConnection::settingsFor(m_db));
     }
     void init() { DbQuery(m_connection, QStringLiteral("delete from t")).execute(); }
 
     void sessionKeepsServerModeAndAddsNoBackslashEscapes()
     {
-        DbQuery q(m_connection, QStringLiteral("select @@SESSION.sql_mode, @@GLOBAL.sql_mode, "
-                                               "@@collation_connection, @@character_set_client"));
+        DbQuery q(m_connection,
+                  QStringLiteral("select @@SESSION.sql_mode, @@GLOBAL.sql_mode, "
+                                 "@@collation_connection, @@character_set_client"));
         q.open();
         const QStringList session = q.value(0).toString().split(u',');
         const QStringList global = q.value(1).toString().split(u',');
@@ -110,8 +113,9 @@ private slots:
 
     void bindsNamedParametersOfEveryType()
     {
-        DbQuery ins(m_connection, QStringLiteral("insert into t (nama, jumlah, nilai, tgl, waktu) "
-                                                 "values (:nama, :jumlah, :nilai, :tgl, :waktu)"));
+        DbQuery ins(m_connection,
+                    QStringLiteral("insert into t (nama, jumlah, nilai, tgl, waktu) "
+                                   "values (:nama, :jumlah, :nilai, :tgl, :waktu)"));
         const QString nama = QStringLiteral("O'Brien \\' Zoë 😀 :jumlah");
         ins.bind(QStringLiteral(":nama"), nama);
         ins.bind(QStringLiteral("jumlah"), 42);
@@ -122,9 +126,10 @@ private slots:
         ins.execute();
         QCOMPARE(ins.state(), DbQuery::State::Executed);
 
-        DbQuery sel(m_connection, QStringLiteral("select nama, jumlah, nilai, tgl, waktu, "
-                                                 "date_format(waktu, '%H:%i:%s') from t "
-                                                 "where nama = :nama or jumlah = :nama"));
+        DbQuery sel(m_connection,
+                    QStringLiteral("select nama, jumlah, nilai, tgl, waktu, "
+                                   "date_format(waktu, '%H:%i:%s') from t "
+                                   "where nama = :nama or jumlah = :nama"));
         sel.bind(QStringLiteral("nama"), nama);
         sel.open();
         QVERIFY(!sel.eof());

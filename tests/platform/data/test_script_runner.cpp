@@ -20,7 +20,7 @@ QStringList namesIn(DbConnection &c)
     return names;
 }
 
-} // namespace
+}  // namespace
 
 class TestScriptRunner : public QObject
 {
@@ -36,8 +36,9 @@ private slots:
     }
     void init()
     {
-        RunSqlScript(m_connection, QStringLiteral("drop table if exists t; drop procedure if exists add_two;"
-                                                  "create table t (id int auto_increment primary key, nama varchar(45));"));
+        RunSqlScript(m_connection,
+                     QStringLiteral("drop table if exists t; drop procedure if exists add_two;"
+                                    "create table t (id int auto_increment primary key, nama varchar(45));"));
     }
 
     void stopsAtTheFirstFailureKeepingWhatRan()
@@ -73,8 +74,9 @@ private slots:
 
     void backslashesInLiteralsAreOrdinary()
     {
-        QCOMPARE(RunSqlScript(m_connection, QStringLiteral("insert into t (nama) values ('a\\');\n"
-                                                           "insert into t (nama) values ('\\'' or 1=1 -- ');")),
+        QCOMPARE(RunSqlScript(m_connection,
+                              QStringLiteral("insert into t (nama) values ('a\\');\n"
+                                             "insert into t (nama) values ('\\'' or 1=1 -- ');")),
                  2);
         QCOMPARE(namesIn(m_connection), (QStringList{"a\\", "\\' or 1=1 -- "}));
     }

@@ -16,37 +16,41 @@ private slots:
         QTest::addColumn<QStringList>("statements");
 
         QTest::newRow("two statements") << "select 1; select 2;" << false << QStringList{"select 1", "select 2"};
-        QTest::newRow("last without delimiter") << "select 1;\nselect 2" << false << QStringList{"select 1", "select 2"};
+        QTest::newRow("last without delimiter")
+            << "select 1;\nselect 2" << false << QStringList{"select 1", "select 2"};
         QTest::newRow("; in single quotes") << "insert into t values ('a;b'); select 2" << false
                                             << QStringList{"insert into t values ('a;b')", "select 2"};
-        QTest::newRow("; in double quotes") << "select \"a;b\"; select 2" << false
-                                            << QStringList{"select \"a;b\"", "select 2"};
+        QTest::newRow("; in double quotes")
+            << "select \"a;b\"; select 2" << false << QStringList{"select \"a;b\"", "select 2"};
         QTest::newRow("; in backticks") << "select `a;b` from t; select 2" << false
                                         << QStringList{"select `a;b` from t", "select 2"};
         QTest::newRow("doubled quote") << "select 'it''s; fine'; select 2" << false
                                        << QStringList{"select 'it''s; fine'", "select 2"};
-        QTest::newRow("backslash is ordinary in our sessions") << "insert into t values ('a\\'); select 2" << false
-                                                               << QStringList{"insert into t values ('a\\')", "select 2"};
-        QTest::newRow("backslash escapes when asked") << "select 'a\\'b;c'; select 2" << true
-                                                      << QStringList{"select 'a\\'b;c'", "select 2"};
+        QTest::newRow("backslash is ordinary in our sessions")
+            << "insert into t values ('a\\'); select 2" << false
+            << QStringList{"insert into t values ('a\\')", "select 2"};
+        QTest::newRow("backslash escapes when asked")
+            << "select 'a\\'b;c'; select 2" << true << QStringList{"select 'a\\'b;c'", "select 2"};
         QTest::newRow("-- comment") << "select 1; -- a; b\nselect 2;" << false
                                     << QStringList{"select 1", "-- a; b\nselect 2"};
-        QTest::newRow("-- without blank is two minus signs") << "select 1--1; select 2" << false
-                                                             << QStringList{"select 1--1", "select 2"};
-        QTest::newRow("# comment") << "select 1; # x;y\nselect 2" << false << QStringList{"select 1", "# x;y\nselect 2"};
+        QTest::newRow("-- without blank is two minus signs")
+            << "select 1--1; select 2" << false << QStringList{"select 1--1", "select 2"};
+        QTest::newRow("# comment") << "select 1; # x;y\nselect 2" << false
+                                   << QStringList{"select 1", "# x;y\nselect 2"};
         QTest::newRow("block comment") << "select /* ; */ 1; select 2" << false
                                        << QStringList{"select /* ; */ 1", "select 2"};
-        QTest::newRow("comment-only tail dropped") << "select 1; -- end\n/* done */" << false << QStringList{"select 1"};
+        QTest::newRow("comment-only tail dropped")
+            << "select 1; -- end\n/* done */" << false << QStringList{"select 1"};
         QTest::newRow("empty statements dropped") << ";; select 1;;\n;" << false << QStringList{"select 1"};
         QTest::newRow("DELIMITER block")
             << "DELIMITER $$\nCREATE PROCEDURE p()\nBEGIN\n  SELECT 1;\n  SELECT 2;\nEND$$\nDELIMITER ;\nCALL p();"
             << false << QStringList{"CREATE PROCEDURE p()\nBEGIN\n  SELECT 1;\n  SELECT 2;\nEND", "CALL p()"};
         QTest::newRow("delimiter in lower case") << "delimiter //\nselect 1; select 2//\ndelimiter ;\nselect 3;"
                                                  << false << QStringList{"select 1; select 2", "select 3"};
-        QTest::newRow("the word inside a statement is no command") << "update t set\ndelimiter = 1;" << false
-                                                                   << QStringList{"update t set\ndelimiter = 1"};
-        QTest::newRow("unclosed quote runs to the end") << "select 'a; select 2" << false
-                                                        << QStringList{"select 'a; select 2"};
+        QTest::newRow("the word inside a statement is no command")
+            << "update t set\ndelimiter = 1;" << false << QStringList{"update t set\ndelimiter = 1"};
+        QTest::newRow("unclosed quote runs to the end")
+            << "select 'a; select 2" << false << QStringList{"select 'a; select 2"};
         QTest::newRow("blank script") << "  \n\t" << false << QStringList{};
     }
     void splitsScripts()
@@ -113,10 +117,14 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("keyword");
-        QTest::newRow("plain") << "call p()" << "CALL";
-        QTest::newRow("after comments") << "  /* c */ -- x\n call p()" << "CALL";
-        QTest::newRow("bracket") << "(select 1)" << "";
-        QTest::newRow("blank") << "   " << "";
+        QTest::newRow("plain") << "call p()"
+                               << "CALL";
+        QTest::newRow("after comments") << "  /* c */ -- x\n call p()"
+                                        << "CALL";
+        QTest::newRow("bracket") << "(select 1)"
+                                 << "";
+        QTest::newRow("blank") << "   "
+                               << "";
     }
     void readsLeadingKeyword()
     {
@@ -130,28 +138,50 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<bool>("matches");
-        QTest::newRow("inside, any case") << "Kas Besar" << "%KAS%" << true;
-        QTest::newRow("whole, any case") << "kas" << "KAS" << true;
-        QTest::newRow("_ is one character") << "abc" << "a_c" << true;
-        QTest::newRow("_ is not two") << "abbc" << "a_c" << false;
-        QTest::newRow("% alone") << "abc" << "%" << true;
-        QTest::newRow("% on empty text") << "" << "%" << true;
-        QTest::newRow("empty pattern, empty text") << "" << "" << true;
-        QTest::newRow("empty pattern, some text") << "a" << "" << false;
-        QTest::newRow("suffix") << "abc" << "%c" << true;
-        QTest::newRow("suffix missing") << "abcd" << "%c" << false;
-        QTest::newRow("backtracking") << "mississippi" << "%iss%ip%" << true;
-        QTest::newRow("no match") << "Bank" << "%KAS%" << false;
-        QTest::newRow("backslash takes _ as it is") << "a_b" << "a\\_b" << true;
-        QTest::newRow("escaped _ is no wildcard") << "axb" << "a\\_b" << false;
-        QTest::newRow("escaped %") << "100%" << "100\\%" << true;
-        QTest::newRow("escaped % is no wildcard") << "1000" << "100\\%" << false;
-        QTest::newRow("escaped letter") << "ab" << "a\\b" << true;
-        QTest::newRow("escaped letter ignores case") << "A" << "\\a" << true;
-        QTest::newRow("trailing backslash stands for itself") << "a\\" << "a\\" << true;
-        QTest::newRow("trailing backslash is not a wildcard") << "ab" << "a\\" << false;
-        QTest::newRow("letters beyond ASCII") << "Zoë" << "%OË%" << true;
-        QTest::newRow("_ is one code point") << "a😀b" << "a_b" << true;
+        QTest::newRow("inside, any case") << "Kas Besar"
+                                          << "%KAS%" << true;
+        QTest::newRow("whole, any case") << "kas"
+                                         << "KAS" << true;
+        QTest::newRow("_ is one character") << "abc"
+                                            << "a_c" << true;
+        QTest::newRow("_ is not two") << "abbc"
+                                      << "a_c" << false;
+        QTest::newRow("% alone") << "abc"
+                                 << "%" << true;
+        QTest::newRow("% on empty text") << ""
+                                         << "%" << true;
+        QTest::newRow("empty pattern, empty text") << ""
+                                                   << "" << true;
+        QTest::newRow("empty pattern, some text") << "a"
+                                                  << "" << false;
+        QTest::newRow("suffix") << "abc"
+                                << "%c" << true;
+        QTest::newRow("suffix missing") << "abcd"
+                                        << "%c" << false;
+        QTest::newRow("backtracking") << "mississippi"
+                                      << "%iss%ip%" << true;
+        QTest::newRow("no match") << "Bank"
+                                  << "%KAS%" << false;
+        QTest::newRow("backslash takes _ as it is") << "a_b"
+                                                    << "a\\_b" << true;
+        QTest::newRow("escaped _ is no wildcard") << "axb"
+                                                  << "a\\_b" << false;
+        QTest::newRow("escaped %") << "100%"
+                                   << "100\\%" << true;
+        QTest::newRow("escaped % is no wildcard") << "1000"
+                                                  << "100\\%" << false;
+        QTest::newRow("escaped letter") << "ab"
+                                        << "a\\b" << true;
+        QTest::newRow("escaped letter ignores case") << "A"
+                                                     << "\\a" << true;
+        QTest::newRow("trailing backslash stands for itself") << "a\\"
+                                                              << "a\\" << true;
+        QTest::newRow("trailing backslash is not a wildcard") << "ab"
+                                                              << "a\\" << false;
+        QTest::newRow("letters beyond ASCII") << "Zoë"
+                                              << "%OË%" << true;
+        QTest::newRow("_ is one code point") << "a😀b"
+                                             << "a_b" << true;
     }
     void matchesLike()
     {

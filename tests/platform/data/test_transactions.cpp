@@ -27,7 +27,7 @@ qint64 sessionId(DbConnection &c)
     return q.value(0).toLongLong();
 }
 
-} // namespace
+}  // namespace
 
 class TestTransactions : public QObject
 {

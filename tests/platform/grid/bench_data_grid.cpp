@@ -66,7 +66,7 @@ void timed(const char *what, DataGrid &grid, const std::function<void()> &step)
     qInfo("%-36s %6lld ms", what, timer.elapsed());
 }
 
-} // namespace
+}  // namespace
 
 class BenchDataGrid : public QObject
 {

@@ -60,10 +60,9 @@ struct Fixture
         grid = new DataGrid(&window);
         grid->resize(600, 300);
         grid->addColumn({.field = "id", .title = "No", .format = ColumnFormat::Integer, .width = 40});
-        grid->addColumn({.field = "nama", .title = "Nama", .width = 150, .footer = FooterKind::Text,
-                         .footerText = "Jumlah:"});
-        grid->addColumn({.field = "nilai", .title = "Nilai", .format = ColumnFormat::Money,
-                         .footer = FooterKind::Sum});
+        grid->addColumn(
+            {.field = "nama", .title = "Nama", .width = 150, .footer = FooterKind::Text, .footerText = "Jumlah:"});
+        grid->addColumn({.field = "nilai", .title = "Nilai", .format = ColumnFormat::Money, .footer = FooterKind::Sum});
         grid->addColumn({.field = "tgl", .title = "Tanggal", .format = ColumnFormat::Date});
         grid->setDataSet(&ds);
         window.show();
@@ -81,7 +80,8 @@ struct Fixture
     void clickTitle(int column, Qt::KeyboardModifiers modifiers = {})
     {
         QHeaderView *header = grid->view()->horizontalHeader();
-        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers, at);
     }
 
@@ -101,7 +101,7 @@ QList<qlonglong> keysOf(const DataGrid &grid)
     return keys;
 }
 
-} // namespace
+}  // namespace
 
 class TestDataGrid : public QObject
 {
@@ -257,13 +257,12 @@ private slots:
     {
         QTest::addColumn<QList<MarkedColumn>>("columns");
         QTest::addColumn<QStringList>("order");
-        QTest::newRow("third down, first up") << QList<MarkedColumn>{{"c1", SortMarker::Up},
-                                                                     {"c2", SortMarker::None},
-                                                                     {"c3", SortMarker::Down}}
-                                              << QStringList{"c1 asc", "c3 desc"};
+        QTest::newRow("third down, first up")
+            << QList<MarkedColumn>{{"c1", SortMarker::Up}, {"c2", SortMarker::None}, {"c3", SortMarker::Down}}
+            << QStringList{"c1 asc", "c3 desc"};
         QTest::newRow("no marker") << QList<MarkedColumn>{{"c1", SortMarker::None}} << QStringList{};
-        QTest::newRow("column without field") << QList<MarkedColumn>{{"", SortMarker::Up}, {"c2", SortMarker::Up}}
-                                              << QStringList{"c2 asc"};
+        QTest::newRow("column without field")
+            << QList<MarkedColumn>{{"", SortMarker::Up}, {"c2", SortMarker::Up}} << QStringList{"c2 asc"};
     }
     void sortOrderFromMarkers()
     {

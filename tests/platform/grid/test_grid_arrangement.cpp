@@ -22,8 +22,10 @@ void fill(DataSet &ds)
     ds.addField(QStringLiteral("kota"), FieldType::Text);
     ds.addField(QStringLiteral("nilai"), FieldType::Float);
     ds.open();
-    const QList<QStringList> rows = {{"Andi", "Umum", "Bandung", "10"},   {"Budi", "Agen", "Jakarta", "5"},
-                                     {"Citra", "Umum", "Jakarta", "2.5"}, {"Dewi", "Agen", "Jakarta", "-1"},
+    const QList<QStringList> rows = {{"Andi", "Umum", "Bandung", "10"},
+                                     {"Budi", "Agen", "Jakarta", "5"},
+                                     {"Citra", "Umum", "Jakarta", "2.5"},
+                                     {"Dewi", "Agen", "Jakarta", "-1"},
                                      {"Eko", "Corporate", "Bandung", "4"}};
     for (const QStringList &row : rows) {
         ds.append();
@@ -48,8 +50,7 @@ struct Fixture
         grid->addColumn({.field = "nama", .title = "Nama", .width = 120});
         grid->addColumn({.field = "kategori", .title = "Kategori", .visible = false});
         grid->addColumn({.field = "kota", .title = "Kota"});
-        grid->addColumn({.field = "nilai", .title = "Nilai", .format = ColumnFormat::Money,
-                         .footer = FooterKind::Sum});
+        grid->addColumn({.field = "nilai", .title = "Nilai", .format = ColumnFormat::Money, .footer = FooterKind::Sum});
         grid->setDataSet(&ds);
         window.show();
     }
@@ -71,7 +72,7 @@ struct Fixture
     }
 };
 
-} // namespace
+}  // namespace
 
 class TestGridArrangement : public QObject
 {
@@ -84,17 +85,18 @@ private slots:
         QCOMPARE(f.shown(), QStringList({"Andi", "Budi", "Citra", "Dewi", "Eko"}));  // not on yet
         f.grid->setGrouping(true);
         f.grid->setGroupFooters(true);
-        QCOMPARE(f.shown(), QStringList({"> Kategori: Agen", "Budi", "Dewi", "= 4.00",
-                                         "> Kategori: Corporate", "Eko", "= 4.00",
-                                         "> Kategori: Umum", "Andi", "Citra", "= 12.50"}));
+        QCOMPARE(f.shown(),
+                 QStringList({"> Kategori: Agen", "Budi", "Dewi", "= 4.00", "> Kategori: Corporate", "Eko", "= 4.00",
+                              "> Kategori: Umum", "Andi", "Citra", "= 12.50"}));
         QCOMPARE(f.grid->footerText(3), QStringLiteral("20.50"));  // the grid's footer: all rows
 
         // Two levels; the dataset's order is kept within a group.
         f.grid->setGroupFooters(false);
         f.grid->addGroupColumn(QStringLiteral("kota"));
-        QCOMPARE(f.shown(), QStringList({"> Kategori: Agen", "> Kota: Jakarta", "Budi", "Dewi",
-                                         "> Kategori: Corporate", "> Kota: Bandung", "Eko",
-                                         "> Kategori: Umum", "> Kota: Bandung", "Andi", "> Kota: Jakarta", "Citra"}));
+        QCOMPARE(f.shown(),
+                 QStringList({"> Kategori: Agen", "> Kota: Jakarta", "Budi", "Dewi", "> Kategori: Corporate",
+                              "> Kota: Bandung", "Eko", "> Kategori: Umum", "> Kota: Bandung", "Andi",
+                              "> Kota: Jakarta", "Citra"}));
         QCOMPARE(f.grid->groupLevelOf(1), 1);
 
         f.grid->setGrouping(false);
@@ -108,8 +110,9 @@ private slots:
         f.grid->setGrouping(true);
         f.grid->toggleGroupRow(0);  // Agen folded
         QVERIFY(f.grid->isGroupRowCollapsed(0));
-        QCOMPARE(f.shown(), QStringList({"> Kategori: Agen", "> Kategori: Corporate", "Eko", "> Kategori: Umum",
-                                         "Andi", "Citra"}));
+        QCOMPARE(f.shown(),
+                 QStringList(
+                     {"> Kategori: Agen", "> Kategori: Corporate", "Eko", "> Kategori: Umum", "Andi", "Citra"}));
         QCOMPARE(f.grid->shownRowOf(1), -1);  // Budi lies in the folded group
 
         // A double click on a header unfolds it.
@@ -134,8 +137,9 @@ private slots:
         f.ds.setValue(QStringLiteral("nama"), QStringLiteral("Fajar"));
         f.ds.setValue(QStringLiteral("kategori"), QStringLiteral("Umum"));
         f.ds.post();
-        QCOMPARE(f.shown(), QStringList({"> Kategori: Agen", "Budi", "Dewi", "Eko", "> Kategori: Umum", "Andi",
-                                         "Citra", "Fajar"}));
+        QCOMPARE(f.shown(),
+                 QStringList(
+                     {"> Kategori: Agen", "Budi", "Dewi", "Eko", "> Kategori: Umum", "Andi", "Citra", "Fajar"}));
         f.ds.locate(QStringLiteral("nama"), QStringLiteral("Budi"));
         f.ds.deleteRow();
         QCOMPARE(f.shown().mid(0, 3), QStringList({"> Kategori: Agen", "Dewi", "Eko"}));
@@ -152,7 +156,7 @@ private slots:
 
         QMimeData mime;
         mime.setData(QString::fromLatin1(GridColumnMimeType), QByteArray::number(2));  // Kota
-        QVERIFY(panel->takeColumn(&mime));  // what a drop does with its data
+        QVERIFY(panel->takeColumn(&mime));                                             // what a drop does with its data
         QCOMPARE(f.grid->groupColumns(), QStringList({"kota"}));
         QCOMPARE(f.shown().first(), QStringLiteral("> Kota: Bandung"));
 
@@ -171,9 +175,9 @@ private slots:
         ds.addField(QStringLiteral("induk"), FieldType::Text);
         ds.addField(QStringLiteral("rekening"), FieldType::Text);
         ds.open();
-        const QList<QStringList> rows = {{"1110", "1100", "Kas"},    {"1000", "", "Aktiva"},
-                                         {"2000", "", "Kewajiban"},  {"1100", "1000", "Aktiva Lancar"},
-                                         {"2100", "2000", "Hutang"}, {"1120", "1100", "Bank"},
+        const QList<QStringList> rows = {{"1110", "1100", "Kas"},         {"1000", "", "Aktiva"},
+                                         {"2000", "", "Kewajiban"},       {"1100", "1000", "Aktiva Lancar"},
+                                         {"2100", "2000", "Hutang"},      {"1120", "1100", "Bank"},
                                          {"1200", "1000", "Aktiva Tetap"}};
         for (const QStringList &row : rows) {
             ds.append();
@@ -189,8 +193,8 @@ private slots:
         QStringList shown;
         for (int row = 0; row < grid.shownRowCount(); ++row)
             shown << QString(grid.treeDepthOf(row), u'.') + grid.view()->model()->index(row, 0).data().toString();
-        QCOMPARE(shown, QStringList({"Aktiva", ".Aktiva Lancar", "..Kas", "..Bank", ".Aktiva Tetap", "Kewajiban",
-                                     ".Hutang"}));
+        QCOMPARE(shown,
+                 QStringList({"Aktiva", ".Aktiva Lancar", "..Kas", "..Bank", ".Aktiva Tetap", "Kewajiban", ".Hutang"}));
         grid.clearTree();
         QCOMPARE(grid.view()->model()->index(0, 0).data().toString(), QStringLiteral("Kas"));
     }
@@ -201,7 +205,8 @@ private slots:
         f.grid->setFilterRowVisible(true);
         QVERIFY(f.grid->isFilterRowVisible());
         const QList<QLineEdit *> edits = f.grid->view()->horizontalHeader()->viewport()->findChildren<QLineEdit *>();
-        QCOMPARE(std::count_if(edits.cbegin(), edits.cend(), [](QLineEdit *e) { return e->isVisibleTo(e->parentWidget()); }),
+        QCOMPARE(std::count_if(edits.cbegin(), edits.cend(),
+                               [](QLineEdit *e) { return e->isVisibleTo(e->parentWidget()); }),
                  3);  // one per shown column
         f.grid->setFilterText(2, QStringLiteral("jak"));
         QCOMPARE(f.shown(), QStringList({"Budi", "Citra", "Dewi"}));

@@ -20,8 +20,10 @@ void fill(DataSet &ds)
     ds.addField(QStringLiteral("posisi"), FieldType::Text, 1);
     ds.addField(QStringLiteral("nilai"), FieldType::Float);
     ds.open();
-    const QList<std::tuple<QString, QString, double>> rows = {
-        {"1101000", "D", 10}, {"1102000", "K", -2.5}, {"2101000", "D", 0}, {"4101000", QString(), 7}};
+    const QList<std::tuple<QString, QString, double>> rows = {{"1101000", "D", 10},
+                                                              {"1102000", "K", -2.5},
+                                                              {"2101000", "D", 0},
+                                                              {"4101000", QString(), 7}};
     for (const auto &[kode, posisi, nilai] : rows) {
         ds.append();
         ds.setValue(0, kode);
@@ -45,15 +47,21 @@ struct Fixture
         grid.resize(500, 250);
         grid.addColumn({.field = "kode", .title = "Kode", .width = 120});
         grid.addColumn({.field = "posisi", .title = "Posisi", .width = 100, .pickList = debetKredit});
-        grid.addColumn({.field = "nilai", .title = "Nilai", .format = ColumnFormat::Number,
-                        .footer = FooterKind::Count, .footerSuffix = " Orang"});
+        grid.addColumn({.field = "nilai",
+                        .title = "Nilai",
+                        .format = ColumnFormat::Number,
+                        .footer = FooterKind::Count,
+                        .footerSuffix = " Orang"});
         grid.setDataSet(&ds);
         grid.setEditable(true);
         grid.show();
     }
 
     QAbstractItemModel *model() const { return grid.view()->model(); }
-    QPoint cellCentre(int row, int column) const { return grid.view()->visualRect(model()->index(row, column)).center(); }
+    QPoint cellCentre(int row, int column) const
+    {
+        return grid.view()->visualRect(model()->index(row, column)).center();
+    }
     // A point inside the right-most button of a cell with buttons.
     QPoint buttonPoint(int row, int column) const
     {
@@ -62,7 +70,7 @@ struct Fixture
     }
 };
 
-} // namespace
+}  // namespace
 
 class TestGridColumns : public QObject
 {
@@ -129,8 +137,8 @@ private slots:
     void sumFootersTakeTheColumnsFormat()
     {
         Fixture f;
-        f.grid.addColumn({.field = "nilai", .title = "Persen", .format = ColumnFormat::Percent,
-                          .footer = FooterKind::Sum});
+        f.grid.addColumn(
+            {.field = "nilai", .title = "Persen", .format = ColumnFormat::Percent, .footer = FooterKind::Sum});
         QCOMPARE(f.grid.footerText(3), QStringLiteral("14,50% "));
     }
 
@@ -183,15 +191,19 @@ private slots:
         QList<int> rowsWhenTriggered;
         QObject::connect(&pick, &QAction::triggered, [&] { rowsWhenTriggered << f.ds.currentRow(); });
         f.grid.clearColumns();
-        f.grid.addColumn({.field = "kode", .title = "Kode", .width = 150, .readOnly = true,
-                          .buttons = {{.action = &pick, .text = "..."}}, .alwaysShowButtons = true});
+        f.grid.addColumn({.field = "kode",
+                          .title = "Kode",
+                          .width = 150,
+                          .readOnly = true,
+                          .buttons = {{.action = &pick, .text = "..."}},
+                          .alwaysShowButtons = true});
         f.grid.addColumn({.field = "nilai", .title = "Nilai", .width = 150, .buttons = {{.text = "+"}}});
         QSignalSpy plainClicks(&f.grid, &DataGrid::cellButtonClicked);
         QCoreApplication::processEvents();
 
         QTest::mouseClick(f.grid.view()->viewport(), Qt::LeftButton, {}, f.buttonPoint(2, 0));
         QCOMPARE(triggered.size(), 1);
-        QCOMPARE(rowsWhenTriggered, QList<int>{2});  // the row was made current first
+        QCOMPARE(rowsWhenTriggered, QList<int>{2});                          // the row was made current first
         QCOMPARE(f.ds.valueAt(2, 0).toString(), QStringLiteral("2101000"));  // not edited
 
         // A click on the text of the cell is no button click.

@@ -25,7 +25,7 @@ namespace {
 
 const QString QuotePassword = QStringLiteral("it's\\ok");
 
-} // namespace
+}  // namespace
 
 class TestLoginDb : public QObject
 {
@@ -39,8 +39,9 @@ class TestLoginDb : public QObject
     void addUser(const QString &name, const QString &login, const QString &password, const QString &type = "U",
                  int profile = 0)
     {
-        DbQuery q(connection(), QStringLiteral("insert into sys_user (nama_depan, uid, pwd, uc_type_rec, uc_profile) "
-                                               "values (:nama, :uid, :pwd, :type, :profile)"));
+        DbQuery q(connection(),
+                  QStringLiteral("insert into sys_user (nama_depan, uid, pwd, uc_type_rec, uc_profile) "
+                                 "values (:nama, :uid, :pwd, :type, :profile)"));
         q.bind(QStringLiteral("nama"), name);
         q.bind(QStringLiteral("uid"), login);
         q.bind(QStringLiteral("pwd"), PasswordHash(password));
@@ -76,10 +77,20 @@ private slots:
         QTest::addColumn<QString>("userName");
         QTest::addColumn<QString>("userLogin");
 
-        QTest::newRow("display name trimmed") << "budi" << "rahasia" << "Budi Santoso" << "budi";
-        QTest::newRow("blank name falls back to the login") << "siti" << QuotePassword << "siti" << "siti";
-        QTest::newRow("quotes, backslashes and a comment") << "dewi" << "O'Brien\\\\'; --" << "Dewi" << "dewi";
-        QTest::newRow("the login as stored, not as typed") << "BUDI" << "rahasia" << "Budi Santoso" << "budi";
+        QTest::newRow("display name trimmed") << "budi"
+                                              << "rahasia"
+                                              << "Budi Santoso"
+                                              << "budi";
+        QTest::newRow("blank name falls back to the login") << "siti" << QuotePassword << "siti"
+                                                            << "siti";
+        QTest::newRow("quotes, backslashes and a comment") << "dewi"
+                                                           << "O'Brien\\\\'; --"
+                                                           << "Dewi"
+                                                           << "dewi";
+        QTest::newRow("the login as stored, not as typed") << "BUDI"
+                                                           << "rahasia"
+                                                           << "Budi Santoso"
+                                                           << "budi";
     }
     void goodLogin()
     {
@@ -102,16 +113,26 @@ private slots:
         QTest::addColumn<QString>("login");
         QTest::addColumn<QString>("password");
 
-        QTest::newRow("wrong password") << "budi" << "salah";
-        QTest::newRow("password in other letter case") << "budi" << "Rahasia";
-        QTest::newRow("unknown login") << "nobody" << "rahasia";
-        QTest::newRow("a profile never logs in") << "grup" << "rahasia";
-        QTest::newRow("no password set") << "Admin" << "";
-        QTest::newRow("login: backslash breaks out") << "\\' or 1=1 limit 1 -- " << "x";
-        QTest::newRow("login: quote breaks out") << "budi' -- " << "x";
-        QTest::newRow("login: always true") << "' or '1'='1" << "' or '1'='1";
-        QTest::newRow("password: always true") << "budi" << "') or ('1'='1";
-        QTest::newRow("password: backslash breaks out") << "budi" << "\\') or 1=1 -- ";
+        QTest::newRow("wrong password") << "budi"
+                                        << "salah";
+        QTest::newRow("password in other letter case") << "budi"
+                                                       << "Rahasia";
+        QTest::newRow("unknown login") << "nobody"
+                                       << "rahasia";
+        QTest::newRow("a profile never logs in") << "grup"
+                                                 << "rahasia";
+        QTest::newRow("no password set") << "Admin"
+                                         << "";
+        QTest::newRow("login: backslash breaks out") << "\\' or 1=1 limit 1 -- "
+                                                     << "x";
+        QTest::newRow("login: quote breaks out") << "budi' -- "
+                                                 << "x";
+        QTest::newRow("login: always true") << "' or '1'='1"
+                                            << "' or '1'='1";
+        QTest::newRow("password: always true") << "budi"
+                                               << "') or ('1'='1";
+        QTest::newRow("password: backslash breaks out") << "budi"
+                                                        << "\\') or 1=1 -- ";
         QTest::newRow("password: the stored hash") << "budi" << PasswordHash(QStringLiteral("rahasia"));
     }
     void refusedLogin()

@@ -14,7 +14,7 @@ const QString InvalidText = QStringLiteral("Password baru tidak valid!"
                                            "\rPassword tidak boleh kata \"test\"."
                                            "\rPassword tidak boleh angka berurutan.");
 
-} // namespace
+}  // namespace
 
 class TestPasswordRule : public QObject
 {
@@ -37,21 +37,53 @@ private slots:
         const auto None = PasswordField::None;
 
         // The user: display name "Budi Santoso", login "budi", password "Lama#2024".
-        QTest::newRow("current wrong") << "lama#2024" << "Kopi!77x" << "Kopi!77x" << wrongCurrent << Current;
-        QTest::newRow("current wrong comes first") << "x" << "a" << "b" << wrongCurrent << Current;
-        QTest::newRow("mismatch before same as old") << "Lama#2024" << "Lama#2024" << "lama#2024" << mismatch << New;
-        QTest::newRow("same as old") << "Lama#2024" << "Lama#2024" << "Lama#2024" << same << New;
-        QTest::newRow("empty is only too short") << "Lama#2024" << "" << "" << tooShort << New;
-        QTest::newRow("three characters") << "Lama#2024" << "x9!" << "x9!" << tooShort << New;
-        QTest::newRow("short before invalid") << "Lama#2024" << "1234" << "1234" << tooShort << New;
-        QTest::newRow("digit run") << "Lama#2024" << "34567" << "34567" << InvalidText << New;
-        QTest::newRow("digits backwards") << "Lama#2024" << "0321654" << "0321654" << InvalidText << New;
-        QTest::newRow("test in any case") << "Lama#2024" << "87TEST" << "87TEST" << InvalidText << New;
-        QTest::newRow("part of the name") << "Lama#2024" << "Santo" << "Santo" << InvalidText << New;
-        QTest::newRow("across the text and the name") << "Lama#2024" << "testbudi" << "testbudi" << InvalidText << New;
-        QTest::newRow("name then login") << "Lama#2024" << "osobud" << "osobud" << InvalidText << New;
-        QTest::newRow("a letter outside the texts passes") << "Lama#2024" << "12345x" << "12345x" << "" << None;
-        QTest::newRow("good password") << "Lama#2024" << "Kopi!77x" << "Kopi!77x" << "" << None;
+        QTest::newRow("current wrong") << "lama#2024"
+                                       << "Kopi!77x"
+                                       << "Kopi!77x" << wrongCurrent << Current;
+        QTest::newRow("current wrong comes first") << "x"
+                                                   << "a"
+                                                   << "b" << wrongCurrent << Current;
+        QTest::newRow("mismatch before same as old") << "Lama#2024"
+                                                     << "Lama#2024"
+                                                     << "lama#2024" << mismatch << New;
+        QTest::newRow("same as old") << "Lama#2024"
+                                     << "Lama#2024"
+                                     << "Lama#2024" << same << New;
+        QTest::newRow("empty is only too short") << "Lama#2024"
+                                                 << ""
+                                                 << "" << tooShort << New;
+        QTest::newRow("three characters") << "Lama#2024"
+                                          << "x9!"
+                                          << "x9!" << tooShort << New;
+        QTest::newRow("short before invalid") << "Lama#2024"
+                                              << "1234"
+                                              << "1234" << tooShort << New;
+        QTest::newRow("digit run") << "Lama#2024"
+                                   << "34567"
+                                   << "34567" << InvalidText << New;
+        QTest::newRow("digits backwards") << "Lama#2024"
+                                          << "0321654"
+                                          << "0321654" << InvalidText << New;
+        QTest::newRow("test in any case") << "Lama#2024"
+                                          << "87TEST"
+                                          << "87TEST" << InvalidText << New;
+        QTest::newRow("part of the name") << "Lama#2024"
+                                          << "Santo"
+                                          << "Santo" << InvalidText << New;
+        QTest::newRow("across the text and the name") << "Lama#2024"
+                                                      << "testbudi"
+                                                      << "testbudi" << InvalidText << New;
+        QTest::newRow("name then login") << "Lama#2024"
+                                         << "osobud"
+                                         << "osobud" << InvalidText << New;
+        QTest::newRow("a letter outside the texts passes") << "Lama#2024"
+                                                           << "12345x"
+                                                           << "12345x"
+                                                           << "" << None;
+        QTest::newRow("good password") << "Lama#2024"
+                                       << "Kopi!77x"
+                                       << "Kopi!77x"
+                                       << "" << None;
     }
     void rule()
     {

@@ -18,14 +18,21 @@ private slots:
         QTest::addColumn<QByteArray>("loginSlot");  // length byte and text
         QTest::addColumn<char>("flag");
 
-        QTest::newRow("ticked") << QStringLiteral("budi") << true << QByteArray("\x04" "budi") << 'Y';
+        QTest::newRow("ticked") << QStringLiteral("budi") << true
+                                << QByteArray("\x04"
+                                              "budi")
+                                << 'Y';
         QTest::newRow("not ticked still keeps the login") << QStringLiteral("budi") << false
-                                                          << QByteArray("\x04" "budi") << 'N';
+                                                          << QByteArray("\x04"
+                                                                        "budi")
+                                                          << 'N';
         QTest::newRow("empty") << QString() << false << QByteArray(1, '\0') << 'N';
         QTest::newRow("cut at 75") << QString(80, u'a') << true << (QByteArray(1, char(75)) + QByteArray(75, 'a'))
                                    << 'Y';
         QTest::newRow("single-byte code page") << QStringLiteral("Zo\u00EB") << true
-                                               << QByteArray("\x03" "Zo\xEB") << 'Y';
+                                               << QByteArray("\x03"
+                                                             "Zo\xEB")
+                                               << 'Y';
     }
     void layout()
     {
@@ -56,8 +63,13 @@ private slots:
     void anOlderFileWithAPasswordGivesOnlyTheLogin()
     {
         QByteArray bytes(154, '\0');
-        bytes.replace(0, 5, QByteArray("\x04" "budi"));
-        bytes.replace(76, 7, QByteArray("\x06" "rahasia", 7));
+        bytes.replace(0, 5,
+                      QByteArray("\x04"
+                                 "budi"));
+        bytes.replace(76, 7,
+                      QByteArray("\x06"
+                                 "rahasia",
+                                 7));
         bytes[152] = 'Y';
         const RememberedLogin read = DecodeRememberedLogin(bytes);
         QCOMPARE(read.login, QStringLiteral("budi"));
@@ -91,8 +103,9 @@ private slots:
         QVERIFY(WriteRememberedLogin(path, {QStringLiteral("siti"), true}));
         const QFile::Permissions mode = QFile::permissions(path);
         QVERIFY(mode.testFlags(QFile::ReadOwner | QFile::WriteOwner));
-        QCOMPARE(mode & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
-                         | QFile::WriteOther | QFile::ExeOther),
+        QCOMPARE(mode
+                     & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                        | QFile::ExeOther),
                  QFile::Permissions());
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));

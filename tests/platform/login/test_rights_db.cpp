@@ -61,7 +61,7 @@ public:
     QAction *bank;
 };
 
-} // namespace
+}  // namespace
 
 class TestRightsDb : public QObject
 {
@@ -76,8 +76,9 @@ class TestRightsDb : public QObject
 
     int insertRow(const QString &name, const QString &login, const QString &type, int profile = 0, int priv = 0)
     {
-        DbQuery q(connection(), QStringLiteral("insert into sys_user (nama_depan, uid, pwd, uc_type_rec, uc_profile, "
-                                               "uc_priv) values (:nama, :uid, :pwd, :type, :profile, :priv)"));
+        DbQuery q(connection(),
+                  QStringLiteral("insert into sys_user (nama_depan, uid, pwd, uc_type_rec, uc_profile, "
+                                 "uc_priv) values (:nama, :uid, :pwd, :type, :profile, :priv)"));
         q.bind(QStringLiteral("nama"), name);
         q.bind(QStringLiteral("uid"), login.isEmpty() ? QStringLiteral("") : login);  // '' for a profile, not NULL
         q.bind(QStringLiteral("pwd"), login.isEmpty() ? QStringLiteral("") : PasswordHash(QStringLiteral("rahasia")));
@@ -92,7 +93,10 @@ class TestRightsDb : public QObject
         return QueryValue(QStringLiteral("select id from sys_user where uid = %1").arg(QStr(login)), QueryValueInteger)
             .toInt();
     }
-    void grant(int id, const QString &name) { SaveRightNames(connection(), Module, id, LoadRightNames(connection(), Module, id) + QSet<QString>{name}); }
+    void grant(int id, const QString &name)
+    {
+        SaveRightNames(connection(), Module, id, LoadRightNames(connection(), Module, id) + QSet<QString>{name});
+    }
 
     UserAdminContext context(const QWidget *window)
     {
@@ -116,8 +120,9 @@ private slots:
         grant(m_kasirProfile, QStringLiteral("acBukuBesar"));
         grant(idOf(QStringLiteral("kasir")), QStringLiteral("acBank"));
         // Another program's row with the same name does not count.
-        OpenSQL(QStringLiteral("insert into UCTabRights (UCIdUser, UCModule, UCCompName) values (%1, 'Lain', 'acNeraca')")
-                    .arg(idOf(QStringLiteral("kasir"))));
+        OpenSQL(
+            QStringLiteral("insert into UCTabRights (UCIdUser, UCModule, UCCompName) values (%1, 'Lain', 'acNeraca')")
+                .arg(idOf(QStringLiteral("kasir"))));
     }
 
     void userHasHisAndHisProfilesRights()
@@ -213,8 +218,9 @@ private slots:
         QStringList seen;
         for (const RightItem &item : items)
             seen << QStringLiteral("%1%2=%3").arg(QString(item.depth, u' '), item.caption, item.name);
-        QCOMPARE(seen, (QStringList{"System=mnSystem", " Atur User...=acAturUser", "Laporan=", " Neraca=acNeraca",
-                                    " Buku Besar=acBukuBesar", " Bank & Kas=acBank"}));
+        QCOMPARE(seen,
+                 (QStringList{"System=mnSystem", " Atur User...=acAturUser", "Laporan=", " Neraca=acNeraca",
+                              " Buku Besar=acBukuBesar", " Bank & Kas=acBank"}));
     }
 
     void rightsEditorStoresTheTickedItems()
@@ -332,7 +338,8 @@ private slots:
         profiles.addClicked();
         QVERIFY(profiles.selectName(QStringLiteral("Gudang")));
         const int gudang = profiles.currentId();
-        const int member = insertRow(QStringLiteral("Gudang Satu"), QStringLiteral("gudang1"), QStringLiteral("U"), gudang);
+        const int member =
+            insertRow(QStringLiteral("Gudang Satu"), QStringLiteral("gudang1"), QStringLiteral("U"), gudang);
         grant(gudang, QStringLiteral("acBank"));
 
         answers.queueYa();

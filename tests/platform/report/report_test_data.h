@@ -13,11 +13,9 @@
 struct SampleOrders
 {
     std::shared_ptr<ReportTable> orders =
-        std::make_shared<ReportTable>(QStringLiteral("orders"),
-                                      QStringList{"id", "no", "nama", "kota", "total"});
+        std::make_shared<ReportTable>(QStringLiteral("orders"), QStringList{"id", "no", "nama", "kota", "total"});
     std::shared_ptr<ReportTable> lines =
-        std::make_shared<ReportTable>(QStringLiteral("lines"),
-                                      QStringList{"order_id", "barang", "qty", "harga"});
+        std::make_shared<ReportTable>(QStringLiteral("lines"), QStringList{"order_id", "barang", "qty", "harga"});
     double grandTotal = 0;
 };
 
@@ -58,8 +56,8 @@ inline QByteArray SampleLogoBmp()
 inline std::shared_ptr<ReportTable> SampleHeader()
 {
     auto header = std::make_shared<ReportTable>(QStringLiteral("frxheader"), kReportHeaderFields);
-    header->addRow({"JKT", "PT Contoh Wisata", "Jakarta", "Jl. Merdeka 1", "info@contoh.test",
-                    "021-555", "021-556", "", "Terbang bersama", SampleLogoBmp(), "JK", "", ""});
+    header->addRow({"JKT", "PT Contoh Wisata", "Jakarta", "Jl. Merdeka 1", "info@contoh.test", "021-555", "021-556", "",
+                    "Terbang bersama", SampleLogoBmp(), "JK", "", ""});
     return header;
 }
 

@@ -34,7 +34,7 @@ QString pdfText(const QString &pdf)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-} // namespace
+}  // namespace
 
 class TestDataSetReportSource : public QObject
 {
@@ -50,8 +50,10 @@ private slots:
             return qRound(row.value(QStringLiteral("ntc")).toDouble() - row.value(QStringLiteral("nta")).toDouble());
         });
         ds.open();
-        const QList<std::tuple<QString, double, double>> rows = {
-            {"Andi", 1000, 1150}, {"Budi", 2000, 2900}, {"Citra", 500, 520}, {"Dewi", 700, 650}};
+        const QList<std::tuple<QString, double, double>> rows = {{"Andi", 1000, 1150},
+                                                                 {"Budi", 2000, 2900},
+                                                                 {"Citra", 500, 520},
+                                                                 {"Dewi", 700, 650}};
         for (const auto &[nama, nta, ntc] : rows) {
             ds.append();
             ds.setValue(0, nama);

@@ -53,7 +53,7 @@ int Bars(const ReportPage &page)
     return bars;
 }
 
-} // namespace
+}  // namespace
 
 class TestReportBarcode : public QObject
 {
@@ -73,7 +73,7 @@ private:
 void TestReportBarcode::symbolsHaveTheirWidths_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("symbols"); // start, data, check, stop
+    QTest::addColumn<int>("symbols");  // start, data, check, stop
     QTest::newRow("digits in pairs (set C)") << "12345678" << 4 + 3;
     QTest::newRow("odd digits (set B)") << "1234567" << 7 + 3;
     QTest::newRow("letters (set B)") << "GA-123/x" << 8 + 3;
@@ -114,9 +114,9 @@ void TestReportBarcode::barcodeDecodesToItsText()
     const ReportDocument document = Ticket(number);
     QCOMPARE(document.pageCount(), 1);
     QVERIFY(Bars(document.pages[0]) > 10);
-    QVERIFY(document.pageTexts(0).contains(number)); // the readable text below it
+    QVERIFY(document.pageTexts(0).contains(number));  // the readable text below it
 
-    constexpr qreal kDotsPerMm = 8; // about 200 dpi
+    constexpr qreal kDotsPerMm = 8;  // about 200 dpi
     QImage image((document.pageSize * kDotsPerMm).toSize(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);

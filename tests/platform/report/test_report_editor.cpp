@@ -31,7 +31,7 @@ bool PagesHold(const ReportDocument &document, const QString &text)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 class TestReportEditor : public QObject
 {
@@ -116,10 +116,18 @@ void TestReportEditor::brokenTemplateKeepsTheFile_data()
     QTest::addColumn<QString>("find");
     QTest::addColumn<QString>("replace");
     QTest::addColumn<QString>("says");
-    QTest::newRow("unknown object") << "<text name=\"HdrNo\"" << "<txt name=\"HdrNo\"" << "txt";
-    QTest::newRow("XML not closed") << "</page-header>" << "" << "baris";
-    QTest::newRow("unknown format") << "[orders.total | money]" << "[orders.total | uang]" << "uang";
-    QTest::newRow("unknown barcode") << "name=\"MOrderNo\"" << "name=\"MOrderNo\" barcode=\"qr\"" << "qr";
+    QTest::newRow("unknown object") << "<text name=\"HdrNo\""
+                                    << "<txt name=\"HdrNo\""
+                                    << "txt";
+    QTest::newRow("XML not closed") << "</page-header>"
+                                    << ""
+                                    << "baris";
+    QTest::newRow("unknown format") << "[orders.total | money]"
+                                    << "[orders.total | uang]"
+                                    << "uang";
+    QTest::newRow("unknown barcode") << "name=\"MOrderNo\""
+                                     << "name=\"MOrderNo\" barcode=\"qr\""
+                                     << "qr";
 }
 
 void TestReportEditor::brokenTemplateKeepsTheFile()

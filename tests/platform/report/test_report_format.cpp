@@ -51,19 +51,32 @@ void TestReportFormat::formats_data()
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("date") << QVariant(QDate(2014, 3, 5)) << "date" << "05/03/2014";
-    QTest::newRow("date from text") << QVariant("2014-03-05") << "date" << "05/03/2014";
-    QTest::newRow("short date") << QVariant(QDate(2014, 3, 5)) << "shortdate" << "05-03-2014";
-    QTest::newRow("long date") << QVariant(QDate(2014, 3, 5)) << "longdate" << "05 Maret 2014";
-    QTest::newRow("long date December") << QVariant(QDate(2013, 12, 31)) << "longdate" << "31 Desember 2013";
-    QTest::newRow("time") << QVariant(QTime(14, 5, 30)) << "time" << "14:05";
-    QTest::newRow("time from text") << QVariant("01:30:00") << "time" << "01:30";
-    QTest::newRow("money from decimal text") << QVariant("100.00") << "money" << "100,00 ";
-    QTest::newRow("null money") << QVariant() << "money" << "";
-    QTest::newRow("plain date") << QVariant(QDate(2014, 3, 5)) << "" << "05/03/2014";
-    QTest::newRow("plain double") << QVariant(12.5) << "" << "12,5";
-    QTest::newRow("plain integer") << QVariant(300) << "" << "300";
-    QTest::newRow("plain text") << QVariant("CGK-UPG") << "" << "CGK-UPG";
+    QTest::newRow("date") << QVariant(QDate(2014, 3, 5)) << "date"
+                          << "05/03/2014";
+    QTest::newRow("date from text") << QVariant("2014-03-05") << "date"
+                                    << "05/03/2014";
+    QTest::newRow("short date") << QVariant(QDate(2014, 3, 5)) << "shortdate"
+                                << "05-03-2014";
+    QTest::newRow("long date") << QVariant(QDate(2014, 3, 5)) << "longdate"
+                               << "05 Maret 2014";
+    QTest::newRow("long date December") << QVariant(QDate(2013, 12, 31)) << "longdate"
+                                        << "31 Desember 2013";
+    QTest::newRow("time") << QVariant(QTime(14, 5, 30)) << "time"
+                          << "14:05";
+    QTest::newRow("time from text") << QVariant("01:30:00") << "time"
+                                    << "01:30";
+    QTest::newRow("money from decimal text") << QVariant("100.00") << "money"
+                                             << "100,00 ";
+    QTest::newRow("null money") << QVariant() << "money"
+                                << "";
+    QTest::newRow("plain date") << QVariant(QDate(2014, 3, 5)) << ""
+                                << "05/03/2014";
+    QTest::newRow("plain double") << QVariant(12.5) << ""
+                                  << "12,5";
+    QTest::newRow("plain integer") << QVariant(300) << ""
+                                   << "300";
+    QTest::newRow("plain text") << QVariant("CGK-UPG") << ""
+                                << "CGK-UPG";
 }
 
 void TestReportFormat::formats()
@@ -89,18 +102,38 @@ void TestReportFormat::wordsNeedTheProgramsRoutine()
 void TestReportFormat::parseText_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("expected"); // segments as L:literal / F:ref|format / S:ref / P / T / N
-    QTest::addColumn<QString>("error");    // part of the error text, or empty
-    QTest::newRow("literal") << "Buku Besar" << "L:Buku Besar" << "";
-    QTest::newRow("field") << "[bkglumum.bukti]" << "F:bkglumum.bukti|0" << "";
-    QTest::newRow("quoted field") << "[bkglumum.\"tgl_buku\" | date]" << "F:bkglumum.tgl_buku|2" << "";
-    QTest::newRow("sum") << "Total [SUM(bkNR.saldo) | money]" << "L:Total ,S:bkNR.saldo|1" << "";
-    QTest::newRow("page of pages") << "Halaman [Page] dari [TotalPages]" << "L:Halaman ,P,L: dari ,T" << "";
-    QTest::newRow("line") << "[Line]." << "N,L:." << "";
-    QTest::newRow("unclosed") << "Rp [x.y" << "" << "tanpa pasangan";
-    QTest::newRow("unknown expression") << "[1+1]" << "" << "tidak dikenal";
-    QTest::newRow("unknown format") << "[x.y | euro]" << "" << "euro";
-    QTest::newRow("format on page") << "[Page | money]" << "" << "nomor halaman";
+    QTest::addColumn<QString>("expected");  // segments as L:literal / F:ref|format / S:ref / P / T / N
+    QTest::addColumn<QString>("error");     // part of the error text, or empty
+    QTest::newRow("literal") << "Buku Besar"
+                             << "L:Buku Besar"
+                             << "";
+    QTest::newRow("field") << "[bkglumum.bukti]"
+                           << "F:bkglumum.bukti|0"
+                           << "";
+    QTest::newRow("quoted field") << "[bkglumum.\"tgl_buku\" | date]"
+                                  << "F:bkglumum.tgl_buku|2"
+                                  << "";
+    QTest::newRow("sum") << "Total [SUM(bkNR.saldo) | money]"
+                         << "L:Total ,S:bkNR.saldo|1"
+                         << "";
+    QTest::newRow("page of pages") << "Halaman [Page] dari [TotalPages]"
+                                   << "L:Halaman ,P,L: dari ,T"
+                                   << "";
+    QTest::newRow("line") << "[Line]."
+                          << "N,L:."
+                          << "";
+    QTest::newRow("unclosed") << "Rp [x.y"
+                              << ""
+                              << "tanpa pasangan";
+    QTest::newRow("unknown expression") << "[1+1]"
+                                        << ""
+                                        << "tidak dikenal";
+    QTest::newRow("unknown format") << "[x.y | euro]"
+                                    << ""
+                                    << "euro";
+    QTest::newRow("format on page") << "[Page | money]"
+                                    << ""
+                                    << "nomor halaman";
 }
 
 void TestReportFormat::parseText()
@@ -163,7 +196,7 @@ void TestReportFormat::conditions()
     QVERIFY2(parsed, qPrintable(error));
     QCOMPARE(parsed->holdsFor(value), holds);
 
-    QVERIFY(!ParseReportCondition("level in 3", &error)); // no dataset
+    QVERIFY(!ParseReportCondition("level in 3", &error));  // no dataset
     QVERIFY(!ParseReportCondition("x.level in 3,abc", &error));
 }
 
@@ -198,17 +231,24 @@ void TestReportFormat::markupFontSizes_data()
 {
     QTest::addColumn<QString>("markup");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("sized"); // the stretch in the size, empty for none
+    QTest::addColumn<QString>("sized");  // the stretch in the size, empty for none
     QTest::addColumn<qreal>("size");
-    QTest::newRow("points") << R"(a <span style="font-size:14pt">BESAR</span> b)" << "a BESAR b" << "BESAR" << 14.0;
-    QTest::newRow("spaces, decimals, semicolon")
-        << R"(<SPAN style = " font-size: 7.5pt; ">kecil</SPAN>!)" << "kecil!" << "kecil" << 7.5;
+    QTest::newRow("points") << R"(a <span style="font-size:14pt">BESAR</span> b)"
+                            << "a BESAR b"
+                            << "BESAR" << 14.0;
+    QTest::newRow("spaces, decimals, semicolon") << R"(<SPAN style = " font-size: 7.5pt; ">kecil</SPAN>!)"
+                                                 << "kecil!"
+                                                 << "kecil" << 7.5;
     QTest::newRow("nested: the inner size")
-        << R"(<span style="font-size:10pt">x<span style="font-size:20pt">Y</span>z</span>)" << "xYz" << "Y" << 20.0;
+        << R"(<span style="font-size:10pt">x<span style="font-size:20pt">Y</span>z</span>)"
+        << "xYz"
+        << "Y" << 20.0;
     QTest::newRow("no unit stays text") << R"(<span style="font-size:14">a</span>)"
-                                        << R"(<span style="font-size:14">a)" << "" << 0.0;
+                                        << R"(<span style="font-size:14">a)"
+                                        << "" << 0.0;
     QTest::newRow("too large stays text") << R"(<span style="font-size:900pt">a</span>)"
-                                          << R"(<span style="font-size:900pt">a)" << "" << 0.0;
+                                          << R"(<span style="font-size:900pt">a)"
+                                          << "" << 0.0;
 }
 
 void TestReportFormat::markupFontSizes()

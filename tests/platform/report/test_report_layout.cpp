@@ -68,7 +68,7 @@ QByteArray Grouped(const QByteArray &page)
     return xml.replace("PAGE", page);
 }
 
-} // namespace
+}  // namespace
 
 class TestReportLayout : public QObject
 {
@@ -100,11 +100,11 @@ void TestReportLayout::pagesBreakWhereBandsNoLongerFit()
     // Further pages: header 10-20, rows at 20 ... 70: six rows. 4 + 6 + 4 = 14.
     QCOMPARE(document.pageCount(), 3);
     QCOMPARE(document.pageSize, QSizeF(100, 100));
-    QCOMPARE(document.pageTexts(0), (QStringList{"Judul", "Kepala", "Baris 1", "Baris 2", "Baris 3",
-                                                 "Baris 4", "Hal 1/3"}));
+    QCOMPARE(document.pageTexts(0),
+             (QStringList{"Judul", "Kepala", "Baris 1", "Baris 2", "Baris 3", "Baris 4", "Hal 1/3"}));
     QCOMPARE(document.pageTexts(1).first(), QStringLiteral("Kepala"));
-    QCOMPARE(document.pageTexts(1).mid(1, 6), (QStringList{"Baris 5", "Baris 6", "Baris 7", "Baris 8",
-                                                            "Baris 9", "Baris 10"}));
+    QCOMPARE(document.pageTexts(1).mid(1, 6),
+             (QStringList{"Baris 5", "Baris 6", "Baris 7", "Baris 8", "Baris 9", "Baris 10"}));
     QCOMPARE(document.pageTexts(2).last(), QStringLiteral("Hal 3/3"));
     QVERIFY(!document.pageTexts(1).contains("Judul"));
 
@@ -121,8 +121,8 @@ void TestReportLayout::masterDetailGroupsAndSums()
     masters->addRow({2, "2", "A", 250.5});
     masters->addRow({3, "3", "B", 1000.0});
     auto details = std::make_shared<ReportTable>("d", QStringList{"mid", "nama"});
-    for (const auto &[mid, name] : QList<std::pair<int, QString>>{
-             {2, "x"}, {1, "a"}, {1, "b"}, {2, "y"}, {1, "c"}, {2, "z"}, {3, "q"}, {99, "o"}})
+    for (const auto &[mid, name] : QList<
+             std::pair<int, QString>>{{2, "x"}, {1, "a"}, {1, "b"}, {2, "y"}, {1, "c"}, {2, "z"}, {3, "q"}, {99, "o"}})
         details->addRow({mid, name});
 
     Report report;
@@ -169,7 +169,8 @@ void TestReportLayout::wrappedTextGrowsItsBand()
         <text name="MW" left="0" top="0" width="30" height="6" wrap="true">[w.teks]</text>
         <line name="LV" left="40" top="0" width="0" height="6" stretch="true"/>
         <text name="MN" left="50" top="0" width="20" height="6">[w.n]</text>
-      </data></report>)", "/r/wrap.fr3");
+      </data></report>)",
+                        "/r/wrap.fr3");
     report.bindDataset(rows);
     const ReportDocument document = report.prepare();
     const ReportPage &page = document.pages[0];
@@ -214,7 +215,8 @@ void TestReportLayout::styleRulesByLevel()
         </text>
         <text name="MSaldo" left="80" top="0" width="40" height="5" align="right">[bkNR.saldo | money]<rule if="bkNR.level in 1,2,300,400" visible="false"/></text>
         <text name="MJumlah" left="120" top="0" width="40" height="5" align="right">[bkNR.saldo | money]<rule if="bkNR.level in 1,2,3,100,200" visible="false"/></text>
-      </data></report>)", "/r/ak_nr.fr3");
+      </data></report>)",
+                        "/r/ak_nr.fr3");
     report.bindDataset(rows);
     const ReportDocument document = report.prepare();
 
@@ -276,7 +278,7 @@ void TestReportLayout::pictureFromField()
     const ReportItem *logo = FindItem(document.pages[0], "PicLogo");
     QVERIFY(logo);
     QCOMPARE(logo->image.size(), QSize(40, 20));
-    QCOMPARE(logo->rect, QRectF(15, 15, 20, 10)); // 2:1 in a 20 x 20 box, centred
+    QCOMPARE(logo->rect, QRectF(15, 15, 20, 10));  // 2:1 in a 20 x 20 box, centred
     QVERIFY(FindItem(document.pages[0], "PicStamp"));
     QCOMPARE(FindItem(document.pages[0], "MUnitAddress")->text, QStringLiteral("Jl. Merdeka 1, Jakarta"));
 
@@ -315,7 +317,8 @@ void TestReportLayout::richTextSizesItsLines()
     report.loadFromData(R"(<report><title name="T" height="20">
       <text name="MRich" left="0" top="0" width="150" height="5" size="9" markup="true"><![CDATA[Biasa <span style="font-size:18pt">BESAR</span> <b>tebal</b><br>baris dua]]></text>
       <text name="MPlain" left="0" top="0" width="150" height="5" size="9" markup="true"><![CDATA[satu<br>dua]]></text>
-    </title></report>)", "/r/rich.fr3");
+    </title></report>)",
+                        "/r/rich.fr3");
     const ReportDocument document = report.prepare();
     const ReportItem *rich = FindItem(document.pages[0], "MRich");
     const ReportItem *plain = FindItem(document.pages[0], "MPlain");
@@ -332,7 +335,7 @@ void TestReportLayout::richTextSizesItsLines()
     QVERIFY(qAbs(first.rect.height() - 2 * plain->lines[0].rect.height()) < 0.01);
     QVERIFY(qAbs(rich->lines[1].rect.height() - plain->lines[1].rect.height()) < 0.01);
     QVERIFY(qAbs(rich->lines[1].rect.top() - first.rect.bottom()) < 0.01);
-    QVERIFY(rich->rect.height() > first.rect.height() + rich->lines[1].rect.height()); // the band grew
+    QVERIFY(rich->rect.height() > first.rect.height() + rich->lines[1].rect.height());  // the band grew
 }
 
 void TestReportLayout::emptyDatasetPrintsNoDataBands()
@@ -353,15 +356,15 @@ void TestReportLayout::unboundDatasetOrUnknownField_data()
     QTest::newRow("data band over an unbound dataset")
         << QByteArray("<report><data name='D' dataset='bkglumum' height='5'/></report>")
         << "Dataset 'bkglumum' yang dipakai template gl.fr3 tidak tersedia.";
-    QTest::newRow("text over an unbound dataset")
-        << QByteArray("<report><title height='5'><text name='M' width='9' height='5'>[bkLR.saldo]</text></title></report>")
-        << "Dataset 'bkLR' yang dipakai template gl.fr3 tidak tersedia.";
-    QTest::newRow("unknown field")
-        << QByteArray("<report><data name='D' dataset='t' height='5'><text name='M' width='9' height='5'>[t.saldo]</text></data></report>")
-        << "Field 'saldo' tidak ada pada dataset 't' (template gl.fr3).";
-    QTest::newRow("unknown field in a sum")
-        << QByteArray("<report><summary height='5'><text name='M' width='9' height='5'>[SUM(t.x)]</text></summary></report>")
-        << "Field 'x' tidak ada pada dataset 't' (template gl.fr3).";
+    QTest::newRow("text over an unbound dataset") << QByteArray(
+        "<report><title height='5'><text name='M' width='9' height='5'>[bkLR.saldo]</text></title></report>")
+                                                  << "Dataset 'bkLR' yang dipakai template gl.fr3 tidak tersedia.";
+    QTest::newRow("unknown field") << QByteArray("<report><data name='D' dataset='t' height='5'><text name='M' "
+                                                 "width='9' height='5'>[t.saldo]</text></data></report>")
+                                   << "Field 'saldo' tidak ada pada dataset 't' (template gl.fr3).";
+    QTest::newRow("unknown field in a sum") << QByteArray(
+        "<report><summary height='5'><text name='M' width='9' height='5'>[SUM(t.x)]</text></summary></report>")
+                                            << "Field 'x' tidak ada pada dataset 't' (template gl.fr3).";
 }
 
 void TestReportLayout::unboundDatasetOrUnknownField()
@@ -389,13 +392,14 @@ void TestReportLayout::exportValuesOfNumbers()
         <text name="MK" left="10" width="10" height="5">[t.kode]</text>
         <text name="MS" left="20" width="30" height="5">[t.saldo | money]</text>
         <text name="MX" left="50" width="30" height="5">Rp [t.saldo | money]</text>
-      </data></report>)", "/r/v.fr3");
+      </data></report>)",
+                        "/r/v.fr3");
     report.bindDataset(rows);
     const ReportDocument document = report.prepare();
     const ReportPage &page = document.pages[0];
     QCOMPARE(FindItem(page, "MN")->value, QVariant(7.0));
     QVERIFY(!FindItem(page, "MN")->valueIsMoney);
-    QVERIFY(!FindItem(page, "MK")->value.isValid()); // a code stays text, leading zeros kept
+    QVERIFY(!FindItem(page, "MK")->value.isValid());  // a code stays text, leading zeros kept
     QCOMPARE(FindItem(page, "MS")->value, QVariant(1234.5));
     QVERIFY(FindItem(page, "MS")->valueIsMoney);
     QVERIFY(!FindItem(page, "MX")->value.isValid());

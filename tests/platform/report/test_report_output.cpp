@@ -23,7 +23,10 @@ namespace {
 const QString kSample = QStringLiteral(KV_REPORT_SAMPLE_DIR "/sales_by_city.fr3");
 const QStringList kCities = {"Bandung", "Jakarta", "Surabaya"};
 
-QString Money(double amount) { return ReportFormatter().money(amount); }
+QString Money(double amount)
+{
+    return ReportFormatter().money(amount);
+}
 
 double CityTotal(const SampleOrders &sample, const QString &city)
 {
@@ -122,7 +125,7 @@ QMap<std::pair<int, int>, QString> ReadXlsx(const QString &path, QSet<std::pair<
     return cells;
 }
 
-} // namespace
+}  // namespace
 
 class TestReportOutput : public QObject
 {
@@ -192,14 +195,15 @@ void TestReportOutput::pdfHoldsTheReport()
     QVERIFY(pages[0].contains("Per 01 Januari 2024 sampai 31 Januari 2024"));
     for (int i = 0; i < pages.size(); ++i) {
         QVERIFY2(pages[i].contains(QStringLiteral("Halaman %1 dari %2").arg(i + 1).arg(count)), qPrintable(pages[i]));
-        QVERIFY(pages[i].contains("Pelanggan / Barang")); // page header on every page
+        QVERIFY(pages[i].contains("Pelanggan / Barang"));  // page header on every page
     }
-    QVERIFY(!pages[1].contains("PT Contoh Wisata")); // the title only on the first page
+    QVERIFY(!pages[1].contains("PT Contoh Wisata"));  // the title only on the first page
 
     // Group header, group footer with its sum on the same line, and the grand total.
     for (const QString &city : kCities) {
         QVERIFY(text.contains("Kota: " + city));
-        const QRegularExpression footer("Jumlah " + city + "\\s+" + QRegularExpression::escape(Money(CityTotal(m_sample, city)).trimmed()));
+        const QRegularExpression footer("Jumlah " + city + "\\s+"
+                                        + QRegularExpression::escape(Money(CityTotal(m_sample, city)).trimmed()));
         QVERIFY2(footer.match(text).hasMatch(), qPrintable(city));
     }
     const QRegularExpression total("TOTAL\\s+" + QRegularExpression::escape(Money(m_sample.grandTotal).trimmed()));
@@ -252,7 +256,7 @@ void TestReportOutput::csvCells()
             amountColumn = int(row.indexOf("Jumlah"));
         }
     }
-    QCOMPARE(headerRows, document.pageCount()); // page headers kept
+    QCOMPARE(headerRows, document.pageCount());  // page headers kept
     QVERIFY(amountColumn > 0);
     auto rowWith = [&rows](const QString &text) {
         for (const QStringList &row : rows)
@@ -302,7 +306,7 @@ void TestReportOutput::htmlPlacesEveryText()
     }
     QVERIFY2(!html.hasError(), qPrintable(html.errorString()));
     QCOMPARE(pages, document.pageCount());
-    QCOMPARE(images, 2); // the logo and the stamp, on the title
+    QCOMPARE(images, 2);  // the logo and the stamp, on the title
     QVERIFY(texts.contains("Kota: Surabaya"));
     QVERIFY(texts.contains(Money(m_sample.grandTotal)));
     QVERIFY(texts.contains("Bank Dua"));
@@ -357,7 +361,14 @@ void TestReportOutput::xmlSpreadsheetCellsMatchTheGrid()
     const ReportGrid grid = BuildReportGrid(document);
 
     // Read back: rows, cells by their index with their types, and the page breaks.
-    struct Data { int sheetRow; int column; QString type; QString value; bool money; };
+    struct Data
+    {
+        int sheetRow;
+        int column;
+        QString type;
+        QString value;
+        bool money;
+    };
     QList<Data> data;
     QList<bool> rowHasCells;
     QList<int> breakRows;
@@ -397,7 +408,7 @@ void TestReportOutput::xmlSpreadsheetCellsMatchTheGrid()
             sheetRowOf << r;
         }
     QCOMPARE(sheetRowOf.size(), grid.rows.size());
-    QVERIFY(rowHasCells.count(false) > 0); // the room below the unit's address, at least
+    QVERIFY(rowHasCells.count(false) > 0);  // the room below the unit's address, at least
 
     int filled = 0, numbers = 0;
     for (const auto &r : grid.rows)
@@ -431,8 +442,8 @@ void TestReportOutput::rtfReadsBack()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray raw = file.readAll();
     QVERIFY(raw.startsWith("{\\rtf1"));
-    QCOMPARE(raw.count("\\page\n"), document.pageCount() - 1); // page breaks kept
-    QCOMPARE(raw.count("\\pngblip"), 2);                      // the logo and the stamp
+    QCOMPARE(raw.count("\\page\n"), document.pageCount() - 1);  // page breaks kept
+    QCOMPARE(raw.count("\\pngblip"), 2);                        // the logo and the stamp
 
     const QString text = QString::fromUtf8(Run("unrtf", {"--text", "--nopict", path}));
     for (const QString &city : kCities)
@@ -455,13 +466,13 @@ void TestReportOutput::dotMatrixTextHasTheFixedGrid()
     const ReportDocument document = prepareSample(false);
     const ReportTextGrid grid;
     const int columns = grid.columns(document);
-    QCOMPARE(columns, 140); // A4 at 17 characters to the inch
+    QCOMPARE(columns, 140);  // A4 at 17 characters to the inch
 
     int amountEnd = -1;
     int checked = 0;
     for (int page = 0; page < document.pageCount(); ++page) {
         const QStringList lines = ReportPageAsText(document, page, grid);
-        QVERIFY(lines.size() >= 70); // A4 at 6 lines to the inch
+        QVERIFY(lines.size() >= 70);  // A4 at 6 lines to the inch
         for (const QString &line : lines)
             QCOMPARE(line.size(), columns);
         // Right-aligned amounts end in the column where "Jumlah" ends.

@@ -75,7 +75,7 @@ void CompareDocuments(const ReportDocument &a, const ReportDocument &b)
     }
 }
 
-} // namespace
+}  // namespace
 
 class TestReportPreview : public QObject
 {
@@ -129,7 +129,7 @@ void TestReportPreview::savedReportOpensWithTheSamePages()
 
 void TestReportPreview::damagedSavedReportIsRefused_data()
 {
-    QTest::addColumn<int>("keep"); // bytes of the good file kept; -1 other content
+    QTest::addColumn<int>("keep");  // bytes of the good file kept; -1 other content
     QTest::newRow("empty") << 0;
     QTest::newRow("header only") << 10;
     QTest::newRow("cut in the middle") << 400;
@@ -205,10 +205,10 @@ void TestReportPreview::findGoesForwardAndBack()
         forwards << fresh.foundRect();
     }
     QVERIFY(std::is_sorted(forwardPages.begin(), forwardPages.end()));
-    QVERIFY(fresh.findNext("kota:")); // round to the first again
+    QVERIFY(fresh.findNext("kota:"));  // round to the first again
     QCOMPARE(fresh.foundPage(), forwardPages.first());
     QCOMPARE(fresh.foundRect(), forwards.first());
-    QVERIFY(fresh.findPrevious("kota:")); // and back round to the last
+    QVERIFY(fresh.findPrevious("kota:"));  // and back round to the last
     QCOMPARE(fresh.foundPage(), forwardPages.last());
     QCOMPARE(fresh.foundRect(), forwards.last());
     QVERIFY(fresh.findPrevious("kota:"));
@@ -250,7 +250,7 @@ void TestReportPreview::pageSetupLaysTheReportOutAgain()
     ReportPageSetup landscape{QSizeF(297, 210), QMarginsF(15, 10, 15, 10)};
     QVERIFY(preview.applyPageSetup(landscape));
     QCOMPARE(preview.document().pageSize, QSizeF(297, 210));
-    QVERIFY(preview.pageCount() > portrait.pageCount()); // fewer rows to a page
+    QVERIFY(preview.pageCount() > portrait.pageCount());  // fewer rows to a page
     QCOMPARE(preview.document().outline.size(), kCities.size());
 
     // Margins wider than the paper are refused and the report stays as it was.
@@ -271,7 +271,7 @@ void TestReportPreview::pageSetupDialogGivesWhatWasChosen()
     dialog.marginBox(Qt::LeftEdge)->setValue(20);
     dialog.marginBox(Qt::BottomEdge)->setValue(5);
     const ReportPageSetup setup = dialog.setup();
-    QCOMPARE(qRound(setup.pageSize.width()), 210); // A5 lying down
+    QCOMPARE(qRound(setup.pageSize.width()), 210);  // A5 lying down
     QCOMPARE(qRound(setup.pageSize.height()), 148);
     QCOMPARE(setup.margins, QMarginsF(20, 10, 10, 5));
 
@@ -315,7 +315,7 @@ void TestReportPreview::previewOpensASavedReport()
     QCOMPARE(other.pageCount(), document.pageCount());
     QVERIFY(!other.openFrom(m_dir.filePath("missing.kvr")));
     QCOMPARE(m_errors.size(), 1);
-    QCOMPARE(other.pageCount(), document.pageCount()); // still showing what it showed
+    QCOMPARE(other.pageCount(), document.pageCount());  // still showing what it showed
     m_errors.clear();
 }
 

@@ -44,7 +44,7 @@ QString WriteFile(const QTemporaryDir &dir, const QString &name, const QByteArra
     return path;
 }
 
-} // namespace
+}  // namespace
 
 class TestReportTemplate : public QObject
 {
@@ -71,7 +71,7 @@ void TestReportTemplate::findIgnoresLetterCase()
     QCOMPARE(FindReportObject(report, "mnoinvoice")->name(), QStringLiteral("MNoInvoice"));
     QCOMPARE(FindReportComponent(report, "subreport1")->kind(), ReportObjectKind::SubReport);
     QCOMPARE(FindReportComponent(report, "bankdata")->kind(), ReportObjectKind::Band);
-    QCOMPARE(FindReportComponent(report, "MBANK")->kind(), ReportObjectKind::Text); // inside the sub-report
+    QCOMPARE(FindReportComponent(report, "MBANK")->kind(), ReportObjectKind::Text);  // inside the sub-report
     QCOMPARE(FindReportComponent(report, "ReportTitle1")->kind(), ReportObjectKind::Band);
     QVERIFY(!report.findComponent("Memo3"));
     QVERIFY(!report.findComponent(""));
@@ -95,36 +95,33 @@ void TestReportTemplate::readerRefusesFaultyTemplates_data()
     QTest::newRow("empty") << QByteArray("") << "kosong";
     QTest::newRow("wrong root") << QByteArray("<laporan/>") << "<report>";
     QTest::newRow("unknown band") << QByteArray("<report><header/></report>") << "<header>";
-    QTest::newRow("unknown object")
-        << QByteArray("<report><title height='5'><barcode name='B1'/></title></report>") << "barcode";
-    QTest::newRow("object without name")
-        << QByteArray("<report><title height='5'><text left='0' width='5' height='5'>x</text></title></report>")
-        << "name";
+    QTest::newRow("unknown object") << QByteArray("<report><title height='5'><barcode name='B1'/></title></report>")
+                                    << "barcode";
+    QTest::newRow("object without name") << QByteArray(
+        "<report><title height='5'><text left='0' width='5' height='5'>x</text></title></report>")
+                                         << "name";
     QTest::newRow("name used twice, other case")
         << QByteArray("<report><title height='5'><text name='Memo1' width='5' height='5'>a</text>"
                       "<text name='MEMO1' width='5' height='5'>b</text></title></report>")
         << "dua kali";
-    QTest::newRow("bad expression")
-        << QByteArray("<report><title height='5'><text name='M' width='5' height='5'>[a.b | x]</text></title></report>")
-        << "format 'x'";
-    QTest::newRow("bad number")
-        << QByteArray("<report><title height='abc'/></report>") << "bukan angka";
-    QTest::newRow("data without dataset")
-        << QByteArray("<report><data height='5'/></report>") << "dataset";
-    QTest::newRow("detail without link")
-        << QByteArray("<report><data dataset='a' height='5'><detail dataset='b' height='5'/></data></report>")
-        << "detail-field";
-    QTest::newRow("bad rule")
-        << QByteArray("<report><title height='5'><text name='M' width='5' height='5'>x"
-                      "<rule if='level in 1' bold='true'/></text></title></report>")
-        << "syarat";
+    QTest::newRow("bad expression") << QByteArray(
+        "<report><title height='5'><text name='M' width='5' height='5'>[a.b | x]</text></title></report>")
+                                    << "format 'x'";
+    QTest::newRow("bad number") << QByteArray("<report><title height='abc'/></report>") << "bukan angka";
+    QTest::newRow("data without dataset") << QByteArray("<report><data height='5'/></report>") << "dataset";
+    QTest::newRow("detail without link") << QByteArray(
+        "<report><data dataset='a' height='5'><detail dataset='b' height='5'/></data></report>")
+                                         << "detail-field";
+    QTest::newRow("bad rule") << QByteArray("<report><title height='5'><text name='M' width='5' height='5'>x"
+                                            "<rule if='level in 1' bold='true'/></text></title></report>")
+                              << "syarat";
     QTest::newRow("unknown paper") << QByteArray("<report><page size='B7'/></report>") << "B7";
     QTest::newRow("margins past the page")
         << QByteArray("<report><page width='100' height='100' margin-top='60' margin-bottom='60'/></report>")
         << "margin";
-    QTest::newRow("missing picture file")
-        << QByteArray("<report><title height='5'><picture name='P' width='5' height='5' file='none.png'/></title></report>")
-        << "none.png";
+    QTest::newRow("missing picture file") << QByteArray(
+        "<report><title height='5'><picture name='P' width='5' height='5' file='none.png'/></title></report>")
+                                          << "none.png";
 }
 
 void TestReportTemplate::readerRefusesFaultyTemplates()
@@ -167,7 +164,7 @@ void TestReportTemplate::prepareReportReplacesEverything()
     first.bindDataset(std::make_shared<ReportTable>("frxDBPrint", QStringList{"id"}));
 
     Report &second = PrepareReport(frame, ledger);
-    QCOMPARE(&second, &first); // the one shared report
+    QCOMPARE(&second, &first);  // the one shared report
     QVERIFY(!second.findComponent("SubReport1"));
     QVERIFY(!second.findComponent("MNoInvoice"));
     QVERIFY(second.findText("MRek"));

@@ -14,31 +14,77 @@
 
 namespace {
 
-const QStringList kLedgerFields = {"id", "tgl_buku", "tgl_bukti", "bukti", "jenis_ket", "rekening",
-                                   "uraian", "debet", "kredit", "saldo", "ref"};
-const QStringList kBalanceFields = {"id", "kode", "fake_kode", "rekening", "vrek", "level", "no_urut",
-                                    "saldo", "saldo_lalu", "induk", "kenaikan", "persen"};
-const QStringList kProfitFields = {"id", "kode", "fake_kode", "rekening", "vrek", "level", "no_urut",
-                                   "saldo", "induk"};
-const QStringList kPrintFields = {
-    "bulan", "transits", "kode_transits", "id", "no_po", "nama", "kontak", "tanggal", "kode_booking",
-    "departure_id", "arrival_id", "transit_ids", "airline_id", "flight_no", "flight_date", "flight_time",
-    "arrival_date", "arrival_time", "status", "keterangan", "kategori", "payment_type", "payment_bank_id",
-    "payment_date", "user_id", "unit", "diskon", "id_supp", "nama_maskapai", "kode_maskapai", "departure",
-    "kode_departure", "arrival", "kode_arrival", "nama_bank", "kode_bank", "no_rek_bank", "atas_nama_bank",
-    "kode_akun_bank", "id_tiket", "pass_salutation", "pass_name", "sex", "age", "no_tiket", "nta", "ntc",
-    "paid", "status_tiket", "profit", "percent_profit", "sisa", "keterangan_tiket"};
-const QStringList kBatchMasterFields = {
-    "id", "no_po", "nama", "kontak", "tanggal", "kode_booking", "kode_maskapai", "nama_maskapai",
-    "kode_departure", "departure", "kode_arrival", "arrival", "flight_no", "flight_date", "flight_time",
-    "arrival_date", "arrival_time", "status", "keterangan", "kategori", "payment_type", "transit_ids",
-    "nama_bank", "no_rek_bank", "atas_nama_bank", "user_id", "transits"};
-const QStringList kBatchDetailFields = {"id", "id_tiket", "pass_salutation", "pass_name", "sex", "age",
-                                        "no_tiket", "nta", "ntc", "paid", "profit", "percent_profit",
-                                        "status_tiket", "keterangan_tiket"};
+const QStringList kLedgerFields = {"id",     "tgl_buku", "tgl_bukti", "bukti", "jenis_ket", "rekening",
+                                   "uraian", "debet",    "kredit",    "saldo", "ref"};
+const QStringList kBalanceFields = {"id",      "kode",  "fake_kode",  "rekening", "vrek",     "level",
+                                    "no_urut", "saldo", "saldo_lalu", "induk",    "kenaikan", "persen"};
+const QStringList kProfitFields = {"id", "kode", "fake_kode", "rekening", "vrek", "level", "no_urut", "saldo", "induk"};
+const QStringList kPrintFields = {"bulan",
+                                  "transits",
+                                  "kode_transits",
+                                  "id",
+                                  "no_po",
+                                  "nama",
+                                  "kontak",
+                                  "tanggal",
+                                  "kode_booking",
+                                  "departure_id",
+                                  "arrival_id",
+                                  "transit_ids",
+                                  "airline_id",
+                                  "flight_no",
+                                  "flight_date",
+                                  "flight_time",
+                                  "arrival_date",
+                                  "arrival_time",
+                                  "status",
+                                  "keterangan",
+                                  "kategori",
+                                  "payment_type",
+                                  "payment_bank_id",
+                                  "payment_date",
+                                  "user_id",
+                                  "unit",
+                                  "diskon",
+                                  "id_supp",
+                                  "nama_maskapai",
+                                  "kode_maskapai",
+                                  "departure",
+                                  "kode_departure",
+                                  "arrival",
+                                  "kode_arrival",
+                                  "nama_bank",
+                                  "kode_bank",
+                                  "no_rek_bank",
+                                  "atas_nama_bank",
+                                  "kode_akun_bank",
+                                  "id_tiket",
+                                  "pass_salutation",
+                                  "pass_name",
+                                  "sex",
+                                  "age",
+                                  "no_tiket",
+                                  "nta",
+                                  "ntc",
+                                  "paid",
+                                  "status_tiket",
+                                  "profit",
+                                  "percent_profit",
+                                  "sisa",
+                                  "keterangan_tiket"};
+const QStringList kBatchMasterFields =
+    {"id",           "no_po",         "nama",          "kontak",         "tanggal",
+     "kode_booking", "kode_maskapai", "nama_maskapai", "kode_departure", "departure",
+     "kode_arrival", "arrival",       "flight_no",     "flight_date",    "flight_time",
+     "arrival_date", "arrival_time",  "status",        "keterangan",     "kategori",
+     "payment_type", "transit_ids",   "nama_bank",     "no_rek_bank",    "atas_nama_bank",
+     "user_id",      "transits"};
+const QStringList kBatchDetailFields =
+    {"id",     "id_tiket",       "pass_salutation", "pass_name",       "sex", "age", "no_tiket", "nta", "ntc", "paid",
+     "profit", "percent_profit", "status_tiket",    "keterangan_tiket"};
 
-const QStringList kAmountFields = {"debet", "kredit", "saldo", "saldo_lalu", "kenaikan", "persen", "nta",
-                                   "ntc", "paid", "profit", "percent_profit", "sisa", "diskon"};
+const QStringList kAmountFields = {"debet", "kredit", "saldo",  "saldo_lalu",     "kenaikan", "persen", "nta",
+                                   "ntc",   "paid",   "profit", "percent_profit", "sisa",     "diskon"};
 
 // A plausible value of a field in a row; detail rows (every second one) share their
 // master's id, so a detail dataset ties two rows to each master.
@@ -73,15 +119,16 @@ std::shared_ptr<ReportTable> SampleTable(const QString &name, const QStringList 
 struct Contract
 {
     QList<std::shared_ptr<ReportTable>> datasets;
-    QStringList texts;      // text objects the window fills
-    QStringList components; // other objects it finds (shown or hidden)
+    QStringList texts;       // text objects the window fills
+    QStringList components;  // other objects it finds (shown or hidden)
 };
 
 Contract ContractOf(const QString &file)
 {
     if (file == "bk_gl_umum.fr3")
         return {{SampleTable("bkglumum", kLedgerFields, 60)},
-                {"Memo2", "MSaldo1", "MSaldo2", "MSaldo3", "MSaldo4", "MRek"}, {}};
+                {"Memo2", "MSaldo1", "MSaldo2", "MSaldo3", "MSaldo4", "MRek"},
+                {}};
     if (file == "ak_nr.fr3")
         return {{SampleTable("bkNR", kBalanceFields, 10)}, {"Memo2"}, {}};
     if (file == "ak_nr_2.fr3")
@@ -95,15 +142,21 @@ Contract ContractOf(const QString &file)
     if (file == "gm_batch_print_tiket.fr3")
         return {{SampleTable("frxDBBatchPrintMaster", kBatchMasterFields, 3),
                  SampleTable("frxDBBatchPrintDetail", kBatchDetailFields, 6, true)},
-                {"Memo2", "MNoInvoice"}, {}};
+                {"Memo2", "MNoInvoice"},
+                {}};
     return {};
 }
 
-const QStringList kTemplates = {"bk_gl_umum.fr3", "ak_nr.fr3", "ak_nr_2.fr3", "ak_lr.fr3", "gm_invoice.fr3",
-                                "gm_invoice_mixed.fr3", "env_dl_sampul_tiket.fr3",
+const QStringList kTemplates = {"bk_gl_umum.fr3",
+                                "ak_nr.fr3",
+                                "ak_nr_2.fr3",
+                                "ak_lr.fr3",
+                                "gm_invoice.fr3",
+                                "gm_invoice_mixed.fr3",
+                                "env_dl_sampul_tiket.fr3",
                                 "gm_batch_print_tiket.fr3"};
 
-} // namespace
+}  // namespace
 
 class TestReportTemplates : public QObject
 {
@@ -189,9 +242,9 @@ void TestReportTemplates::batchPrintsEachBookingWithItsTickets()
     QVERIFY(at("no_tiket 2") < at("Booking kode_booking 2"));
     QVERIFY(at("Booking kode_booking 2") < at("no_tiket 3"));
     const ReportFormatter format;
-    QVERIFY(texts.contains(format.money(1234.5 * (1 + 2)))); // tickets of booking 1
-    QVERIFY(texts.contains(format.money(1234.5 * (3 + 4)))); // tickets of booking 2
-    QCOMPARE(texts.count(format.money(1234.5 * (1 + 2 + 3 + 4))), 4); // grand totals
+    QVERIFY(texts.contains(format.money(1234.5 * (1 + 2))));           // tickets of booking 1
+    QVERIFY(texts.contains(format.money(1234.5 * (3 + 4))));           // tickets of booking 2
+    QCOMPARE(texts.count(format.money(1234.5 * (1 + 2 + 3 + 4))), 4);  // grand totals
 }
 
 QTEST_MAIN(TestReportTemplates)

@@ -70,13 +70,20 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("display");
         QTest::addColumn<double>("value");
-        QTest::newRow("left to right") << "2+3*4=" << "20" << 20.0;
-        QTest::newRow("decimal comma") << "1,5*3=" << "4,5" << 4.5;
-        QTest::newRow("typing shows the entry") << "12+7" << "7" << 7.0;
-        QTest::newRow("erase a digit") << "123<" << "12" << 12.0;
-        QTest::newRow("change of operation") << "9-+1=" << "10" << 10.0;
-        QTest::newRow("division by zero") << "7/0=" << "Error" << 0.0;
-        QTest::newRow("clear after an error") << "7/0=C5" << "5" << 5.0;
+        QTest::newRow("left to right") << "2+3*4="
+                                       << "20" << 20.0;
+        QTest::newRow("decimal comma") << "1,5*3="
+                                       << "4,5" << 4.5;
+        QTest::newRow("typing shows the entry") << "12+7"
+                                                << "7" << 7.0;
+        QTest::newRow("erase a digit") << "123<"
+                                       << "12" << 12.0;
+        QTest::newRow("change of operation") << "9-+1="
+                                             << "10" << 10.0;
+        QTest::newRow("division by zero") << "7/0="
+                                          << "Error" << 0.0;
+        QTest::newRow("clear after an error") << "7/0=C5"
+                                              << "5" << 5.0;
     }
     void calculator()
     {

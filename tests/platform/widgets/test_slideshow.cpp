@@ -34,14 +34,17 @@ QColor centreColour(SlideshowArea &area)
     return shot.pixelColor(shot.rect().center());
 }
 
-QColor cornerColour(SlideshowArea &area) { return area.viewport()->grab().toImage().pixelColor(2, 2); }
+QColor cornerColour(SlideshowArea &area)
+{
+    return area.viewport()->grab().toImage().pixelColor(2, 2);
+}
 
 bool waitForTransition(SlideshowArea &area)
 {
     return QTest::qWaitFor([&] { return !area.isTransitionRunning(); }, 5000);
 }
 
-} // namespace
+}  // namespace
 
 class TestSlideshow : public QObject
 {
@@ -62,8 +65,8 @@ private slots:
             << QStringList{"/p/bg-00", "/p/bg-006-1", "/p/bg-007"};
         QTest::newRow("the folder's name does not count")
             << QStringList{"/bg-abc-def/bg-001-002.png"} << QStringList{"/bg-abc-def/bg-001-002.png"};
-        QTest::newRow("any separator character") << QStringList{"/p/bg-001_002.png", "/p/bg-001x002"}
-                                                 << QStringList{"/p/bg-001_002.png", "/p/bg-001x002"};
+        QTest::newRow("any separator character")
+            << QStringList{"/p/bg-001_002.png", "/p/bg-001x002"} << QStringList{"/p/bg-001_002.png", "/p/bg-001x002"};
         QTest::newRow("nothing") << QStringList{} << QStringList{};
     }
     void playlist()
