@@ -46,7 +46,8 @@ void PartnerDialog::keyPressEvent(QKeyEvent *event)
 
 QLabel *PartnerDialog::makeAccountWarning()
 {
-    auto *note = new QLabel(QStringLiteral("* Warning! Harap perhatikan isi jurnal/transaksi sebelum mengubah akun."), this);
+    auto *note =
+        new QLabel(QStringLiteral("* Warning! Harap perhatikan isi jurnal/transaksi sebelum mengubah akun."), this);
     note->setObjectName(QStringLiteral("lbWarning"));
     note->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     note->setWordWrap(true);

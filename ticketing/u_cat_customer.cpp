@@ -28,11 +28,12 @@ TFCatCustomer::TFCatCustomer(QWidget *parent)
     m_rows->addField(QStringLiteral("kategori"), FieldType::Text, KategoriSize);
     m_rows->addField(QStringLiteral("jml"), FieldType::Integer);
     m_rows->setKeyFields({QStringLiteral("id")});
-    m_rows->setQuery(RequireKoneksi(), QStringLiteral("select c.id, c.kategori, count(p.id) as jml "
-                                                      "from ref_category_customer c "
-                                                      "left join ref_customer p on c.id = p.category_id "
-                                                      "group by c.id, c.kategori "
-                                                      "order by c.kategori asc"));
+    m_rows->setQuery(RequireKoneksi(),
+                     QStringLiteral("select c.id, c.kategori, count(p.id) as jml "
+                                    "from ref_category_customer c "
+                                    "left join ref_customer p on c.id = p.category_id "
+                                    "group by c.id, c.kategori "
+                                    "order by c.kategori asc"));
     // A posted row is written by writePending(), which first checks its name; the count
     // is not a column of the table and is never written.
     m_rows->setUpdateTable(QStringLiteral("ref_category_customer"));
@@ -50,8 +51,8 @@ TFCatCustomer::TFCatCustomer(QWidget *parent)
                        .readOnly = true,
                        .footer = FooterKind::Sum});
     m_grid->setEditable(true);
-    connect(m_grid->view()->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-            &TFCatCustomer::dropAbandonedRow, Qt::QueuedConnection);
+    connect(m_grid->view()->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, &TFCatCustomer::dropAbandonedRow,
+            Qt::QueuedConnection);
 
     m_popup = new QMenu(this);
     QAction *insert = m_popup->addAction(QStringLiteral("&Insert"));
@@ -89,7 +90,7 @@ void TFCatCustomer::insertClicked()
     m_inserting = false;
     m_newRow = m_rows->bookmark();
     const QModelIndex cell = m_grid->view()->model()->index(m_grid->shownRowOf(m_rows->currentRow()),
-                                                           m_grid->columnIndex(QStringLiteral("kategori")));
+                                                            m_grid->columnIndex(QStringLiteral("kategori")));
     m_grid->view()->setFocus();
     m_grid->view()->setCurrentIndex(cell);
     m_grid->view()->edit(cell);

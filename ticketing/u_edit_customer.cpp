@@ -83,7 +83,9 @@ QWidget *TFEditCustomer::buildFields()
         edit->SetACEnabled(false);
         edit->setProperty("prefix", QString::fromLatin1(prefix));
         edit->rightButton()->setText(QStringLiteral("Pilih Rekening"));
-        edit->OnRightButtonClick = [this](TButtonedEdit *sender) { RunAction([this, sender] { pickAccount(sender); }); };
+        edit->OnRightButtonClick = [this](TButtonedEdit *sender) {
+            RunAction([this, sender] { pickAccount(sender); });
+        };
         return edit;
     };
     eAKunDeposit = accountEdit("eAKunDeposit", PrefixDeposit);
@@ -120,8 +122,9 @@ QWidget *TFEditCustomer::buildFields()
 void TFEditCustomer::fillCategories()
 {
     cbCat->clear();
-    DbQuery query(RequireKoneksi(), QStringLiteral("select id, kategori from ref_category_customer "
-                                                   "order by kategori asc"));
+    DbQuery query(RequireKoneksi(),
+                  QStringLiteral("select id, kategori from ref_category_customer "
+                                 "order by kategori asc"));
     for (query.open(); !query.eof(); query.next())
         cbCat->addItem(query.value(1).toString(), query.value(0).toInt());
     cbCat->setCurrentIndex(-1);

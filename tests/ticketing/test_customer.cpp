@@ -2,11 +2,11 @@
 // texts that hold quotes and backslashes, a customer deleted meanwhile, Clear, the
 // accounts each lookup offers, the grouped list with its panel, deleting (refused for a
 // customer in use), the picker of the new-issue form, and the category dialog.
+#include "ticketing/partner_lookups.h"
+#include "ticketing/ticketing_menu.h"
 #include "ticketing/u_cat_customer.h"
 #include "ticketing/u_customer.h"
 #include "ticketing/u_edit_customer.h"
-#include "ticketing/partner_lookups.h"
-#include "ticketing/ticketing_menu.h"
 
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/plain_edit.h"
@@ -25,10 +25,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QTableView>
-#include <QToolBar>
-#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <memory>
 
@@ -138,7 +138,8 @@ private slots:
             if (nama)
                 d.namaEdit()->setText(QStringLiteral("Baru"));
             if (deposit)
-                setAccount(d.depositEdit(), QStringLiteral("2120101"), QStringLiteral("2.1.2.01.01 : Deposit Customer"));
+                setAccount(d.depositEdit(), QStringLiteral("2120101"),
+                           QStringLiteral("2.1.2.01.01 : Deposit Customer"));
             if (piutang)
                 setAccount(d.piutangEdit(), QStringLiteral("1130101"), QStringLiteral("1.1.3.01.01 : Piutang"));
             if (hutang)
@@ -228,8 +229,8 @@ private slots:
             QVERIFY(d.saveClicked());
         });
         QVERIFY(EditCustomer(id));
-        QCOMPARE(value(QStringLiteral("select concat(category_id, akun_piutang) from ref_customer where id = %1")
-                           .arg(id))
+        QCOMPARE(value(
+                     QStringLiteral("select concat(category_id, akun_piutang) from ref_customer where id = %1").arg(id))
                      .toString(),
                  QStringLiteral("11130101"));
         QCOMPARE(dialogs.pendingSteps(), 0);
@@ -299,8 +300,9 @@ private slots:
         QCOMPARE(offered(QStringLiteral("PREFIX_JAMINAN_PENJUALAN")), QStringList{QStringLiteral("2120101")});
         // An unknown group, or one without a prefix, offers nothing rather than everything.
         QVERIFY(offered(QStringLiteral("PREFIX_TIDAK_ADA")).isEmpty());
-        QVERIFY(exec(QStringLiteral("insert into ref_general_account_akun_prefix (nama, akun) values ('PREFIX_KOSONG', '') "
-                                    "on duplicate key update akun = ''")));
+        QVERIFY(
+            exec(QStringLiteral("insert into ref_general_account_akun_prefix (nama, akun) values ('PREFIX_KOSONG', '') "
+                                "on duplicate key update akun = ''")));
         QVERIFY(offered(QStringLiteral("PREFIX_KOSONG")).isEmpty());
 
         // The lookup as the dialog shows it; cancelling keeps the account chosen before.
@@ -338,9 +340,7 @@ private slots:
         QCOMPARE(grid->dataRowOf(1), window.rows()->rowOf(window.rows()->bookmarkAt(grid->dataRowOf(1))));
         QStringList shown;
         for (int row = 0; row < grid->shownRowCount(); ++row)
-            shown << (grid->isGroupHeaderRow(row)
-                          ? QStringLiteral("#")
-                          : grid->cellText(grid->dataRowOf(row), 0));
+            shown << (grid->isGroupHeaderRow(row) ? QStringLiteral("#") : grid->cellText(grid->dataRowOf(row), 0));
         QCOMPARE(shown, (QStringList{"#", "PT Andalas", "#", "Bintang Tour", "Cahaya Travel"}));
 
         // The panel follows the current customer; its button folds it to the caption.
@@ -358,8 +358,8 @@ private slots:
         QStringList tools;
         for (QAction *action : window.toolBar()->actions())
             tools << action->text();
-        QCOMPARE(tools, (QStringList{"Close", "Kategori...", "Add", "Edit", "Delete", "Topup Saldo", "Refresh",
-                                     "Print"}));
+        QCOMPARE(tools,
+                 (QStringList{"Close", "Kategori...", "Add", "Edit", "Delete", "Topup Saldo", "Refresh", "Print"}));
     }
 
     void addReturnsToTheRowBefore()
@@ -412,7 +412,8 @@ private slots:
         QVERIFY(!window.rows()->locate(QStringLiteral("id"), selectedId));
 
         // A customer that a booking names, or a receivable journal, stays.
-        QVERIFY(exec(QStringLiteral("insert into trans_issued (tanggal, id_cust, unit) values ('2024-05-01', 11, '001')")));
+        QVERIFY(
+            exec(QStringLiteral("insert into trans_issued (tanggal, id_cust, unit) values ('2024-05-01', 11, '001')")));
         QVERIFY(exec(QStringLiteral("insert into acc_jurnal (tgl_buku, tgl_bukti, jenis, unit, det_table, det_id) "
                                     "values ('2024-05-01', '2024-05-01', 'PU1', '001', 'ref_customer', 12)")));
         for (int id : {11, 12}) {
@@ -424,7 +425,8 @@ private slots:
             remove->trigger();
             QCOMPARE(answers.count(), 2);
             QCOMPARE(answers.last().kind, BoxKind::Error);
-            QVERIFY2(answers.last().text.contains(QLatin1String("tidak dapat dihapus")), qPrintable(answers.last().text));
+            QVERIFY2(answers.last().text.contains(QLatin1String("tidak dapat dihapus")),
+                     qPrintable(answers.last().text));
         }
         QCOMPARE(customers(), 2);
     }
