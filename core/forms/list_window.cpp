@@ -94,10 +94,14 @@ void ListWindow::refresh()
     const Bookmark current = m_rows->isActive() ? m_rows->bookmark() : Bookmark{};
     const SqlCondition query = listQuery();
     BusyCursor busy;
-    m_rows->close();
+    // Read before the rows are replaced: when the server refuses, the list keeps showing
+    // what it showed.
+    DbQuery read(RequireKoneksi(), query.text);
+    query.bindTo(read);
+    read.open();
     m_rows->setQuery(RequireKoneksi(), query.text);
     query.bindTo(*m_rows);
-    m_rows->open();
+    m_rows->loadFrom(read);
     if (!current.isNull())
         m_rows->gotoBookmark(current);
 }
