@@ -94,14 +94,10 @@ void ListWindow::refresh()
     const Bookmark current = m_rows->isActive() ? m_rows->bookmark() : Bookmark{};
     const SqlCondition query = listQuery();
     BusyCursor busy;
-    // Read before the rows are replaced: when the server refuses, the list keeps showing
-    // what it showed.
-    DbQuery read(RequireKoneksi(), query.text);
-    query.bindTo(read);
-    read.open();
+    m_rows->close();
     m_rows->setQuery(RequireKoneksi(), query.text);
     query.bindTo(*m_rows);
-    m_rows->loadFrom(read);
+    m_rows->open();
     if (!current.isNull())
         m_rows->gotoBookmark(current);
 }

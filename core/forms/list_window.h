@@ -66,8 +66,8 @@ public:
     ~ListWindow() override;
 
     // Re-reads the list from the query, keeping the current row where it is still
-    // listed. Database errors pass on (an action's boundary shows them); the list then
-    // keeps the rows it showed.
+    // listed. Database errors pass on (an action's boundary shows them); the list is
+    // then empty.
     void refresh();
 
     TDBGridEh *grid() const { return m_grid; }
