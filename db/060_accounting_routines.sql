@@ -251,13 +251,13 @@ CREATE FUNCTION get_saldo_lr_kini(p_unit VARCHAR(3), p_from DATE, p_to DATE)
 RETURNS DOUBLE
 NOT DETERMINISTIC READS SQL DATA
 BEGIN
-    -- Only the lines of the profit-and-loss accounts are read: per account its lines of the
-    -- unit, from the books index.
-    RETURN (SELECT ROUND(COALESCE(SUM(d.kredit - d.debet), 0), 2)
-            FROM vw_akun_kelas k
+    -- Only the lines of the profit-and-loss accounts are read: the accounts first (the
+    -- optimizer would otherwise walk the lines and look each account's class up), then
+    -- per account its lines of the unit from the books index.
+    RETURN (SELECT STRAIGHT_JOIN ROUND(COALESCE(SUM(d.kredit - d.debet), 0), 2)
+            FROM (SELECT DISTINCT k.kode FROM vw_akun_kelas k WHERE k.laporan = 'LR') k
             JOIN acc_jurnal_detail d ON d.unit = p_unit AND d.rekening = k.kode
-                                    AND d.tgl_buku BETWEEN p_from AND p_to
-            WHERE k.laporan = 'LR');
+                                    AND d.tgl_buku BETWEEN p_from AND p_to);
 END$$
 
 -- ---------------------------------------------------------------------------------------
@@ -508,24 +508,22 @@ END$$
 
 -- Fresh scratch tables, and in tmp_statement_sums the class-signed sums of the unit's
 -- lines on the statement's accounts (NR or LR) per account: saldo over p_from..p_to,
--- saldo_lalu over p_from..p_to_lalu (NULL: none). One pass over the unit's lines of the
--- dates, read from the books index in account order.
+-- saldo_lalu over p_from..p_to_lalu (NULL: none). Only the lines of those accounts are
+-- read: the accounts first, then per account its lines of the unit from the books index.
 CREATE PROCEDURE statement_line_sums(IN p_unit VARCHAR(3), IN p_laporan CHAR(2),
                                      IN p_from DATE, IN p_to_lalu DATE, IN p_to DATE)
 BEGIN
     CALL statement_make_scratch();
     INSERT INTO tmp_statement_sums (rekening, kelas, saldo, saldo_lalu)
-    SELECT s.rekening, k.kelas, k.tanda_kelas * s.saldo, k.tanda_kelas * s.saldo_lalu
-    FROM (SELECT d.rekening,
-                 SUM(IF(d.tgl_buku <= p_to, d.debet - d.kredit, 0)) AS saldo,
-                 SUM(IF(d.tgl_buku <= p_to_lalu, d.debet - d.kredit, 0)) AS saldo_lalu
-          FROM acc_jurnal_detail d
-          WHERE d.unit = p_unit
-            AND d.tgl_buku >= p_from
-            AND d.tgl_buku <= GREATEST(p_to, COALESCE(p_to_lalu, p_to))
-          GROUP BY d.rekening) s
-    JOIN vw_akun_kelas k ON k.kode = s.rekening
-    WHERE k.laporan = p_laporan;
+    SELECT STRAIGHT_JOIN k.kode, k.kelas,
+           k.tanda_kelas * SUM(IF(d.tgl_buku <= p_to, d.debet - d.kredit, 0)),
+           k.tanda_kelas * SUM(IF(d.tgl_buku <= p_to_lalu, d.debet - d.kredit, 0))
+    FROM (SELECT DISTINCT a.kode, a.kelas, a.tanda_kelas
+          FROM vw_akun_kelas a WHERE a.laporan = p_laporan) k
+    JOIN acc_jurnal_detail d ON d.unit = p_unit AND d.rekening = k.kode
+                            AND d.tgl_buku >= p_from
+                            AND d.tgl_buku <= GREATEST(p_to, COALESCE(p_to_lalu, p_to))
+    GROUP BY k.kode, k.kelas, k.tanda_kelas;
 END$$
 
 -- The account rows of levels 1 to 3 of the statement: each sums the amounts of every
