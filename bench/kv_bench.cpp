@@ -2,7 +2,7 @@
 // the floor of one full scan of the journal lines, and checks first that every statement
 // gives the same rows as the plain computation (tests/db/books_reference.sql).
 //
-//   kv_bench [--reps N] LINES...
+//   kv_bench [--reps N] [--no-check] LINES...
 //
 // Each LINES names the database kv_bench_<LINES> that scripts/bench prepared on the server
 // of KV_TEST_DB_HOST, _PORT, _USER, _PASSWORD. Prints a table of medians in milliseconds,
@@ -164,12 +164,20 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     int reps = 5;
-    if (args.size() >= 2 && args.first() == QLatin1String("--reps")) {
-        reps = std::max(1, args.at(1).toInt());
-        args = args.mid(2);
+    bool check = true;
+    while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
+        if (args.first() == QLatin1String("--reps") && args.size() >= 2) {
+            reps = std::max(1, args.at(1).toInt());
+            args = args.mid(2);
+        } else if (args.first() == QLatin1String("--no-check")) {
+            check = false;
+            args = args.mid(1);
+        } else {
+            break;
+        }
     }
     if (args.isEmpty()) {
-        out << "usage: kv_bench [--reps N] LINES..." << Qt::endl;
+        out << "usage: kv_bench [--reps N] [--no-check] LINES..." << Qt::endl;
         return 2;
     }
 
@@ -193,7 +201,7 @@ int main(int argc, char **argv)
         out << "book kv_bench_" << size << ": " << count.value(0).value(0) << " journal lines" << Qt::endl;
 
         for (const Operation &op : ops) {
-            if (op.name.startsWith(QLatin1String("floor")))
+            if (!check || op.name.startsWith(QLatin1String("floor")))
                 continue;
             QList<QStringList> actual, expected;
             const bool ok = rowsOf(db, op, QString(), &actual) && rowsOf(db, op, QStringLiteral("ref_"), &expected);
