@@ -8,6 +8,11 @@
 // of KV_TEST_DB_HOST, _PORT, _USER, _PASSWORD. Prints a table of medians in milliseconds,
 // each with its ratio to the floor of the same book, and the growth between the first and
 // the last book.
+//
+// On a shared machine the wall time of a statement mostly says how busy the machine was.
+// When KV_BENCH_SERVER_PID names the server's process (a private server that only this
+// program uses, on this machine), the table also gives the processor time the server
+// spent per run, which does not depend on the other load.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
@@ -16,6 +21,10 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <QTextStream>
+
+#include <QFile>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +68,31 @@ bool run(QSqlDatabase &db, const QString &sql, QList<QStringList> *rows = nullpt
     query.finish();
     return true;
 }
+
+// Processor time (user and system) the server process has used so far, in ms; -1 when
+// unknown.
+double serverCpuMs()
+{
+    const QString pid = qEnvironmentVariable("KV_BENCH_SERVER_PID");
+    if (pid.isEmpty())
+        return -1;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    // The fields after the command name, which is in parentheses and may hold blanks.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    const double ticks = fields.at(11).toDouble() + fields.at(12).toDouble();  // utime, stime
+    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+struct Timing
+{
+    double wallMs = NAN;  // median
+    double cpuMs = NAN;   // server processor time per run
+};
 
 struct Operation
 {
@@ -140,21 +174,27 @@ bool rowsOf(QSqlDatabase &db, const Operation &op, const QString &prefix, QList<
     return true;
 }
 
-double medianMs(QSqlDatabase &db, const Operation &op, int reps)
+Timing measure(QSqlDatabase &db, const Operation &op, int reps)
 {
     QList<double> times;
+    const double cpuBefore = serverCpuMs();
     for (int i = 0; i < reps; ++i) {
         QElapsedTimer timer;
         timer.start();
         for (const QString &sql : op.statements)
             if (!run(db, withPrefix(sql, QString())))
-                return NAN;
+                return {};
         if (!op.readTable.isEmpty())
             run(db, QStringLiteral("select * from `%1` order by id").arg(op.readTable));
         times << timer.nsecsElapsed() / 1e6;
     }
+    const double cpuAfter = serverCpuMs();
     std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
+    Timing timing;
+    timing.wallMs = times.at(times.size() / 2);
+    if (cpuBefore >= 0 && cpuAfter >= 0)
+        timing.cpuMs = (cpuAfter - cpuBefore) / reps;
+    return timing;
 }
 
 }  // namespace
@@ -182,7 +222,7 @@ int main(int argc, char **argv)
     }
 
     const QList<Operation> ops = operations();
-    std::map<QString, std::map<QString, double>> medians;  // size -> operation -> ms
+    std::map<QString, std::map<QString, Timing>> timings;  // size -> operation
     bool allSame = true;
     for (const QString &size : args) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), size);
@@ -212,32 +252,43 @@ int main(int argc, char **argv)
         }
         run(db, QStringLiteral("select sum(debet - kredit) from acc_jurnal_detail"));  // warm the pages once
         for (const Operation &op : ops)
-            medians[size][op.name] = medianMs(db, op, reps);
+            timings[size][op.name] = measure(db, op, reps);
         db.close();
     }
 
-    out << "\nMedians of " << reps << " runs in ms; x = ratio to the floor of the same book.\n\n";
-    QString header = QStringLiteral("| operation |");
-    QString rule = QStringLiteral("|---|");
-    for (const QString &size : args) {
-        header += QStringLiteral(" %1 lines | x |").arg(size);
-        rule += QStringLiteral("---:|---:|");
-    }
-    if (args.size() > 1) {
-        header += QStringLiteral(" growth |");
-        rule += QStringLiteral("---:|");
-    }
-    out << header << "\n" << rule << "\n";
     const QString floorName = ops.first().name;
-    for (const Operation &op : ops) {
-        QString line = QStringLiteral("| %1 |").arg(op.name);
+    const bool withCpu = !std::isnan(timings[args.first()][floorName].cpuMs);
+    // One table of wall-time medians, and one of the server's processor time when known.
+    for (int table = 0; table < (withCpu ? 2 : 1); ++table) {
+        auto figure = [&](const QString &size, const QString &name) {
+            const Timing &t = timings[size][name];
+            return table == 0 ? t.wallMs : t.cpuMs;
+        };
+        out << "\n"
+            << (table == 0 ? QStringLiteral("Wall time, median of %1 runs").arg(reps)
+                           : QStringLiteral("Server processor time, mean of %1 runs").arg(reps))
+            << ", in ms; x = ratio to the floor of the same book.\n\n";
+        QString header = QStringLiteral("| operation |");
+        QString rule = QStringLiteral("|---|");
         for (const QString &size : args) {
-            const double ms = medians[size][op.name];
-            line += QStringLiteral(" %1 | %2 |").arg(ms, 0, 'f', 1).arg(ms / medians[size][floorName], 0, 'f', 2);
+            header += QStringLiteral(" %1 lines | x |").arg(size);
+            rule += QStringLiteral("---:|---:|");
         }
-        if (args.size() > 1)
-            line += QStringLiteral(" %1 |").arg(medians[args.last()][op.name] / medians[args.first()][op.name], 0, 'f', 1);
-        out << line << "\n";
+        if (args.size() > 1) {
+            header += QStringLiteral(" growth |");
+            rule += QStringLiteral("---:|");
+        }
+        out << header << "\n" << rule << "\n";
+        for (const Operation &op : ops) {
+            QString line = QStringLiteral("| %1 |").arg(op.name);
+            for (const QString &size : args) {
+                const double ms = figure(size, op.name);
+                line += QStringLiteral(" %1 | %2 |").arg(ms, 0, 'f', 1).arg(ms / figure(size, floorName), 0, 'f', 2);
+            }
+            if (args.size() > 1)
+                line += QStringLiteral(" %1 |").arg(figure(args.last(), op.name) / figure(args.first(), op.name), 0, 'f', 1);
+            out << line << "\n";
+        }
     }
     out << Qt::endl;
     if (!allSame)
