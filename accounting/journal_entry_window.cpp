@@ -124,8 +124,8 @@ void JournalEntryWindow::buildWidgets()
     m_grid->setMultiSelect(true);
     m_grid->setEmptyDataNoticeVisible(true);
     m_grid->setEditable(true);
-    m_grid->addColumn({.field = QStringLiteral("vkode"), .title = QStringLiteral("Rekening"), .width = 100,
-                       .readOnly = true});
+    m_grid->addColumn(
+        {.field = QStringLiteral("vkode"), .title = QStringLiteral("Rekening"), .width = 100, .readOnly = true});
     m_grid->addColumn({.field = QStringLiteral("uraian"),
                        .title = QStringLiteral("Uraian"),
                        .width = 300,
@@ -160,9 +160,9 @@ void JournalEntryWindow::buildWidgets()
     m_form->addRow(jurnalLabel, m_jurnal);
     m_form->addRow(QStringLiteral("K&eterangan"), m_keterangan);
     m_form->addRow(QString(), m_balanceLabel);
-    for (QWidget *field : {static_cast<QWidget *>(m_tanggal), static_cast<QWidget *>(m_user),
-                           static_cast<QWidget *>(m_bukti), static_cast<QWidget *>(m_tglBukti),
-                           static_cast<QWidget *>(m_jurnal), static_cast<QWidget *>(m_keterangan)})
+    for (QWidget *field :
+         {static_cast<QWidget *>(m_tanggal), static_cast<QWidget *>(m_user), static_cast<QWidget *>(m_bukti),
+          static_cast<QWidget *>(m_tglBukti), static_cast<QWidget *>(m_jurnal), static_cast<QWidget *>(m_keterangan)})
         field->installEventFilter(this);  // Enter as Tab
 
     auto *gridLabel = new QLabel(QStringLiteral("&Daftar Perkiraan"), this);
@@ -192,8 +192,8 @@ QAction *JournalEntryWindow::addWindowAction(const QString &caption, const QKeyS
 
 void JournalEntryWindow::buildActions()
 {
-    QAction *close = addWindowAction(QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_F4),
-                                     &JournalEntryWindow::closeWindow);
+    QAction *close =
+        addWindowAction(QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_F4), &JournalEntryWindow::closeWindow);
     QAction *newAction =
         addWindowAction(QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_N), &JournalEntryWindow::newEntry);
     QAction *saveAction =
@@ -257,7 +257,7 @@ void JournalEntryWindow::setUraianEditable(bool editable)
         m_grid->addColumn(c);
 }
 
-void JournalEntryWindow::insertHeaderRow(int position, const QString &caption, QWidget *field)
+QLabel *JournalEntryWindow::insertHeaderRow(int position, const QString &caption, QWidget *field)
 {
     if (position < 0)
         position = m_form->rowCount() - 1;  // before the balance label
@@ -265,6 +265,16 @@ void JournalEntryWindow::insertHeaderRow(int position, const QString &caption, Q
     label->setBuddy(field);
     m_form->insertRow(position, label, field);
     field->installEventFilter(this);
+    // The tab order follows the rows, whenever the field was made.
+    auto fieldAt = [this](int row) -> QWidget * {
+        QLayoutItem *item = m_form->itemAt(row, QFormLayout::FieldRole);
+        return item ? item->widget() : nullptr;
+    };
+    if (QWidget *before = fieldAt(position - 1))
+        setTabOrder(before, field);
+    if (QWidget *after = fieldAt(position + 1))
+        setTabOrder(field, after);
+    return label;
 }
 
 void JournalEntryWindow::closeWindow()

@@ -58,9 +58,9 @@ public:
     ~JournalEntryWindow() override;
 
     // ------------------------------------------------------------ state of the entry
-    int IdJenisJurnal = 0;                       // the chosen type; 0: none
+    int IdJenisJurnal = 0;                        // the chosen type; 0: none
     QString JenisJurnal = QStringLiteral("JU0");  // kind written to acc_jurnal.jenis
-    QString DetTable;                            // source table written to det_table
+    QString DetTable;                             // source table written to det_table
     double TotalDebet = 0;
     double TotalKredit = 0;
 
@@ -106,8 +106,11 @@ public:
     QAction *action(const QString &caption) const;
 
 protected:
-    // Adds a labelled row to the header form at the position (-1: before the balance label).
-    void insertHeaderRow(int position, const QString &caption, QWidget *field);
+    // Adds a labelled row to the header form at the position (-1: before the balance
+    // label), in the tab order of the rows. Returns the label.
+    QLabel *insertHeaderRow(int position, const QString &caption, QWidget *field);
+    // The rows of the header form: 0 "&Tanggal", 1 "User ID", 2 "Bukti/&Kwitansi", ...
+    static constexpr int VoucherRow = 2;
     QFormLayout *headerForm() const { return m_form; }
 
     // The checks before writing, in order; false at the first that fails (its message

@@ -47,10 +47,16 @@ qint64 JournalWriter::writeHeader(TJurnal &header)
     if (!run([&] { id = SaveJurnal(header); }))
         return 0;
     if (id <= 0) {
-        ++m_errors;
+        fail(QStringLiteral("journal header written without a new id"));
         return 0;
     }
     return id;
+}
+
+void JournalWriter::fail(const QString &reason)
+{
+    qCWarning(lcJournal) << reason;
+    ++m_errors;
 }
 
 void JournalWriter::writeLines(qint64 journalId, QList<TJurnalDetail> lines)

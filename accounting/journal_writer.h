@@ -45,6 +45,9 @@ public:
     // Nothing is written for a journal id of 0 or below.
     void writeLines(qint64 journalId, QList<TJurnalDetail> lines);
 
+    // Counts a failure found by the window itself (a row written without a new id).
+    void fail(const QString &reason);
+
     int errors() const { return m_errors; }
     bool started() const { return bool(m_guard); }
 

@@ -97,8 +97,7 @@ void TFDetailJurnal::buildWidgets()
     connect(acClose, &QAction::triggered, this, [this] { done(TagClosed); });
     m_acEdit = addDialogAction(QStringLiteral("Edit"), QKeySequence(Qt::Key_F2), &TFDetailJurnal::toggleEdit);
     m_acSave = addDialogAction(QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), &TFDetailJurnal::save);
-    QAction *acRefresh =
-        addDialogAction(QStringLiteral("Refresh"), QKeySequence(Qt::Key_F5), &TFDetailJurnal::refresh);
+    QAction *acRefresh = addDialogAction(QStringLiteral("Refresh"), QKeySequence(Qt::Key_F5), &TFDetailJurnal::refresh);
     auto *acPrint = new QAction(QStringLiteral("Print"), this);  // there, and prints nothing
     acPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     addAction(acPrint);
@@ -144,7 +143,9 @@ void TFDetailJurnal::buildWidgets()
     m_grid->setRowNumbersVisible(true);
     m_grid->setMultiSelect(true);
     m_grid->setSearchPanelEnabled(false);
-    m_grid->addColumn({.field = QStringLiteral("rek"), .title = QStringLiteral("Perkiraan"), .width = 250,
+    m_grid->addColumn({.field = QStringLiteral("rek"),
+                       .title = QStringLiteral("Perkiraan"),
+                       .width = 250,
                        .readOnly = true});  // the account changes by deleting and adding a line
     m_grid->addColumn({.field = QStringLiteral("uraian"), .title = QStringLiteral("Uraian"), .width = 220});
     for (const char *field : {"debet", "kredit"})
@@ -156,8 +157,8 @@ void TFDetailJurnal::buildWidgets()
     connect(m_grid, &DataGrid::editFailed, this, [](const QString &message) { ShowError(message); });
 
     m_popup = new QMenu(this);
-    m_acAdd = addDialogAction(QStringLiteral("Tambah Perkiraan"), QKeySequence(Qt::Key_Insert),
-                              &TFDetailJurnal::addLine);
+    m_acAdd =
+        addDialogAction(QStringLiteral("Tambah Perkiraan"), QKeySequence(Qt::Key_Insert), &TFDetailJurnal::addLine);
     m_acDelete = addDialogAction(QStringLiteral("Hapus Perkiraan"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
                                  &TFDetailJurnal::deleteLines);
     m_popup->addAction(m_acAdd);
@@ -197,7 +198,9 @@ bool TFDetailJurnal::hasJournal() const
 void TFDetailJurnal::showHeader()
 {
     const bool there = hasJournal();
-    auto text = [&](const char *field) { return there ? m_header->value(QString::fromLatin1(field)).toString() : QString(); };
+    auto text = [&](const char *field) {
+        return there ? m_header->value(QString::fromLatin1(field)).toString() : QString();
+    };
     m_tglBuku->setDate(there ? m_header->value(QStringLiteral("tgl_buku")).toDate() : QDate());
     m_tglBukti->setDate(there ? m_header->value(QStringLiteral("tgl_bukti")).toDate() : QDate());
     m_jenis->setText(text("jenis"));
@@ -302,10 +305,8 @@ void TFDetailJurnal::deleteLines()
 void TFDetailJurnal::headerToCache()
 {
     const QList<QPair<QString, QVariant>> values = {
-        {QStringLiteral("tgl_buku"), m_tglBuku->date()},
-        {QStringLiteral("tgl_bukti"), m_tglBukti->date()},
-        {QStringLiteral("jenis"), m_jenis->text()},
-        {QStringLiteral("keterangan"), m_keterangan->text()},
+        {QStringLiteral("tgl_buku"), m_tglBuku->date()}, {QStringLiteral("tgl_bukti"), m_tglBukti->date()},
+        {QStringLiteral("jenis"), m_jenis->text()},      {QStringLiteral("keterangan"), m_keterangan->text()},
         {QStringLiteral("bukti"), m_bukti->text()},
     };
     bool changed = false;

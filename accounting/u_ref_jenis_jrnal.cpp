@@ -78,7 +78,8 @@ TFRefJenisJurnal::TFRefJenisJurnal(QWidget *parent)
     m_pickAction = new QAction(QStringLiteral("Pilih Rekening"), this);
     connect(m_pickAction, &QAction::triggered, this, [this] { RunAction([this] { pickAccount(); }); });
     // A small ellipsis button; its hint names what it does.
-    const CellButton pickButton{.action = m_pickAction, .text = QStringLiteral("..."),
+    const CellButton pickButton{.action = m_pickAction,
+                                .text = QStringLiteral("..."),
                                 .hint = QStringLiteral("Pilih Rekening")};
     m_linesGrid = new TDBGridEh(this);
     m_linesGrid->setObjectName(QStringLiteral("gep"));
@@ -86,16 +87,24 @@ TFRefJenisJurnal::TFRefJenisJurnal(QWidget *parent)
     m_linesGrid->setEditable(true);
     m_linesGrid->setMultiSelect(true);
     m_linesGrid->setSearchPanelEnabled(false);
-    m_linesGrid->addColumn({.field = QStringLiteral("vkode"), .title = QStringLiteral("Kode"), .width = 100,
-                            .readOnly = true, .buttons = {pickButton}, .alwaysShowButtons = true});
-    m_linesGrid->addColumn({.field = QStringLiteral("rekening"), .title = QStringLiteral("Rekening"), .width = 260,
-                            .readOnly = true, .buttons = {pickButton}, .alwaysShowButtons = true});
-    m_linesGrid->addColumn({.field = QStringLiteral("posisi"),
-                            .title = QStringLiteral("Posisi"),
-                            .width = 90,
-                            .pickList = {{QStringLiteral("Debet"), QStringLiteral("D")},
-                                         {QStringLiteral("Kredit"), QStringLiteral("K")}},
+    m_linesGrid->addColumn({.field = QStringLiteral("vkode"),
+                            .title = QStringLiteral("Kode"),
+                            .width = 100,
+                            .readOnly = true,
+                            .buttons = {pickButton},
                             .alwaysShowButtons = true});
+    m_linesGrid->addColumn({.field = QStringLiteral("rekening"),
+                            .title = QStringLiteral("Rekening"),
+                            .width = 260,
+                            .readOnly = true,
+                            .buttons = {pickButton},
+                            .alwaysShowButtons = true});
+    m_linesGrid->addColumn(
+        {.field = QStringLiteral("posisi"),
+         .title = QStringLiteral("Posisi"),
+         .width = 90,
+         .pickList = {{QStringLiteral("Debet"), QStringLiteral("D")}, {QStringLiteral("Kredit"), QStringLiteral("K")}},
+         .alwaysShowButtons = true});
     // Enter on the account columns opens the account picker.
     m_linesGrid->KeyDownProc = [this](TDBGridEh *grid, int key, Qt::KeyboardModifiers) {
         if (key != Qt::Key_Return && key != Qt::Key_Enter)

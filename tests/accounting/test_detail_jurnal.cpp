@@ -220,14 +220,16 @@ private slots:
         answers.queueTidak();
         window.save();
         QVERIFY(window.isEditing());
-        QCOMPARE(window.lines()->valueAt(lineRow(*window.lines(), QStringLiteral("1110101")),
-                                         window.lines()->fieldIndex(QStringLiteral("debet")))
+        QCOMPARE(window.lines()
+                     ->valueAt(lineRow(*window.lines(), QStringLiteral("1110101")),
+                               window.lines()->fieldIndex(QStringLiteral("debet")))
                      .toDouble(),
                  1.0);
         window.toggleEdit();  // Cancel
         QVERIFY(!window.isEditing());
-        QCOMPARE(window.lines()->valueAt(lineRow(*window.lines(), QStringLiteral("1110101")),
-                                         window.lines()->fieldIndex(QStringLiteral("debet")))
+        QCOMPARE(window.lines()
+                     ->valueAt(lineRow(*window.lines(), QStringLiteral("1110101")),
+                               window.lines()->fieldIndex(QStringLiteral("debet")))
                      .toDouble(),
                  100000.0);
         QCOMPARE(saldo(QStringLiteral("1110101")), 100000.0);

@@ -94,8 +94,7 @@ private slots:
         QTest::addColumn<bool>("balanced");
         QTest::newRow("0.1 + 0.2 against 0.3") << QList<double>{0.1, 0.2, 0} << QList<double>{0, 0, 0.3} << true;
         QTest::newRow("100 against 99.9999") << QList<double>{100, 0} << QList<double>{0, 99.9999} << false;
-        QTest::newRow("below the fourth decimal")
-            << QList<double>{100.00004, 0} << QList<double>{0, 100} << true;
+        QTest::newRow("below the fourth decimal") << QList<double>{100.00004, 0} << QList<double>{0, 100} << true;
         QTest::newRow("all zero") << QList<double>{0, 0} << QList<double>{0, 0} << true;
         QTest::newRow("both sides on one line") << QList<double>{50, 25} << QList<double>{50, 25} << true;
         QTest::newRow("negative amounts") << QList<double>{-10, 30} << QList<double>{20, 0} << true;
@@ -205,10 +204,7 @@ private slots:
         SetApplicationUserControl(nullptr);
         m_users.reset();
     }
-    void init()
-    {
-        QVERIFY(ExecOn(m_db.connection(), QStringLiteral("delete from acc_jurnal")));
-    }
+    void init() { QVERIFY(ExecOn(m_db.connection(), QStringLiteral("delete from acc_jurnal"))); }
 
     void opensWithANumberOfTheSeries()
     {
@@ -397,8 +393,9 @@ private slots:
         ScriptedAnswerer answers;
         TFNewJurnalUmum window;
         fill(*window.lines(), {{100, 0}, {0, 100}});
-        QVERIFY(ExecOn(m_db.connection(), QStringLiteral("create trigger refuse_jurnal before insert on acc_jurnal "
-                                                         "for each row signal sqlstate '45000' set message_text = 'no'")));
+        QVERIFY(ExecOn(m_db.connection(),
+                       QStringLiteral("create trigger refuse_jurnal before insert on acc_jurnal "
+                                      "for each row signal sqlstate '45000' set message_text = 'no'")));
         window.save();
         QVERIFY(ExecOn(m_db.connection(), QStringLiteral("drop trigger refuse_jurnal")));
         QCOMPARE(answers.last().text, QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 1"));

@@ -88,7 +88,8 @@ private slots:
         DataSet &types = *window.types();
         types.setCurrentRow(rowOf(types, QStringLiteral("XA2")));
         QAbstractItemModel *model = window.typesGrid()->view()->model();
-        const QModelIndex ref = model->index(types.currentRow(), window.typesGrid()->columnIndex(QStringLiteral("ref")));
+        const QModelIndex ref =
+            model->index(types.currentRow(), window.typesGrid()->columnIndex(QStringLiteral("ref")));
         QVERIFY(!model->setData(ref, QStringLiteral("XA1")));  // refused by the database
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().kind, BoxKind::Error);
