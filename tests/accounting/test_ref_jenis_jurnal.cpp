@@ -130,8 +130,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         DataSet &types = *window.types();
-        // XA1 (first), CR1 (built in, between them in id order? no: the seeded come first)
-        // so select in grid order: CR1 (built in), XA1, XA2.
+        // In grid order (by id): the built-in CR1, then XA1 and XA2, all three selected.
         const int builtIn = rowOf(types, QStringLiteral("CR1"));
         const int first = rowOf(types, QStringLiteral("XA1"));
         const int last = rowOf(types, QStringLiteral("XA2"));
