@@ -290,7 +290,8 @@ CREATE TABLE IF NOT EXISTS ref_jenis_jurnal (
     keterangan  TEXT         NULL,
     internal    CHAR(1)      NOT NULL DEFAULT 'N',
     PRIMARY KEY (id),
-    KEY ix_ref_jenis_jurnal_ref (ref)
+    -- The ledger joins journals to their type by this code: one type per code.
+    UNIQUE KEY ux_ref_jenis_jurnal_ref (ref)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
   COMMENT='Jenis jurnal';
 
@@ -301,7 +302,10 @@ CREATE TABLE IF NOT EXISTS ref_jenis_jurnal_rek (
     rek          CHAR(7)     NOT NULL DEFAULT '',
     posisi       CHAR(1)     NOT NULL DEFAULT 'D',
     PRIMARY KEY (id),
-    KEY ix_ref_jenis_jurnal_rek_jenis (jenis_jurnal)
+    KEY ix_ref_jenis_jurnal_rek_jenis (jenis_jurnal),
+    -- A deleted type takes its template lines with it.
+    CONSTRAINT fk_ref_jenis_jurnal_rek_jenis FOREIGN KEY (jenis_jurnal)
+        REFERENCES ref_jenis_jurnal (id) ON DELETE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
   COMMENT='Perkiraan jenis jurnal';
 
