@@ -177,12 +177,12 @@ void TFDaftarJurnal::buildView()
         ColumnFormat format;
         int width;
     };
-    for (const Column &c : {Column{"tgl_buku", "Tgl. Buku", ColumnFormat::Date, 80},
+    for (const Column &c : {Column{"tgl_buku", "Tgl. Buku", ColumnFormat::Date, 90},
                             Column{"bukti", "No Bukti", ColumnFormat::Text, 130},
-                            Column{"tgl_bukti", "Tgl Bukti", ColumnFormat::Date, 80},
+                            Column{"tgl_bukti", "Tgl Bukti", ColumnFormat::Date, 90},
                             Column{"jenis", "Jenis", ColumnFormat::Text, 60},
                             Column{"rekening", "Rekening", ColumnFormat::Text, 70},
-                            Column{"keterangan", "Keterangan", ColumnFormat::Text, 320},
+                            Column{"keterangan", "Keterangan", ColumnFormat::Text, 300},
                             Column{"rek_name", "Perkiraan", ColumnFormat::Text, 220},
                             Column{"debet", "Debet", ColumnFormat::Money, 110},
                             Column{"kredit", "Kredit", ColumnFormat::Money, 110}}) {

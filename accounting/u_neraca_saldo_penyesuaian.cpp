@@ -1,7 +1,6 @@
 #include "accounting/u_neraca_saldo_penyesuaian.h"
 
 #include "accounting/u_buku_besar.h"
-#include "core/akun.h"
 #include "core/busy_cursor.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/messages.h"
@@ -43,13 +42,13 @@ TFNrcSaldo::TFNrcSaldo(QWidget *parent)
 
     m_rows = new DataSet(this);
     m_rows->setKeyFields({QStringLiteral("kode")});
-    // The movement of the period, and the code written by the program (the database's
-    // dotted name is the code only for level-5 accounts).
+    // The movement of the period, and the dotted code: vrek begins with the code in its
+    // full 11-character form (d.d.d.dd.dd) at every level.
     m_rows->addCalculatedField(QStringLiteral("naik"), FieldType::Float, 0, [](const DataRow &row) {
         return row.value(QStringLiteral("saldo")).toDouble() - row.value(QStringLiteral("saldo_lalu")).toDouble();
     });
     m_rows->addCalculatedField(QStringLiteral("substr11"), FieldType::Text, 15, [](const DataRow &row) {
-        return FormatKodeAkun(row.value(QStringLiteral("kode")).toString());
+        return row.value(QStringLiteral("vrek")).toString().left(11);
     });
     buildActions();
     buildView();
