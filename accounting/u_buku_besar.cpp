@@ -60,9 +60,9 @@ const QString LedgerSql = QStringLiteral(
 const QString OpeningSql = QStringLiteral(
     "select get_saldo(rpad(:prefix, 7, '0'), :kdunit, get_tgl_start(:kdunit), date_sub(:t1, interval 1 day))");
 
-const QString ChartSql = QStringLiteral(
-    "select induk_akun(a.kode) as induk, a.*, format_akun(a.kode) as vkode from sys_akun a "
-    "order by a.kode asc, a.`level` asc");
+const QString ChartSql =
+    QStringLiteral("select induk_akun(a.kode) as induk, a.*, format_akun(a.kode) as vkode from sys_akun a "
+                   "order by a.kode asc, a.`level` asc");
 
 bool isAsciiLetterOrDigit(const QString &text)
 {
@@ -260,9 +260,8 @@ void TFBukuBesar::buildView()
     QAction *treeRefresh = m_treePopup->addAction(QStringLiteral("Refresh"));
     connect(treeRefresh, &QAction::triggered, this, [this] { RunAction([this] { refreshTree(); }); });
     m_treeGrid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_treeGrid->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        m_treePopup->popup(m_treeGrid->view()->viewport()->mapToGlobal(pos));
-    });
+    connect(m_treeGrid->view(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_treePopup->popup(m_treeGrid->view()->viewport()->mapToGlobal(pos)); });
 
     auto *treeLayout = new QVBoxLayout(m_treePanel);
     treeLayout->setContentsMargins(4, 4, 0, 4);
@@ -430,7 +429,8 @@ void TFBukuBesar::applySearch()
                 keep.insert(kode);
                 kode = parentOf.value(kode);
             }
-        m_chart->setFilter([keep, kodeField](const DataRow &row) { return keep.contains(row.value(kodeField).toString()); });
+        m_chart->setFilter(
+            [keep, kodeField](const DataRow &row) { return keep.contains(row.value(kodeField).toString()); });
         m_chart->setFiltered(true);
     }
     m_movingTree = true;
@@ -509,10 +509,12 @@ void TFBukuBesar::readLedger()
         lines.bind(QStringLiteral("t2"), m_to);
         lines.bind(QStringLiteral("kdunit"), unit);
         lines.open();
-        const QStringList copied = {QStringLiteral("id"),       QStringLiteral("id_detail"), QStringLiteral("tgl_buku"),
-                                    QStringLiteral("tgl_bukti"), QStringLiteral("bukti"),     QStringLiteral("ref"),
-                                    QStringLiteral("jenis_ket"), QStringLiteral("rekening"),  QStringLiteral("uraian"),
-                                    QStringLiteral("debet"),     QStringLiteral("kredit"),    QStringLiteral("tipe")};
+        const QStringList copied = {QStringLiteral("id"),        QStringLiteral("id_detail"),
+                                    QStringLiteral("tgl_buku"),  QStringLiteral("tgl_bukti"),
+                                    QStringLiteral("bukti"),     QStringLiteral("ref"),
+                                    QStringLiteral("jenis_ket"), QStringLiteral("rekening"),
+                                    QStringLiteral("uraian"),    QStringLiteral("debet"),
+                                    QStringLiteral("kredit"),    QStringLiteral("tipe")};
         QList<int> from;
         QList<int> to;
         for (const QString &name : copied) {
@@ -609,8 +611,10 @@ Report *TFBukuBesar::prepareLedgerReport()
     // The printed balances are the grid's: the opening, the movements of the footer and
     // the last running balance, so that paper and screen agree.
     SetReportText(report, QStringLiteral("MSaldo1"), FormatMoney(m_opening));
-    SetReportText(report, QStringLiteral("MSaldo2"), FormatMoney(m_ledgerGrid->footerSum(m_ledgerGrid->columnIndex(QStringLiteral("debet")))));
-    SetReportText(report, QStringLiteral("MSaldo3"), FormatMoney(m_ledgerGrid->footerSum(m_ledgerGrid->columnIndex(QStringLiteral("kredit")))));
+    SetReportText(report, QStringLiteral("MSaldo2"),
+                  FormatMoney(m_ledgerGrid->footerSum(m_ledgerGrid->columnIndex(QStringLiteral("debet")))));
+    SetReportText(report, QStringLiteral("MSaldo3"),
+                  FormatMoney(m_ledgerGrid->footerSum(m_ledgerGrid->columnIndex(QStringLiteral("kredit")))));
     SetReportText(report, QStringLiteral("MSaldo4"), FormatMoney(closingBalance()));
     SetReportText(report, QStringLiteral("MRek"), accountText());
     return &report;

@@ -111,11 +111,13 @@ void TFDaftarJurnal::buildActions()
     connect(addFormAction(QStringLiteral("acRefresh"), QStringLiteral("Refresh"), QKeySequence(Qt::Key_F5)),
             &QAction::triggered, this, [this] { RunAction([this] { refresh(); }); });
     // "Delete" re-reads the list; nothing is deleted here.
-    connect(addFormAction(QStringLiteral("acDelete"), QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete)),
+    connect(addFormAction(QStringLiteral("acDelete"), QStringLiteral("Delete"),
+                          QKeySequence(Qt::CTRL | Qt::Key_Delete)),
             &QAction::triggered, this, [this] { RunAction([this] { refresh(); }); });
     connect(addFormAction(QStringLiteral("acPrint"), QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P)),
             &QAction::triggered, this, &TFDaftarJurnal::print);
-    QAction *group = addFormAction(QStringLiteral("acGroup"), QStringLiteral("Group"), QKeySequence(Qt::CTRL | Qt::Key_G));
+    QAction *group =
+        addFormAction(QStringLiteral("acGroup"), QStringLiteral("Group"), QKeySequence(Qt::CTRL | Qt::Key_G));
     group->setCheckable(true);
     connect(group, &QAction::toggled, this, [this](bool on) { m_grid->setGrouping(on); });
     connect(addFormAction(QStringLiteral("Action1"), QStringLiteral("Tukar Urutan"),
@@ -177,15 +179,13 @@ void TFDaftarJurnal::buildView()
         ColumnFormat format;
         int width;
     };
-    for (const Column &c : {Column{"tgl_buku", "Tgl. Buku", ColumnFormat::Date, 90},
-                            Column{"bukti", "No Bukti", ColumnFormat::Text, 130},
-                            Column{"tgl_bukti", "Tgl Bukti", ColumnFormat::Date, 90},
-                            Column{"jenis", "Jenis", ColumnFormat::Text, 60},
-                            Column{"rekening", "Rekening", ColumnFormat::Text, 70},
-                            Column{"keterangan", "Keterangan", ColumnFormat::Text, 300},
-                            Column{"rek_name", "Perkiraan", ColumnFormat::Text, 220},
-                            Column{"debet", "Debet", ColumnFormat::Money, 110},
-                            Column{"kredit", "Kredit", ColumnFormat::Money, 110}}) {
+    for (const Column &c :
+         {Column{"tgl_buku", "Tgl. Buku", ColumnFormat::Date, 90}, Column{"bukti", "No Bukti", ColumnFormat::Text, 130},
+          Column{"tgl_bukti", "Tgl Bukti", ColumnFormat::Date, 90}, Column{"jenis", "Jenis", ColumnFormat::Text, 60},
+          Column{"rekening", "Rekening", ColumnFormat::Text, 70},
+          Column{"keterangan", "Keterangan", ColumnFormat::Text, 300},
+          Column{"rek_name", "Perkiraan", ColumnFormat::Text, 220}, Column{"debet", "Debet", ColumnFormat::Money, 110},
+          Column{"kredit", "Kredit", ColumnFormat::Money, 110}}) {
         const QString field = QString::fromLatin1(c.field);
         GridColumn column{.field = field,
                           .title = QString::fromLatin1(c.title),
@@ -245,10 +245,10 @@ void TFDaftarJurnal::refresh()
     const Bookmark current = m_jurnal->isActive() ? m_jurnal->bookmark() : Bookmark();
     const BusyCursor busy;
     // A CALL goes as plain text; its values only through QStr.
-    m_jurnal->setQuery(RequireKoneksi(), QStringLiteral("call gen_jurnal_list(") + QStr(CurrentUnit().kode)
-                                             + QStringLiteral(", ") + QStr(DateToSql(m_dp1->date().addDays(-1)))
-                                             + QStringLiteral(",") + QStr(DateToSql(m_dp2->date().addDays(1)))
-                                             + QStringLiteral(");"));
+    m_jurnal->setQuery(RequireKoneksi(),
+                       QStringLiteral("call gen_jurnal_list(") + QStr(CurrentUnit().kode) + QStringLiteral(", ")
+                           + QStr(DateToSql(m_dp1->date().addDays(-1))) + QStringLiteral(",")
+                           + QStr(DateToSql(m_dp2->date().addDays(1))) + QStringLiteral(");"));
     m_jurnal->open();
     if (!current.isNull())
         m_jurnal->gotoBookmark(current);

@@ -140,8 +140,10 @@ void TFNrcSaldo::buildView()
                        .title = QStringLiteral("Bertambah (Berkurang)"),
                        .format = ColumnFormat::Money,
                        .width = 150});
-    m_grid->addColumn(
-        {.field = QStringLiteral("saldo"), .title = QStringLiteral("Saldo"), .format = ColumnFormat::Money, .width = 130});
+    m_grid->addColumn({.field = QStringLiteral("saldo"),
+                       .title = QStringLiteral("Saldo"),
+                       .format = ColumnFormat::Money,
+                       .width = 130});
     m_grid->setDataSet(m_rows);
     connect(m_grid->view(), &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid())
@@ -181,10 +183,10 @@ void TFNrcSaldo::refresh()
     const BusyCursor busy;
     m_rows->close();  // a refused call leaves the grid empty
     // A CALL goes as plain text; its values only through QStr.
-    m_rows->setQuery(RequireKoneksi(), QStringLiteral("call gen_neraca_saldo(") + QStr(CurrentUnit().kode)
-                                           + QStringLiteral(", ") + QStr(DateToSql(m_dp1->date()))
-                                           + QStringLiteral(", ") + QStr(DateToSql(m_dp2->date()))
-                                           + QStringLiteral(", '');"));
+    m_rows->setQuery(RequireKoneksi(),
+                     QStringLiteral("call gen_neraca_saldo(") + QStr(CurrentUnit().kode) + QStringLiteral(", ")
+                         + QStr(DateToSql(m_dp1->date())) + QStringLiteral(", ") + QStr(DateToSql(m_dp2->date()))
+                         + QStringLiteral(", '');"));
     m_rows->open();
 }
 

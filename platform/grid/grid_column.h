@@ -81,7 +81,8 @@ struct GridColumn
     QList<PickItem> pickList{};          // a closed list of texts stored as codes
     QList<CellButton> buttons{};         // buttons in the cells, from left to right
     bool alwaysShowButtons = false;      // buttons (and the pick list's) in every row, not the current one only
-    CellAlignmentFunction cellAlignment{};  // when set, the alignment of each row's cell
+    // When set, the alignment of each row's cell.
+    CellAlignmentFunction cellAlignment{};
 
     QString key() const { return name.isEmpty() ? field : name; }
 };

@@ -151,8 +151,8 @@ private slots:
         QTest::addColumn<QDate>("fiscalStart");
         QTest::addColumn<QDate>("today");
         QTest::addColumn<QDate>("from");
-        QTest::newRow("before the start: the year before") << QDate(2014, 4, 1) << QDate(2014, 1, 15)
-                                                           << QDate(2013, 4, 1);
+        QTest::newRow("before the start: the year before")
+            << QDate(2014, 4, 1) << QDate(2014, 1, 15) << QDate(2013, 4, 1);
         QTest::newRow("after the start") << QDate(2014, 7, 1) << QDate(2014, 9, 3) << QDate(2014, 7, 1);
         QTest::newRow("on the start") << QDate(2014, 7, 1) << QDate(2014, 7, 1) << QDate(2014, 7, 1);
         QTest::newRow("1 January") << QDate(2014, 1, 1) << QDate(2014, 1, 1) << QDate(2014, 1, 1);
@@ -330,6 +330,9 @@ private slots:
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("gl.pdf"));
         report->exportTo(ReportExportFormat::Pdf, pdf);
+        const QByteArray shots = qgetenv("KV_SCREENSHOT_DIR");
+        if (!shots.isEmpty())
+            QFile::copy(pdf, QString::fromLocal8Bit(shots) + QStringLiteral("/bk_gl_umum.pdf"));
         QProcess pdftotext;
         pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QVERIFY(pdftotext.waitForFinished(20000));

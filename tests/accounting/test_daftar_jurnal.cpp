@@ -76,16 +76,42 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("header keeps its date") << "jurnal" << "tgl_buku" << "10/03/2024" << "10/03/2024";
-        QTest::newRow("header has no amounts") << "JURNAL" << "debet" << "0,00 " << "";
-        QTest::newRow("line text indented") << "detail" << "keterangan" << "Bayar" << "        Bayar";
-        QTest::newRow("line account") << "detail" << "rek_name" << "1.1.1.01.01 : Kas" << "1.1.1.01.01 : Kas";
-        QTest::newRow("line amount") << "detail" << "kredit" << "5,00 " << "5,00 ";
-        QTest::newRow("line has no date") << "detail" << "tgl_buku" << "10/03/2024" << "";
-        QTest::newRow("total label") << "jumlah" << "keterangan" << ""
+        QTest::newRow("header keeps its date") << "jurnal"
+                                               << "tgl_buku"
+                                               << "10/03/2024"
+                                               << "10/03/2024";
+        QTest::newRow("header has no amounts") << "JURNAL"
+                                               << "debet"
+                                               << "0,00 "
+                                               << "";
+        QTest::newRow("line text indented") << "detail"
+                                            << "keterangan"
+                                            << "Bayar"
+                                            << "        Bayar";
+        QTest::newRow("line account") << "detail"
+                                      << "rek_name"
+                                      << "1.1.1.01.01 : Kas"
+                                      << "1.1.1.01.01 : Kas";
+        QTest::newRow("line amount") << "detail"
+                                     << "kredit"
+                                     << "5,00 "
+                                     << "5,00 ";
+        QTest::newRow("line has no date") << "detail"
+                                          << "tgl_buku"
+                                          << "10/03/2024"
+                                          << "";
+        QTest::newRow("total label") << "jumlah"
+                                     << "keterangan"
+                                     << ""
                                      << "Transaksi by: Admin.      Jumlah: ";
-        QTest::newRow("total amount") << "jumlah" << "debet" << "75,00 " << "75,00 ";
-        QTest::newRow("total has no number") << "jumlah" << "bukti" << "BK-1" << "";
+        QTest::newRow("total amount") << "jumlah"
+                                      << "debet"
+                                      << "75,00 "
+                                      << "75,00 ";
+        QTest::newRow("total has no number") << "jumlah"
+                                             << "bukti"
+                                             << "BK-1"
+                                             << "";
     }
     void cellTexts()
     {
@@ -122,8 +148,9 @@ private slots:
         QCOMPARE(loads.count(), 2);  // each date change re-reads
         // Per journal of the day a header, its lines in order and a total; not the days
         // around it, nor another unit's.
-        QCOMPARE(rowsOf(*form.mJurnal()), (QStringList{"jurnal:2", "detail:2", "detail:2", "jumlah:2", "jurnal:3",
-                                                        "detail:3", "detail:3", "detail:3", "jumlah:3"}));
+        QCOMPARE(rowsOf(*form.mJurnal()),
+                 (QStringList{"jurnal:2", "detail:2", "detail:2", "jumlah:2", "jurnal:3", "detail:3", "detail:3",
+                              "detail:3", "jumlah:3"}));
         const DataSet &ds = *form.mJurnal();
         QCOMPARE(ds.valueAt(8, ds.fieldIndex("debet")).toDouble(), 75.0);
         QCOMPARE(ds.valueAt(8, ds.fieldIndex("kredit")).toDouble(), 75.0);
@@ -210,10 +237,12 @@ private slots:
         form.gGL()->setRowSelected(5, true);
         form.action("Action1")->trigger();
         QCOMPARE(answers.count(), boxes);
-        QCOMPARE(rowsOf(*form.mJurnal()), (QStringList{"jurnal:2", "detail:2", "detail:2", "detail:2", "jumlah:2",
-                                                        "jurnal:3", "detail:3", "detail:3", "jumlah:3"}));
+        QCOMPARE(rowsOf(*form.mJurnal()),
+                 (QStringList{"jurnal:2", "detail:2", "detail:2", "detail:2", "jumlah:2", "jurnal:3", "detail:3",
+                              "detail:3", "jumlah:3"}));
         QCOMPARE(value("select keterangan from acc_jurnal where id = 2").toString(), QStringLiteral("Jurnal 3"));
-        QCOMPARE(value("select count(*) from acc_jurnal_detail where kode_jurnal = 2 and uraian like 'Baris 3%'").toInt(),
+        QCOMPARE(value("select count(*) from acc_jurnal_detail where kode_jurnal = 2 and uraian like 'Baris 3%'")
+                     .toInt(),
                  3);
     }
 
