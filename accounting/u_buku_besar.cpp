@@ -41,18 +41,29 @@ namespace {
 constexpr int TreePickDelayMs = 200;
 
 // The ledger lines of every account under the prefix, for the unit and the period (both
-// days included), in booking order. The journal kind's name is taken once per kind, so
-// two journal types that share a code cannot double a line.
+// days included), in booking order, with the running balance: the opening balance plus
+// each line's own-side amount (debet - kredit on a D account, kredit - debet otherwise),
+// summed by a window function in the order asked for, never by user variables, which the
+// server evaluates in storage order. Amounts are summed as exact decimals, so rounding
+// to cents never compounds. The journal kind's name is taken once per kind, so two
+// journal types that share a code cannot double a line; the account's dotted code and
+// name are written here rather than by a function call per line.
 const QString LedgerSql = QStringLiteral(
-    "select j.id, d.id as id_detail, j.tgl_buku, j.tgl_bukti, j.bukti, r.ref, "
-    "coalesce(r.jenis, '') as jenis_ket, format_akun_name(d.rekening) as rekening, "
-    "concat(d.uraian, ', ', coalesce(j.keterangan, '')) as uraian, d.debet, d.kredit, a.tipe "
+    "select row_number() over (order by j.tgl_buku, j.tgl_bukti, j.id, d.id) as no_urut, j.id, d.id as id_detail, "
+    "j.tgl_buku, j.tgl_bukti, j.bukti, r.ref, "
+    "coalesce(r.jenis, '') as jenis_ket, "
+    "left(concat(substr(d.rekening, 1, 1), '.', substr(d.rekening, 2, 1), '.', substr(d.rekening, 3, 1), '.', "
+    "substr(d.rekening, 4, 2), '.', substr(d.rekening, 6, 2), ' : ', a.rekening), 255) as rekening, "
+    "concat(d.uraian, ', ', coalesce(j.keterangan, '')) as uraian, d.debet, d.kredit, a.tipe, "
+    "round(cast(:opening as decimal(24,4)) + sum(cast(if(a.tipe = 'D', d.debet - d.kredit, d.kredit - d.debet) "
+    "as decimal(24,4))) over w, 2) as saldo "
     "from acc_jurnal_detail d "
     "inner join acc_jurnal j on j.id = d.kode_jurnal "
     "inner join sys_akun a on a.kode = d.rekening "
     "left join (select ref, min(jenis) as jenis from ref_jenis_jurnal group by ref) r on r.ref = j.jenis "
     "where d.rekening like concat(:prefix, '%') and j.tgl_buku >= :t1 and j.tgl_buku <= :t2 "
     "and j.unit = :kdunit "
+    "window w as (order by j.tgl_buku, j.tgl_bukti, j.id, d.id rows between unbounded preceding and current row) "
     "order by j.tgl_buku asc, j.tgl_bukti asc, j.id asc, d.id asc");
 
 // The balance on the day before the period, from the unit's book start: the account's
@@ -102,30 +113,6 @@ void defineLedgerFields(DataSet &ds)
 }  // namespace
 
 // ---------------------------------------------------------------- balances and period
-
-double LedgerOwnSideAmount(const LedgerAmount &line)
-{
-    return line.tipe == QLatin1String("D") ? line.debet - line.kredit : line.kredit - line.debet;
-}
-
-QList<double> LedgerRunningBalances(double opening, const QList<LedgerAmount> &lines)
-{
-    QList<double> balances;
-    balances.reserve(lines.size());
-    double running = opening;
-    for (const LedgerAmount &line : lines) {
-        running += LedgerOwnSideAmount(line);
-        balances.append(running);
-    }
-    return balances;
-}
-
-double RoundToCents(double amount)
-{
-    const FixedDecimal rounded = RoundToDecimals(amount, 2);
-    const double value = (rounded.integerDigits + u'.' + rounded.fractionDigits).toDouble();
-    return rounded.negative ? -value : value;
-}
 
 LedgerPeriod FiscalPeriodUpTo(const QDate &fiscalStartThisYear, const QDate &today)
 {
@@ -205,8 +192,6 @@ void TFBukuBesar::buildActions()
     showCoa->setCheckable(true);
     showCoa->setChecked(true);
     connect(showCoa, &QAction::toggled, this, &TFBukuBesar::ShowCOA);
-    connect(addFormAction(QStringLiteral("acDetail"), QStringLiteral("Detail..."), QKeySequence(Qt::CTRL | Qt::Key_D)),
-            &QAction::triggered, this, [this] { RunAction([this] { showDetail(); }); });
     connect(addFormAction(QStringLiteral("Action1"), QStringLiteral("Tukar Urutan Jurnal"),
                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X)),
             &QAction::triggered, this, [this] { RunAction([this] { swapJournals(); }); });
@@ -319,51 +304,47 @@ void TFBukuBesar::buildView()
                              .width = 105,
                              .footer = FooterKind::Text});
     m_ledgerGrid->setDataSet(m_gl);
-    connect(m_ledgerGrid->view(), &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (index.isValid())
-            RunAction([this] { showDetail(); });
-    });
+});
 
-    m_popup = new QMenu(this);
-    m_popup->setObjectName(QStringLiteral("PopupMenu1"));
-    for (const char *name : {"acDetail", "acJurnal", "Action1", "acPrint", "acRefresh", "acDelete"})
-        m_popup->addAction(action(QString::fromLatin1(name)));
-    m_popup->setDefaultAction(action(QStringLiteral("acDetail")));
-    m_ledgerGrid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_ledgerGrid->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { m_popup->popup(m_ledgerGrid->view()->viewport()->mapToGlobal(pos)); });
+m_popup = new QMenu(this);
+m_popup->setObjectName(QStringLiteral("PopupMenu1"));
+for (const char *name : {"acJurnal", "Action1", "acPrint", "acRefresh", "acDelete"})
+    m_popup->addAction(action(QString::fromLatin1(name)));
+m_ledgerGrid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+connect(m_ledgerGrid->view(), &QWidget::customContextMenuRequested, this,
+        [this](const QPoint &pos) { m_popup->popup(m_ledgerGrid->view()->viewport()->mapToGlobal(pos)); });
 
-    auto *periodRow = new QHBoxLayout;
-    periodRow->addWidget(label1);
-    periodRow->addWidget(m_dp1);
-    periodRow->addSpacing(12);
-    periodRow->addWidget(label2);
-    periodRow->addWidget(m_dp2);
-    periodRow->addStretch(1);
-    auto *ledgerLayout = new QVBoxLayout(ledgerPanel);
-    ledgerLayout->setContentsMargins(0, 4, 4, 4);
-    ledgerLayout->addLayout(periodRow);
-    ledgerLayout->addWidget(m_ledgerGrid, 1);
+auto *periodRow = new QHBoxLayout;
+periodRow->addWidget(label1);
+periodRow->addWidget(m_dp1);
+periodRow->addSpacing(12);
+periodRow->addWidget(label2);
+periodRow->addWidget(m_dp2);
+periodRow->addStretch(1);
+auto *ledgerLayout = new QVBoxLayout(ledgerPanel);
+ledgerLayout->setContentsMargins(0, 4, 4, 4);
+ledgerLayout->addLayout(periodRow);
+ledgerLayout->addWidget(m_ledgerGrid, 1);
 
-    m_splitter = new QSplitter(Qt::Horizontal, this);
-    m_splitter->setObjectName(QStringLiteral("Splitter1"));
-    m_splitter->addWidget(m_treePanel);
-    m_splitter->addWidget(ledgerPanel);
-    m_splitter->setStretchFactor(1, 1);
-    m_splitter->setSizes({240, 900});
+m_splitter = new QSplitter(Qt::Horizontal, this);
+m_splitter->setObjectName(QStringLiteral("Splitter1"));
+m_splitter->addWidget(m_treePanel);
+m_splitter->addWidget(ledgerPanel);
+m_splitter->setStretchFactor(1, 1);
+m_splitter->setSizes({240, 900});
 
-    m_toolBar = new QToolBar(this);
-    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const char *name : {"acClose", "acJurnal", "acPrint", "acRefresh", "acShowCOA"})
-        m_toolBar->addAction(action(QString::fromLatin1(name)));
+m_toolBar = new QToolBar(this);
+m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
+m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+for (const char *name : {"acClose", "acJurnal", "acPrint", "acRefresh", "acShowCOA"})
+    m_toolBar->addAction(action(QString::fromLatin1(name)));
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_toolBar);
-    layout->addWidget(m_splitter, 1);
-    setFocusProxy(m_ledgerGrid->view());
+auto *layout = new QVBoxLayout(this);
+layout->setContentsMargins(0, 0, 0, 0);
+layout->setSpacing(0);
+layout->addWidget(m_toolBar);
+layout->addWidget(m_splitter, 1);
+setFocusProxy(m_ledgerGrid->view());
 }
 
 void TFBukuBesar::ShowCOA(bool show)
@@ -488,59 +469,33 @@ void TFBukuBesar::LoadGL(const QString &code, const QDate &from, const QDate &to
 void TFBukuBesar::readLedger()
 {
     const BusyCursor busy;
-    m_opening = 0;
-    DataSet rows;
-    defineLedgerFields(rows);
-    rows.open();
-    // An account whose level owns no digits would match every line: it has no ledger.
-    if (!m_account.isEmpty() && !m_prefix.isEmpty()) {
-        const QString unit = CurrentUnit().kode;
-        DbQuery opening(RequireKoneksi(), OpeningSql);
-        opening.bind(QStringLiteral("prefix"), m_prefix);
-        opening.bind(QStringLiteral("kdunit"), unit);
-        opening.bind(QStringLiteral("t1"), m_from);
-        opening.open();
-        m_opening = opening.value(0).toDouble();
-        opening.close();
-
-        DbQuery lines(RequireKoneksi(), LedgerSql);
-        lines.bind(QStringLiteral("prefix"), m_prefix);
-        lines.bind(QStringLiteral("t1"), m_from);
-        lines.bind(QStringLiteral("t2"), m_to);
-        lines.bind(QStringLiteral("kdunit"), unit);
-        lines.open();
-        const QStringList copied = {QStringLiteral("id"),        QStringLiteral("id_detail"),
-                                    QStringLiteral("tgl_buku"),  QStringLiteral("tgl_bukti"),
-                                    QStringLiteral("bukti"),     QStringLiteral("ref"),
-                                    QStringLiteral("jenis_ket"), QStringLiteral("rekening"),
-                                    QStringLiteral("uraian"),    QStringLiteral("debet"),
-                                    QStringLiteral("kredit"),    QStringLiteral("tipe")};
-        QList<int> from;
-        QList<int> to;
-        for (const QString &name : copied) {
-            from.append(lines.fieldIndex(name));
-            to.append(rows.fieldIndex(name));
-        }
-        const int noUrut = rows.fieldIndex(QStringLiteral("no_urut"));
-        const int saldo = rows.fieldIndex(QStringLiteral("saldo"));
-        const int debet = lines.fieldIndex(QStringLiteral("debet"));
-        const int kredit = lines.fieldIndex(QStringLiteral("kredit"));
-        const int tipe = lines.fieldIndex(QStringLiteral("tipe"));
-        double running = m_opening;  // unrounded; each row shows it rounded to cents
-        int number = 0;
-        for (; !lines.eof(); lines.next()) {
-            running += LedgerOwnSideAmount(
-                {lines.value(tipe).toString(), lines.value(debet).toDouble(), lines.value(kredit).toDouble()});
-            rows.append();
-            rows.setValue(noUrut, ++number);
-            for (int i = 0; i < copied.size(); ++i)
-                rows.setValue(to.at(i), lines.value(from.at(i)));
-            rows.setValue(saldo, RoundToCents(running));
-            rows.post();
-        }
-    }
     const Bookmark current = m_gl->isActive() ? m_gl->bookmark() : Bookmark();
-    m_gl->copyFrom(rows);
+    m_opening = 0;
+    // An account whose level owns no digits would match every line: it has no ledger.
+    if (m_account.isEmpty() || m_prefix.isEmpty()) {
+        if (!m_gl->isActive())
+            m_gl->open();
+        m_gl->emptyTable();
+        emit ledgerLoaded();
+        return;
+    }
+    const QString unit = CurrentUnit().kode;
+    DbQuery opening(RequireKoneksi(), OpeningSql);
+    opening.bind(QStringLiteral("prefix"), m_prefix);
+    opening.bind(QStringLiteral("kdunit"), unit);
+    opening.bind(QStringLiteral("t1"), m_from);
+    opening.open();
+    m_opening = opening.value(0).toDouble();
+    opening.close();
+
+    DbQuery lines(RequireKoneksi(), LedgerSql);
+    lines.bind(QStringLiteral("opening"), m_opening);
+    lines.bind(QStringLiteral("prefix"), m_prefix);
+    lines.bind(QStringLiteral("t1"), m_from);
+    lines.bind(QStringLiteral("t2"), m_to);
+    lines.bind(QStringLiteral("kdunit"), unit);
+    lines.open();
+    m_gl->loadFrom(lines);
     if (!current.isNull())
         m_gl->gotoBookmark(current);
     emit ledgerLoaded();
@@ -551,16 +506,6 @@ void TFBukuBesar::datesChanged()
     m_from = m_dp1->date();
     m_to = m_dp2->date();
     RunAction([this] { LoadGL(m_account, m_from, m_to); });
-}
-
-void TFBukuBesar::showDetail()
-{
-    if (!m_gl->isActive() || m_gl->isEmpty())
-        return;
-    if (m_ledgerGrid->selectedCount() > 1) {
-        ShowInformasi(QStringLiteral("Pilih satu baris saja untuk dilihat detailnya."));
-        return;
-    }
 }
 
 void TFBukuBesar::swapJournals()

@@ -5,12 +5,12 @@
 // account's balance on the day before the period. Beside it an account tree picks
 // another account.
 //
-// The running balance is computed here over the rows as read, never by user variables
-// inside the SELECT (the server evaluates those in storage order, not in the order asked
-// for). Each line moves the balance by the normal side of its own account: debit minus
-// credit for a D account, credit minus debit for a K account, so a credit-side
-// sub-account under a debit-side group moves it its own way. The sum is kept unrounded;
-// each row shows it rounded to cents.
+// The running balance is summed by a window function in that order, never by user
+// variables inside the SELECT (the server evaluates those in storage order, not in the
+// order asked for). Each line moves the balance by the normal side of its own account:
+// debit minus credit for a D account, credit minus debit for a K account, so a
+// credit-side sub-account under a debit-side group moves it its own way. The sum is kept
+// exact; each row shows it rounded to cents.
 //
 // Callers create a window, hide the tree when they hand over the account
 // (ShowCOA(false)), call LoadGL and register it (OpenBukuBesar does all three).
@@ -30,24 +30,6 @@ class QTimer;
 class QToolBar;
 class Report;
 class TDBGridEh;
-
-// A journal line as the running balance sees it.
-struct LedgerAmount
-{
-    QString tipe;  // the normal side of the line's own account: "D" or "K"
-    double debet = 0;
-    double kredit = 0;
-};
-
-// What the line adds to its account's balance: debet - kredit on a D account, kredit -
-// debet otherwise.
-double LedgerOwnSideAmount(const LedgerAmount &line);
-
-// The running balance after each line, from the opening balance, unrounded.
-QList<double> LedgerRunningBalances(double opening, const QList<LedgerAmount> &lines);
-
-// The amount rounded to cents, half away from zero (as the grid and the reports write it).
-double RoundToCents(double amount);
 
 // The period every statement window opens on: from the start of the unit's fiscal year
 // (its start in today's year, or one year earlier when that lies after today) to today.
@@ -95,8 +77,8 @@ public:
     QToolBar *toolBar() const { return m_toolBar; }
     QMenu *popupMenu() const { return m_popup; }
 
-    // The window's actions by name: acClose, acRefresh, acShowCOA, acDetail, Action1,
-    // acPrint, acJurnal, acDelete.
+    // The window's actions by name: acClose, acRefresh, acShowCOA, Action1, acPrint,
+    // acJurnal, acDelete.
     QAction *action(const QString &name) const;
 
     // Re-reads the chart of accounts into the tree, under the current search.
@@ -122,7 +104,6 @@ private:
     void applySearch();
     void pickTreeAccount();
     void datesChanged();
-    void showDetail();
     void swapJournals();
     void print();
     void closeForm();

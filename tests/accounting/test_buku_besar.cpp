@@ -1,4 +1,4 @@
-// The general ledger: the running balance and the default period without a database;
+// The general ledger: the default period without a database;
 // on the database the rows of an account and its sub-accounts in booking order, the
 // opening balance, the balances against get_saldo, the tree and its search, the loads
 // LoadGL makes, swapping two journals, the print with the grid's figures, and the
@@ -111,40 +111,6 @@ class TestBukuBesar : public QObject
 
 private slots:
     // ---------------------------------------------------------------- without a database
-
-    void runningBalances_data()
-    {
-        QTest::addColumn<double>("opening");
-        QTest::addColumn<QList<LedgerAmount>>("lines");
-        QTest::addColumn<QList<double>>("balances");
-        QTest::newRow("no lines") << 100.0 << QList<LedgerAmount>{} << QList<double>{};
-        QTest::newRow("debit side") << 100.0 << QList<LedgerAmount>{{"D", 50, 0}, {"D", 0, 30}}
-                                    << QList<double>{150, 120};
-        QTest::newRow("credit side") << 100.0 << QList<LedgerAmount>{{"K", 0, 50}, {"K", 20, 0}}
-                                     << QList<double>{150, 130};
-        // Each line by its own account: a K sub-account under a D group moves its own way.
-        QTest::newRow("mixed sides") << 0.0 << QList<LedgerAmount>{{"D", 30, 0}, {"K", 0, 30}, {"D", 0, 50}}
-                                     << QList<double>{30, 60, 10};
-    }
-    void runningBalances()
-    {
-        QFETCH(double, opening);
-        QFETCH(QList<LedgerAmount>, lines);
-        QFETCH(QList<double>, balances);
-        QCOMPARE(LedgerRunningBalances(opening, lines), balances);
-    }
-
-    void roundingDoesNotCompound()
-    {
-        // Ten lines of 0.005 add up to 0.05; rounding each running value before adding
-        // the next would give 0.10.
-        const QList<LedgerAmount> lines(10, LedgerAmount{"D", 0.005, 0});
-        const QList<double> balances = LedgerRunningBalances(0, lines);
-        QCOMPARE(RoundToCents(balances.last()), 0.05);
-        QCOMPARE(RoundToCents(balances.first()), 0.01);  // half away from zero
-        QCOMPARE(RoundToCents(-1.005), -1.01);
-        QCOMPARE(RoundToCents(0.1 + 0.2), 0.3);
-    }
 
     void fiscalPeriod_data()
     {
