@@ -304,47 +304,46 @@ void TFBukuBesar::buildView()
                              .width = 105,
                              .footer = FooterKind::Text});
     m_ledgerGrid->setDataSet(m_gl);
-});
 
-m_popup = new QMenu(this);
-m_popup->setObjectName(QStringLiteral("PopupMenu1"));
-for (const char *name : {"acJurnal", "Action1", "acPrint", "acRefresh", "acDelete"})
-    m_popup->addAction(action(QString::fromLatin1(name)));
-m_ledgerGrid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-connect(m_ledgerGrid->view(), &QWidget::customContextMenuRequested, this,
-        [this](const QPoint &pos) { m_popup->popup(m_ledgerGrid->view()->viewport()->mapToGlobal(pos)); });
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("PopupMenu1"));
+    for (const char *name : {"acJurnal", "Action1", "acPrint", "acRefresh", "acDelete"})
+        m_popup->addAction(action(QString::fromLatin1(name)));
+    m_ledgerGrid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_ledgerGrid->view(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_popup->popup(m_ledgerGrid->view()->viewport()->mapToGlobal(pos)); });
 
-auto *periodRow = new QHBoxLayout;
-periodRow->addWidget(label1);
-periodRow->addWidget(m_dp1);
-periodRow->addSpacing(12);
-periodRow->addWidget(label2);
-periodRow->addWidget(m_dp2);
-periodRow->addStretch(1);
-auto *ledgerLayout = new QVBoxLayout(ledgerPanel);
-ledgerLayout->setContentsMargins(0, 4, 4, 4);
-ledgerLayout->addLayout(periodRow);
-ledgerLayout->addWidget(m_ledgerGrid, 1);
+    auto *periodRow = new QHBoxLayout;
+    periodRow->addWidget(label1);
+    periodRow->addWidget(m_dp1);
+    periodRow->addSpacing(12);
+    periodRow->addWidget(label2);
+    periodRow->addWidget(m_dp2);
+    periodRow->addStretch(1);
+    auto *ledgerLayout = new QVBoxLayout(ledgerPanel);
+    ledgerLayout->setContentsMargins(0, 4, 4, 4);
+    ledgerLayout->addLayout(periodRow);
+    ledgerLayout->addWidget(m_ledgerGrid, 1);
 
-m_splitter = new QSplitter(Qt::Horizontal, this);
-m_splitter->setObjectName(QStringLiteral("Splitter1"));
-m_splitter->addWidget(m_treePanel);
-m_splitter->addWidget(ledgerPanel);
-m_splitter->setStretchFactor(1, 1);
-m_splitter->setSizes({240, 900});
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("Splitter1"));
+    m_splitter->addWidget(m_treePanel);
+    m_splitter->addWidget(ledgerPanel);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({240, 900});
 
-m_toolBar = new QToolBar(this);
-m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
-m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-for (const char *name : {"acClose", "acJurnal", "acPrint", "acRefresh", "acShowCOA"})
-    m_toolBar->addAction(action(QString::fromLatin1(name)));
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const char *name : {"acClose", "acJurnal", "acPrint", "acRefresh", "acShowCOA"})
+        m_toolBar->addAction(action(QString::fromLatin1(name)));
 
-auto *layout = new QVBoxLayout(this);
-layout->setContentsMargins(0, 0, 0, 0);
-layout->setSpacing(0);
-layout->addWidget(m_toolBar);
-layout->addWidget(m_splitter, 1);
-setFocusProxy(m_ledgerGrid->view());
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_splitter, 1);
+    setFocusProxy(m_ledgerGrid->view());
 }
 
 void TFBukuBesar::ShowCOA(bool show)
