@@ -1,9 +1,12 @@
 #include "accounting/accounting_menu.h"
 
+#include "accounting/u_buku_besar.h"
+#include "accounting/u_daftar_jurnal.h"
 #include "accounting/u_inv_banks.h"
 #include "accounting/u_jurnal_non_rutin.h"
 #include "accounting/u_new_bayar_listrik.h"
 #include "accounting/u_new_ju.h"
+#include "accounting/u_neraca_saldo_penyesuaian.h"
 #include "accounting/u_ref_bank.h"
 #include "accounting/u_ref_bank_account.h"
 #include "accounting/u_ref_jenis_jrnal.h"
@@ -42,4 +45,7 @@ void RegisterAccountingMenu()
     RegisterMenuHandler(QStringLiteral("Pajak1"), [](QWidget *) {
         OpenJurnalNonRutin(QStringLiteral("PJ"), QStringLiteral("Jurnal Pajak"), QStringLiteral("Ke&pada"));
     });
+    RegisterMenuHandler(QStringLiteral("BukuBesar1"), [](QWidget *) { OpenBukuBesarKas(); });
+    RegisterMenuHandler(QStringLiteral("DaftarJurnal1"), [](QWidget *) { OpenChild<TFDaftarJurnal>(); });
+    RegisterMenuHandler(QStringLiteral("NeracaSaldo1"), [](QWidget *) { OpenChild<TFNrcSaldo>(); });
 }
