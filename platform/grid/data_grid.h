@@ -81,6 +81,7 @@ public:
     int columnIndex(const QString &key) const;  // by key (field or name), case ignored; -1
 
     void setColumnVisible(int column, bool visible);
+    void setColumnTitle(int column, const QString &title);
     bool isColumnVisible(int column) const;
     void setColumnWidth(int column, int width);
     int columnWidth(int column) const;
