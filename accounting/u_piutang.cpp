@@ -194,22 +194,22 @@ void TFPiutang::buildView()
                                 .title = QStringLiteral("Tgl"),
                                 .format = ColumnFormat::Date,
                                 .width = 80});
-    m_statementGrid->addColumn({.field = QStringLiteral("jenis"), .title = QStringLiteral("Jenis"), .width = 60});
+    m_statementGrid->addColumn({.field = QStringLiteral("jenis"), .title = QStringLiteral("Jenis"), .width = 55});
     m_statementGrid->addColumn({.field = QStringLiteral("jenis_jurnal"), .title = QStringLiteral("JUR"), .width = 45});
-    m_statementGrid->addColumn({.field = QStringLiteral("bukti"), .title = QStringLiteral("Bukti"), .width = 110});
+    m_statementGrid->addColumn({.field = QStringLiteral("bukti"), .title = QStringLiteral("Bukti"), .width = 100});
     m_statementGrid->addColumn(
-        {.field = QStringLiteral("keterangan"), .title = QStringLiteral("Keterangan"), .width = 200});
-    m_statementGrid->addColumn({.field = QStringLiteral("uraian"), .title = QStringLiteral("Uraian"), .width = 200});
+        {.field = QStringLiteral("keterangan"), .title = QStringLiteral("Keterangan"), .width = 150});
+    m_statementGrid->addColumn({.field = QStringLiteral("uraian"), .title = QStringLiteral("Uraian"), .width = 160});
     for (const char *field : {"debet", "kredit"})
         m_statementGrid->addColumn({.field = QString::fromLatin1(field),
                                     .title = QString::fromLatin1(field),
                                     .format = ColumnFormat::Money,
-                                    .width = 110,
+                                    .width = 100,
                                     .footer = FooterKind::Sum});
     m_statementGrid->addColumn({.field = QStringLiteral("saldo"),
                                 .title = QStringLiteral("saldo"),
                                 .format = ColumnFormat::Money,
-                                .width = 110});
+                                .width = 100});
     m_statementGrid->addColumn({.field = QStringLiteral("user"), .title = QStringLiteral("user"), .visible = false});
     m_statementGrid->setDataSet(m_statement);
     m_statementMenu = new QMenu(this);
