@@ -61,9 +61,7 @@ void StatementRowLook(int level, DataGrid::RowLook &look)
 {
     switch (level) {
     case 1:
-    case 2:
-        look.bold = true;
-        break;
+    case 2: look.bold = true; break;
     case 100:
     case 300:
     case 400:
@@ -74,8 +72,7 @@ void StatementRowLook(int level, DataGrid::RowLook &look)
         look.bold = true;
         look.background = PaleBlue;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -38,31 +38,33 @@ TFLabaRugi::TFLabaRugi(QWidget *parent)
 
     TDBGridEh *g = grid();
     g->setTitleRowVisible(false);
-    g->addColumn({.field = QStringLiteral("rekening"),
-                  .title = QStringLiteral("Rekening"),
-                  .width = 380,
-                  .cellText = [](const DataSet &dataSet, int row) {
-                      return StatementRowName(levelAt(dataSet, row),
-                                              dataSet.valueAt(row, dataSet.fieldIndex(QStringLiteral("rekening")))
-                                                  .toString());
-                  }});
+    g->addColumn(
+        {.field = QStringLiteral("rekening"),
+         .title = QStringLiteral("Rekening"),
+         .width = 380,
+         .cellText = [](const DataSet &dataSet, int row) {
+             return StatementRowName(levelAt(dataSet, row),
+                                     dataSet.valueAt(row, dataSet.fieldIndex(QStringLiteral("rekening"))).toString());
+         }});
     g->addColumn({.field = QStringLiteral("saldo"),
                   .title = QStringLiteral("Saldo"),
                   .format = ColumnFormat::Money,
                   .width = 140,
                   .footer = FooterKind::Text,
-                  .cellText = [](const DataSet &dataSet, int row) {
-                      return StatementShowsDetailAmount(levelAt(dataSet, row)) ? amountAt(dataSet, row) : QString();
-                  },
+                  .cellText =
+                      [](const DataSet &dataSet, int row) {
+                          return StatementShowsDetailAmount(levelAt(dataSet, row)) ? amountAt(dataSet, row) : QString();
+                      },
                   .name = QStringLiteral("saldo1")});
     g->addColumn({.field = QStringLiteral("saldo"),
                   .title = QStringLiteral("Jumlah"),
                   .format = ColumnFormat::Money,
                   .width = 140,
                   .footer = FooterKind::Text,
-                  .cellText = [](const DataSet &dataSet, int row) {
-                      return StatementShowsTotalAmount(levelAt(dataSet, row)) ? amountAt(dataSet, row) : QString();
-                  },
+                  .cellText =
+                      [](const DataSet &dataSet, int row) {
+                          return StatementShowsTotalAmount(levelAt(dataSet, row)) ? amountAt(dataSet, row) : QString();
+                      },
                   .name = QStringLiteral("saldo2")});
 
     start();

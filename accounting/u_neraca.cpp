@@ -55,14 +55,14 @@ TFNeraca::TFNeraca(QWidget *parent)
     connect(m_ckDual, &QCheckBox::toggled, this, [this] { applyView(); });
 
     TDBGridEh *g = grid();
-    g->addColumn({.field = QStringLiteral("rekening"),
-                  .title = QStringLiteral("Rekening"),
-                  .width = 300,
-                  .cellText = [](const DataSet &dataSet, int row) {
-                      return StatementRowName(levelAt(dataSet, row),
-                                              dataSet.valueAt(row, dataSet.fieldIndex(QStringLiteral("rekening")))
-                                                  .toString());
-                  }});
+    g->addColumn(
+        {.field = QStringLiteral("rekening"),
+         .title = QStringLiteral("Rekening"),
+         .width = 300,
+         .cellText = [](const DataSet &dataSet, int row) {
+             return StatementRowName(levelAt(dataSet, row),
+                                     dataSet.valueAt(row, dataSet.fieldIndex(QStringLiteral("rekening"))).toString());
+         }});
     // Columns 1 and 2 show the earlier balance in the comparison view, else the balance.
     auto shownBalance = [this](const DataSet &dataSet, int row) {
         return numberAt(dataSet, row, isComparison() ? "saldo_lalu" : "saldo");
@@ -75,11 +75,11 @@ TFNeraca::TFNeraca(QWidget *parent)
     });
     addAmountColumn(QStringLiteral("saldo2"), 115, [](const DataSet &dataSet, int row) {
         return StatementShowsDetailAmount(levelAt(dataSet, row)) ? FormatMoney(numberAt(dataSet, row, "saldo"))
-                                                                  : QString();
+                                                                 : QString();
     });
     addAmountColumn(QStringLiteral("jumlah2"), 115, [](const DataSet &dataSet, int row) {
         return StatementShowsTotalAmount(levelAt(dataSet, row)) ? FormatMoney(numberAt(dataSet, row, "saldo"))
-                                                                 : QString();
+                                                                : QString();
     });
     addAmountColumn(QStringLiteral("kenaikan"), 115, [](const DataSet &dataSet, int row) {
         return levelAt(dataSet, row) > 2 ? FormatMoney(numberAt(dataSet, row, "kenaikan")) : QString();
@@ -91,14 +91,10 @@ TFNeraca::TFNeraca(QWidget *parent)
     start();
 }
 
-void TFNeraca::addAmountColumn(const QString &name, int width,
-                               const std::function<QString(const DataSet &, int)> &text)
+void TFNeraca::addAmountColumn(const QString &name, int width, const std::function<QString(const DataSet &, int)> &text)
 {
-    grid()->addColumn({.title = QString(),
-                       .format = ColumnFormat::Money,
-                       .width = width,
-                       .cellText = text,
-                       .name = name});
+    grid()->addColumn(
+        {.title = QString(), .format = ColumnFormat::Money, .width = width, .cellText = text, .name = name});
 }
 
 bool TFNeraca::isComparison() const
@@ -109,9 +105,9 @@ bool TFNeraca::isComparison() const
 void TFNeraca::readRows(bool showEmpty)
 {
     const QString table = StatementWorkTable(CurrentUser().token, QStringLiteral("_tbl_neraca"));
-    const QString call = QStringLiteral("call gen_neraca(%1, %2, %3, %4)")
-                             .arg(QStr(unitCode()), QStr(DateToSql(dp1()->date())), QStr(DateToSql(dp2()->date())),
-                                  QStr(table));
+    const QString call =
+        QStringLiteral("call gen_neraca(%1, %2, %3, %4)")
+            .arg(QStr(unitCode()), QStr(DateToSql(dp1()->date())), QStr(DateToSql(dp2()->date())), QStr(table));
     ReadStatementTable(*rows(), call, table, showEmpty);
 }
 

@@ -29,16 +29,15 @@ const QString CustomerSql = QStringLiteral(
     "select id, category_id, nama, kategori, akun_piutang from vw_customer order by kategori asc, nama asc");
 
 // The customer's lines in booking order; the running balance is added afterwards.
-const QString StatementSql = QStringLiteral(
-    "select v.*, 0e0 as saldo from vw_customer_piutang v "
-    "where v.unit = :kdunit and v.tgl_buku >= :t1 and v.tgl_buku <= :t2 and v.customer_id = :custid "
-    "order by v.tgl_buku, v.id_jurnal, v.id_jurnal_detail");
+const QString StatementSql =
+    QStringLiteral("select v.*, 0e0 as saldo from vw_customer_piutang v "
+                   "where v.unit = :kdunit and v.tgl_buku >= :t1 and v.tgl_buku <= :t2 and v.customer_id = :custid "
+                   "order by v.tgl_buku, v.id_jurnal, v.id_jurnal_detail");
 
 // The same customer's lines from the unit's book start up to the day before the period.
-const QString OpeningSql = QStringLiteral(
-    "select coalesce(sum(v.debet - v.kredit), 0) from vw_customer_piutang v "
-    "where v.unit = :kdunit and v.customer_id = :custid "
-    "and v.tgl_buku >= get_tgl_start(:kdunit) and v.tgl_buku < :t1");
+const QString OpeningSql = QStringLiteral("select coalesce(sum(v.debet - v.kredit), 0) from vw_customer_piutang v "
+                                          "where v.unit = :kdunit and v.customer_id = :custid "
+                                          "and v.tgl_buku >= get_tgl_start(:kdunit) and v.tgl_buku < :t1");
 
 qint64 cents(double amount)
 {
@@ -181,9 +180,8 @@ void TFPiutang::buildView()
     m_customerMenu->setObjectName(QStringLiteral("PopupCustomer"));
     m_customerMenu->addAction(action(QStringLiteral("acRefresh")));
     m_customerGrid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_customerGrid->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        m_customerMenu->popup(m_customerGrid->view()->viewport()->mapToGlobal(pos));
-    });
+    connect(m_customerGrid->view(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_customerMenu->popup(m_customerGrid->view()->viewport()->mapToGlobal(pos)); });
 
     // The statement of the current customer.
     m_statementGrid = new TDBGridEh(this);
@@ -231,9 +229,12 @@ void TFPiutang::buildView()
     // "Piutang Umum" has no data of its own: its grid stays empty.
     m_umumGrid = new TDBGridEh(this);
     m_umumGrid->setObjectName(QStringLiteral("geUmum"));
-    const QList<QPair<const char *, const char *>> umumColumns = {{"nama", "Nama Customer"}, {"alamat", "Alamat"},
-                                                                 {"telepon_1", "Kontak 1"},  {"telepon_2", "Kontak 2"},
-                                                                 {"fax", "Fax"},             {"email", "Email"}};
+    const QList<QPair<const char *, const char *>> umumColumns = {{"nama", "Nama Customer"},
+                                                                  {"alamat", "Alamat"},
+                                                                  {"telepon_1", "Kontak 1"},
+                                                                  {"telepon_2", "Kontak 2"},
+                                                                  {"fax", "Fax"},
+                                                                  {"email", "Email"}};
     for (const auto &[field, title] : umumColumns)
         m_umumGrid->addColumn({.field = QString::fromLatin1(field), .title = QString::fromUtf8(title), .width = 150});
     m_umumGrid->setDataSet(m_umum);

@@ -50,17 +50,17 @@ class TestPiutang : public QObject
 
     int customer(const char *nama, int category, const char *akunPiutang)
     {
-        if (!ExecOn(m_db.connection(), QStringLiteral("insert into ref_customer (category_id, nama, akun_piutang, "
-                                                      "akun_hutang, akun_deposit) values (%1, '%2', '%3', "
-                                                      "'2110201', '2120101')")
-                                           .arg(category)
-                                           .arg(QLatin1String(nama), QLatin1String(akunPiutang))))
+        if (!ExecOn(m_db.connection(),
+                    QStringLiteral("insert into ref_customer (category_id, nama, akun_piutang, "
+                                   "akun_hutang, akun_deposit) values (%1, '%2', '%3', "
+                                   "'2110201', '2120101')")
+                        .arg(category)
+                        .arg(QLatin1String(nama), QLatin1String(akunPiutang))))
             return 0;
         return ValueOn(m_db.connection(), QStringLiteral("select max(id) from ref_customer")).toInt();
     }
     // A receivable journal of the customer: the receivable line and its counter line.
-    void receivable(const char *date, const char *unit, int customerId, double debet, double kredit,
-                    const char *uraian)
+    void receivable(const char *date, const char *unit, int customerId, double debet, double kredit, const char *uraian)
     {
         QVERIFY(ExecOn(m_db.connection(),
                        QStringLiteral("insert into acc_jurnal (tgl_buku, tgl_bukti, bukti, unit, jenis, det_table, "
@@ -71,7 +71,8 @@ class TestPiutang : public QObject
                            .arg(customerId)));
         const qint64 id = ValueOn(m_db.connection(), QStringLiteral("select max(id) from acc_jurnal")).toLongLong();
         const QString akun =
-            ValueOn(m_db.connection(), QStringLiteral("select akun_piutang from ref_customer where id = %1").arg(customerId))
+            ValueOn(m_db.connection(),
+                    QStringLiteral("select akun_piutang from ref_customer where id = %1").arg(customerId))
                 .toString();
         QVERIFY(ExecOn(m_db.connection(),
                        QStringLiteral("insert into acc_jurnal_detail (kode_jurnal, rekening, uraian, debet, kredit) "
@@ -202,10 +203,11 @@ private slots:
         goToCustomer(window, m_andi);
         window.loadStatement();
         QCOMPARE(window.openingBalance(), 700000.0);
-        QCOMPARE(statementRows(window), (QList<QVariantList>{{"2024-01-15", "januari", 1700000},
-                                                             {"2024-02-20", "februari", 1900000},
-                                                             {"2024-02-20", "bayar februari", 1850000},
-                                                             {"2024-03-05", "bayar maret", 1550000}}));
+        QCOMPARE(statementRows(window),
+                 (QList<QVariantList>{{"2024-01-15", "januari", 1700000},
+                                      {"2024-02-20", "februari", 1900000},
+                                      {"2024-02-20", "bayar februari", 1850000},
+                                      {"2024-03-05", "bayar maret", 1550000}}));
         QCOMPARE(window.gePiutang()->footerText(window.gePiutang()->columnIndex(QStringLiteral("debet"))),
                  FormatMoney(1200000));
         QCOMPARE(window.gePiutang()->footerText(window.gePiutang()->columnIndex(QStringLiteral("kredit"))),
@@ -281,15 +283,16 @@ private slots:
         QCOMPARE(statementRows(window),
                  (QList<QVariantList>{{"2024-02-10", "budi", 400000}, {"2024-04-01", "bayar budi", 300000}}));
         QCOMPARE(window.customers()->rowCount(), 5);
-        QVERIFY(ExecOn(m_db.connection(), QStringLiteral("delete from acc_jurnal where det_id = %1 and tgl_buku = "
-                                                         "'2024-04-01'")
-                                              .arg(m_budi)));
+        QVERIFY(ExecOn(m_db.connection(),
+                       QStringLiteral("delete from acc_jurnal where det_id = %1 and tgl_buku = "
+                                      "'2024-04-01'")
+                           .arg(m_budi)));
         QVERIFY(ExecOn(m_db.connection(), QStringLiteral("delete from ref_customer where id = %1").arg(added)));
 
         // On "Piutang Umum" nothing is read.
         window.pages()->setCurrentIndex(1);
-        QVERIFY(ExecOn(m_db.connection(), QStringLiteral("update ref_customer set nama = 'Budi Baru' where id = %1")
-                                              .arg(m_budi)));
+        QVERIFY(ExecOn(m_db.connection(),
+                       QStringLiteral("update ref_customer set nama = 'Budi Baru' where id = %1").arg(m_budi)));
         window.refresh();
         QCOMPARE(window.customers()->value(QStringLiteral("nama")).toString(), QStringLiteral("Budi"));
         QVERIFY(ExecOn(m_db.connection(),

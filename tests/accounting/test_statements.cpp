@@ -90,9 +90,10 @@ class TestStatements : public QObject
 
     void journal(const char *date, const char *unit, const QList<Line> &lines)
     {
-        QVERIFY(ExecOn(m_db.connection(), QStringLiteral("insert into acc_jurnal (tgl_buku, tgl_bukti, unit, jenis) "
-                                                         "values ('%1', '%1', '%2', 'JU0')")
-                                              .arg(QLatin1String(date), QLatin1String(unit))));
+        QVERIFY(ExecOn(m_db.connection(),
+                       QStringLiteral("insert into acc_jurnal (tgl_buku, tgl_bukti, unit, jenis) "
+                                      "values ('%1', '%1', '%2', 'JU0')")
+                           .arg(QLatin1String(date), QLatin1String(unit))));
         const qint64 id = ValueOn(m_db.connection(), QStringLiteral("select max(id) from acc_jurnal")).toLongLong();
         for (const Line &line : lines)
             QVERIFY(ExecOn(m_db.connection(),
@@ -105,8 +106,9 @@ class TestStatements : public QObject
     }
     int workTables()
     {
-        return ValueOn(m_db.connection(), QStringLiteral("select count(*) from information_schema.tables "
-                                                         "where table_schema = database() and table_name like '%tbl%'"))
+        return ValueOn(m_db.connection(),
+                       QStringLiteral("select count(*) from information_schema.tables "
+                                      "where table_schema = database() and table_name like '%tbl%'"))
             .toInt();
     }
     static void setDates(StatementWindow &window, const QDate &from, const QDate &to)
@@ -349,8 +351,9 @@ private slots:
         setDates(window, QDate(2023, 12, 31), QDate(2024, 6, 30));
         QVERIFY(window.rows()->rowCount() > 5);
         QCOMPARE(answers.count(), 0);
-        QCOMPARE(ValueOn(m_db.connection(), QStringLiteral("select group_concat(table_name) from information_schema.tables "
-                                                           "where table_schema = database() and table_name like '%tbl%'"))
+        QCOMPARE(ValueOn(m_db.connection(),
+                         QStringLiteral("select group_concat(table_name) from information_schema.tables "
+                                        "where table_schema = database() and table_name like '%tbl%'"))
                      .toString(),
                  kOtherToken + QStringLiteral("_tbl_neraca"));
         QVERIFY(ExecOn(m_db.connection(), QStringLiteral("drop table `%1_tbl_neraca`").arg(kOtherToken)));
@@ -390,7 +393,8 @@ private slots:
         const QString dualPdf = dir.filePath(QStringLiteral("nr2.pdf"));
         dual.exportTo(ReportExportFormat::Pdf, dualPdf);
         const QString dualText = pdfText(dualPdf);
-        QVERIFY2(dualText.contains(QStringLiteral("Untuk Periode Yang Berakhir Pada 31 Desember 2023 Dan 30 Juni 2024")),
+        QVERIFY2(dualText.contains(
+                     QStringLiteral("Untuk Periode Yang Berakhir Pada 31 Desember 2023 Dan 30 Juni 2024")),
                  qPrintable(dualText));
         // The cash row: both balances and the change, as the grid shows them.
         const int kas = rowNamed(*window.rows(), QStringLiteral("Kas"));
@@ -482,7 +486,8 @@ private slots:
         bool found = false;
         for (const QString &line : text.split(u'\n'))
             found = found
-                || (line.contains(QStringLiteral("Laba (Rugi) Bersih")) && line.contains(FormatMoney(300000).trimmed()));
+                || (line.contains(QStringLiteral("Laba (Rugi) Bersih"))
+                    && line.contains(FormatMoney(300000).trimmed()));
         QVERIFY2(found, qPrintable(text));
     }
 
