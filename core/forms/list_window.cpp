@@ -155,6 +155,7 @@ QAction *ListWindow::addListAction(const QString &caption, const QKeySequence &s
                                    int places)
 {
     auto *action = new QAction(caption, this);
+    action->setIconText(caption);  // the tool bar shows "Kategori..." whole, dots included
     action->setShortcut(shortcut);
     // Several lists are open side by side in the main window: a key acts on the list
     // that holds the focus.
@@ -180,12 +181,15 @@ void ListWindow::addSeparator(int places)
 QAction *ListWindow::addCloseAction()
 {
     // In the main window the list sits in a sub-window, which must close with it (closing
-    // only the list would leave an empty frame behind).
+    // only the list would leave an empty frame behind); shown as a picker it sits in a
+    // dialog, which closes instead.
     return addListAction(
         QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_F4),
         [this] {
             if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
                 frame->close();
+            else if (window() != this)
+                window()->close();
             else
                 close();
         },

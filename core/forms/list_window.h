@@ -107,7 +107,8 @@ protected:
     QAction *addListAction(const QString &caption, const QKeySequence &shortcut, std::function<void()> handler,
                            int places = ToolBarAndPopup);
     void addSeparator(int places = ToolBarAndPopup);
-    // The usual ones: "Close" (Ctrl+F4, tool bar only), "Refresh" (F5), "Delete"
+    // The usual ones: "Close" (Ctrl+F4, tool bar only; closes the sub-window or dialog
+    // that holds the list), "Refresh" (F5), "Delete"
     // (Ctrl+Del: deletes the selected rows of the table by its key column, then refreshes).
     QAction *addCloseAction();
     QAction *addRefreshAction();

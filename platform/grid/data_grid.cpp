@@ -207,6 +207,12 @@ int DataGrid::columnIndex(const QString &key) const
     return -1;
 }
 
+void DataGrid::setColumnTitle(int column, const QString &title)
+{
+    m_columns[column].title = title;
+    emit m_model->headerDataChanged(Qt::Horizontal, column, column);
+}
+
 void DataGrid::setColumnVisible(int column, bool visible)
 {
     m_columns[column].visible = visible;

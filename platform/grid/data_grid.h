@@ -80,6 +80,7 @@ public:
     const GridColumn &column(int index) const { return m_columns.at(index); }
     int columnIndex(const QString &key) const;  // by key (field or name), case ignored; -1
 
+    void setColumnTitle(int column, const QString &title);
     void setColumnVisible(int column, bool visible);
     void setColumnTitle(int column, const QString &title);
     bool isColumnVisible(int column) const;

@@ -1,0 +1,75 @@
+#include "ticketing/partner_dialog.h"
+
+#include "accounting/u_sys_akun.h"
+#include "core/messages.h"
+#include "platform/data/error_text.h"
+#include "platform/widgets/action_boundary.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPushButton>
+
+namespace {
+Q_LOGGING_CATEGORY(partnerLog, "kv.error")
+}  // namespace
+
+PartnerDialog::PartnerDialog(QWidget *parent)
+    : TagDialog(parent)
+{
+}
+
+bool PartnerDialog::finishSave(const std::function<void()> &write)
+{
+    try {
+        write();
+    } catch (const std::exception &error) {
+        // The dialog's own text for the user; why it failed goes to the log.
+        qCWarning(partnerLog).noquote() << windowTitle() << "failed:" << UserErrorText(error);
+        ShowError(QStringLiteral("Error. Data supplier gagal disimpan."));
+        return false;
+    }
+    ShowInformasi(QStringLiteral("Data supplier telah disimpan."));
+    done(TagAccepted);
+    return true;
+}
+
+void PartnerDialog::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !qobject_cast<QPushButton *>(focusWidget())) {
+        focusNextChild();
+        return;
+    }
+    TagDialog::keyPressEvent(event);
+}
+
+QLabel *PartnerDialog::makeAccountWarning()
+{
+    auto *note =
+        new QLabel(QStringLiteral("* Warning! Harap perhatikan isi jurnal/transaksi sebelum mengubah akun."), this);
+    note->setObjectName(QStringLiteral("lbWarning"));
+    note->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    note->setWordWrap(true);
+    return note;
+}
+
+QPushButton *PartnerDialog::makeDaftarAkunButton()
+{
+    auto *button = new QPushButton(QStringLiteral("Daftar Akun..."), this);
+    button->setObjectName(QStringLiteral("btnDaftarAkun"));
+    connect(button, &QPushButton::clicked, this, [this] { RunAction([this] { ShowSysAkunModal(this); }); });
+    return button;
+}
+
+bool PartnerDialog::confirmClear()
+{
+    return ShowKonfirmasi(QStringLiteral("Kosongkan form?")) != mrTidak;
+}
+
+QLabel *BuddyLabel(const QString &text, QWidget *field, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setBuddy(field);
+    return label;
+}

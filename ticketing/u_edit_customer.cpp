@@ -1,0 +1,234 @@
+#include "ticketing/u_edit_customer.h"
+
+#include "core/controls/buttoned_edit.h"
+#include "core/controls/plain_edit.h"
+#include "core/messages.h"
+#include "core/sql_utils.h"
+#include "core/text_utils.h"
+#include "platform/data/table_writer.h"
+#include "platform/widgets/action_boundary.h"
+#include "ticketing/partner_lookups.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+// The widths of the ref_customer columns the dialog writes.
+constexpr int NamaSize = 150;
+constexpr int AlamatSize = 255;
+constexpr int TeleponSize = 45;
+constexpr int EmailSize = 75;
+constexpr int AkunSize = 7;
+
+// The named account group each account edit chooses under.
+const char *const PrefixDeposit = "PREFIX_JAMINAN_PENJUALAN";
+const char *const PrefixPiutang = "PREFIX_PIUTANG_CUSTOMER";
+const char *const PrefixHutang = "PREFIX_HUTANG_USAHA_CUSTOMER";
+
+TEdit *textEdit(const char *name, int maxLength, QWidget *parent)
+{
+    auto *edit = new TEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setMaxLength(maxLength);
+    return edit;
+}
+
+}  // namespace
+
+TFEditCustomer::TFEditCustomer(QWidget *parent)
+    : PartnerDialog(parent)
+{
+    setObjectName(QStringLiteral("FEditCustomer"));
+    setWindowTitle(QStringLiteral("Tambah Customer"));
+
+    m_daftarAkun = makeDaftarAkunButton();
+    m_save = new QPushButton(QStringLiteral("Save"), this);
+    m_save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_clear = new QPushButton(QStringLiteral("Clear"), this);
+    m_clear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    m_close = new QPushButton(QStringLiteral("Close"), this);
+    connect(m_save, &QPushButton::clicked, this, [this] { RunAction([this] { saveClicked(); }); });
+    connect(m_clear, &QPushButton::clicked, this, &TFEditCustomer::clearClicked);
+    connect(m_close, &QPushButton::clicked, this, &TFEditCustomer::cancelClicked);
+
+    layOut({buildFields()}, {m_daftarAkun}, {m_save, m_clear, m_close});
+    resize(560, sizeHint().height());
+    fillCategories();
+}
+
+QWidget *TFEditCustomer::buildFields()
+{
+    auto *fields = new QWidget(this);
+
+    eNama = new TButtonedEdit(fields);  // its lookup does nothing
+    eNama->setObjectName(QStringLiteral("eNama"));
+    eNama->setMaxLength(NamaSize);
+    eNama->SetACEnabled(false);
+    cbCat = new QComboBox(fields);
+    cbCat->setObjectName(QStringLiteral("cbCat"));
+    eAlamat = textEdit("eAlamat", AlamatSize, fields);
+    eTelp1 = textEdit("eTelp1", TeleponSize, fields);
+    eTelp2 = textEdit("eTelp2", TeleponSize, fields);
+    eFax = textEdit("eFax", TeleponSize, fields);
+    eEmail = textEdit("eEmail", EmailSize, fields);
+
+    auto accountEdit = [this, fields](const char *name, const char *prefix) {
+        auto *edit = new TButtonedEdit(fields);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setReadOnly(true);
+        edit->SetACEnabled(false);
+        edit->setProperty("prefix", QString::fromLatin1(prefix));
+        edit->rightButton()->setText(QStringLiteral("Pilih Rekening"));
+        edit->OnRightButtonClick = [this](TButtonedEdit *sender) {
+            RunAction([this, sender] { pickAccount(sender); });
+        };
+        return edit;
+    };
+    eAKunDeposit = accountEdit("eAKunDeposit", PrefixDeposit);
+    eAkunPiutang = accountEdit("eAkunPiutang", PrefixPiutang);
+    eAkunHutang = accountEdit("eAkunHutang", PrefixHutang);
+
+    auto *phones = new QHBoxLayout;
+    phones->setContentsMargins(0, 0, 0, 0);
+    phones->addWidget(eTelp1);
+    phones->addWidget(eTelp2);
+
+    auto *grid = new QGridLayout(fields);
+    grid->setContentsMargins(0, 0, 0, 0);
+    int row = 0;
+    auto addRow = [&](const QString &caption, QWidget *field) {
+        grid->addWidget(BuddyLabel(caption, field, fields), row, 0);
+        grid->addWidget(field, row++, 1);
+    };
+    addRow(QStringLiteral("Nama Customer"), eNama);
+    addRow(QStringLiteral("Kategori"), cbCat);
+    addRow(QStringLiteral("Alamat"), eAlamat);
+    grid->addWidget(BuddyLabel(QStringLiteral("Telp. 1/Telp. 2"), eTelp1, fields), row, 0);
+    grid->addLayout(phones, row++, 1);
+    addRow(QStringLiteral("Fax."), eFax);
+    addRow(QStringLiteral("E-Mail"), eEmail);
+    addRow(QStringLiteral("Akun Deposit"), eAKunDeposit);
+    addRow(QStringLiteral("Akun Piutang"), eAkunPiutang);
+    addRow(QStringLiteral("Akun Hutang"), eAkunHutang);
+    grid->addWidget(makeAccountWarning(), row++, 1);
+    grid->setColumnStretch(1, 1);
+    return fields;
+}
+
+void TFEditCustomer::fillCategories()
+{
+    cbCat->clear();
+    DbQuery query(RequireKoneksi(),
+                  QStringLiteral("select id, kategori from ref_category_customer "
+                                 "order by kategori asc"));
+    for (query.open(); !query.eof(); query.next())
+        cbCat->addItem(query.value(1).toString(), query.value(0).toInt());
+    cbCat->setCurrentIndex(-1);
+}
+
+void TFEditCustomer::prepareAdd()
+{
+    m_mode = ModeAdd;
+    m_id = 0;
+    setWindowTitle(QStringLiteral("Tambah Customer"));
+}
+
+void TFEditCustomer::prepareEdit(int customerId)
+{
+    m_mode = ModeEdit;
+    m_id = customerId;
+    setWindowTitle(QStringLiteral("Edit Customer"));
+    DbQuery query(RequireKoneksi(), QStringLiteral("select * from vw_customer where id = :id"));
+    query.bind(QStringLiteral("id"), customerId);
+    query.open();
+    if (query.eof())
+        return;
+    auto text = [&query](const char *field) { return query.value(QString::fromLatin1(field)).toString(); };
+    eNama->setText(text("nama"));
+    eAlamat->setText(text("alamat"));
+    eTelp1->setText(text("telepon_1"));
+    eTelp2->setText(text("telepon_2"));
+    eFax->setText(text("fax"));
+    eEmail->setText(text("email"));
+    eAkunPiutang->setText(text("rek_piutang"));
+    eAkunPiutang->DataText = text("akun_piutang");
+    eAkunHutang->setText(text("rek_hutang"));
+    eAkunHutang->DataText = text("akun_hutang");
+    eAKunDeposit->setText(text("rek_deposit"));
+    eAKunDeposit->DataText = text("akun_deposit");
+    cbCat->setCurrentIndex(cbCat->findData(query.value(QStringLiteral("category_id")).toInt()));
+}
+
+void TFEditCustomer::pickAccount(TButtonedEdit *edit)
+{
+    QString kode;
+    QString akun;
+    if (!PilihAkunPeran(edit->property("prefix").toString(), kode, akun, this))
+        return;
+    edit->DataText = kode;
+    edit->setText(akun);
+}
+
+bool TFEditCustomer::saveClicked()
+{
+    if (eNama->CheckKosong() || eAKunDeposit->CheckKosong() || eAkunPiutang->CheckKosong()
+        || eAkunHutang->CheckKosong())
+        return false;
+    if (cbCat->currentData().toInt() == 0) {
+        ShowPeringatan(QStringLiteral("Kategori masih kosong!"));
+        cbCat->setFocus();
+        return false;
+    }
+    return finishSave([this] { write(); });
+}
+
+void TFEditCustomer::write()
+{
+    const ColumnValues values = {
+        {QStringLiteral("category_id"), cbCat->currentData().toInt()},
+        {QStringLiteral("nama"), CutText(eNama->text(), NamaSize)},
+        {QStringLiteral("alamat"), CutText(eAlamat->text(), AlamatSize)},
+        {QStringLiteral("telepon_1"), CutText(eTelp1->text(), TeleponSize)},
+        {QStringLiteral("telepon_2"), CutText(eTelp2->text(), TeleponSize)},
+        {QStringLiteral("fax"), CutText(eFax->text(), TeleponSize)},
+        {QStringLiteral("email"), CutText(eEmail->text(), EmailSize)},
+        {QStringLiteral("akun_piutang"), CutText(eAkunPiutang->DataText, AkunSize)},
+        {QStringLiteral("akun_hutang"), CutText(eAkunHutang->DataText, AkunSize)},
+        {QStringLiteral("akun_deposit"), CutText(eAKunDeposit->DataText, AkunSize)},
+    };
+    TableWriter customers(RequireKoneksi(), QStringLiteral("ref_customer"));
+    if (m_mode == ModeEdit) {
+        // A customer that another user deleted meanwhile matches no row: that throws.
+        customers.update(values, {{QStringLiteral("id"), m_id}});
+    } else {
+        m_id = 0;
+        m_id = int(customers.insert(values));
+    }
+}
+
+void TFEditCustomer::clearClicked()
+{
+    if (!confirmClear())
+        return;
+    for (DataLineEdit *edit : findChildren<DataLineEdit *>())
+        edit->Clear();
+    eNama->FocusAndSelect();
+}
+
+int AddCustomer(QWidget *parent)
+{
+    TFEditCustomer dialog(parent);
+    dialog.prepareAdd();
+    return ExecModal(dialog) == TagAccepted ? dialog.customerId() : 0;
+}
+
+bool EditCustomer(int customerId, QWidget *parent)
+{
+    TFEditCustomer dialog(parent);
+    dialog.prepareEdit(customerId);
+    return ExecModal(dialog) == TagAccepted;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// TFEditCustomer (window name "FEditCustomer"), the dialog of one customer: its name,
+// category, address, phones, fax and e-mail, and its three accounts (deposit, receivable,
+// payable), each chosen from the level-5 accounts under its named account group.
+//
+// "Save" checks, in this order, and stops at the first failure: the name, the deposit,
+// receivable and payable accounts (each flagged "KOSONG!"), then the category ("Kategori
+// masih kosong!"). It then updates the customer (edit) or inserts it (add), with bound
+// values. A save that fails, also one whose customer another user deleted meanwhile,
+// shows "Error. Data supplier gagal disimpan." and keeps the dialog open with the input;
+// the server's message goes to the program's log. "Clear" empties every field but the
+// category after asking. "Daftar Akun..." shows the chart of accounts. Enter moves to
+// the next field like Tab, except on the buttons, where it presses them.
+
+#include "ticketing/partner_dialog.h"
+
+class QComboBox;
+class QPushButton;
+class TButtonedEdit;
+class TEdit;
+
+class TFEditCustomer : public PartnerDialog
+{
+    Q_OBJECT
+public:
+    enum Mode { ModeEdit = 6, ModeAdd = 7 };
+
+    explicit TFEditCustomer(QWidget *parent = nullptr);
+
+    void prepareAdd();
+    // Loads the customer; when it is not (any more) stored the dialog stays empty.
+    void prepareEdit(int customerId);
+
+    int mode() const { return m_mode; }
+    int customerId() const { return m_id; }
+
+    // "Save": true when the customer was written (the dialog then closes with 1).
+    bool saveClicked();
+    void clearClicked();
+    void daftarAkunClicked();
+    // The account lookup of one of the three account edits.
+    void pickAccount(TButtonedEdit *edit);
+
+    TButtonedEdit *namaEdit() const { return eNama; }
+    QComboBox *categoryBox() const { return cbCat; }
+    TEdit *alamatEdit() const { return eAlamat; }
+    TEdit *telp1Edit() const { return eTelp1; }
+    TEdit *telp2Edit() const { return eTelp2; }
+    TEdit *faxEdit() const { return eFax; }
+    TEdit *emailEdit() const { return eEmail; }
+    TButtonedEdit *depositEdit() const { return eAKunDeposit; }
+    TButtonedEdit *piutangEdit() const { return eAkunPiutang; }
+    TButtonedEdit *hutangEdit() const { return eAkunHutang; }
+    QPushButton *saveButton() const { return m_save; }
+    QPushButton *clearButton() const { return m_clear; }
+    QPushButton *closeButton() const { return m_close; }
+
+private:
+    QWidget *buildFields();
+    void fillCategories();
+    void write();
+
+    int m_mode = ModeAdd;
+    int m_id = 0;
+
+    TButtonedEdit *eNama = nullptr;
+    QComboBox *cbCat = nullptr;
+    TEdit *eAlamat = nullptr;
+    TEdit *eTelp1 = nullptr;
+    TEdit *eTelp2 = nullptr;
+    TEdit *eFax = nullptr;
+    TEdit *eEmail = nullptr;
+    TButtonedEdit *eAKunDeposit = nullptr;
+    TButtonedEdit *eAkunPiutang = nullptr;
+    TButtonedEdit *eAkunHutang = nullptr;
+    QPushButton *m_daftarAkun = nullptr;
+    QPushButton *m_save = nullptr;
+    QPushButton *m_clear = nullptr;
+    QPushButton *m_close = nullptr;
+};
+
+// "Tambah Customer": the new customer's id when it was saved, else 0.
+int AddCustomer(QWidget *parent = nullptr);
+// "Edit Customer": true when the customer was saved.
+bool EditCustomer(int customerId, QWidget *parent = nullptr);

@@ -1,0 +1,469 @@
+#include "ticketing/u_topup_saldo_maskapai.h"
+
+#include "core/akun.h"
+#include "core/controls/buttoned_edit.h"
+#include "core/dialogs/u_pilih_akun.h"
+#include "core/dialogs/u_select_kode_name.h"
+#include "core/forms/validation_list.h"
+#include "core/jurnal.h"
+#include "core/main_frame.h"
+#include "core/messages.h"
+#include "core/number_format.h"
+#include "core/sql_utils.h"
+#include "core/text_utils.h"
+#include "core/trans_num.h"
+#include "platform/login/user_control.h"
+#include "platform/widgets/action_boundary.h"
+#include "platform/widgets/modal_dialog.h"
+#include "platform/widgets/number_edit.h"
+#include "session/session_state.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+Q_LOGGING_CATEGORY(topupLog, "kv.topup")
+
+const QString SeriesName = QStringLiteral("Topup Saldo");
+const QString SeriesPrefix = QStringLiteral("KTS");
+const QString AmountRefused = QStringLiteral("Jumlah tidak boleh nol/minus!");
+
+// The balance of an account in the unit from its book start to today, as every box of
+// the window shows it. :unit and :today are bound by the caller.
+const QString SaldoExpression = QStringLiteral("get_saldo(%1, :unit, get_tgl_start(:unit), :today)");
+
+QString AgentSql(const QString &condition)
+{
+    return QStringLiteral("select r.id, r.id_maskapai, r.iata, r.nama as agen, r.nama_maskapai, r.akun_deposit, ")
+        + SaldoExpression.arg(QStringLiteral("r.akun_deposit")) + QStringLiteral(" as saldo from vw_supplier r ")
+        + condition;
+}
+
+SqlParams UnitParams()
+{
+    return {{QStringLiteral("unit"), CurrentUnit().kode}, {QStringLiteral("today"), QDate::currentDate()}};
+}
+
+qint64 Cents(double amount)
+{
+    return std::llround(amount * 100.0);
+}
+
+// A code the journal can post to: an existing account of level 5.
+bool IsPostingAccount(const QString &kode)
+{
+    if (kode.size() != TAkun::KodeSize)
+        return false;
+    TAkun akun;
+    LoadAkun(akun, kode);
+    return akun.id > 0 && akun.level == 5;
+}
+
+void SetAccount(TButtonedEdit *edit, const QString &kode, const QString &description)
+{
+    edit->DataText = kode;
+    edit->setText(TopupAccountText(kode, description));
+}
+
+NumberEdit *NewAmountEdit(QWidget *parent, const QString &name, bool readOnly)
+{
+    auto *edit = new NumberEdit(parent);
+    edit->setObjectName(name);
+    edit->setDecimals(2);
+    edit->setDisplayFormatter(FormatMoney);
+    edit->setReadOnly(readOnly);
+    if (readOnly)
+        edit->setFocusPolicy(Qt::NoFocus);
+    return edit;
+}
+
+TButtonedEdit *NewLookupEdit(QWidget *parent, const QString &name, const QString &hint)
+{
+    auto *edit = new TButtonedEdit(parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    edit->SetACEnabled(false);
+    edit->rightButton()->setText(hint);
+    edit->rightButton()->setToolTip(hint);
+    return edit;
+}
+
+}  // namespace
+
+QString TopupAccountText(const QString &kode, const QString &description)
+{
+    return FormatKodeAkun(kode) + u':' + description;
+}
+
+QString TopupAccountDescription(const QString &text)
+{
+    const int colon = text.indexOf(u':');
+    return colon < 0 ? QString() : text.mid(colon + 1);
+}
+
+double TopupSaldoOfText(const QString &text)
+{
+    QString plain = text.trimmed();
+    plain.replace(u',', u'.');
+    bool ok = false;
+    const double value = plain.toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0;
+}
+
+TFTopupSaldo::TFTopupSaldo(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FTopupSaldo"));
+    setWindowTitle(QStringLiteral("Topup Saldo Deposit"));
+    buildWidgets();
+    m_dtBukti->setDate(QDate::currentDate());
+    m_dtBukti->setFocus();
+}
+
+void TFTopupSaldo::buildWidgets()
+{
+    m_dtBukti = new QDateEdit(this);
+    m_dtBukti->setObjectName(QStringLiteral("dtBukti"));
+    m_dtBukti->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    m_dtBukti->setCalendarPopup(true);
+    m_eBukti = NewLookupEdit(this, QStringLiteral("eBukti"), QStringLiteral("Nomor Bukti Baru"));
+    m_eBukti->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { newBukti(); }); };
+    m_eDst = NewLookupEdit(this, QStringLiteral("eDst"), QStringLiteral("Pilih Maskapai"));
+    m_eDst->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pilihMaskapai(); }); };
+    m_eSaldoDst = NewAmountEdit(this, QStringLiteral("eSaldoDst"), true);
+    m_eSrc = NewLookupEdit(this, QStringLiteral("eSrc"), QStringLiteral("Pilih Sumber Dana"));
+    m_eSrc->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pilihSumberDana(); }); };
+    m_eSaldoSrc = NewAmountEdit(this, QStringLiteral("eSaldoSrc"), true);
+    m_eJUmlah = NewAmountEdit(this, QStringLiteral("eJUmlah"), false);
+    m_eAdmin = NewLookupEdit(this, QStringLiteral("eAdmin"), QStringLiteral("Pilih Perkiraan Biaya Bank"));
+    m_eAdmin->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pilihAdmin(); }); };
+    m_eJumlahAdmin = NewAmountEdit(this, QStringLiteral("eJumlahAdmin"), false);
+    m_eJumlahAdmin->setAccessibleName(QStringLiteral("Jumlah Biaya Administrasi Bank"));
+
+    auto *grid = new QGridLayout;
+    int row = 0;
+    auto addRow = [&](const QString &caption, QWidget *field, QWidget *extra = nullptr) {
+        auto *label = new QLabel(caption, this);
+        label->setBuddy(field);
+        grid->addWidget(label, row, 0);
+        if (extra) {
+            grid->addWidget(field, row, 1);
+            grid->addWidget(extra, row, 2);
+        } else {
+            grid->addWidget(field, row, 1, 1, 2);
+        }
+        ++row;
+    };
+    addRow(QStringLiteral("Tanggal &Topup"), m_dtBukti);
+    addRow(QStringLiteral("B&ukti"), m_eBukti);
+    addRow(QStringLiteral("&Maskapai:"), m_eDst);
+    addRow(QStringLiteral("Saldo:"), m_eSaldoDst);
+    addRow(QStringLiteral("&Sumber Dana:"), m_eSrc);
+    addRow(QStringLiteral("Saldo:"), m_eSaldoSrc);
+    addRow(QStringLiteral("&Jumlah:"), m_eJUmlah);
+    addRow(QStringLiteral("Biaya &Administrasi Bank"), m_eAdmin, m_eJumlahAdmin);
+    grid->setColumnStretch(1, 3);
+    grid->setColumnStretch(2, 1);
+    grid->setColumnMinimumWidth(1, 320);
+
+    m_transferButton = new QPushButton(QStringLiteral("&Transfer"), this);
+    m_transferButton->setDefault(true);
+    m_batalButton = new QPushButton(QStringLiteral("Batal"), this);
+    connect(m_transferButton, &QPushButton::clicked, this, [this] { RunAction([this] { transferClicked(); }); });
+    connect(m_batalButton, &QPushButton::clicked, this, &TFTopupSaldo::closeForm);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_transferButton);
+    buttons->addWidget(m_batalButton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    // Enter anywhere in the window transfers and Esc closes it, in a child window as in
+    // the dialog.
+    for (const QKeySequence &key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto *shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, m_transferButton, &QPushButton::click);
+    }
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &TFTopupSaldo::closeForm);
+
+    setTabOrder(m_dtBukti, m_eBukti);
+    setTabOrder(m_eBukti, m_eDst);
+    setTabOrder(m_eDst, m_eSrc);
+    setTabOrder(m_eSrc, m_eJUmlah);
+    setTabOrder(m_eJUmlah, m_eAdmin);
+    setTabOrder(m_eAdmin, m_eJumlahAdmin);
+    setTabOrder(m_eJumlahAdmin, m_transferButton);
+    setTabOrder(m_transferButton, m_batalButton);
+}
+
+QString TFTopupSaldo::kodeMaskapai() const
+{
+    return m_eDst->DataText;
+}
+
+QString TFTopupSaldo::kodeSumberDana() const
+{
+    return m_eSrc->DataText;
+}
+
+QString TFTopupSaldo::kodeAdmin() const
+{
+    return m_eAdmin->DataText;
+}
+
+void TFTopupSaldo::newBukti()
+{
+    m_eBukti->setText(GenTransNum(CurrentUnit().kode, SeriesName, SeriesPrefix, true));
+}
+
+void TFTopupSaldo::loadSupplier(qint64 supplierId)
+{
+    if (supplierId <= 0)
+        return;
+    try {
+        DbQuery query(RequireKoneksi(), AgentSql(QStringLiteral("where r.id = :id")));
+        query.bind(QStringLiteral("id"), supplierId);
+        for (const auto &[name, value] : UnitParams())
+            query.bind(name, value);
+        query.open();
+        if (query.eof())
+            return;
+        SetAccount(m_eDst, query.value(QStringLiteral("akun_deposit")).toString(),
+                   query.value(QStringLiteral("iata")).toString() + u' '
+                       + query.value(QStringLiteral("agen")).toString());
+        m_eSaldoDst->setValue(query.value(QStringLiteral("saldo")).toDouble());
+    } catch (const std::exception &error) {
+        // The window opens without the agent; the user picks it from the list.
+        qCWarning(topupLog).noquote() << "agent of supplier" << supplierId << "not read:" << error.what();
+        m_eDst->Clear();
+        m_eSaldoDst->setValue(0);
+    }
+}
+
+void TFTopupSaldo::pilihMaskapai()
+{
+    SelectKodeNameOptions lookup;
+    lookup.sql = AgentSql(QStringLiteral("where r.tipe = 'S' and r.id_maskapai > 0 and upper(r.negara) = 'ID' "
+                                         "order by r.iata asc, r.nama asc"));
+    lookup.params = UnitParams();
+    lookup.displayFields = {QStringLiteral("iata"), QStringLiteral("agen"), QStringLiteral("saldo")};
+    lookup.titles = {QStringLiteral("Kode IATA"), QStringLiteral("Agen"), QStringLiteral("Saldo")};
+    lookup.widths = {80, 180, 110};
+    lookup.returnFields = {QStringLiteral("akun_deposit"), QStringLiteral("iata"), QStringLiteral("agen"),
+                           QStringLiteral("saldo")};
+    QStringList chosen;
+    if (SelectKodeName(lookup, chosen, this) && chosen.size() == 4) {
+        SetAccount(m_eDst, chosen.at(0), chosen.at(1) + u' ' + chosen.at(2));
+        m_eSaldoDst->setValue(TopupSaldoOfText(chosen.at(3)));
+    }
+    m_eDst->FocusAndSelect();
+}
+
+void TFTopupSaldo::pilihSumberDana()
+{
+    SelectKodeNameOptions lookup;
+    lookup.sql = QStringLiteral("select *, ") + SaldoExpression.arg(QStringLiteral("akun"))
+        + QStringLiteral(" as saldo from vw_bank_account");
+    lookup.params = UnitParams();
+    lookup.displayFields = {QStringLiteral("nama_bank"), QStringLiteral("no_rek"), QStringLiteral("nama"),
+                            QStringLiteral("saldo")};
+    lookup.titles = {QStringLiteral("Bank"), QStringLiteral("No. Rek."), QStringLiteral("Atas Nama"),
+                     QStringLiteral("Saldo")};
+    lookup.widths = {120, 120, 120, 110};
+    lookup.returnFields = {QStringLiteral("akun"), QStringLiteral("nama_bank"), QStringLiteral("no_rek"),
+                           QStringLiteral("saldo")};
+    QStringList chosen;
+    if (SelectKodeName(lookup, chosen, this) && chosen.size() == 4) {
+        SetAccount(m_eSrc, chosen.at(0), chosen.at(1) + QStringLiteral(" No. Rek.: ") + chosen.at(2));
+        m_eSaldoSrc->setValue(TopupSaldoOfText(chosen.at(3)));
+    }
+    m_eSrc->FocusAndSelect();
+}
+
+void TFTopupSaldo::pilihAdmin()
+{
+    TAkun akun;
+    PilihAkun(QStringLiteral("723"), akun, this);
+    if (akun.id > 0)
+        SetAccount(m_eAdmin, akun.kode, akun.rekening);
+    m_eAdmin->FocusAndSelect();
+}
+
+bool TFTopupSaldo::checkInput()
+{
+    if (m_eDst->CheckKosong() || m_eSrc->CheckKosong() || m_eAdmin->CheckKosong())
+        return false;
+    const QString invalid = QStringLiteral("Perkiraan %1 tidak valid, pilih ulang.");
+    ValidationList checks;
+    checks.add([this] { return Cents(m_eJUmlah->value()) > 0; }, m_eJUmlah, AmountRefused);
+    checks.add([this] { return Cents(m_eJumlahAdmin->value()) >= 0; }, m_eJumlahAdmin, AmountRefused);
+    // The amount alone is held against the bank's balance; the charge is not.
+    checks.add([this] { return Cents(m_eJUmlah->value()) <= Cents(m_eSaldoSrc->value()); }, m_eJUmlah,
+               QStringLiteral("Saldo tidak mencukupi!"));
+    checks.add([this] { return IsPostingAccount(kodeMaskapai()); }, m_eDst, invalid.arg(QStringLiteral("Maskapai")));
+    checks.add([this] { return IsPostingAccount(kodeSumberDana()); }, m_eSrc,
+               invalid.arg(QStringLiteral("Sumber Dana")));
+    checks.add([this] { return IsPostingAccount(kodeAdmin()); }, m_eAdmin,
+               invalid.arg(QStringLiteral("Biaya Administrasi Bank")));
+    checks.add([this] { return !IsBlank(m_eBukti->text()); }, m_eBukti,
+               QStringLiteral("Nomor bukti masih kosong. Ambil nomor baru dengan tombol pada kotak Bukti."));
+    return checks.validate();
+}
+
+bool TFTopupSaldo::transferClicked()
+{
+    if (!checkInput())
+        return false;
+    BeginTrans();
+    int errors = 0;
+    try {
+        errors = writeJournal();
+    } catch (...) {
+        RollbackTrans();
+        throw;
+    }
+    if (errors > 0) {
+        RollbackTrans();
+        ShowError(QStringLiteral("Gagal melakukan topup saldo deposit."));
+        return false;
+    }
+    if (!CommitTrans())  // it has told the user
+        return false;
+    ShowInformasi(QStringLiteral("Topup saldo selesai."));
+    resetTopupForm();
+    return true;
+}
+
+// Writes the header and its three lines; returns how many writes failed. A header that
+// was not written leaves the lines out (one failure).
+int TFTopupSaldo::writeJournal()
+{
+    const double amount = m_eJUmlah->value();
+    const double charge = m_eJumlahAdmin->value();
+    const QString agentText = TopupAccountDescription(m_eDst->text());
+
+    TJurnal jurnal;
+    jurnal.tgl_buku = QDateTime(m_dtBukti->date(), QTime(0, 0));
+    jurnal.tgl_bukti = jurnal.tgl_buku;
+    jurnal.user = CurrentUser().userName;
+    jurnal.bukti = m_eBukti->text();
+    jurnal.unit = CurrentUnit().kode;
+    jurnal.jenis = SeriesPrefix;
+    jurnal.keterangan = QStringLiteral("Topup Saldo Deposit ") + m_eDst->text();
+    qint64 id = 0;
+    try {
+        id = SaveJurnal(jurnal);
+    } catch (const std::exception &error) {
+        qCWarning(topupLog).noquote() << "top-up journal not written:" << error.what();
+        id = 0;
+    }
+    if (id <= 0)
+        return 1;
+
+    struct Line
+    {
+        QString rekening;
+        QString uraian;
+        double debet;
+        double kredit;
+    };
+    const Line lines[] = {
+        {kodeMaskapai(), agentText, amount, 0},
+        {kodeAdmin(), agentText, charge, 0},
+        {kodeSumberDana(), TopupAccountDescription(m_eSrc->text()), 0, amount + charge},
+    };
+    int errors = 0;
+    for (const Line &line : lines) {
+        TJurnalDetail detail;
+        detail.kode_jurnal = id;
+        detail.rekening = line.rekening;
+        detail.uraian = line.uraian;
+        detail.debet = line.debet;
+        detail.kredit = line.kredit;
+        try {
+            if (SaveJurnalDetail(detail) <= 0)
+                ++errors;
+        } catch (const std::exception &error) {
+            qCWarning(topupLog).noquote() << "top-up journal line not written:" << error.what();
+            ++errors;
+        }
+    }
+    return errors;
+}
+
+void TFTopupSaldo::resetTopupForm()
+{
+    auto saldo = [](const QString &kode) {
+        DbQuery query(RequireKoneksi(), QStringLiteral("select ") + SaldoExpression.arg(QStringLiteral(":kode")));
+        query.bind(QStringLiteral("kode"), kode);
+        for (const auto &[name, value] : UnitParams())
+            query.bind(name, value);
+        query.open();
+        return query.eof() ? 0.0 : query.value(0).toDouble();
+    };
+    m_eSaldoDst->setValue(saldo(kodeMaskapai()));
+    m_eSaldoSrc->setValue(saldo(kodeSumberDana()));
+    m_eJUmlah->setValue(0);
+    m_eJumlahAdmin->setValue(0);
+    newBukti();
+    m_dtBukti->setFocus();
+    ShowInformasi(QStringLiteral("Periksa Tanggal, Maskapai dan Bank sebelum melakukan topup berikutnya."));
+}
+
+void TFTopupSaldo::closeForm()
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        sub->close();
+        return;
+    }
+    if (auto *dialog = qobject_cast<QDialog *>(parentWidget())) {
+        dialog->reject();
+        return;
+    }
+    close();
+}
+
+void ShowTopupSaldo(bool asChild, qint64 supplierId, qint64 unused, QWidget *parent)
+{
+    Q_UNUSED(unused)
+    if (asChild) {
+        auto form = std::make_unique<TFTopupSaldo>();
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->newBukti();
+        form->loadSupplier(supplierId);
+        TFTopupSaldo *window = form.release();
+        RegisterChild(window);
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+            sub->showMaximized();
+        return;
+    }
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("FTopupSaldoModal"));
+    auto *form = new TFTopupSaldo(&dialog);
+    dialog.setWindowTitle(form->windowTitle());
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(form);
+    form->newBukti();
+    form->loadSupplier(supplierId);
+    ExecModal(dialog);
+}

@@ -1,0 +1,119 @@
+#include "ticketing/u_webview.h"
+
+#include "core/main_frame.h"
+#include "core/sql_utils.h"
+#include "platform/widgets/action_boundary.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QFrame>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+QUrl WebsiteUrl(const QString &website)
+{
+    const QString text = website.trimmed();
+    if (text.isEmpty())
+        return {};
+    const QUrl url = QUrl::fromUserInput(text);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
+        return {};
+    return url;
+}
+
+TFWebView::TFWebView(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FWebView"));
+    setWindowTitle(QStringLiteral("Web Viewer"));
+
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_closeAction = m_toolBar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Close"));
+    connect(m_closeAction, &QAction::triggered, this, [this] {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            sub->close();
+        else
+            close();
+    });
+    m_toolBar->addSeparator();
+
+    m_websiteMenu = new QMenu(this);
+    m_websiteButton = new QToolButton(this);
+    m_websiteButton->setObjectName(QStringLiteral("btnWebsite"));
+    m_websiteButton->setText(QStringLiteral("Website:"));
+    m_websiteButton->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
+    m_websiteButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_websiteButton->setPopupMode(QToolButton::MenuButtonPopup);
+    m_websiteButton->setMenu(m_websiteMenu);
+    connect(m_websiteMenu, &QMenu::triggered, this, &TFWebView::chooseWebsite);
+    connect(m_websiteButton, &QToolButton::clicked, this, [this] { openChosenWebsite(); });
+    m_toolBar->addWidget(m_websiteButton);
+
+    m_refreshAction = m_toolBar->addAction(style()->standardIcon(QStyle::SP_BrowserReload), QStringLiteral("Refresh"));
+    m_toolBar->addSeparator();
+    m_printAction = m_toolBar->addAction(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Print"));
+
+    auto *page = new QFrame(this);
+    page->setFrameShape(QFrame::StyledPanel);
+    page->setBackgroundRole(QPalette::Base);
+    page->setAutoFillBackground(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(page, 1);
+    resize(800, 500);
+}
+
+void TFWebView::loadWebsites()
+{
+    m_websiteMenu->clear();
+    const auto query = OpenSQL(QStringLiteral(
+        "select id, id_maskapai, nama, nama_maskapai, iata, website from vw_supplier where id_maskapai > 0"));
+    for (; !query->eof(); query->next()) {
+        QAction *item = m_websiteMenu->addAction(query->value(QStringLiteral("iata")).toString() + QStringLiteral(" - ")
+                                                 + query->value(QStringLiteral("nama_maskapai")).toString());
+        item->setData(query->value(QStringLiteral("id")).toLongLong());
+        const QString website = query->value(QStringLiteral("website")).toString();
+        item->setProperty("website", website);
+        item->setToolTip(website);
+    }
+    m_websiteMenu->setToolTipsVisible(true);
+}
+
+void TFWebView::chooseWebsite(QAction *item)
+{
+    if (!item)
+        return;
+    m_website = item->property("website").toString();
+    m_websiteButton->setText(item->text());
+    m_websiteButton->setToolTip(m_website);
+}
+
+bool TFWebView::openChosenWebsite()
+{
+    const QUrl url = WebsiteUrl(m_website);
+    if (url.isEmpty())
+        return false;
+    return QDesktopServices::openUrl(url);
+}
+
+TFWebView *OpenWebView()
+{
+    auto window = std::make_unique<TFWebView>();
+    window->loadWebsites();
+    TFWebView *form = window.release();
+    RegisterChild(form);
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(form->parentWidget()))
+        sub->showMaximized();
+    return form;
+}
