@@ -220,12 +220,6 @@ void DataGrid::setColumnVisible(int column, bool visible)
     updateFooter();
 }
 
-void DataGrid::setColumnTitle(int column, const QString &title)
-{
-    m_columns[column].title = title;
-    emit m_model->headerDataChanged(Qt::Horizontal, column, column);
-}
-
 bool DataGrid::isColumnVisible(int column) const
 {
     return !m_view->horizontalHeader()->isSectionHidden(column);

@@ -82,7 +82,6 @@ public:
 
     void setColumnTitle(int column, const QString &title);
     void setColumnVisible(int column, bool visible);
-    void setColumnTitle(int column, const QString &title);
     bool isColumnVisible(int column) const;
     void setColumnWidth(int column, int width);
     int columnWidth(int column) const;
