@@ -1,0 +1,331 @@
+#include "ticketing/u_edit_supplier.h"
+
+#include "core/controls/buttoned_edit.h"
+#include "core/controls/plain_edit.h"
+#include "core/sql_utils.h"
+#include "core/text_utils.h"
+#include "platform/data/table_writer.h"
+#include "platform/widgets/action_boundary.h"
+#include "ticketing/partner_lookups.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The widths of the ref_agen_supplier columns the dialog writes.
+constexpr int NamaSize = 150;
+constexpr int AlamatSize = 255;
+constexpr int KotaSize = 100;
+constexpr int TeleponSize = 15;
+constexpr int EmailSize = 75;
+constexpr int WebsiteSize = 75;
+constexpr int BankNamaSize = 150;
+constexpr int AtasNamaSize = 100;
+constexpr int RekeningSize = 75;
+constexpr int AkunSize = 7;
+
+// Each role account: its column, the view's display text of it, its edit, the named
+// account group its lookup chooses under, and its label.
+struct RoleDef
+{
+    const char *column;
+    const char *displayField;
+    const char *editName;
+    const char *prefix;
+    const char *label;
+};
+const RoleDef Roles[TFEditSupplier::RoleCount] = {
+    {"akun_deposit", "rek_deposit", "eAKunDeposit", "PREFIX_JAMINAN_PEMBELIAN", "Akun Jaminan (Garansi)"},
+    {"akun_transaksi", "rek_transaksi", "eAkunTrans", "PREFIX_PEMBELIAN", "Akun Pembelian"},
+    {"akun_penjualan", "rek_penjualan", "eAkunJual", "PREFIX_PENJUALAN_TIKET", "Akun Penjualan"},
+    {"akun_piutang", "rek_piutang", "eAkunPiutang", "PREFIX_PIUTANG_USAHA", "Akun Piutang"},
+    {"akun_hutang", "rek_hutang", "eAkunHutang", "PREFIX_HUTANG_USAHA_SUPPLIER", "Akun Hutang"},
+    {"akun_bank", "rek_bank", "eAkunBank", "PREFIX_BANK", "Akun Bank"},
+};
+
+TEdit *textEdit(const char *name, int maxLength, QWidget *parent)
+{
+    auto *edit = new TEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setMaxLength(maxLength);
+    return edit;
+}
+
+TButtonedEdit *lookupEdit(const char *name, int maxLength, bool readOnly, QWidget *parent)
+{
+    auto *edit = new TButtonedEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setMaxLength(maxLength);
+    edit->setReadOnly(readOnly);
+    edit->SetACEnabled(false);
+    return edit;
+}
+
+}  // namespace
+
+TFEditSupplier::TFEditSupplier(QWidget *parent)
+    : PartnerDialog(parent)
+{
+    setObjectName(QStringLiteral("FEditSupplier"));
+    setWindowTitle(QStringLiteral("Tambah Supplier"));
+
+    QPushButton *daftarAkun = makeDaftarAkunButton();
+    m_save = new QPushButton(QStringLiteral("Save"), this);
+    m_save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_clear = new QPushButton(QStringLiteral("Clear"), this);
+    m_clear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    m_close = new QPushButton(QStringLiteral("Close"), this);
+    connect(m_save, &QPushButton::clicked, this, [this] { RunAction([this] { saveClicked(); }); });
+    connect(m_clear, &QPushButton::clicked, this, &TFEditSupplier::clearClicked);
+    connect(m_close, &QPushButton::clicked, this, &TFEditSupplier::cancelClicked);
+
+    layOut({buildFields()}, {daftarAkun}, {m_save, m_clear, m_close});
+    resize(880, sizeHint().height());
+}
+
+QWidget *TFEditSupplier::buildFields()
+{
+    auto *fields = new QWidget(this);
+
+    eNama = lookupEdit("eNama", NamaSize, false, fields);  // its lookup does nothing
+    eMaskapai = lookupEdit("eMaskapai", -1, true, fields);
+    eMaskapai->rightButton()->setText(QStringLiteral("Pilih Maskapai"));
+    eMaskapai->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickMaskapai(); }); };
+    eAlamat = textEdit("eAlamat", AlamatSize, fields);
+    eKota = lookupEdit("eKota", KotaSize, false, fields);
+    eKota->rightButton()->setText(QStringLiteral("Pilih Lokasi"));
+    eKota->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickKota(); }); };
+    eTelp1 = textEdit("eTelp1", TeleponSize, fields);
+    eTelp2 = textEdit("eTelp2", TeleponSize, fields);
+    eFax = textEdit("eFax", TeleponSize, fields);
+    eEmail = textEdit("eEmail", EmailSize, fields);
+    eWebsite = textEdit("eWebsite", WebsiteSize, fields);
+    for (int role = 0; role < RoleCount; ++role) {
+        TButtonedEdit *edit = lookupEdit(Roles[role].editName, -1, true, fields);
+        edit->rightButton()->setText(QStringLiteral("Pilih Rekening"));
+        edit->OnRightButtonClick = [this, role](TButtonedEdit *) {
+            RunAction([this, role] { pickRoleAccount(Role(role)); });
+        };
+        m_roleEdits[role] = edit;
+    }
+    eBank = lookupEdit("eBank", BankNamaSize, true, fields);
+    eBank->rightButton()->setText(QStringLiteral("Pilih Bank"));
+    eBank->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickBank(); }); };
+    eRekening = textEdit("eRekening", RekeningSize, fields);
+    eAtasNama = textEdit("eAtasNama", AtasNamaSize, fields);
+
+    // Left: the supplier; right: its accounts and bank.
+    auto *left = new QGridLayout;
+    int row = 0;
+    auto addRow = [](QGridLayout *grid, int &at, QLabel *label, QWidget *field) {
+        label->setBuddy(field);
+        grid->addWidget(label, at, 0);
+        grid->addWidget(field, at++, 1);
+    };
+    m_namaLabel = new QLabel(QStringLiteral("Nama Supplier"), fields);
+    addRow(left, row, m_namaLabel, eNama);
+    addRow(left, row, new QLabel(QStringLiteral("Maskapai "), fields), eMaskapai);
+    addRow(left, row, new QLabel(QStringLiteral("Alamat"), fields), eAlamat);
+    addRow(left, row, new QLabel(QStringLiteral("Lokasi/Kota"), fields), eKota);
+    auto *phones = new QHBoxLayout;
+    phones->addWidget(eTelp1);
+    phones->addWidget(eTelp2);
+    left->addWidget(BuddyLabel(QStringLiteral("Telp. 1/Telp. 2"), eTelp1, fields), row, 0);
+    left->addLayout(phones, row++, 1);
+    addRow(left, row, new QLabel(QStringLiteral("Fax."), fields), eFax);
+    addRow(left, row, new QLabel(QStringLiteral("E-Mail"), fields), eEmail);
+    addRow(left, row, new QLabel(QStringLiteral("Website"), fields), eWebsite);
+    left->setRowStretch(row, 1);
+    left->setColumnStretch(1, 1);
+
+    auto *accounts = new QGroupBox(QStringLiteral("Akun/Perkiraan"), fields);
+    auto *accountGrid = new QGridLayout(accounts);
+    row = 0;
+    for (int role = 0; role < RoleCount; ++role) {
+        auto *label = new QLabel(QString::fromLatin1(Roles[role].label), accounts);
+        if (role == Pembelian)
+            m_pembelianLabel = label;
+        addRow(accountGrid, row, label, m_roleEdits[role]);
+    }
+    accountGrid->addWidget(makeAccountWarning(), row++, 0, 1, 2);
+    accountGrid->setColumnStretch(1, 1);
+
+    auto *bank = new QGroupBox(QStringLiteral("Data Bank"), fields);
+    auto *bankGrid = new QGridLayout(bank);
+    row = 0;
+    addRow(bankGrid, row, new QLabel(QStringLiteral("Nama Bank"), bank), eBank);
+    addRow(bankGrid, row, new QLabel(QStringLiteral("No. Rekening"), bank), eRekening);
+    addRow(bankGrid, row, new QLabel(QStringLiteral("Atas Nama"), bank), eAtasNama);
+    bankGrid->setColumnStretch(1, 1);
+
+    auto *right = new QVBoxLayout;
+    right->addWidget(accounts);
+    right->addWidget(bank);
+    right->addStretch(1);
+
+    auto *columns = new QHBoxLayout(fields);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->addLayout(left, 4);
+    columns->addLayout(right, 5);
+
+    // Tab order of meaning: the supplier, then its accounts, then its bank.
+    QList<QWidget *> order = {eNama, eMaskapai, eAlamat, eKota, eTelp1, eTelp2, eFax, eEmail, eWebsite};
+    for (TButtonedEdit *edit : m_roleEdits)
+        order.append(edit);
+    order << eBank << eRekening << eAtasNama;
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+    return fields;
+}
+
+void TFEditSupplier::prepareAdd()
+{
+    m_mode = ModeAdd;
+    m_id = 0;
+    setWindowTitle(QStringLiteral("Tambah Supplier"));
+    m_namaLabel->setText(QStringLiteral("Nama Supplier"));
+    m_pembelianLabel->setText(QStringLiteral("Akun Pembelian"));
+    eMaskapai->setEnabled(true);
+}
+
+void TFEditSupplier::prepareEdit(int supplierId)
+{
+    prepareAdd();
+    m_mode = ModeEdit;
+    m_id = supplierId;
+    setWindowTitle(QStringLiteral("Edit Supplier"));
+    DbQuery query(RequireKoneksi(), QStringLiteral("select * from vw_supplier where id = :id"));
+    query.bind(QStringLiteral("id"), supplierId);
+    query.open();
+    if (query.eof())
+        return;
+    auto text = [&query](const char *field) { return query.value(QString::fromLatin1(field)).toString(); };
+    eNama->setText(text("nama"));
+    eAlamat->setText(text("alamat"));
+    eKota->setText(text("kota"));
+    eTelp1->setText(text("telepon_1"));
+    eTelp2->setText(text("telepon_2"));
+    eFax->setText(text("fax"));
+    eEmail->setText(text("email"));
+    eWebsite->setText(text("website"));
+    eBank->setText(text("bank_nama"));
+    eAtasNama->setText(text("bank_atas_nama"));
+    eRekening->setText(text("bank_rekening"));
+    for (int role = 0; role < RoleCount; ++role) {
+        m_codes[role] = text(Roles[role].column);
+        m_roleEdits[role]->setText(text(Roles[role].displayField));
+        m_roleEdits[role]->setCursorPosition(0);  // the code first, where the text is cut
+    }
+    eMaskapai->setText(MaskapaiText(query.value(QStringLiteral("id_maskapai")).toLongLong(), text("nama_maskapai")));
+}
+
+void TFEditSupplier::pickRoleAccount(Role role)
+{
+    QString kode;
+    QString akun;
+    if (!PilihAkunPeran(QString::fromLatin1(Roles[role].prefix), kode, akun, this))
+        return;
+    m_codes[role] = kode;
+    m_roleEdits[role]->setText(akun);
+    m_roleEdits[role]->setCursorPosition(0);
+}
+
+void TFEditSupplier::pickBank()
+{
+    QString nama;
+    if (PilihNamaBank(nama, this))
+        eBank->setText(nama);
+}
+
+void TFEditSupplier::pickKota()
+{
+    QString kota;
+    if (PilihKota(kota, this))
+        eKota->setText(kota);
+}
+
+void TFEditSupplier::pickMaskapai()
+{
+    qint64 id = 0;
+    QString nama;
+    if (PilihMaskapai(id, nama, this))
+        eMaskapai->setText(MaskapaiText(id, nama));
+}
+
+bool TFEditSupplier::saveClicked()
+{
+    if (eNama->CheckKosong() || eMaskapai->CheckKosong())
+        return false;
+    for (TButtonedEdit *edit : m_roleEdits)
+        if (edit->CheckKosong())
+            return false;
+    return finishSave([this] { write(); });
+}
+
+void TFEditSupplier::write()
+{
+    // The airline is read back from the leading digits of its edit's text.
+    const qint64 idMaskapai = LeadingInt(eMaskapai->text());
+    ColumnValues values = {
+        {QStringLiteral("nama"), CutText(eNama->text(), NamaSize)},
+        {QStringLiteral("alamat"), CutText(eAlamat->text(), AlamatSize)},
+        {QStringLiteral("kota"), CutText(eKota->text(), KotaSize)},
+        {QStringLiteral("negara"), QStringLiteral("ID")},
+        {QStringLiteral("telepon_1"), CutText(eTelp1->text(), TeleponSize)},
+        {QStringLiteral("telepon_2"), CutText(eTelp2->text(), TeleponSize)},
+        {QStringLiteral("fax"), CutText(eFax->text(), TeleponSize)},
+        {QStringLiteral("email"), CutText(eEmail->text(), EmailSize)},
+        {QStringLiteral("website"), CutText(eWebsite->text(), WebsiteSize)},
+        {QStringLiteral("bank_nama"), CutText(eBank->text(), BankNamaSize)},
+        {QStringLiteral("bank_atas_nama"), CutText(eAtasNama->text(), AtasNamaSize)},
+        {QStringLiteral("bank_rekening"), CutText(eRekening->text(), RekeningSize)},
+        {QStringLiteral("akun_piutang"), CutText(m_codes[Piutang], AkunSize)},
+        {QStringLiteral("akun_hutang"), CutText(m_codes[Hutang], AkunSize)},
+        {QStringLiteral("akun_deposit"), CutText(m_codes[Deposit], AkunSize)},
+        {QStringLiteral("akun_bank"), CutText(m_codes[Bank], AkunSize)},
+        {QStringLiteral("akun_transaksi"), CutText(m_codes[Pembelian], AkunSize)},
+        {QStringLiteral("akun_penjualan"), CutText(m_codes[Penjualan], AkunSize)},
+        {QStringLiteral("id_maskapai"), idMaskapai},
+    };
+    TableWriter suppliers(RequireKoneksi(), QStringLiteral("ref_agen_supplier"));
+    if (m_mode == ModeEdit) {
+        // A supplier that another user deleted meanwhile matches no row: that throws.
+        suppliers.update(values, {{QStringLiteral("id"), m_id}});
+    } else {
+        m_id = 0;
+        values.prepend({QStringLiteral("akun"), QStringLiteral("0000000")});
+        values.prepend({QStringLiteral("tipe"), QStringLiteral("S")});
+        m_id = int(suppliers.insert(values));
+    }
+}
+
+void TFEditSupplier::clearClicked()
+{
+    if (!confirmClear())
+        return;
+    for (QString &code : m_codes)
+        code.clear();
+    for (DataLineEdit *edit : findChildren<DataLineEdit *>())
+        edit->Clear();
+    eNama->FocusAndSelect();
+}
+
+int AddSupplier(QWidget *parent)
+{
+    TFEditSupplier dialog(parent);
+    dialog.prepareAdd();
+    return ExecModal(dialog) == TagAccepted ? dialog.supplierId() : 0;
+}
+
+bool EditSupplier(int supplierId, QWidget *parent)
+{
+    TFEditSupplier dialog(parent);
+    dialog.prepareEdit(supplierId);
+    return ExecModal(dialog) == TagAccepted;
+}

@@ -1,0 +1,99 @@
+#pragma once
+// TFEditSupplier (window name "FEditSupplier"), the dialog of one supplier (airline
+// agent): its name and airline, address and city, phones, fax, e-mail and website, its
+// six role accounts and its bank details. Each role account is chosen from the level-5
+// accounts under the role's named account group; the bank, the city and the airline have
+// lookups of their own (the city may also be typed). The airline edit shows the airline's
+// zero-padded id, a blank and its name; the id is read back from the leading digits.
+//
+// "Save" checks, in this order, and stops at the first empty one (flagged "KOSONG!"):
+// the name, the airline, and the deposit, purchase, sales, receivable, payable and bank
+// accounts. It then updates the supplier (edit; its type and "akun" stay) or inserts it
+// with type "S", "akun" "0000000" and country "ID" (add), with bound values. A failed
+// save, also one whose supplier another user deleted meanwhile, shows "Error. Data
+// supplier gagal disimpan." and keeps the dialog open. "Clear" empties every field after
+// asking. Enter moves to the next field like Tab, except on the buttons.
+
+#include "ticketing/partner_dialog.h"
+
+#include <array>
+
+class QLabel;
+class QPushButton;
+class TButtonedEdit;
+class TEdit;
+
+class TFEditSupplier : public PartnerDialog
+{
+    Q_OBJECT
+public:
+    enum Mode { ModeEdit = 6, ModeAdd = 7 };
+    // The six role accounts, in the order the dialog shows them.
+    enum Role { Deposit, Pembelian, Penjualan, Piutang, Hutang, Bank, RoleCount };
+
+    explicit TFEditSupplier(QWidget *parent = nullptr);
+
+    void prepareAdd();
+    // Loads the supplier; when it is not (any more) stored the dialog stays empty.
+    void prepareEdit(int supplierId);
+
+    int mode() const { return m_mode; }
+    int supplierId() const { return m_id; }
+    // The chosen code of a role account (empty when none).
+    QString roleCode(Role role) const { return m_codes.at(role); }
+
+    // "Save": true when the supplier was written (the dialog then closes with 1).
+    bool saveClicked();
+    void clearClicked();
+    void pickRoleAccount(Role role);
+    void pickBank();
+    void pickKota();
+    void pickMaskapai();
+
+    TButtonedEdit *namaEdit() const { return eNama; }
+    TButtonedEdit *maskapaiEdit() const { return eMaskapai; }
+    TEdit *alamatEdit() const { return eAlamat; }
+    TButtonedEdit *kotaEdit() const { return eKota; }
+    TEdit *telp1Edit() const { return eTelp1; }
+    TEdit *telp2Edit() const { return eTelp2; }
+    TEdit *faxEdit() const { return eFax; }
+    TEdit *emailEdit() const { return eEmail; }
+    TEdit *websiteEdit() const { return eWebsite; }
+    TButtonedEdit *roleEdit(Role role) const { return m_roleEdits.at(role); }
+    TButtonedEdit *bankEdit() const { return eBank; }
+    TEdit *rekeningEdit() const { return eRekening; }
+    TEdit *atasNamaEdit() const { return eAtasNama; }
+    QPushButton *saveButton() const { return m_save; }
+
+private:
+    QWidget *buildFields();
+    void write();
+
+    int m_mode = ModeAdd;
+    int m_id = 0;
+    std::array<QString, RoleCount> m_codes;  // the chosen account codes, beside the edits
+
+    TButtonedEdit *eNama = nullptr;
+    TButtonedEdit *eMaskapai = nullptr;
+    TEdit *eAlamat = nullptr;
+    TButtonedEdit *eKota = nullptr;
+    TEdit *eTelp1 = nullptr;
+    TEdit *eTelp2 = nullptr;
+    TEdit *eFax = nullptr;
+    TEdit *eEmail = nullptr;
+    TEdit *eWebsite = nullptr;
+    std::array<TButtonedEdit *, RoleCount> m_roleEdits{};
+    TButtonedEdit *eBank = nullptr;
+    TEdit *eRekening = nullptr;
+    TEdit *eAtasNama = nullptr;
+    QLabel *m_namaLabel = nullptr;
+    QLabel *m_pembelianLabel = nullptr;
+    QPushButton *m_save = nullptr;
+    QPushButton *m_clear = nullptr;
+    QPushButton *m_close = nullptr;
+};
+
+// "Tambah Supplier": the new supplier's id when it was saved, else 0.
+int AddSupplier(QWidget *parent = nullptr);
+// "Edit Supplier": true when the supplier was saved.
+bool EditSupplier(int supplierId, QWidget *parent = nullptr);
