@@ -329,6 +329,8 @@ private slots:
     void withoutCustomersTheStatementSaysSo()
     {
         ScriptedAnswerer answers;
+        // Customers that receivable journals name cannot be deleted: the journals go first.
+        QVERIFY(ExecOn(m_db.connection(), QStringLiteral("delete from acc_jurnal where det_table = 'ref_customer'")));
         QVERIFY(ExecOn(m_db.connection(), QStringLiteral("delete from ref_customer")));
         TFPiutang window;
         QCOMPARE(answers.count(), 1);  // the first reading on opening
