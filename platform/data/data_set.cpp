@@ -468,6 +468,8 @@ QVariant DataSet::normalized(const FieldDef &field, const QVariant &value)
 
 void DataSet::post()
 {
+    if ((m_state == State::Insert || m_state == State::Edit) && m_beforePost)
+        m_beforePost(*this);
     if (m_state == State::Insert || m_state == State::Edit)
         calculate(m_buffer);
     if (m_state == State::Insert) {

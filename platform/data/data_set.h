@@ -176,6 +176,12 @@ public:
 
     void edit();
     void append();
+    // Runs at the start of every post() of an edited or appended row, on the edit buffer:
+    // it may set further values of the row (setValue) or refuse the row by throwing
+    // (AppError with the user's message); a refused row stays in the edit buffer as it
+    // was, like a row the server refused.
+    using BeforePost = std::function<void(DataSet &)>;
+    void setBeforePost(BeforePost hook) { m_beforePost = std::move(hook); }
     void setValue(int field, const QVariant &value);
     void setValue(const QString &name, const QVariant &value) { setValue(requireField(name), value); }
     void post();
@@ -308,6 +314,7 @@ private:
 
     QStringList m_keyNames;
     QList<Calculation> m_calculations;  // for the last fields, in order
+    BeforePost m_beforePost;
     std::unique_ptr<TableWriter> m_writer;
     QString m_updateTable;
     bool m_cached = false;

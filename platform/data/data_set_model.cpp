@@ -85,7 +85,7 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
     }
     try {
         m_dataSet->post();
-    } catch (const DbError &error) {
+    } catch (const AppError &error) {  // the server, or the window's own row rules, refused it
         m_dataSet->cancel();
         emit editFailed(UserErrorText(error));  // a duplicate code reads as the user's message
         return false;

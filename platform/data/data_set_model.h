@@ -4,8 +4,8 @@
 // per row, no copy. The dataset's notifications become the model's: inserted, removed
 // and changed rows one by one, and one reset for a batch done with the controls
 // disabled. Editable only when asked; an edited cell is posted to the dataset at once.
-// A post the dataset refuses (it writes its rows back, and the server said no) drops the
-// edit and is announced by editFailed.
+// A post the dataset refuses (the server said no to the row it writes back, or the
+// window's before-post rule refused it) drops the edit and is announced by editFailed.
 
 #include <QAbstractTableModel>
 #include <QPointer>

@@ -418,6 +418,40 @@ private slots:
         QCOMPARE(ds.state(), DataSet::State::Browse);
     }
 
+    // The window's rule before a post may complete the row, or refuse it; a refused
+    // edit in the model is dropped and announced, and the row keeps its values.
+    void beforePostCompletesOrRefusesTheRow()
+    {
+        DataSet ds;
+        fill(ds, fiveRows);
+        ds.setBeforePost([](DataSet &row) {
+            if (row.value(QStringLiteral("nama")).toString().isEmpty())
+                throw AppError(QStringLiteral("Nama masih kosong."));
+            row.setValue(QStringLiteral("saldo"), row.value(QStringLiteral("id")).toInt() * 10.0);
+        });
+        ds.setCurrentRow(1);
+        ds.edit();
+        ds.setValue(QStringLiteral("id"), 7);
+        ds.post();
+        QCOMPARE(ds.valueAt(1, 2).toDouble(), 70.0);
+
+        ds.append();
+        ds.setValue(QStringLiteral("id"), 9);
+        QVERIFY_THROWS_EXCEPTION(AppError, ds.post());
+        QCOMPARE(ds.state(), DataSet::State::Insert);  // still being entered
+        ds.cancel();
+        QCOMPARE(ds.rowCount(), 5);
+
+        DataSetModel model(&ds);
+        model.setEditable(true);
+        QSignalSpy refused(&model, &DataSetModel::editFailed);
+        QVERIFY(!model.setData(model.index(3, 1), QString()));
+        QCOMPARE(refused.count(), 1);
+        QCOMPARE(refused.first().first().toString(), QStringLiteral("Nama masih kosong."));
+        QCOMPARE(ds.valueAt(3, 1).toString(), QStringLiteral("Kas Kecil"));
+        QCOMPARE(ds.state(), DataSet::State::Browse);
+    }
+
     void calculatedFieldsActLikeStoredOnes()
     {
         DataSet ds;

@@ -1,0 +1,741 @@
+// The new-issue form: the twelve checks of "Save" in their order, the status and summary
+// rules, the passenger table's rules (method changes, remembered fares, ticked rows,
+// edits in the grid), and what a save leaves in the database: the booking, its tickets
+// and the sale journal the database writes, or nothing at all when a statement fails.
+#include "ticketing/new_issued_rules.h"
+#include "ticketing/u_new_issued.h"
+
+#include "core/controls/buttoned_edit.h"
+#include "core/controls/plain_edit.h"
+#include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/pax.h"
+#include "platform/data/data_set.h"
+#include "platform/login/user_control.h"
+#include "platform/widgets/number_edit.h"
+#include "session/session_state.h"
+#include "tests/db/db_rows.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/shared_connection.h"
+#include "tests/support/test_database.h"
+#include "ticketing/u_add_pax.h"
+#include "ticketing/u_frm_transit_selector.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QTest>
+
+#include <QTimeEdit>
+#include <memory>
+
+namespace {
+
+TPax Pax(const QString &name, double nta, double ntc, double paid, const QString &salutation = QStringLiteral("Mr."))
+{
+    TPax pax;
+    pax.salutation = salutation;
+    pax.name = name;
+    pax.age = 30;
+    pax.no_tiket = QStringLiteral("TKT-") + name.left(10).toUpper();
+    pax.nta = nta;
+    pax.ntc = ntc;
+    pax.paid = paid;
+    return pax;
+}
+
+NewIssuedInput ValidInput()
+{
+    NewIssuedInput in;
+    in.customerText = QStringLiteral("Umum");
+    in.customerId = 1;
+    in.contactName = QStringLiteral("Budi");
+    in.contactPhone = QStringLiteral("0812");
+    in.airline = QStringLiteral("001 GA-Agen");
+    in.departure = QStringLiteral("012 Soekarno-Hatta");
+    in.arrival = QStringLiteral("007 Ngurah Rai");
+    in.bookingCode = QStringLiteral("KB1");
+    in.flightNo = QStringLiteral("GA404");
+    in.method = QStringLiteral("Cash");
+    in.passengerCount = 1;
+    return in;
+}
+
+}  // namespace
+
+class TestNewIssued : public QObject
+{
+    Q_OBJECT
+
+    TestDatabase m_db;
+    SharedConnection m_shared;
+    std::unique_ptr<UserControl> m_users;
+    int m_supplierId = 0;
+    int m_airlineId = 0;
+    int m_customerId = 0;
+    int m_categoryId = 0;
+    int m_bankAccountId = 0;
+    int m_cgk = 0;
+    int m_dps = 0;
+    int m_sub = 0;
+    int m_bookingCounter = 0;
+
+    DbRows rows() { return DbRows(m_db.connection()); }
+
+    QString nextBookingCode() { return QStringLiteral("KBT%1").arg(++m_bookingCounter, 3, 10, QLatin1Char('0')); }
+
+    void fillValid(TFNewIssued &form, const QString &bookingCode)
+    {
+        form.setCustomer(m_customerId, QStringLiteral("PT Pelanggan Uji"), m_categoryId, QStringLiteral("0812-555"));
+        form.contactNameEdit()->setText(QStringLiteral("Budi Kontak"));
+        form.setAirline(m_supplierId, m_airlineId, QStringLiteral("GA"), QStringLiteral("Agen Uji"));
+        form.bookingCodeEdit()->setText(bookingCode);
+        form.flightNoEdit()->setText(QStringLiteral("GA404"));
+        form.setAirport(form.departureEdit(), m_cgk, QStringLiteral("Soekarno-Hatta"));
+        form.setAirport(form.arrivalEdit(), m_dps, QStringLiteral("Ngurah Rai"));
+    }
+
+    // Saves with the answers a successful save asks for: the information, then "Ya" to
+    // clearing the form.
+    bool saveExpectingSuccess(TFNewIssued &form, ScriptedAnswerer &boxes)
+    {
+        boxes.queueYa();
+        const bool saved = form.saveClicked();
+        if (!saved)
+            qWarning("save refused: %s", boxes.count() ? qPrintable(boxes.last().text) : "no box");
+        return saved;
+    }
+
+    QVariantMap bookingRow(const QString &bookingCode)
+    {
+        QSqlQuery q(m_db.connection());
+        q.prepare(QStringLiteral("select * from trans_issued where kode_booking = ?"));
+        q.addBindValue(bookingCode);
+        QVariantMap values;
+        if (q.exec() && q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                values.insert(q.record().fieldName(i), q.value(i));
+        return values;
+    }
+
+    int count(const QString &sql, const QVariantList &values = {}) { return rows().value(sql, values).toInt(); }
+
+private slots:
+    void initTestCase()
+    {
+        KV_CREATE_TEST_DATABASE(m_db);
+        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        DbRows db = rows();
+        m_airlineId = db.value(QStringLiteral("select min(id) from sys_maskapai")).toInt();
+        m_supplierId = db.insertSupplier(QStringLiteral("Agen Uji"), {}, m_airlineId);
+        QVERIFY2(m_supplierId > 0, qPrintable(db.error()));
+        m_customerId = db.insertCustomer(QStringLiteral("PT Pelanggan Uji"), QStringLiteral("1130101"));
+        QVERIFY2(m_customerId > 0, qPrintable(db.error()));
+        m_categoryId =
+            db.value(QStringLiteral("select category_id from ref_customer where id = ?"), {m_customerId}).toInt();
+        m_bankAccountId = db.insertBankAccount(QStringLiteral("Bank Uji"), QStringLiteral("1120101"));
+        QVERIFY2(m_bankAccountId > 0, qPrintable(db.error()));
+        m_cgk = db.value(QStringLiteral("select id from sys_airport where iata = 'CGK'")).toInt();
+        m_dps = db.value(QStringLiteral("select id from sys_airport where iata = 'DPS'")).toInt();
+        m_sub = db.value(QStringLiteral("select id from sys_airport where iata = 'SUB'")).toInt();
+        QVERIFY(m_cgk > 0 && m_dps > 0 && m_sub > 0);
+        CurrentUnit().kode = QStringLiteral("001");
+        m_users = std::make_unique<UserControl>(m_shared.connection(), UserControlSettings{});
+        SetApplicationUserControl(m_users.get());
+        m_users->currentUser().userId = 7;
+        m_users->currentUser().userLogin = QStringLiteral("kasir1");
+        m_users->currentUser().userName = QStringLiteral("Kasir Satu");
+    }
+
+    void cleanupTestCase()
+    {
+        SetApplicationUserControl(nullptr);
+        m_users.reset();
+    }
+
+    // ---------------------------------------------------------------- rules without a screen
+
+    // Each row breaks one item of a valid form: the check that fires shows the order,
+    // since a row breaks everything its later checks read as well.
+    void checksInOrder_data()
+    {
+        QTest::addColumn<QStringList>("broken");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<bool>("blankField");
+        QTest::addColumn<QString>("message");
+        const QStringList all = {"customerText", "customerId",  "contactName", "contactPhone", "airline", "departure",
+                                 "arrival",      "bookingCode", "flightNo",    "bank",         "transit", "passengers"};
+        const QStringList messages = {
+            "Nama customer masih kosong.",
+            "Customer tidak valid!\r* Bila Customer belum ada, klik gambar Pensil untuk membuat customer baru.\r"
+            "* Untuk pelanggan umum, gunakan customer Umum dan inputkan namanya.",
+            "Nama Contact Person masih kosong.",
+            "No. kontak masih kosong.",
+            "Airline masih kosong.",
+            "Departure masih kosong.",
+            "Arrival masih kosong.",
+            "Kode Booking masih kosong.",
+            "Nomor Penerbangan masih kosong.",
+            "Bank tidak valid.",
+            "Daftar Transit masih kosong.",
+            "Data calon penumpang masih kosong.",
+        };
+        for (int i = 0; i < all.size(); ++i) {
+            const bool blank = i != 1 && i < 9;
+            QTest::newRow(qPrintable(all.at(i))) << all.mid(i) << i + 1 << blank << messages.at(i);
+        }
+        QTest::newRow("nothing broken") << QStringList() << 0 << false << QString();
+        QTest::newRow("blanks only count as empty") << QStringList{"contactPhone"} << 4 << true << messages.at(3);
+    }
+    void checksInOrder()
+    {
+        QFETCH(QStringList, broken);
+        QFETCH(int, number);
+        QFETCH(bool, blankField);
+        QFETCH(QString, message);
+        NewIssuedInput in = ValidInput();
+        for (const QString &item : broken) {
+            if (item == "customerText")
+                in.customerText.clear();
+            else if (item == "customerId")
+                in.customerId = 0;
+            else if (item == "contactName")
+                in.contactName.clear();
+            else if (item == "contactPhone")
+                in.contactPhone = QStringLiteral("   ");
+            else if (item == "airline")
+                in.airline.clear();
+            else if (item == "departure")
+                in.departure.clear();
+            else if (item == "arrival")
+                in.arrival.clear();
+            else if (item == "bookingCode")
+                in.bookingCode.clear();
+            else if (item == "flightNo")
+                in.flightNo.clear();
+            else if (item == "bank") {
+                in.method = QStringLiteral("Bank");
+                in.bankText = QStringLiteral("Bank Uji");  // no id in front
+            } else if (item == "transit") {
+                in.transit = true;
+                in.transitCount = 0;
+            } else if (item == "passengers")
+                in.passengerCount = 0;
+        }
+        const NewIssuedCheck check = FirstFailedCheck(in);
+        QCOMPARE(check.number, number);
+        QCOMPARE(check.message, message);
+        if (number != 0)
+            QCOMPARE(check.kind == NewIssuedCheck::Kind::BlankField, blankField);
+    }
+
+    void bankAndTransitPassWhenFilled()
+    {
+        NewIssuedInput in = ValidInput();
+        in.method = QStringLiteral("Bank");
+        in.bankText = QStringLiteral("003 Bank Uji, Rek.: 555-1");
+        in.transit = true;
+        in.transitCount = 2;
+        QCOMPARE(FirstFailedCheck(in).number, 0);
+        in.method = QStringLiteral("Kredit");  // the bank text is not read for other methods
+        in.bankText.clear();
+        QCOMPARE(FirstFailedCheck(in).number, 0);
+    }
+
+    void statusAndSummary_data()
+    {
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("passengers");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<bool>("highlight");
+        QTest::newRow("paid in full") << 3000000.0 << 3000000.0 << "Cash" << 3 << "Lunas"
+                                      << ""
+                                      << "Cash" << false;
+        QTest::newRow("kredit") << 3000000.0 << 0.0 << "Kredit" << 3 << "Kredit"
+                                << "Kurang. Status: Kredit"
+                                << "Kredit" << true;
+        QTest::newRow("underpaid under cash") << 2000000.0 << 1500000.0 << "Cash" << 2 << "Kredit"
+                                              << "Kurang. Status: Kredit"
+                                              << "Kredit" << true;
+        QTest::newRow("overpaid under bank") << 1000000.0 << 1200000.0 << "Bank" << 1 << "Lebih"
+                                             << "Ada kelebihan pembayaran."
+                                             << "Cash" << true;
+        QTest::newRow("paid again after kredit") << 1000000.0 << 1000000.0 << "Kredit" << 1 << "Lunas"
+                                                 << ""
+                                                 << "Cash" << false;
+        QTest::newRow("bank paid in full stays bank") << 1000000.0 << 1000000.0 << "Bank" << 1 << "Lunas"
+                                                      << ""
+                                                      << "Bank" << false;
+        QTest::newRow("cents that do not add up in binary") << 0.3 << 0.1 + 0.2 << "Cash" << 2 << "Lunas"
+                                                            << ""
+                                                            << "Cash" << false;
+        QTest::newRow("no passengers keeps kredit") << 0.0 << 0.0 << "Kredit" << 0 << "Lunas"
+                                                    << ""
+                                                    << "Kredit" << false;
+    }
+    void statusAndSummary()
+    {
+        QFETCH(double, total);
+        QFETCH(double, paid);
+        QFETCH(QString, shown);
+        QFETCH(int, passengers);
+        QFETCH(QString, status);
+        QFETCH(QString, note);
+        QFETCH(QString, method);
+        QFETCH(bool, highlight);
+        QCOMPARE(BookingStatus(total, paid), status);
+        const PaymentSummary summary = SummaryOf(total, paid, shown, passengers);
+        QCOMPARE(summary.note, note);
+        QCOMPARE(summary.method, method);
+        QCOMPARE(summary.highlight, highlight);
+    }
+
+    void dueDays_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("days");
+        QTest::newRow("empty") << "" << 3;
+        QTest::newRow("no number") << "abc" << 3;
+        QTest::newRow("set") << "14" << 14;
+        QTest::newRow("blanks around") << " 7 " << 7;
+        QTest::newRow("above the dialog's range is kept") << "45" << 45;
+    }
+    void dueDays()
+    {
+        QFETCH(QString, option);
+        QFETCH(int, days);
+        QCOMPARE(DueDaysOfOption(option), days);
+    }
+
+    // ---------------------------------------------------------------- the form on screen
+
+    void newFormIsCleared()
+    {
+        TFNewIssued form;
+        form.newClicked(false);
+        QVERIFY2(form.orderNumberEdit()->text().contains(QStringLiteral("TPO")),
+                 qPrintable(form.orderNumberEdit()->text()));
+        QCOMPARE(form.userEdit()->text(), QStringLiteral("Kasir Satu"));
+        QCOMPARE(form.methodBox()->currentText(), QStringLiteral("Cash"));
+        QVERIFY(!form.bankPanel()->isVisibleTo(&form));
+        QCOMPARE(form.departureDateEdit()->date(), QDate::currentDate());
+        QVERIFY(form.passengers()->isEmpty());
+
+        ScriptedAnswerer boxes;
+        fillValid(form, QStringLiteral("KBCLEAR"));
+        form.flightNoEdit()->setText(QStringLiteral("GA1"));
+        form.appendPassenger(Pax(QStringLiteral("Andi"), 100, 110, 110));
+        boxes.queueTidak();
+        form.newClicked();  // "Tidak": everything stays
+        QCOMPARE(boxes.last().text, QStringLiteral("Kosongkan form?"));
+        QCOMPARE(form.passengers()->rowCount(), 1);
+        boxes.queueYa();
+        form.newClicked();
+        QVERIFY(form.passengers()->isEmpty());
+        QVERIFY(form.customerEdit()->text().isEmpty());
+        QCOMPARE(form.customerEdit()->DataID, 0);
+        QVERIFY(form.airlineEdit()->text().isEmpty());
+        QVERIFY(form.bookingCodeEdit()->text().isEmpty());
+        QCOMPARE(form.flightNoEdit()->text(), QStringLiteral("GA1"));  // kept for the next booking
+        QCOMPARE(form.rememberedNtc(), 0.0);
+    }
+
+    void methodChangesPaidAmounts()
+    {
+        ScriptedAnswerer boxes;
+        TFNewIssued form;
+        form.newClicked(false);
+        for (const QString &name : {QStringLiteral("Andi"), QStringLiteral("Beni"), QStringLiteral("Citra")})
+            form.appendPassenger(Pax(name, 900000, 1000000, 1000000));
+        QCOMPARE(form.totalEdit()->value(), 3000000.0);
+        QCOMPARE(form.paidEdit()->value(), 3000000.0);
+        QVERIFY(form.paidNote()->text().isEmpty());
+
+        form.methodBox()->setCurrentText(QStringLiteral("Kredit"));
+        form.methodChanged();
+        QCOMPARE(boxes.last().kind, BoxKind::Informasi);
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("Mengubah cara bayar ke kredit akan mengubah jumlah pembayaran tiket ke 0."));
+        QCOMPARE(form.paidEdit()->value(), 0.0);
+        QCOMPARE(form.paidNote()->text(), QStringLiteral("Kurang. Status: Kredit"));
+        QCOMPARE(form.methodBox()->currentText(), QStringLiteral("Kredit"));
+
+        form.methodBox()->setCurrentText(QStringLiteral("Cash"));
+        form.methodChanged();
+        QCOMPARE(form.paidEdit()->value(), 3000000.0);
+        QVERIFY(form.paidNote()->text().isEmpty());
+        QCOMPARE(form.methodBox()->currentText(), QStringLiteral("Cash"));
+
+        form.methodBox()->setCurrentText(QStringLiteral("Bank"));
+        form.methodChanged();
+        QVERIFY(form.bankPanel()->isVisibleTo(&form));
+    }
+
+    void underpaidPassengerTurnsTheMethodToKredit()
+    {
+        ScriptedAnswerer boxes;
+        TFNewIssued form;
+        form.newClicked(false);
+        form.appendPassenger(Pax(QStringLiteral("Andi"), 900000, 1000000, 400000));
+        QCOMPARE(form.methodBox()->currentText(), QStringLiteral("Kredit"));
+        QVERIFY(form.paidNote()->text().startsWith(QStringLiteral("Kurang")));
+        QVERIFY(!form.bankPanel()->isVisibleTo(&form));
+
+        // The next passenger is offered the fares of the first, without payment entry,
+        // and stores nothing paid.
+        ScriptedDialogs dialogs;
+        dialogs.queue<TFaddPax>([](TFaddPax &d) {
+            QCOMPARE(d.ntaEdit()->value(), 900000.0);
+            QCOMPARE(d.ntcEdit()->value(), 1000000.0);
+            QVERIFY(!d.paidEdit()->isEnabled());
+            d.nameEdit()->setText(QStringLiteral("Beni"));
+            d.ticketEdit()->setText(QStringLiteral("TKT2"));
+            d.saveClicked();
+        });
+        form.addPassenger();
+        QVERIFY(dialogs.allDone());
+        QCOMPARE(form.passengers()->rowCount(), 2);
+        QCOMPARE(form.paidEdit()->value(), 400000.0);
+        QCOMPARE(form.passengers()->valueAt(1, form.passengers()->fieldIndex(QStringLiteral("Paid"))).toDouble(), 0.0);
+    }
+
+    void overpaymentShowsCash()
+    {
+        TFNewIssued form;
+        form.newClicked(false);
+        form.appendPassenger(Pax(QStringLiteral("Andi"), 900000, 1000000, 1250000));
+        QCOMPARE(form.paidNote()->text(), QStringLiteral("Ada kelebihan pembayaran."));
+        QCOMPARE(form.methodBox()->currentText(), QStringLiteral("Cash"));
+    }
+
+    void passengerActions()
+    {
+        ScriptedAnswerer boxes;
+        TFNewIssued form;
+        form.newClicked(false);
+        form.appendPassenger(Pax(QStringLiteral("Andi"), 100, 110, 110));
+        form.appendPassenger(Pax(QStringLiteral("Beni"), 200, 220, 220));
+        form.appendPassenger(Pax(QStringLiteral("Citra"), 300, 330, 330));
+        QCOMPARE(form.rememberedNta(), 300.0);
+
+        form.passengerGrid()->setRowSelected(0, true);
+        form.editPassenger();
+        QCOMPARE(boxes.last().text, QStringLiteral("Pilih satu baris saja untuk diedit."));
+
+        // Delete: only the ticked rows, after the question.
+        form.passengerGrid()->setRowSelected(2, true);
+        boxes.queueTidak();
+        form.deletePassengers();
+        QCOMPARE(boxes.last().text, QStringLiteral("Hapus data yang dilih?"));
+        QCOMPARE(form.passengers()->rowCount(), 3);
+        boxes.queueYa();
+        form.deletePassengers();
+        QCOMPARE(form.passengers()->rowCount(), 1);
+        QCOMPARE(form.passengers()->valueAt(0, 1).toString(), QStringLiteral("Beni"));
+        QCOMPARE(form.totalEdit()->value(), 220.0);
+
+        // Edit through the dialog on the current row.
+        ScriptedDialogs dialogs;
+        dialogs.queue<TFaddPax>([](TFaddPax &d) {
+            QCOMPARE(d.nameEdit()->text(), QStringLiteral("Beni"));
+            d.ntcEdit()->setValue(250);
+            d.saveClicked();
+        });
+        form.passengers()->setCurrentRow(0);
+        form.editPassenger();
+        QCOMPARE(form.totalEdit()->value(), 250.0);
+        QCOMPARE(form.paidEdit()->value(), 250.0);
+
+        boxes.queueYa();
+        form.deleteAllPassengers();
+        QCOMPARE(boxes.last().text, QStringLiteral("Hapus semua data?"));
+        QVERIFY(form.passengers()->isEmpty());
+        QCOMPARE(form.totalEdit()->value(), 0.0);
+    }
+
+    // A cell edited in the grid passes the passenger dialog's checks before it is taken.
+    void gridEditsPassTheDialogChecks()
+    {
+        ScriptedAnswerer boxes;
+        TFNewIssued form;
+        form.newClicked(false);
+        form.appendPassenger(Pax(QStringLiteral("Andi"), 100, 110, 110));
+        QAbstractItemModel *model = form.passengerGrid()->view()->model();
+        const int nameColumn = form.passengerGrid()->columnIndex(QStringLiteral("pass_fullname"));
+        const int ntaColumn = form.passengerGrid()->columnIndex(QStringLiteral("nta"));
+        const int paidColumn = form.passengerGrid()->columnIndex(QStringLiteral("Paid"));
+
+        QVERIFY(!model->setData(model->index(0, nameColumn), QString()));
+        QCOMPARE(boxes.last().kind, BoxKind::Peringatan);
+        QCOMPARE(boxes.last().text, QStringLiteral("Nama masih passenger kosong."));
+        QVERIFY(!model->setData(model->index(0, ntaColumn), 0.0));
+        QCOMPARE(boxes.last().text, QStringLiteral("Nett To Agent (NTA) tidak valid."));
+        QCOMPARE(form.passengers()->value(QStringLiteral("pass_fullname")).toString(), QStringLiteral("Andi"));
+        QCOMPARE(form.passengers()->value(QStringLiteral("nta")).toDouble(), 100.0);
+
+        // A valid edit is taken: the percentage and the summary follow.
+        QVERIFY(model->setData(model->index(0, ntaColumn), 50.0));
+        QCOMPARE(form.passengers()->value(QStringLiteral("persen")).toDouble(), 120.0);
+        QVERIFY(model->setData(model->index(0, paidColumn), 60.0));
+        QCOMPARE(form.paidEdit()->value(), 60.0);
+        QCOMPARE(form.methodBox()->currentText(), QStringLiteral("Kredit"));
+    }
+
+    void checksStopTheSaveWithTheirBox()
+    {
+        ScriptedAnswerer boxes;
+        TFNewIssued form;
+        form.newClicked(false);
+        const int before = count(QStringLiteral("select count(*) from trans_issued"));
+        QVERIFY(!form.saveClicked());
+        QCOMPARE(boxes.last().kind, BoxKind::Warning);  // the flagged blank field
+        QCOMPARE(boxes.last().text, QStringLiteral("Nama customer masih kosong."));
+
+        fillValid(form, nextBookingCode());
+        form.transitBox()->setChecked(true);
+        QVERIFY(!form.saveClicked());
+        QCOMPARE(boxes.last().kind, BoxKind::Peringatan);
+        QCOMPARE(boxes.last().text, QStringLiteral("Daftar Transit masih kosong."));
+
+        form.transitBox()->setChecked(false);
+        form.methodBox()->setCurrentText(QStringLiteral("Bank"));
+        form.methodChanged();
+        QVERIFY(!form.saveClicked());
+        QCOMPARE(boxes.last().text, QStringLiteral("Bank tidak valid."));
+
+        form.methodBox()->setCurrentText(QStringLiteral("Cash"));
+        form.methodChanged();
+        QVERIFY(!form.saveClicked());
+        QCOMPARE(boxes.last().text, QStringLiteral("Data calon penumpang masih kosong."));
+        QCOMPARE(count(QStringLiteral("select count(*) from trans_issued")), before);
+    }
+
+    // ---------------------------------------------------------------- saving
+
+    void savesBookingTicketsAndSaleJournal()
+    {
+        ScriptedAnswerer boxes;
+        TFNewIssued form;
+        form.newClicked(false);
+        const QString code = nextBookingCode();
+        fillValid(form, code);
+        form.remarksEdit()->setText(QStringLiteral("Rombongan O'Brien \\ keluarga"));
+        form.bookingDateEdit()->setDate(QDate(2024, 5, 10));
+        form.departureTimeEdit()->setTime(QTime(7, 45));
+        // A transit list left behind the unticked box is not stored.
+        form.transitFrame()->addAirport(m_sub, QStringLiteral("SUB"), QStringLiteral("Juanda"));
+        form.appendPassenger(Pax(QStringLiteral("Andi"), 900000, 1000000, 1000000, QStringLiteral("Mr.")));
+        form.appendPassenger(Pax(QStringLiteral("Siti"), 900000, 1000000, 1000000, QStringLiteral("Mrs.")));
+        form.appendPassenger(Pax(QStringLiteral("Bayi"), 900000, 1000000, 1000000, QStringLiteral("Inf.")));
+        const QString orderNumber = form.orderNumberEdit()->text();
+
+        QVERIFY(saveExpectingSuccess(form, boxes));
+        QCOMPARE(boxes.boxes().at(boxes.count() - 2).text, QStringLiteral("Data telah disimpan."));
+        QCOMPARE(boxes.last().text, QStringLiteral("Kosongkan form?"));
+        QVERIFY(form.passengers()->isEmpty());  // cleared for the next booking
+        QVERIFY(form.orderNumberEdit()->text() != orderNumber);
+
+        const QVariantMap b = bookingRow(code);
+        QVERIFY(!b.isEmpty());
+        QCOMPARE(b.value("no_po").toString(), orderNumber);
+        QCOMPARE(b.value("nama").toString(), QStringLiteral("Budi Kontak"));
+        QCOMPARE(b.value("kontak").toString(), QStringLiteral("0812-555"));
+        QCOMPARE(b.value("tanggal").toDate(), QDate(2024, 5, 10));
+        QCOMPARE(b.value("payment_date").toDate(), QDate(2024, 5, 13));  // the option's 3 days
+        QCOMPARE(b.value("departure_id").toInt(), m_cgk);
+        QCOMPARE(b.value("arrival_id").toInt(), m_dps);
+        QCOMPARE(b.value("transit_ids").toString(), QString());
+        QCOMPARE(b.value("airline_id").toInt(), m_airlineId);
+        QCOMPARE(b.value("id_supp").toInt(), m_supplierId);
+        QCOMPARE(b.value("id_cust").toInt(), m_customerId);
+        QCOMPARE(b.value("flight_time").toTime(), QTime(7, 45));
+        QCOMPARE(b.value("status").toString(), QStringLiteral("Lunas"));
+        QCOMPARE(b.value("payment_type").toString(), QStringLiteral("Cash"));
+        QCOMPARE(b.value("payment_bank_id").toInt(), 0);
+        QCOMPARE(b.value("keterangan").toString(), QStringLiteral("Rombongan O'Brien \\ keluarga"));
+        QCOMPARE(b.value("user_id").toString(), QStringLiteral("kasir1"));
+        QCOMPARE(b.value("unit").toString(), QStringLiteral("001"));
+
+        const int booking = b.value("id").toInt();
+        const QList<QVariantList> tickets =
+            rows().rows(QStringLiteral("select pass_name, sex, status_tiket, paid from trans_issued_detail "
+                                       "where issue_id = ? order by id"),
+                        {booking});
+        QCOMPARE(tickets.size(), 3);
+        QCOMPARE(tickets.at(0).at(1).toString(), QStringLiteral("Laki-Laki"));
+        QCOMPARE(tickets.at(1).at(1).toString(), QStringLiteral("Perempuan"));
+        QCOMPARE(tickets.at(2).at(1).toString(), QStringLiteral("Inf"));
+        QCOMPARE(tickets.at(0).at(2).toString(), QStringLiteral("issued"));
+        QCOMPARE(tickets.at(0).at(3).toDouble(), 1000000.0);
+
+        const QList<qint64> journals = rows().journalsOf(QStringLiteral("trans_issued"), booking);
+        QCOMPARE(journals.size(), 1);
+        const QList<QVariantList> lines = rows().linesOf(journals.first());
+        QCOMPARE(lines.size(), 12);
+        double debet = 0;
+        double kredit = 0;
+        double cash = 0;
+        for (const QVariantList &line : lines) {
+            debet += line.at(2).toDouble();
+            kredit += line.at(3).toDouble();
+            if (line.at(0).toString() == QLatin1String("1110103"))
+                cash += line.at(2).toDouble();
+        }
+        QCOMPARE(debet, kredit);
+        QCOMPARE(debet, 5700000.0);
+        QCOMPARE(cash, 3000000.0);
+        QCOMPARE(
+            rows().value(QStringLiteral("select bukti from acc_jurnal where id = ?"), {journals.first()}).toString(),
+            orderNumber);
+    }
+
+    void savesTransitsBankAndCutTexts()
+    {
+        ScriptedAnswerer boxes;
+        TFNewIssued form;
+        form.newClicked(false);
+        const QString code = nextBookingCode();
+        fillValid(form, code);
+        form.flightNoEdit()->setText(QString(45, u'F'));
+        form.transitBox()->setChecked(true);
+        form.transitFrame()->addAirport(m_sub, QStringLiteral("SUB"), QStringLiteral("Juanda"));
+        form.transitFrame()->addAirport(m_cgk, QStringLiteral("CGK"), QStringLiteral("Soekarno-Hatta"));
+        form.methodBox()->setCurrentText(QStringLiteral("Bank"));
+        form.methodChanged();
+        form.setBank(m_bankAccountId, QStringLiteral("Bank Uji"), QStringLiteral("555-1"));
+        const QString longName = QString(150, u'N');
+        form.appendPassenger(Pax(longName, 500000, 550000, 550000));
+        QVERIFY(saveExpectingSuccess(form, boxes));
+
+        const QVariantMap b = bookingRow(code);
+        QCOMPARE(b.value("transit_ids").toString(), QStringLiteral("%1,%2").arg(m_sub).arg(m_cgk));
+        QCOMPARE(b.value("payment_type").toString(), QStringLiteral("Bank"));
+        QCOMPARE(b.value("payment_bank_id").toInt(), m_bankAccountId);
+        QCOMPARE(b.value("flight_no").toString(), QString(20, u'F'));
+        QCOMPARE(rows()
+                     .value(QStringLiteral("select pass_name from trans_issued_detail where issue_id = ?"),
+                            {b.value("id")})
+                     .toString(),
+                 QString(75, u'N'));
+        // The bank account's own posting account takes the payment.
+        const QList<qint64> journals = rows().journalsOf(QStringLiteral("trans_issued"), b.value("id").toInt());
+        QCOMPARE(journals.size(), 1);
+        bool bankDebited = false;
+        for (const QVariantList &line : rows().linesOf(journals.first()))
+            bankDebited |= line.at(0).toString() == QLatin1String("1120101") && line.at(2).toDouble() == 550000.0;
+        QVERIFY(bankDebited);
+    }
+
+    void kreditPaidInPartJournalsCashAndReceivable()
+    {
+        ScriptedAnswerer boxes;
+        TFNewIssued form;
+        form.newClicked(false);
+        const QString code = nextBookingCode();
+        fillValid(form, code);
+        form.appendPassenger(Pax(QStringLiteral("Andi"), 900000, 1000000, 400000));
+        QCOMPARE(form.methodBox()->currentText(), QStringLiteral("Kredit"));
+        QVERIFY(saveExpectingSuccess(form, boxes));
+
+        const QVariantMap b = bookingRow(code);
+        QCOMPARE(b.value("status").toString(), QStringLiteral("Kredit"));
+        QCOMPARE(b.value("payment_type").toString(), QStringLiteral("Kredit"));
+        const QList<qint64> journals = rows().journalsOf(QStringLiteral("trans_issued"), b.value("id").toInt());
+        QCOMPARE(journals.size(), 1);
+        double cash = 0;
+        double receivable = 0;
+        double debet = 0;
+        double kredit = 0;
+        for (const QVariantList &line : rows().linesOf(journals.first())) {
+            if (line.at(0).toString() == QLatin1String("1110103"))
+                cash += line.at(2).toDouble();
+            if (line.at(0).toString() == QLatin1String("1130101"))
+                receivable += line.at(2).toDouble();
+            debet += line.at(2).toDouble();
+            kredit += line.at(3).toDouble();
+        }
+        QCOMPARE(cash, 400000.0);
+        QCOMPARE(receivable, 600000.0);
+        QCOMPARE(debet, kredit);
+    }
+
+    // A statement that fails undoes the whole booking; the form keeps everything.
+    void failureOfTheSecondTicketRollsEverythingBack()
+    {
+        QVERIFY(rows().exec(
+            QStringLiteral("create trigger test_refuse_ticket before insert on trans_issued_detail for each row "
+                           "begin if new.pass_name = 'Gagal Dua' then "
+                           "signal sqlstate '45000' set message_text = 'Tiket uji ditolak.'; end if; end")));
+        ScriptedAnswerer boxes;
+        TFNewIssued form;
+        form.newClicked(false);
+        const QString code = nextBookingCode();
+        fillValid(form, code);
+        form.appendPassenger(Pax(QStringLiteral("Satu"), 100, 110, 110));
+        form.appendPassenger(Pax(QStringLiteral("Gagal Dua"), 100, 110, 110));
+        form.appendPassenger(Pax(QStringLiteral("Tiga"), 100, 110, 110));
+        const int journalsBefore = count(QStringLiteral("select count(*) from acc_jurnal"));
+
+        QVERIFY(!form.saveClicked());
+        QVERIFY(rows().exec(QStringLiteral("drop trigger test_refuse_ticket")));
+        QCOMPARE(boxes.last().kind, BoxKind::Error);
+        QVERIFY2(boxes.last().text.startsWith(QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 1")),
+                 qPrintable(boxes.last().text));
+        QVERIFY(boxes.last().text.contains(QStringLiteral("Tiket uji ditolak.")));
+        QVERIFY(bookingRow(code).isEmpty());
+        QCOMPARE(count(QStringLiteral("select count(*) from trans_issued_detail where pass_name = 'Satu'")), 0);
+        QCOMPARE(count(QStringLiteral("select count(*) from acc_jurnal")), journalsBefore);
+        QCOMPARE(form.passengers()->rowCount(), 3);
+        QCOMPARE(form.bookingCodeEdit()->text(), code);
+
+        // Nothing is left half-done on the connection: the same form saves now.
+        QVERIFY(saveExpectingSuccess(form, boxes));
+        QCOMPARE(count(QStringLiteral("select count(*) from trans_issued where kode_booking = ?"), {code}), 1);
+    }
+
+    void savingAgainAfterTidakWritesASecondBooking()
+    {
+        ScriptedAnswerer boxes;
+        TFNewIssued form;
+        form.newClicked(false);
+        const QString code = nextBookingCode();
+        fillValid(form, code);
+        form.appendPassenger(Pax(QStringLiteral("Andi"), 100, 110, 110));
+        boxes.queueTidak();
+        QVERIFY(form.saveClicked());
+        QCOMPARE(form.passengers()->rowCount(), 1);
+        boxes.queueTidak();
+        QVERIFY(form.saveClicked());
+        QCOMPARE(count(QStringLiteral("select count(*) from trans_issued where kode_booking = ?"), {code}), 2);
+    }
+
+    void screenshot()
+    {
+        ScriptedAnswerer boxes;
+        TFNewIssued form;
+        form.newClicked(false);
+        fillValid(form, QStringLiteral("XKQ7PL"));
+        form.remarksEdit()->setText(QStringLiteral("Rombongan kantor"));
+        form.transitBox()->setChecked(true);
+        form.transitFrame()->addAirport(m_sub, QStringLiteral("SUB"), QStringLiteral("Juanda"));
+        form.appendPassenger(Pax(QStringLiteral("Andi Wijaya"), 1250000, 1400000, 1400000));
+        form.appendPassenger(Pax(QStringLiteral("Siti Rahma"), 1250000, 1400000, 1000000, QStringLiteral("Mrs.")));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QString dir = QDir::current().absoluteFilePath(QStringLiteral("screenshots"));
+        QDir().mkpath(dir);
+        QVERIFY(form.grab().save(dir + QStringLiteral("/new_issued.png")));
+    }
+};
+
+QTEST_MAIN(TestNewIssued)
+#include "test_new_issued.moc"

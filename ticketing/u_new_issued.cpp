@@ -1,0 +1,1000 @@
+#include "ticketing/u_new_issued.h"
+
+#include "core/busy_cursor.h"
+#include "core/controls/buttoned_edit.h"
+#include "core/controls/plain_edit.h"
+#include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/dialogs/u_select_kode_name.h"
+#include "core/messages.h"
+#include "core/number_format.h"
+#include "core/options.h"
+#include "core/pax.h"
+#include "core/sql_utils.h"
+#include "core/text_utils.h"
+#include "core/trans_num.h"
+#include "core/ui_helpers.h"
+#include "platform/data/data_set.h"
+#include "platform/data/error_text.h"
+#include "platform/login/user_control.h"
+#include "platform/widgets/action_boundary.h"
+#include "platform/widgets/number_edit.h"
+#include "session/session_state.h"
+#include "ticketing/new_issued_rules.h"
+#include "ticketing/u_add_pax.h"
+#include "ticketing/u_frm_transit_selector.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimeEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcNewIssued, "kv.ticketing.new_issued")
+
+const QColor SummaryGrey(0xE5, 0xE5, 0xE5);
+const QColor SummaryOrange(0xFF, 0x80, 0x00);
+const QString DateFormat = QStringLiteral("dd/MM/yyyy");
+
+const QString HeaderInsertSql = QStringLiteral(
+    "insert into trans_issued (no_po, nama, kontak, tanggal, kode_booking, departure_id, arrival_id, "
+    "transit_ids, airline_id, id_supp, flight_no, flight_date, flight_time, arrival_date, arrival_time, "
+    "status, keterangan, id_cust, payment_type, payment_bank_id, payment_date, user_id, unit, diskon) "
+    "values (:no_po, :nama, :kontak, :tanggal, :kode_booking, :departure_id, :arrival_id, :transit_ids, "
+    ":airline_id, :id_supp, :flight_no, :flight_date, :flight_time, :arrival_date, :arrival_time, :status, "
+    ":keterangan, :id_cust, :payment_type, :payment_bank_id, :payment_date, :user_id, :unit, 0)");
+
+const QString DetailInsertSql =
+    QStringLiteral("insert into trans_issued_detail (issue_id, pass_salutation, pass_name, sex, age, no_tiket, "
+                   "nta, ntc, paid) values (:issue_id, :salut, :nama, :sex, :age, :no_tiket, :nta, :ntc, :paid)");
+
+qint64 Cents(double amount)
+{
+    return std::llround(amount * 100.0);
+}
+
+TButtonedEdit *NewLookupEdit(QWidget *parent, int maxLength)
+{
+    auto *edit = new TButtonedEdit(parent);
+    edit->setReadOnly(true);
+    edit->setMaxLength(maxLength);
+    return edit;
+}
+
+TEdit *NewUpperEdit(QWidget *parent, int maxLength)
+{
+    auto *edit = new TEdit(parent);
+    edit->setMaxLength(maxLength);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+        const QString upper = UpperStr(text);
+        if (upper == text)
+            return;
+        const int cursor = edit->cursorPosition();
+        edit->setText(upper);
+        edit->setCursorPosition(cursor);
+    });
+    return edit;
+}
+
+QDateEdit *NewDateEdit(QWidget *parent, const QString &hint = {})
+{
+    auto *edit = new QDateEdit(QDate::currentDate(), parent);
+    edit->setDisplayFormat(DateFormat);
+    edit->setCalendarPopup(true);
+    edit->setToolTip(hint);
+    return edit;
+}
+
+QTimeEdit *NewTimeEdit(QWidget *parent, const QString &hint)
+{
+    auto *edit = new QTimeEdit(parent);
+    edit->setDisplayFormat(QStringLiteral("HH:mm"));
+    edit->setToolTip(hint);
+    return edit;
+}
+
+NumberEdit *NewSummaryEdit(QWidget *parent)
+{
+    auto *edit = new NumberEdit(parent);
+    edit->setEnabled(false);
+    edit->setDisplayFormatter(FormatMoney);
+    edit->setAlignment(Qt::AlignRight);
+    return edit;
+}
+
+void SetDisabledBase(QWidget *edit, const QColor &colour)
+{
+    QPalette look = edit->palette();
+    look.setColor(QPalette::Disabled, QPalette::Base, colour);
+    look.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
+    edit->setPalette(look);
+}
+
+QTime NowToTheMinute()
+{
+    const QTime now = QTime::currentTime();
+    return QTime(now.hour(), now.minute());
+}
+
+// The first of the dialog's checks that the row breaks; empty when it passes them all.
+QString PassengerProblem(const DataSet &row)
+{
+    if (!PaxTitles().contains(row.value(QStringLiteral("salutation")).toString()))
+        return QStringLiteral("Sebutan (Salutation) tidak valid.");
+    if (IsBlank(row.value(QStringLiteral("pass_fullname")).toString()))
+        return QStringLiteral("Nama masih passenger kosong.");
+    if (IsBlank(row.value(QStringLiteral("no_tiket")).toString()))
+        return QStringLiteral("Nomor Tiket tidak valid,");
+    const int age = row.value(QStringLiteral("age")).toInt();
+    if (age <= 0 || age > 99)
+        return QStringLiteral("Usia tidak valid.");
+    if (Cents(row.value(QStringLiteral("nta")).toDouble()) <= 0)
+        return QStringLiteral("Nett To Agent (NTA) tidak valid.");
+    if (Cents(row.value(QStringLiteral("ntc")).toDouble()) <= 0)
+        return QStringLiteral("Nett To Customer (NTC) tidak valid.");
+    if (Cents(row.value(QStringLiteral("Paid")).toDouble()) < 0)
+        return QStringLiteral("Jumlah pembayaran tidak valid.");
+    return {};
+}
+
+}  // namespace
+
+TFNewIssued::TFNewIssued(QWidget *parent)
+    : TagDialog(parent)
+{
+    setObjectName(QStringLiteral("FNewIssued"));
+    setWindowTitle(QStringLiteral("Issued"));
+
+    m_toolBar = new QToolBar(this);
+    m_closeAction = m_toolBar->addAction(QStringLiteral("Close"));
+    m_closeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    m_newAction = m_toolBar->addAction(QStringLiteral("New"));
+    m_newAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    m_saveAction = m_toolBar->addAction(QStringLiteral("Save"));
+    m_saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    for (QAction *action : {m_closeAction, m_newAction, m_saveAction})
+        action->setShortcutContext(Qt::WindowShortcut);
+    connect(m_closeAction, &QAction::triggered, this, [this] { done(TagCancelled); });
+    connect(m_newAction, &QAction::triggered, this, [this] { RunAction([this] { newClicked(); }); });
+    connect(m_saveAction, &QAction::triggered, this, [this] { RunAction([this] { saveClicked(); }); });
+
+    buildPassengerTable();
+    QWidget *header = buildHeader();
+    QWidget *passengersBox = buildPassengers();
+    QWidget *summary = buildSummary();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 0, 6, 6);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(header);
+    layout->addWidget(passengersBox, 1);
+    layout->addWidget(summary);
+    resize(960, 640);
+    updateSummary();
+}
+
+TFNewIssued::~TFNewIssued() = default;
+
+void TFNewIssued::buildPassengerTable()
+{
+    vtP = new DataSet(this);
+    vtP->addField(QStringLiteral("salutation"), FieldType::Text, 20);
+    vtP->addField(QStringLiteral("pass_fullname"), FieldType::Text, 200);
+    vtP->addField(QStringLiteral("age"), FieldType::Integer);
+    vtP->addField(QStringLiteral("no_tiket"), FieldType::Text, 30);
+    vtP->addField(QStringLiteral("nta"), FieldType::Float);
+    vtP->addField(QStringLiteral("ntc"), FieldType::Float);
+    vtP->addField(QStringLiteral("persen"), FieldType::Float);
+    vtP->addField(QStringLiteral("Paid"), FieldType::Float);
+    vtP->addCalculatedField(QStringLiteral("laba"), FieldType::Float, 0, [](const DataRow &row) {
+        return double(Cents(row.value(QStringLiteral("ntc")).toDouble())
+                      - Cents(row.value(QStringLiteral("nta")).toDouble()))
+            / 100.0;
+    });
+    vtP->open();
+    vtP->setBeforePost([this](DataSet &row) { passengerRules(row); });
+    connect(vtP, &DataSet::afterPost, this, &TFNewIssued::updateSummary);
+    connect(vtP, &DataSet::afterDelete, this, &TFNewIssued::updateSummary);
+}
+
+QWidget *TFNewIssued::buildHeader()
+{
+    auto *box = new QWidget(this);
+    auto *grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 4, 0, 4);
+
+    dtBooking = NewDateEdit(box);
+    eUserID = new QLineEdit(box);
+    eUserID->setReadOnly(true);
+    eUserID->setFocusPolicy(Qt::NoFocus);
+    eNoPO = new TButtonedEdit(box);
+    eNoPO->setMaxLength(NoPoSize);
+    eNoPO->OnRightButtonClick = [](TButtonedEdit *edit) { edit->FocusAndSelect(); };
+
+    eCust = NewLookupEdit(box, NamaSize);
+    eCust->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickCustomer(); }); };
+    cbKategori = new QComboBox(box);
+    cbKategori->setEnabled(false);
+    cbKategori->setMinimumWidth(120);
+    DbQuery categories(RequireKoneksi(),
+                       QStringLiteral("select id, kategori from ref_category_customer "
+                                      "order by kategori asc"));
+    for (categories.open(); !categories.eof(); categories.next())
+        cbKategori->addItem(categories.value(1).toString(), categories.value(0));
+    cbKategori->setCurrentIndex(-1);
+
+    Edit2 = new TEdit(box);
+    Edit2->setMaxLength(NamaSize);
+    eKontak = new TEdit(box);
+    eKontak->setMaxLength(KontakSize);
+    eKeterangan = new TEdit(box);
+    eKeterangan->setMaxLength(250);
+
+    cbCaraBayar = new QComboBox(box);
+    cbCaraBayar->addItems({QStringLiteral("Cash"), QStringLiteral("Bank"), QStringLiteral("Kredit")});
+    connect(cbCaraBayar, &QComboBox::activated, this, [this] { RunAction([this] { methodChanged(); }); });
+    pBank = new QWidget(box);
+    eBank = NewLookupEdit(pBank, 100);
+    eBank->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickBank(); }); };
+    auto *bankLabel = new QLabel(QStringLiteral("Bank && Rekening"), pBank);
+    bankLabel->setTextFormat(Qt::PlainText);
+    bankLabel->setText(QStringLiteral("Bank & Rekening"));
+    bankLabel->setBuddy(eBank);
+    auto *bankRow = new QHBoxLayout(pBank);
+    bankRow->setContentsMargins(0, 0, 0, 0);
+    bankRow->addWidget(bankLabel);
+    bankRow->addWidget(eBank, 1);
+    pBank->hide();
+
+    eAir = NewLookupEdit(box, 150);
+    eAir->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickAirline(); }); };
+    eSuppID = new QLineEdit(box);
+    eSuppID->hide();
+    eKdBooking = NewUpperEdit(box, KodeBookingSize);
+    eFlightNo = NewUpperEdit(box, FlightNoSize);
+
+    eDep = NewLookupEdit(box, 150);
+    eDep->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickDeparture(); }); };
+    dtDepTgl = NewDateEdit(box, QStringLiteral("Tanggal Berangkat"));
+    dtDepJam = NewTimeEdit(box, QStringLiteral("Jam Berangkat"));
+    eArr = NewLookupEdit(box, 150);
+    eArr->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickArrival(); }); };
+    dtArrTgl = NewDateEdit(box, QStringLiteral("Tanggal Tiba"));
+    dtArrJam = NewTimeEdit(box, QStringLiteral("Jam Tiba"));
+
+    CheckBox1 = new QCheckBox(QStringLiteral("Transit"), box);
+    CheckBox1->setToolTip(QStringLiteral("Apakah transaksi ini menggunakan airport transit"));
+    FrmTransit = new TFrmTransits(box);
+    FrmTransit->setVisible(false);
+    FrmTransit->setMaximumHeight(110);
+    connect(CheckBox1, &QCheckBox::toggled, this, &TFNewIssued::transitToggled);
+
+    int row = 0;
+    auto label = [&](const QString &caption, QWidget *buddy, int column) {
+        auto *l = new QLabel(caption, box);
+        l->setBuddy(buddy);
+        grid->addWidget(l, row, column);
+    };
+    auto pair = [&](QWidget *a, QWidget *b, int stretchA = 1) {
+        auto *w = new QWidget(box);
+        auto *h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(a, stretchA);
+        h->addWidget(b);
+        return w;
+    };
+
+    label(QStringLiteral("Tgl. Issued"), dtBooking, 0);
+    grid->addWidget(dtBooking, row, 1);
+    label(QStringLiteral("User ID"), eUserID, 2);
+    grid->addWidget(eUserID, row, 3);
+    ++row;
+    label(QStringLiteral("No. Order"), eNoPO, 0);
+    grid->addWidget(eNoPO, row, 1);
+    label(QStringLiteral("Airline"), eAir, 2);
+    grid->addWidget(eAir, row, 3);
+    ++row;
+    label(QStringLiteral("Customer"), eCust, 0);
+    grid->addWidget(pair(eCust, cbKategori), row, 1);
+    label(QStringLiteral("Kode Booking"), eKdBooking, 2);
+    grid->addWidget(eKdBooking, row, 3);
+    ++row;
+    label(QStringLiteral("Kontak/Telp."), Edit2, 0);
+    grid->addWidget(pair(Edit2, eKontak), row, 1);
+    label(QStringLiteral("Flight No."), eFlightNo, 2);
+    grid->addWidget(eFlightNo, row, 3);
+    ++row;
+    label(QStringLiteral("Keterangan"), eKeterangan, 0);
+    grid->addWidget(eKeterangan, row, 1);
+    label(QStringLiteral("Departure"), eDep, 2);
+    {
+        auto *w = new QWidget(box);
+        auto *h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(eDep, 1);
+        h->addWidget(dtDepTgl);
+        h->addWidget(dtDepJam);
+        grid->addWidget(w, row, 3);
+    }
+    ++row;
+    label(QStringLiteral("Cara Bayar"), cbCaraBayar, 0);
+    grid->addWidget(pair(cbCaraBayar, pBank, 0), row, 1);
+    label(QStringLiteral("Arrival"), eArr, 2);
+    {
+        auto *w = new QWidget(box);
+        auto *h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(eArr, 1);
+        h->addWidget(dtArrTgl);
+        h->addWidget(dtArrJam);
+        grid->addWidget(w, row, 3);
+    }
+    ++row;
+    grid->addWidget(CheckBox1, row, 2, Qt::AlignTop);
+    grid->addWidget(FrmTransit, row, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+
+    setTabOrder(dtBooking, eNoPO);
+    setTabOrder(eNoPO, eCust);
+    setTabOrder(eCust, Edit2);
+    setTabOrder(Edit2, eKontak);
+    setTabOrder(eKontak, eKeterangan);
+    setTabOrder(eKeterangan, cbCaraBayar);
+    setTabOrder(cbCaraBayar, eBank);
+    setTabOrder(eBank, eAir);
+    setTabOrder(eAir, eKdBooking);
+    setTabOrder(eKdBooking, eFlightNo);
+    setTabOrder(eFlightNo, eDep);
+    setTabOrder(eDep, dtDepTgl);
+    setTabOrder(dtDepTgl, dtDepJam);
+    setTabOrder(dtDepJam, eArr);
+    setTabOrder(eArr, dtArrTgl);
+    setTabOrder(dtArrTgl, dtArrJam);
+    setTabOrder(dtArrJam, CheckBox1);
+    return box;
+}
+
+QWidget *TFNewIssued::buildPassengers()
+{
+    auto *box = new QWidget(this);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *caption = new QLabel(QStringLiteral("Passenger(s)"), box);
+    layout->addWidget(caption);
+
+    gep = new TDBGridEh(box);
+    gep->setObjectName(QStringLiteral("gep"));
+    caption->setBuddy(gep);
+    gep->setSortsDataSet(false);
+    gep->setSortMarkersEnabled(false);
+    gep->setSearchPanelEnabled(false);
+    gep->setRowNumbersVisible(true);
+    gep->setRowCheckBoxes(true);
+    gep->setEditable(true);
+    QList<PickItem> titles;
+    for (const QString &title : PaxTitles())
+        titles.append({title, title});
+    gep->addColumn(
+        {.field = QStringLiteral("salutation"), .title = QStringLiteral("Sebutan"), .width = 70, .pickList = titles});
+    gep->addColumn({.field = QStringLiteral("pass_fullname"),
+                    .title = QStringLiteral("Nama Belakang"),
+                    .width = 200,
+                    .footer = FooterKind::Text,
+                    .footerText = QStringLiteral("Total:  "),
+                    .footerAlignment = Qt::AlignRight | Qt::AlignVCenter});
+    gep->addColumn({.field = QStringLiteral("age"),
+                    .title = QStringLiteral("Usia"),
+                    .format = ColumnFormat::Number,
+                    .width = 70,
+                    .footer = FooterKind::Count,
+                    .footerSuffix = QStringLiteral(" Orang")});
+    gep->addColumn({.field = QStringLiteral("no_tiket"), .title = QStringLiteral("No. Tiket"), .width = 130});
+    gep->addColumn({.field = QStringLiteral("nta"),
+                    .title = QStringLiteral("NTA"),
+                    .format = ColumnFormat::Money,
+                    .width = 110,
+                    .footer = FooterKind::Sum});
+    gep->addColumn({.field = QStringLiteral("ntc"),
+                    .title = QStringLiteral("NTC"),
+                    .format = ColumnFormat::Money,
+                    .width = 110,
+                    .footer = FooterKind::Sum});
+    gep->addColumn({.field = QStringLiteral("laba"),
+                    .title = QStringLiteral("Laba"),
+                    .format = ColumnFormat::Money,
+                    .width = 100,
+                    .readOnly = true,
+                    .footer = FooterKind::Sum});
+    gep->addColumn({.field = QStringLiteral("persen"),
+                    .title = QStringLiteral("% Laba"),
+                    .format = ColumnFormat::Percent,
+                    .width = 70,
+                    .readOnly = true});
+    gep->addColumn({.field = QStringLiteral("Paid"),
+                    .title = QStringLiteral("Paid"),
+                    .format = ColumnFormat::Money,
+                    .width = 110,
+                    .footer = FooterKind::Sum});
+    gep->setDataSet(vtP);
+    connect(gep, &DataGrid::editFailed, this, [](const QString &message) { ShowPeringatan(message); });
+    layout->addWidget(gep, 1);
+
+    auto *menu = new QMenu(gep);
+    m_addAction = menu->addAction(QStringLiteral("Add"));
+    m_addAction->setShortcut(QKeySequence(Qt::Key_Insert));
+    m_editAction = menu->addAction(QStringLiteral("Edit"));
+    m_editAction->setShortcut(QKeySequence(Qt::Key_F2));
+    menu->addSeparator();
+    m_deleteAction = menu->addAction(QStringLiteral("Delete"));
+    m_deleteAction->setShortcut(QKeySequence(Qt::Key_Delete));
+    m_deleteAllAction = menu->addAction(QStringLiteral("Delete All"));
+    m_deleteAllAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
+    for (QAction *action : {m_addAction, m_editAction, m_deleteAction, m_deleteAllAction}) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        gep->addAction(action);
+    }
+    connect(m_addAction, &QAction::triggered, this, [this] { RunAction([this] { addPassenger(); }); });
+    connect(m_editAction, &QAction::triggered, this, [this] { RunAction([this] { editPassenger(); }); });
+    connect(m_deleteAction, &QAction::triggered, this, [this] { RunAction([this] { deletePassengers(); }); });
+    connect(m_deleteAllAction, &QAction::triggered, this, [this] { RunAction([this] { deleteAllPassengers(); }); });
+    gep->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(gep, &QWidget::customContextMenuRequested, menu,
+            [this, menu](const QPoint &at) { menu->popup(gep->mapToGlobal(at)); });
+    gep->setIndicatorMenu(menu);
+    return box;
+}
+
+QWidget *TFNewIssued::buildSummary()
+{
+    auto *box = new QWidget(this);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    LBayar = new QLabel(box);
+    QPalette red = LBayar->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    LBayar->setPalette(red);
+    eTotal = NewSummaryEdit(box);
+    eBayar = NewSummaryEdit(box);
+    auto *totalLabel = new QLabel(QStringLiteral("Total:"), box);
+    totalLabel->setBuddy(eTotal);
+    auto *paidLabel = new QLabel(QStringLiteral("Bayar:"), box);
+    paidLabel->setBuddy(eBayar);
+    row->addWidget(LBayar, 1);
+    row->addWidget(totalLabel);
+    row->addWidget(eTotal);
+    row->addWidget(paidLabel);
+    row->addWidget(eBayar);
+    return box;
+}
+
+// ------------------------------------------------------------------------- clearing
+
+void TFNewIssued::newClicked(bool asking)
+{
+    if (asking && ShowKonfirmasi(QStringLiteral("Kosongkan form?")) == mrTidak)
+        return;
+    vtP->emptyTable();
+    gep->clearSelection();
+    m_rememberedNta = 0;
+    m_rememberedNtc = 0;
+    eNoPO->setText(GenNomorPOTiket(CurrentUnit().kode));
+    const QDate today = QDate::currentDate();
+    dtDepTgl->setDate(today);
+    dtArrTgl->setDate(today);
+    dtDepJam->setTime(NowToTheMinute());
+    dtArrJam->setTime(NowToTheMinute());
+    eUserID->setText(CurrentUser().userName);
+    eCust->Clear();
+    Edit2->Clear();
+    eKontak->Clear();
+    eKdBooking->Clear();
+    eKeterangan->Clear();
+    cbCaraBayar->setCurrentIndex(0);
+    methodChanged();
+    eAir->Clear();
+    eSuppID->clear();
+    eDep->Clear();
+    eArr->Clear();
+    FrmTransit->clear();
+    if (isVisible())
+        FocusControlSafe(dtBooking);
+}
+
+// ------------------------------------------------------------------------- method
+
+void TFNewIssued::methodChanged()
+{
+    const QString method = cbCaraBayar->currentText();
+    const bool bank = LowerStr(method) == QLatin1String("bank");
+    pBank->setVisible(bank);
+    if (bank)
+        FocusControlSafe(eBank);
+    const bool kredit = IsKreditMethod(method);
+    if (kredit)
+        ShowInformasi(QStringLiteral("Mengubah cara bayar ke kredit akan mengubah jumlah pembayaran tiket ke 0."));
+
+    const int current = vtP->currentRow();
+    m_holdSummary = true;
+    try {
+        for (int row = 0; row < vtP->rowCount(); ++row) {
+            vtP->setCurrentRow(row);
+            vtP->edit();
+            vtP->setValue(QStringLiteral("Paid"), kredit ? 0.0 : vtP->value(QStringLiteral("ntc")).toDouble());
+            vtP->post();
+        }
+    } catch (...) {
+        vtP->cancel();
+        m_holdSummary = false;
+        updateSummary();
+        throw;
+    }
+    m_holdSummary = false;
+    if (current >= 0)
+        vtP->setCurrentRow(current);
+    updateSummary();
+}
+
+void TFNewIssued::passengerRules(DataSet &row)
+{
+    const QString problem = PassengerProblem(row);
+    if (!problem.isEmpty())
+        throw AppError(problem);
+    const double nta = row.value(QStringLiteral("nta")).toDouble();
+    const double ntc = row.value(QStringLiteral("ntc")).toDouble();
+    row.setValue(QStringLiteral("persen"), PercentOf(double(Cents(ntc) - Cents(nta)) / 100.0, nta));
+    if (IsKreditMethod(cbCaraBayar->currentText()))
+        row.setValue(QStringLiteral("Paid"), 0.0);
+}
+
+void TFNewIssued::updateSummary()
+{
+    if (m_holdSummary)
+        return;
+    qint64 totalCents = 0;
+    qint64 paidCents = 0;
+    for (int row = 0; row < vtP->rowCount(); ++row) {
+        totalCents += Cents(vtP->valueAt(row, vtP->fieldIndex(QStringLiteral("ntc"))).toDouble());
+        paidCents += Cents(vtP->valueAt(row, vtP->fieldIndex(QStringLiteral("Paid"))).toDouble());
+    }
+    const double total = double(totalCents) / 100.0;
+    const double paid = double(paidCents) / 100.0;
+    eTotal->setValue(total);
+    eBayar->setValue(paid);
+    const PaymentSummary summary = SummaryOf(total, paid, cbCaraBayar->currentText(), vtP->rowCount());
+    SetDisabledBase(eTotal, SummaryGrey);
+    SetDisabledBase(eBayar, summary.highlight ? SummaryOrange : SummaryGrey);
+    LBayar->setText(summary.note);
+    // Only what the box shows changes; what was paid and the bank panel stay.
+    cbCaraBayar->setCurrentText(summary.method);
+}
+
+// ------------------------------------------------------------------------- passengers
+
+void TFNewIssued::addPassenger()
+{
+    TPax pax;
+    ClearPax(pax);
+    pax.nta = m_rememberedNta;
+    pax.ntc = m_rememberedNtc;
+    if (!AddPax(pax, !IsKreditMethod(UpperStr(cbCaraBayar->currentText())), this))
+        return;
+    appendPassenger(pax);
+}
+
+void TFNewIssued::appendPassenger(const TPax &pax)
+{
+    m_rememberedNta = pax.nta;
+    m_rememberedNtc = pax.ntc;
+    vtP->append();
+    vtP->setValue(QStringLiteral("salutation"), pax.salutation);
+    vtP->setValue(QStringLiteral("pass_fullname"), pax.name);
+    vtP->setValue(QStringLiteral("age"), int(pax.age));
+    vtP->setValue(QStringLiteral("no_tiket"), pax.no_tiket);
+    vtP->setValue(QStringLiteral("nta"), pax.nta);
+    vtP->setValue(QStringLiteral("ntc"), pax.ntc);
+    vtP->setValue(QStringLiteral("persen"), 0.0);
+    vtP->setValue(QStringLiteral("Paid"), pax.paid);
+    try {
+        vtP->post();
+    } catch (...) {
+        vtP->cancel();
+        throw;
+    }
+}
+
+void TFNewIssued::editPassenger()
+{
+    if (vtP->isEmpty())
+        return;
+    if (gep->selectedCount() > 0) {
+        ShowInformasi(QStringLiteral("Pilih satu baris saja untuk diedit."));
+        return;
+    }
+    TPax pax;
+    ClearPax(pax);
+    pax.salutation = vtP->value(QStringLiteral("salutation")).toString();
+    pax.name = vtP->value(QStringLiteral("pass_fullname")).toString();
+    pax.age = quint8(std::clamp(vtP->value(QStringLiteral("age")).toInt(), 0, 255));
+    pax.no_tiket = vtP->value(QStringLiteral("no_tiket")).toString();
+    pax.nta = vtP->value(QStringLiteral("nta")).toDouble();
+    pax.ntc = vtP->value(QStringLiteral("ntc")).toDouble();
+    pax.paid = vtP->value(QStringLiteral("Paid")).toDouble();
+    if (!EditPax(pax, true, this))
+        return;
+    vtP->cancel();
+    vtP->edit();
+    vtP->setValue(QStringLiteral("salutation"), pax.salutation);
+    vtP->setValue(QStringLiteral("pass_fullname"), pax.name);
+    vtP->setValue(QStringLiteral("age"), int(pax.age));
+    vtP->setValue(QStringLiteral("no_tiket"), pax.no_tiket);
+    vtP->setValue(QStringLiteral("nta"), pax.nta);
+    vtP->setValue(QStringLiteral("ntc"), pax.ntc);
+    vtP->setValue(QStringLiteral("Paid"), pax.paid);
+    try {
+        vtP->post();
+    } catch (...) {
+        vtP->cancel();
+        throw;
+    }
+}
+
+void TFNewIssued::deletePassengers()
+{
+    if (vtP->isEmpty() || gep->selectedCount() == 0)
+        return;
+    if (ShowKonfirmasi(QStringLiteral("Hapus data yang dilih?")) == mrTidak)
+        return;
+    const QList<Bookmark> ticked = gep->selectedBookmarks();
+    vtP->cancel();
+    for (const Bookmark &mark : ticked)
+        if (vtP->gotoBookmark(mark))
+            vtP->deleteRow();
+    gep->clearSelection();
+    updateSummary();
+}
+
+void TFNewIssued::deleteAllPassengers()
+{
+    if (vtP->isEmpty())
+        return;
+    if (ShowKonfirmasi(QStringLiteral("Hapus semua data?")) == mrTidak)
+        return;
+    gep->selectAll();
+    vtP->cancel();
+    vtP->emptyTable();
+    gep->clearSelection();
+    updateSummary();
+}
+
+// ------------------------------------------------------------------------- lookups
+
+void TFNewIssued::pickCustomer()
+{
+    SelectKodeNameOptions lookup;
+    lookup.sql = QStringLiteral("select id,category_id, nama, kategori, alamat, telepon_1 as telepon from vw_customer "
+                                "order by kategori asc, nama asc");
+    lookup.displayFields = {QStringLiteral("kategori"), QStringLiteral("nama"), QStringLiteral("alamat"),
+                            QStringLiteral("telepon")};
+    lookup.titles = {QStringLiteral("Kategori"), QStringLiteral("Nama"), QStringLiteral("Alamat"),
+                     QStringLiteral("No. Kontak")};
+    lookup.widths = {100, 100, 180, 100};
+    lookup.searchFields = {QStringLiteral("nama")};
+    lookup.returnFields = {QStringLiteral("id"), QStringLiteral("category_id"), QStringLiteral("nama"),
+                           QStringLiteral("telepon")};
+    lookup.width = 520;
+    lookup.height = 350;
+    QStringList result;
+    if (SelectKodeName(lookup, result, this) && result.size() == 4)
+        setCustomer(result.at(0).toLongLong(), result.at(2), result.at(1).toLongLong(), result.at(3));
+    eCust->FocusAndSelect();
+}
+
+void TFNewIssued::setCustomer(qint64 id, const QString &nama, qint64 categoryId, const QString &telepon)
+{
+    eCust->DataID = id;
+    eCust->setText(nama);
+    Edit2->setText(CutText(nama, NamaSize));
+    cbKategori->setCurrentIndex(cbKategori->findData(categoryId));
+    eKontak->setText(CutText(telepon, KontakSize));
+}
+
+void TFNewIssued::pickAirline()
+{
+    SelectKodeNameOptions lookup;
+    lookup.sql =
+        QStringLiteral("select r.id, r.id_maskapai, r.iata, r.nama as agen, r.nama_maskapai from  vw_supplier r "
+                       "where r.tipe = 'S' and r.id_maskapai>0 and upper(r.negara) = 'ID' "
+                       "order by r.iata asc, r.nama asc");
+    lookup.displayFields = {QStringLiteral("iata"), QStringLiteral("nama_maskapai"), QStringLiteral("agen")};
+    lookup.titles = {QStringLiteral("Kode IATA"), QStringLiteral("Maskapai"), QStringLiteral("Agen")};
+    lookup.widths = {55, 200, 150};
+    lookup.searchFields = {QStringLiteral("iata"), QStringLiteral("nama_maskapai"), QStringLiteral("agen")};
+    lookup.returnFields = {QStringLiteral("id"), QStringLiteral("id_maskapai"), QStringLiteral("iata"),
+                           QStringLiteral("agen")};
+    QStringList result;
+    if (SelectKodeName(lookup, result, this) && result.size() == 4)
+        setAirline(result.at(0).toLongLong(), result.at(1).toLongLong(), result.at(2), result.at(3));
+    eAir->FocusAndSelect();
+}
+
+void TFNewIssued::setAirline(qint64 supplierId, qint64 airlineId, const QString &iata, const QString &agen)
+{
+    eSuppID->setText(FormatNumberGroup3(QString(), supplierId));
+    eAir->setText(FormatNumberGroup3(QString(), airlineId) + u' ' + iata + u'-' + agen);
+}
+
+namespace {
+
+bool PickAirport(const QString &title, QStringList &result, QWidget *parent)
+{
+    SelectKodeNameOptions lookup;
+    lookup.sql = QStringLiteral("select *, concat(iata,' : ',nama) as apt from sys_airport "
+                                "order by iata asc, nama asc");
+    lookup.displayFields = {QStringLiteral("iata"), QStringLiteral("nama")};
+    lookup.titles = {QStringLiteral("Kode IATA"), title};
+    lookup.widths = {55, 200};
+    lookup.searchFields = {QStringLiteral("iata"), QStringLiteral("nama")};
+    lookup.returnFields = {QStringLiteral("id"), QStringLiteral("nama")};
+    return SelectKodeName(lookup, result, parent) && result.size() == 2;
+}
+
+}  // namespace
+
+void TFNewIssued::pickDeparture()
+{
+    QStringList result;
+    if (PickAirport(QStringLiteral("Departure Airport"), result, this))
+        setAirport(eDep, result.at(0).toLongLong(), result.at(1));
+    eDep->FocusAndSelect();
+}
+
+void TFNewIssued::pickArrival()
+{
+    QStringList result;
+    if (PickAirport(QStringLiteral("Arrival Airport"), result, this))
+        setAirport(eArr, result.at(0).toLongLong(), result.at(1));
+    eArr->FocusAndSelect();
+}
+
+void TFNewIssued::setAirport(TButtonedEdit *edit, qint64 id, const QString &nama)
+{
+    edit->setText(FormatNumberGroup3(QString(), id) + u' ' + nama);
+}
+
+void TFNewIssued::pickBank()
+{
+    SelectKodeNameOptions lookup;
+    lookup.sql = QStringLiteral("select * from vw_bank_account");
+    lookup.displayFields = {QStringLiteral("nama_bank"), QStringLiteral("no_rek"), QStringLiteral("nama"),
+                            QStringLiteral("akun")};
+    lookup.titles = {QStringLiteral("Bank"), QStringLiteral("No. Rek."), QStringLiteral("Atas Nama"),
+                     QStringLiteral("Akun")};
+    lookup.widths = {100, 100, 100, 70};
+    lookup.searchFields = {QStringLiteral("nama_bank"), QStringLiteral("nama"), QStringLiteral("no_rek")};
+    lookup.returnFields = {QStringLiteral("ref_id"), QStringLiteral("nama_bank"), QStringLiteral("no_rek"),
+                           QStringLiteral("akun")};
+    QStringList result;
+    if (SelectKodeName(lookup, result, this) && result.size() == 4)
+        setBank(result.at(0).toLongLong(), result.at(1), result.at(2));
+    eBank->FocusAndSelect();
+}
+
+void TFNewIssued::setBank(qint64 bankAccountId, const QString &namaBank, const QString &noRek)
+{
+    eBank->setText(FormatNumberGroup3(QString(), bankAccountId) + u' ' + namaBank + QStringLiteral(", Rek.: ") + noRek);
+}
+
+// ------------------------------------------------------------------------- transit
+
+void TFNewIssued::transitToggled(bool on)
+{
+    FrmTransit->setVisible(on);
+    if (on && FrmTransit->listBox()->isVisible())
+        FocusControlSafe(FrmTransit->listBox());
+    else
+        eArr->FocusAndSelect();
+}
+
+void TFNewIssued::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget *focused = focusWidget();
+    if (enter && focused == CheckBox1) {
+        CheckBox1->toggle();
+        return;
+    }
+    if (enter && focused && !qobject_cast<QPushButton *>(focused) && !gep->isAncestorOf(focused)) {
+        focusNextChild();
+        return;
+    }
+    TagDialog::keyPressEvent(event);
+}
+
+// ------------------------------------------------------------------------- saving
+
+NewIssuedInput TFNewIssued::input() const
+{
+    NewIssuedInput in;
+    in.customerText = eCust->text();
+    in.customerId = eCust->DataID;
+    in.contactName = Edit2->text();
+    in.contactPhone = eKontak->text();
+    in.airline = eAir->text();
+    in.departure = eDep->text();
+    in.arrival = eArr->text();
+    in.bookingCode = eKdBooking->text();
+    in.flightNo = eFlightNo->text();
+    in.method = cbCaraBayar->currentText();
+    in.bankText = eBank->text();
+    in.transit = CheckBox1->isChecked();
+    in.transitCount = FrmTransit->listBox()->count();
+    in.passengerCount = vtP->rowCount();
+    return in;
+}
+
+void TFNewIssued::showCheckFailure(int number, bool blankField, const QString &message)
+{
+    if (blankField) {
+        DataLineEdit *fields[] = {eCust, nullptr, Edit2, eKontak, eAir, eDep, eArr, eKdBooking, eFlightNo};
+        if (number >= 1 && number <= 9 && fields[number - 1])
+            fields[number - 1]->CheckKosong(message);
+        return;
+    }
+    ShowPeringatan(message);
+    switch (number) {
+    case 2: FocusControlSafe(eCust); break;
+    case 10:
+        if (eBank->isVisible() && eBank->isEnabled())
+            eBank->FocusAndSelect();
+        break;
+    case 12: FocusControlSafe(gep->view()); break;
+    default: break;
+    }
+}
+
+bool TFNewIssued::saveClicked()
+{
+    const int dueDays = DueDaysOfOption(GetOption(QStringLiteral("default_due_date_j"), false));
+    const NewIssuedCheck check = FirstFailedCheck(input());
+    if (check.number != 0) {
+        showCheckFailure(check.number, check.kind == NewIssuedCheck::Kind::BlankField, check.message);
+        return false;
+    }
+
+    vtP->cancel();
+    const Bookmark current = vtP->bookmark();
+    int errors = 0;
+    QString firstError;
+    {
+        BusyCursor busy;
+        gep->setUpdatesEnabled(false);
+        BeginTrans();
+        errors = writeBooking(dueDays, firstError);
+        if (errors > 0)
+            RollbackTrans();
+        gep->setUpdatesEnabled(true);
+    }
+    if (errors > 0) {
+        QString text = QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: ") + QString::number(errors);
+        if (!firstError.isEmpty())
+            text += u'\r' + firstError;
+        ShowError(text);
+        vtP->gotoBookmark(current);
+        return false;
+    }
+    if (!CommitTrans()) {  // the reason is shown by CommitTrans
+        vtP->gotoBookmark(current);
+        return false;
+    }
+    ShowInformasi(QStringLiteral("Data telah disimpan."));
+    newClicked();
+    return true;
+}
+
+// Writes the booking and its tickets inside the running transaction; returns how many
+// statements failed (a header without a new id counts as one, and its tickets are not
+// written). The first failure's message is kept for the user.
+int TFNewIssued::writeBooking(int dueDays, QString &firstError)
+{
+    int errors = 0;
+    auto failed = [&](const QString &message) {
+        ++errors;
+        qCWarning(lcNewIssued) << "booking not saved:" << message;
+        if (firstError.isEmpty())
+            firstError = message;
+    };
+
+    qint64 totalCents = 0;
+    qint64 paidCents = 0;
+    const int ntcField = vtP->fieldIndex(QStringLiteral("ntc"));
+    const int paidField = vtP->fieldIndex(QStringLiteral("Paid"));
+    for (int row = 0; row < vtP->rowCount(); ++row) {
+        totalCents += Cents(vtP->valueAt(row, ntcField).toDouble());
+        paidCents += Cents(vtP->valueAt(row, paidField).toDouble());
+    }
+    const QString status = BookingStatus(double(totalCents) / 100.0, double(paidCents) / 100.0);
+    const QString method = cbCaraBayar->currentText();
+    const bool bank = method.startsWith(u'B', Qt::CaseInsensitive);
+
+    qint64 bookingId = 0;
+    try {
+        DbQuery header(RequireKoneksi(), HeaderInsertSql);
+        header.bind(QStringLiteral("no_po"), CutText(eNoPO->text(), NoPoSize));
+        header.bind(QStringLiteral("nama"), CutText(Edit2->text(), NamaSize));
+        header.bind(QStringLiteral("kontak"), CutText(eKontak->text(), KontakSize));
+        header.bind(QStringLiteral("tanggal"), dtBooking->date());
+        header.bind(QStringLiteral("kode_booking"), CutText(eKdBooking->text(), KodeBookingSize));
+        header.bind(QStringLiteral("departure_id"), LeadingInt(eDep->text()));
+        header.bind(QStringLiteral("arrival_id"), LeadingInt(eArr->text()));
+        header.bind(QStringLiteral("transit_ids"),
+                    CheckBox1->isChecked() ? FrmTransit->transitIds() : QStringLiteral(""));
+        header.bind(QStringLiteral("airline_id"), LeadingInt(eAir->text()));
+        header.bind(QStringLiteral("id_supp"), LeadingInt(eSuppID->text()));
+        header.bind(QStringLiteral("flight_no"), CutText(eFlightNo->text(), FlightNoSize));
+        header.bind(QStringLiteral("flight_date"), dtDepTgl->date());
+        header.bind(QStringLiteral("flight_time"), dtDepJam->time());
+        header.bind(QStringLiteral("arrival_date"), dtArrTgl->date());
+        header.bind(QStringLiteral("arrival_time"), dtArrJam->time());
+        header.bind(QStringLiteral("status"), status);
+        header.bind(QStringLiteral("keterangan"), CutText(eKeterangan->text(), -1));
+        header.bind(QStringLiteral("id_cust"), eCust->DataID);
+        header.bind(QStringLiteral("payment_type"), CutText(method, 20));
+        header.bind(QStringLiteral("payment_bank_id"), bank ? LeadingInt(eBank->text()) : 0);
+        header.bind(QStringLiteral("payment_date"), dtBooking->date().addDays(dueDays));
+        header.bind(QStringLiteral("user_id"), CutText(CurrentUser().userLogin, 30));
+        header.bind(QStringLiteral("unit"), CurrentUnit().kode);
+        header.execute();
+        bookingId = header.lastInsertId();
+        if (bookingId <= 0)
+            failed(QStringLiteral("Booking tidak mendapat nomor id."));
+    } catch (const std::exception &error) {
+        failed(UserErrorText(error));
+    }
+    if (bookingId <= 0)
+        return errors;
+
+    for (int row = 0; row < vtP->rowCount(); ++row) {
+        try {
+            const QString salutation = vtP->valueAt(row, vtP->fieldIndex(QStringLiteral("salutation"))).toString();
+            DbQuery detail(RequireKoneksi(), DetailInsertSql);
+            detail.bind(QStringLiteral("issue_id"), bookingId);
+            detail.bind(QStringLiteral("salut"), CutText(salutation, SalutationSize));
+            detail.bind(QStringLiteral("nama"),
+                        CutText(vtP->valueAt(row, vtP->fieldIndex(QStringLiteral("pass_fullname"))).toString(),
+                                PassNameSize));
+            detail.bind(QStringLiteral("sex"), GenderOfTitle(salutation));
+            detail.bind(QStringLiteral("age"), vtP->valueAt(row, vtP->fieldIndex(QStringLiteral("age"))).toInt());
+            detail.bind(QStringLiteral("no_tiket"),
+                        CutText(vtP->valueAt(row, vtP->fieldIndex(QStringLiteral("no_tiket"))).toString(),
+                                NoTiketSize));
+            detail.bind(QStringLiteral("nta"), vtP->valueAt(row, vtP->fieldIndex(QStringLiteral("nta"))).toDouble());
+            detail.bind(QStringLiteral("ntc"), vtP->valueAt(row, ntcField).toDouble());
+            detail.bind(QStringLiteral("paid"), vtP->valueAt(row, paidField).toDouble());
+            detail.execute();
+        } catch (const std::exception &error) {
+            failed(UserErrorText(error));
+        }
+    }
+    return errors;
+}
+
+void ShowNewIssued(QWidget *parent)
+{
+    TFNewIssued form(parent);
+    form.transitFrame()->setVisible(form.transitBox()->isChecked());
+    form.newClicked(false);
+    ExecModal(form);
+}

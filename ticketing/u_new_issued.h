@@ -1,0 +1,195 @@
+#pragma once
+// TFNewIssued (window name "FNewIssued", caption "Issued"), the new-issue form: one
+// booking of tickets. Who bought it (a customer and a contact person), from which airline
+// agent, the flight (airline, booking code, flight number, departure and arrival with
+// their dates and times, transits in order), how it is paid, and one ticket per passenger
+// with its fares and what was paid at issue.
+//
+// "Save" checks the form in a fixed order (new_issued_rules.h) and writes one
+// trans_issued row and one trans_issued_detail row per passenger in one transaction; the
+// database writes the sale journal of the booking as the rows go in. Any failure rolls
+// the whole booking back and shows how many statements failed; "Data telah disimpan."
+// only follows a commit the server accepted. After a save the form offers to clear itself
+// for the next booking.
+//
+// The passengers live in memory until "Save". They are added and changed through the
+// passenger dialog (Ins, F2) or edited in the grid, where a row passes the dialog's checks
+// before it is taken. The payment method decides what is paid at issue: every ticket in
+// full for "Cash" and "Bank", nothing for "Kredit". The summary under the grid follows
+// every change: it shows the method the totals amount to (less paid than charged reads
+// "Kredit") without changing what was paid.
+//
+// The lookup edits of the airline, the airports and the bank account show the id of the
+// row chosen in front of its name ("012 Soekarno-Hatta"); the save reads it back from
+// there. The customer's id is kept apart (DataID).
+
+#include "platform/widgets/modal_dialog.h"
+
+#include <QString>
+
+struct TPax;
+class DataSet;
+class NumberEdit;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QTimeEdit;
+class QToolBar;
+class TButtonedEdit;
+class TDBGridEh;
+class TEdit;
+class TFrmTransits;
+struct NewIssuedInput;
+
+class TFNewIssued : public TagDialog
+{
+    Q_OBJECT
+public:
+    // The widths of the columns the texts are saved to.
+    static constexpr int NoPoSize = 30;
+    static constexpr int NamaSize = 100;
+    static constexpr int KontakSize = 45;
+    static constexpr int KodeBookingSize = 30;
+    static constexpr int FlightNoSize = 20;
+    static constexpr int PassNameSize = 75;
+    static constexpr int NoTiketSize = 30;
+    static constexpr int SalutationSize = 10;
+
+    explicit TFNewIssued(QWidget *parent = nullptr);
+    ~TFNewIssued() override;
+
+    // "New": clears the form for the next booking. asking: "Kosongkan form?" first, and
+    // nothing happens on "Tidak".
+    void newClicked(bool asking = true);
+    // "Save": true when the booking was written and committed.
+    bool saveClicked();
+
+    // The passenger actions of the grid's menu.
+    void addPassenger();
+    void editPassenger();
+    void deletePassengers();
+    void deleteAllPassengers();
+    // What "Add" does with the record the passenger dialog returned.
+    void appendPassenger(const TPax &pax);
+
+    // The user picked another payment method in the box.
+    void methodChanged();
+
+    // The lookups (button or Up on the edit), and what an accepted row sets.
+    void pickCustomer();
+    void pickAirline();
+    void pickDeparture();
+    void pickArrival();
+    void pickBank();
+    void setCustomer(qint64 id, const QString &nama, qint64 categoryId, const QString &telepon);
+    void setAirline(qint64 supplierId, qint64 airlineId, const QString &iata, const QString &agen);
+    void setAirport(TButtonedEdit *edit, qint64 id, const QString &nama);
+    void setBank(qint64 bankAccountId, const QString &namaBank, const QString &noRek);
+
+    // What the checks of "Save" read from the form.
+    NewIssuedInput input() const;
+
+    QDateEdit *bookingDateEdit() const { return dtBooking; }
+    QLineEdit *userEdit() const { return eUserID; }
+    TButtonedEdit *orderNumberEdit() const { return eNoPO; }
+    TButtonedEdit *customerEdit() const { return eCust; }
+    QComboBox *categoryBox() const { return cbKategori; }
+    TEdit *contactNameEdit() const { return Edit2; }
+    TEdit *contactPhoneEdit() const { return eKontak; }
+    TEdit *remarksEdit() const { return eKeterangan; }
+    QComboBox *methodBox() const { return cbCaraBayar; }
+    QWidget *bankPanel() const { return pBank; }
+    TButtonedEdit *bankEdit() const { return eBank; }
+    TButtonedEdit *airlineEdit() const { return eAir; }
+    QLineEdit *supplierIdEdit() const { return eSuppID; }
+    TEdit *bookingCodeEdit() const { return eKdBooking; }
+    TEdit *flightNoEdit() const { return eFlightNo; }
+    TButtonedEdit *departureEdit() const { return eDep; }
+    QDateEdit *departureDateEdit() const { return dtDepTgl; }
+    QTimeEdit *departureTimeEdit() const { return dtDepJam; }
+    TButtonedEdit *arrivalEdit() const { return eArr; }
+    QDateEdit *arrivalDateEdit() const { return dtArrTgl; }
+    QTimeEdit *arrivalTimeEdit() const { return dtArrJam; }
+    QCheckBox *transitBox() const { return CheckBox1; }
+    TFrmTransits *transitFrame() const { return FrmTransit; }
+    TDBGridEh *passengerGrid() const { return gep; }
+    DataSet *passengers() const { return vtP; }
+    NumberEdit *totalEdit() const { return eTotal; }
+    NumberEdit *paidEdit() const { return eBayar; }
+    QLabel *paidNote() const { return LBayar; }
+    QAction *closeAction() const { return m_closeAction; }
+    QAction *newAction() const { return m_newAction; }
+    QAction *saveAction() const { return m_saveAction; }
+    QAction *addAction() const { return m_addAction; }
+    QAction *editAction() const { return m_editAction; }
+    QAction *deleteAction() const { return m_deleteAction; }
+    QAction *deleteAllAction() const { return m_deleteAllAction; }
+
+    // The fares offered to the next passenger: those of the passenger added last.
+    double rememberedNta() const { return m_rememberedNta; }
+    double rememberedNtc() const { return m_rememberedNtc; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QWidget *buildHeader();
+    QWidget *buildPassengers();
+    QWidget *buildSummary();
+    void buildPassengerTable();
+    void transitToggled(bool on);
+    void passengerRules(DataSet &row);
+    void updateSummary();
+    void showCheckFailure(int number, bool blankField, const QString &message);
+    int writeBooking(int dueDays, QString &firstError);
+
+    QToolBar *m_toolBar = nullptr;
+    QDateEdit *dtBooking = nullptr;
+    QLineEdit *eUserID = nullptr;
+    TButtonedEdit *eNoPO = nullptr;
+    TButtonedEdit *eCust = nullptr;
+    QComboBox *cbKategori = nullptr;
+    TEdit *Edit2 = nullptr;
+    TEdit *eKontak = nullptr;
+    TEdit *eKeterangan = nullptr;
+    QComboBox *cbCaraBayar = nullptr;
+    QWidget *pBank = nullptr;
+    TButtonedEdit *eBank = nullptr;
+    TButtonedEdit *eAir = nullptr;
+    QLineEdit *eSuppID = nullptr;
+    TEdit *eKdBooking = nullptr;
+    TEdit *eFlightNo = nullptr;
+    TButtonedEdit *eDep = nullptr;
+    QDateEdit *dtDepTgl = nullptr;
+    QTimeEdit *dtDepJam = nullptr;
+    TButtonedEdit *eArr = nullptr;
+    QDateEdit *dtArrTgl = nullptr;
+    QTimeEdit *dtArrJam = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+    TFrmTransits *FrmTransit = nullptr;
+    DataSet *vtP = nullptr;
+    TDBGridEh *gep = nullptr;
+    NumberEdit *eTotal = nullptr;
+    NumberEdit *eBayar = nullptr;
+    QLabel *LBayar = nullptr;
+
+    QAction *m_closeAction = nullptr;
+    QAction *m_newAction = nullptr;
+    QAction *m_saveAction = nullptr;
+    QAction *m_addAction = nullptr;
+    QAction *m_editAction = nullptr;
+    QAction *m_deleteAction = nullptr;
+    QAction *m_deleteAllAction = nullptr;
+
+    double m_rememberedNta = 0;
+    double m_rememberedNtc = 0;
+    // While the method change posts every row anew, the summary waits for the last.
+    bool m_holdSummary = false;
+};
+
+// Opens the form for new bookings (cleared without a question) and shows it modally; the
+// caller reloads its list afterwards. One opening may save several bookings.
+void ShowNewIssued(QWidget *parent = nullptr);
