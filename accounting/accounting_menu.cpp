@@ -4,9 +4,12 @@
 #include "accounting/u_daftar_jurnal.h"
 #include "accounting/u_inv_banks.h"
 #include "accounting/u_jurnal_non_rutin.h"
+#include "accounting/u_laba_rugi.h"
+#include "accounting/u_neraca.h"
+#include "accounting/u_neraca_saldo_penyesuaian.h"
 #include "accounting/u_new_bayar_listrik.h"
 #include "accounting/u_new_ju.h"
-#include "accounting/u_neraca_saldo_penyesuaian.h"
+#include "accounting/u_piutang.h"
 #include "accounting/u_ref_bank.h"
 #include "accounting/u_ref_bank_account.h"
 #include "accounting/u_ref_jenis_jrnal.h"
@@ -48,4 +51,7 @@ void RegisterAccountingMenu()
     RegisterMenuHandler(QStringLiteral("BukuBesar1"), [](QWidget *) { OpenBukuBesarKas(); });
     RegisterMenuHandler(QStringLiteral("DaftarJurnal1"), [](QWidget *) { OpenChild<TFDaftarJurnal>(); });
     RegisterMenuHandler(QStringLiteral("NeracaSaldo1"), [](QWidget *) { OpenChild<TFNrcSaldo>(); });
+    RegisterMenuHandler(QStringLiteral("Neraca1"), [](QWidget *) { OpenChild<TFNeraca>(); });
+    RegisterMenuHandler(QStringLiteral("LabaRugi1"), [](QWidget *) { OpenChild<TFLabaRugi>(); });
+    RegisterMenuHandler(QStringLiteral("DataPiutang1"), [](QWidget *) { OpenChild<TFPiutang>(); });
 }
