@@ -4,6 +4,7 @@
 #include "platform/report/report_painter.h"
 #include "platform/report/report_preview.h"
 #include "platform/report/report_template_reader.h"
+#include "platform/widgets/modal_dialog.h"
 
 #include <QFileInfo>
 #include <QPrintDialog>
@@ -176,7 +177,8 @@ void Report::showPreview(QWidget *parent)
     const ReportDocument document = prepare();
     ReportPreview preview(document, m_errorReporter, parent);
     preview.setReport(this);
-    preview.exec();
+    // Through the program's one modal routine, so that tests can drive the preview too.
+    ExecModal(preview);
 }
 
 bool Report::print(QWidget *parent, bool showDialog)
