@@ -140,7 +140,7 @@ private slots:
     {
         QVERIFY(QDir().mkpath(QFileInfo(m_file).absolutePath()));
         QStringList names;
-        for (const QByteArray content : {QByteArray("satu"), QByteArray("dua")}) {
+        for (const QByteArray &content : {QByteArray("satu"), QByteArray("dua")}) {
             QFile file(m_file);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
