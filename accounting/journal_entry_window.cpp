@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
+#include <QDialog>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -280,8 +281,11 @@ QLabel *JournalEntryWindow::insertHeaderRow(int position, const QString &caption
 void JournalEntryWindow::closeWindow()
 {
     // In the main window the entry sits in a sub-window, which closes with it.
+    // As a dialog's content it ends the dialog.
     if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
         frame->close();
+    else if (auto *dialog = qobject_cast<QDialog *>(parentWidget()))
+        dialog->reject();
     else
         close();
 }

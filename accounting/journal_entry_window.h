@@ -20,7 +20,9 @@
 //     (checkVoucher, checkTypeChosen, checkBalance, checkLines), keeping their order;
 //   - override writeJournal() to write a row of its own first (a payment the journal
 //     points to: set DetTable and the header's det_id) and then call the base;
-//   - override newEntry() to reset its own fields, calling the base first.
+//   - override newEntry() to reset its own fields, calling the base first;
+//   - to show the entry as a modal dialog, put it into a QDialog: "Close" then ends
+//     the dialog instead of closing a sub-window.
 // The header record, the balance rule and the writer are the same for every window, so
 // they all store journals the same way.
 
@@ -70,7 +72,8 @@ public:
     void pickJournalType();
     // A chosen type: kind, caption, description, and the template replacing the lines.
     void applyJournalType(int id, const QString &ref, const QString &jenis, const QString &keterangan);
-    void addLine();
+    // "Tambah Rekening": a picked account as a new line (a window may preset its amount).
+    virtual void addLine();
     void swapSides();
     void editAmount();
     void deleteLines();

@@ -93,11 +93,7 @@ void addRow(QFormLayout *form, const QString &caption, QWidget *field)
 
 double SysVarNumber(const QString &text, double defaultValue)
 {
-    bool ok = false;
-    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (ok)
-        return value;
-    return StrToFloatDefault(text, defaultValue);
+    return OptionNumber(text, defaultValue);
 }
 
 const QList<SysVarAccount> &SysVarAccounts()

@@ -6,8 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QSaveFile>
 #include <QStringList>
+
+#include <cmath>
 
 namespace {
 
@@ -128,4 +131,13 @@ QDate FiscalYearStart(const QString &unit, int year)
     const int day = StrToIntDefault(option.mid(6, 2), 0);
     const QDate start(year, month, day);
     return start.isValid() ? start : firstOfJanuary;
+}
+
+double OptionNumber(const QString &text, double defaultValue)
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (ok)
+        return std::isfinite(value) ? value : defaultValue;
+    return StrToFloatDefault(text, defaultValue);
 }

@@ -24,6 +24,11 @@ QString GetOption(const QString &name, bool local);
 // AppError.
 QString SetOption(const QString &name, const QString &value, bool local);
 
+// The number an option holds, as the system variables save it ("12.5", decimal point) or
+// as it was typed in the program's forms ("12,5", decimal comma); the default when the
+// text is neither (missing, blank, not a number, not finite).
+double OptionNumber(const QString &text, double defaultValue);
+
 // The first day of the unit's fiscal year that starts in the given year: the month and
 // day of the database option unit + "tahunfiskal" ("yyyyMMdd"; only month and day
 // count) in that year. 1 January of the year when the option is missing, not eight

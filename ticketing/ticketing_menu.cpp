@@ -1,6 +1,7 @@
 #include "ticketing/ticketing_menu.h"
 
 #include "core/menu_registry.h"
+#include "ticketing/u_cancel_issued.h"
 #include "ticketing/u_customer.h"
 #include "ticketing/u_issued_flat.h"
 #include "ticketing/u_supplier.h"
@@ -10,6 +11,7 @@
 void RegisterTicketingMenu()
 {
     RegisterMenuHandler(QStringLiteral("TiketPesawat1"), [](QWidget *) { OpenIssuedFlat(); });
+    RegisterMenuHandler(QStringLiteral("CancelRefund1"), [](QWidget *) { OpenCancelIssued(); });
     RegisterMenuHandler(QStringLiteral("DataCustomer1"), [](QWidget *) { OpenCustomer(); });
     RegisterMenuHandler(QStringLiteral("DataSupplier1"), [](QWidget *) { OpenSupplier(); });
     RegisterMenuHandler(QStringLiteral("TopupSaldo1"), [](QWidget *main) { ShowTopupSaldo(true, 0, 0, main); });

@@ -175,6 +175,8 @@ void TFIssuedFlat::buildActions()
         QStringLiteral("Bayar..."), QKeySequence(Qt::Key_F6), [this] { bayarClicked(); }, PopupMenu);
     // "Lunas" stands in the menu with its key and does nothing, as it always has.
     addListAction(QStringLiteral("Lunas"), QKeySequence(Qt::Key_F12), {}, PopupMenu);
+    m_cancelAction = addListAction(
+        QStringLiteral("Cancel"), QKeySequence(Qt::Key_F7), [this] { cancelClicked(); }, PopupMenu);
     m_riwayatAction = addListAction(
         QStringLiteral("Riwayat Pembayaran"), QKeySequence(Qt::CTRL | Qt::Key_R), [this] { riwayatClicked(); },
         PopupMenu);

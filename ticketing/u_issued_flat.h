@@ -45,6 +45,8 @@ public:
     void ntcNtaClicked();
     void ubahTanggalClicked();
     void riwayatClicked();
+    // "Cancel" (F7): the cancellation window of one ticket, as a dialog.
+    void cancelClicked();
 
     QAction *bayarAction() const { return m_bayarAction; }
     QAction *deleteAction() const { return m_deleteAction; }
@@ -52,6 +54,7 @@ public:
     QAction *ntcNtaAction() const { return m_ntcNtaAction; }
     QAction *ubahTanggalAction() const { return m_ubahTanggalAction; }
     QAction *riwayatAction() const { return m_riwayatAction; }
+    QAction *cancelAction() const { return m_cancelAction; }
     QAction *filterAction() const { return m_filterAction; }
     QAction *groupAction() const { return m_groupAction; }
     QAction *newBookingAction() const { return m_addAction; }
@@ -79,6 +82,7 @@ private:
     QAction *m_ntcNtaAction = nullptr;
     QAction *m_ubahTanggalAction = nullptr;
     QAction *m_riwayatAction = nullptr;
+    QAction *m_cancelAction = nullptr;
     QAction *m_filterAction = nullptr;
     QAction *m_groupAction = nullptr;
     QCheckBox *m_groupBox = nullptr;

@@ -1,7 +1,8 @@
 // The actions of the issued-ticket list that change tickets: pay, edit a passenger,
-// delete, match NTC and NTA, change a booking's date, and the payment history. Each
-// picks its tickets by a rule over the current and the marked rows (issued_targets.h),
-// sends its own statements with bound values and reloads the list.
+// delete, match NTC and NTA, change a booking's date, cancel a ticket (in the
+// cancellation window), and the payment history. Each picks its tickets by a rule over
+// the current and the marked rows (issued_targets.h), sends its own statements with
+// bound values and reloads the list.
 #include "ticketing/u_issued_flat.h"
 
 #include "core/busy_cursor.h"
@@ -18,6 +19,7 @@
 #include "ticketing/issued_targets.h"
 #include "ticketing/ticket_payments.h"
 #include "ticketing/u_add_pax.h"
+#include "ticketing/u_cancel_issued.h"
 #include "ticketing/u_issued_riwayat_bayar.h"
 
 #include <QScopeGuard>
@@ -216,4 +218,22 @@ void TFIssuedFlat::riwayatClicked()
     const qint64 ticketId = found.ok() ? rowValue(found.rows.first(), QStringLiteral("id_tiket")).toLongLong() : 0;
     if (ShowRiwayatBayar(ticketId, this))
         RefreshList();
+}
+
+void TFIssuedFlat::cancelClicked()
+{
+    if (KonfirmasiJurnal() == mrTidak || rows()->isEmpty())
+        return;
+    const ActionTargets found = targets(TargetRule::OneTicket);
+    if (!found.ok())
+        return;
+    const int row = found.rows.first();
+    if (LowerStr(rowValue(row, QStringLiteral("status_tiket")).toString()) == QLatin1String("cancel")) {
+        ShowInformasi(QStringLiteral("Tiket ini [") + rowValue(row, QStringLiteral("kode_booking")).toString()
+                      + QStringLiteral("] sudah dibatalkan."));
+        return;
+    }
+    auto reload = qScopeGuard([this] { refresh(); });
+    ShowCancelIssued(rowValue(row, QStringLiteral("id_tiket")).toLongLong(),
+                     rowValue(row, QStringLiteral("no_tiket")).toString(), this);
 }

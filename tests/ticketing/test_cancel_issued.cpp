@@ -1,0 +1,673 @@
+// The cancellation of a ticket: the journal proposed for each refund method with its
+// amounts, the accounts named when they cannot be posted to, the default fee, the order
+// of the checks before saving, the save that changes the ticket and writes one balanced
+// KCO journal together, the refusal of a second cancellation of the same ticket, a
+// failure that rolls both back, and the list's "Cancel" that opens the window as a dialog.
+#include "ticketing/cancel_refund_journal.h"
+#include "ticketing/u_cancel_issued.h"
+#include "ticketing/u_issued_flat.h"
+
+#include "core/controls/buttoned_edit.h"
+#include "core/controls/plain_edit.h"
+#include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/dialogs/u_pilih_akun.h"
+#include "core/dialogs/u_select_kode_name.h"
+#include "core/dialogs/u_show_plain_text.h"
+#include "core/messages.h"
+#include "core/options.h"
+#include "platform/data/data_set.h"
+#include "platform/login/user_control.h"
+#include "platform/widgets/number_edit.h"
+#include "session/session_state.h"
+#include "tests/db/db_rows.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/shared_connection.h"
+#include "tests/support/test_database.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+TAkun account(qint64 id, const QString &kode, int level = 5)
+{
+    TAkun akun;
+    akun.id = id;
+    akun.kode = kode;
+    akun.level = quint8(level);
+    akun.rekening = QStringLiteral("Rekening ") + kode;
+    return akun;
+}
+
+std::array<TAkun, CancelAccountCount> fiveAccounts()
+{
+    return {account(1, QStringLiteral("1140101")), account(2, QStringLiteral("5120101")),
+            account(3, QStringLiteral("4120101")), account(4, QStringLiteral("4130101")),
+            account(5, QStringLiteral("1110103"))};
+}
+
+// One journal line as the tests compare it: account, debit, credit.
+struct Line
+{
+    QString rek;
+    double debet;
+    double kredit;
+    bool operator==(const Line &other) const = default;
+};
+
+// How QCOMPARE shows a line.
+char *toString(const Line &line)
+{
+    return qstrdup(QStringLiteral("%1 %2/%3").arg(line.rek).arg(line.debet, 0, 'f', 2).arg(line.kredit, 0, 'f', 2)
+                       .toUtf8()
+                       .constData());
+}
+
+QList<Line> tableLines(const DataSet &lines)
+{
+    QList<Line> result;
+    for (int row = 0; row < lines.rowCount(); ++row)
+        result.append({lines.valueAt(row, lines.fieldIndex(QStringLiteral("rek"))).toString(),
+                       lines.valueAt(row, lines.fieldIndex(QStringLiteral("debet"))).toDouble(),
+                       lines.valueAt(row, lines.fieldIndex(QStringLiteral("kredit"))).toDouble()});
+    return result;
+}
+
+QStringList plainTextLines(TFShowPlainText &dialog)
+{
+    QStringList lines;
+    for (int i = 0; i < dialog.list()->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = dialog.list()->topLevelItem(i);
+        lines << item->text(0) + u'=' + item->text(1);
+    }
+    return lines;
+}
+
+}  // namespace
+
+class TestCancelIssued : public QObject
+{
+    Q_OBJECT
+    TestDatabase m_db;
+    SharedConnection m_shared;
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<UserControl> m_users;
+    int m_supplierId = 0;
+    int m_customerId = 0;
+    int m_bankAccountId = 0;
+    BookingIds m_booking;
+
+    DbRows rows() { return DbRows(m_db.connection()); }
+    QVariant value(const QString &sql, const QVariantList &values = {}) { return rows().value(sql, values); }
+    int kcoJournals() { return value(QStringLiteral("select count(*) from acc_jurnal where jenis = 'KCO'")).toInt(); }
+    QString statusOf(int ticketId)
+    {
+        return value(QStringLiteral("select status_tiket from trans_issued_detail where id = ?"), {ticketId})
+            .toString();
+    }
+    int ticket() const { return m_booking.tickets.first(); }
+
+    // A window with the first ticket of the booking loaded.
+    void load(TFCancelIssued &form, int ticketId)
+    {
+        form.eTiket()->DataID = ticketId;
+        form.eTiket()->setText(QStringLiteral("anything"));
+        form.LoadTiketCancel();
+    }
+
+    static void showActive(QWidget &form)
+    {
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        qputenv("KALVENDORA_HOME", m_home->path().toUtf8());
+        KV_CREATE_TEST_DATABASE(m_db);
+        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        CurrentUnit().kode = QStringLiteral("001");
+        m_users = std::make_unique<UserControl>(m_shared.connection(), UserControlSettings{});
+        SetApplicationUserControl(m_users.get());
+        m_users->currentUser().userName = QStringLiteral("Sari O'Hara");
+        m_users->currentUser().activeUnit = QStringLiteral("001");
+        DbRows db = rows();
+        m_supplierId = db.insertSupplier(QStringLiteral("Agen Batal"));  // deposit 1140101, receivable 1130201
+        m_customerId = db.insertCustomer(QStringLiteral("PT Batal"), QStringLiteral("1130101"));  // payable 2110201
+        m_bankAccountId = db.insertBankAccount(QStringLiteral("Bank Uji"), QStringLiteral("1120101"));
+        QVERIFY2(m_supplierId > 0 && m_customerId > 0 && m_bankAccountId > 0, qPrintable(db.error()));
+    }
+
+    void cleanupTestCase()
+    {
+        SetApplicationUserControl(nullptr);
+        m_users.reset();
+    }
+
+    // Every database test starts from one fresh booking of this year with two tickets of
+    // nta 800,000 and ntc 900,000, the fee option at 50,000, and no KCO journal.
+    void init()
+    {
+        if (!QByteArray(QTest::currentTestFunction()).startsWith("db"))
+            return;
+        DbRows db = rows();
+        QVERIFY(db.exec(QStringLiteral("drop trigger if exists test_refuse_kco_line")));
+        QVERIFY(db.exec(QStringLiteral("delete from acc_jurnal where jenis = 'KCO'")));
+        SetOption(QStringLiteral("RefundCustomerPotongan"), QStringLiteral("50000"), false);
+        SetOption(QStringLiteral("COMMON_RETUR_JUAL"), QStringLiteral("4120101"), false);
+        BookingRow booking =
+            uniqueBooking(QStringLiteral("Cash"), m_supplierId, m_customerId,
+                          {{QStringLiteral("Budi Santoso"), QStringLiteral("126-1111111"), 800000, 900000, 900000},
+                           {QStringLiteral("Ani Santoso"), QStringLiteral("126-2222222"), 700000, 750000, 750000}});
+        booking.tanggal = QDate::currentDate().toString(Qt::ISODate);
+        QVERIFY2(db.insertBooking(booking, &m_booking), qPrintable(db.error()));
+    }
+
+    // ------------------------------------------------------------ the proposal alone
+
+    void proposalLines_data()
+    {
+        QTest::addColumn<double>("beli");
+        QTest::addColumn<double>("jual");
+        QTest::addColumn<double>("admin");
+        QTest::addColumn<QList<double>>("expected");  // debit, credit of lines 1-5
+        QTest::newRow("agent and customer refunded, fee kept")
+            << 800000.0 << 900000.0 << 50000.0
+            << QList<double>{800000, 0, 0, 800000, 900000, 0, 0, 50000, 0, 850000};
+        QTest::newRow("no fee: line 4 stays, 0 on both sides")
+            << 800000.0 << 900000.0 << 0.0 << QList<double>{800000, 0, 0, 800000, 900000, 0, 0, 0, 0, 900000};
+        QTest::newRow("fee above the refund: a negative credit")
+            << 0.0 << 30000.0 << 50000.0 << QList<double>{0, 0, 0, 0, 30000, 0, 0, 50000, 0, -20000};
+    }
+    void proposalLines()
+    {
+        QFETCH(double, beli);
+        QFETCH(double, jual);
+        QFETCH(double, admin);
+        QFETCH(QList<double>, expected);
+        const CancelJournalProposal proposal = ProposeCancelJournal(beli, jual, admin, fiveAccounts());
+        QVERIFY(proposal.invalidAccounts.isEmpty());
+        QCOMPARE(proposal.lines.size(), 5);
+        double debet = 0;
+        double kredit = 0;
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(proposal.lines.at(i).akun.kode, fiveAccounts()[i].kode);
+            QCOMPARE(proposal.lines.at(i).debet, expected.at(2 * i));
+            QCOMPARE(proposal.lines.at(i).kredit, expected.at(2 * i + 1));
+            debet += proposal.lines.at(i).debet;
+            kredit += proposal.lines.at(i).kredit;
+        }
+        QCOMPARE(debet, kredit);
+    }
+
+    void invalidAccountsAreNamed_data()
+    {
+        QTest::addColumn<QList<int>>("unusable");  // roles whose account is missing
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("no ticket: the supplier's account")
+            << QList<int>{SupplierSide} << QStringList{QStringLiteral("1=Rekening Piutang/Deposit Suplier.")};
+        QTest::newRow("three missing, numbered within the list")
+            << QList<int>{SupplierSide, ReturJual, CustomerSide}
+            << QStringList{QStringLiteral("1=Rekening Piutang/Deposit Suplier."),
+                           QStringLiteral("2=Rekening Retur Penjualan"),
+                           QStringLiteral("3=Rekening Kas/Bank/Hutang Customer")};
+        QTest::newRow("purchase returns and admin income")
+            << QList<int>{ReturBeli, AdminIncome}
+            << QStringList{QStringLiteral("1=Rekening Retur Pembelian."),
+                           QStringLiteral("2=Rekening Pendapatan Administrasi")};
+    }
+    void invalidAccountsAreNamed()
+    {
+        QFETCH(QList<int>, unusable);
+        QFETCH(QStringList, expected);
+        std::array<TAkun, CancelAccountCount> accounts = fiveAccounts();
+        for (int role : unusable)
+            accounts[role] = TAkun{};
+        const CancelJournalProposal proposal = ProposeCancelJournal(1, 2, 3, accounts);
+        QCOMPARE(proposal.invalidAccounts, expected);
+        QVERIFY(proposal.lines.isEmpty());
+    }
+
+    // A code that names a group (not a posting account) is as unusable as a missing one.
+    void groupAccountIsUnusable()
+    {
+        std::array<TAkun, CancelAccountCount> accounts = fiveAccounts();
+        accounts[AdminIncome] = account(9, QStringLiteral("4130000"), 3);
+        QCOMPARE(ProposeCancelJournal(1, 2, 3, accounts).invalidAccounts,
+                 QStringList{QStringLiteral("1=Rekening Pendapatan Administrasi")});
+    }
+
+    void adminFeeOption_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("missing") << "" << 50000.0;
+        QTest::newRow("not a number") << "abc" << 50000.0;
+        QTest::newRow("whole") << "25000" << 25000.0;
+        QTest::newRow("decimal point, as saved") << "12500.5" << 12500.5;
+        QTest::newRow("decimal comma, as typed") << "12500,5" << 12500.5;
+    }
+    void adminFeeOption()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, expected);
+        QCOMPARE(RefundAdminFee(text), expected);
+    }
+
+    // ------------------------------------------------------------ the window on the database
+
+    void dbLoadFillsTheTicket()
+    {
+        SetOption(QStringLiteral("RefundCustomerPotongan"), QStringLiteral("12500.5"), false);
+        ScriptedAnswerer answers;
+        TFCancelIssued form;
+        QCOMPARE(form.windowTitle(), QStringLiteral("Pembatalan Tiket"));
+        load(form, ticket());
+        QCOMPARE(answers.count(), 0);
+        QCOMPARE(form.eTiket()->text(), QStringLiteral("126-1111111"));
+        QCOMPARE(form.eTiket()->DataID, ticket());
+        QCOMPARE(form.eKdBooking()->DataID, m_booking.booking);
+        QCOMPARE(form.eCust()->text(), QStringLiteral("Budi Santoso"));
+        QVERIFY(form.eRute()->text().contains(QStringLiteral(" -> ")));
+        QCOMPARE(form.dtBukti()->date(), QDate::currentDate());
+        QCOMPARE(form.eKet()->text(),
+                 QStringLiteral("Pembatalan/Cancel tiket No. 126-1111111, a.n. Budi Santoso."));
+        QCOMPARE(form.eValBeli()->value(), 800000.0);
+        QCOMPARE(form.eValJual()->value(), 900000.0);
+        QCOMPARE(form.eValAdmin()->value(), 12500.5);
+        QCOMPARE(form.lines()->rowCount(), 5);
+        QVERIFY(form.balanceLabel()->isHidden());
+    }
+
+    // The five lines for each way of refunding, with the amounts the ticket gives.
+    void dbProposalPerMethod_data()
+    {
+        QTest::addColumn<int>("agentMethod");
+        QTest::addColumn<int>("customerMethod");
+        QTest::addColumn<QString>("supplierAccount");
+        QTest::addColumn<QString>("customerAccount");
+        QTest::newRow("cash, cash") << 0 << 0 << "1140101"
+                                    << "1110103";
+        QTest::newRow("agent owes it (Piutang)") << 1 << 0 << "1130201"
+                                                 << "1110103";
+        QTest::newRow("customer paid by bank") << 0 << 1 << "1140101"
+                                               << "1120101";
+        QTest::newRow("customer kept as payable (Hutang)") << 1 << 2 << "1130201"
+                                                           << "2110201";
+    }
+    void dbProposalPerMethod()
+    {
+        QFETCH(int, agentMethod);
+        QFETCH(int, customerMethod);
+        QFETCH(QString, supplierAccount);
+        QFETCH(QString, customerAccount);
+        ScriptedAnswerer answers;
+        ScriptedDialogs dialogs;
+        TFCancelIssued form;
+        load(form, ticket());
+        form.cbReturBeli()->setCurrentIndex(agentMethod);
+        form.cbReturJual()->setCurrentIndex(customerMethod);
+        if (customerMethod == 1) {
+            dialogs.queue<TFSelectKodeName>([](TFSelectKodeName &lookup) {
+                QVERIFY(lookup.rows()->locate(QStringLiteral("akun"), QStringLiteral("1120101")));
+                lookup.okClicked();
+            });
+            form.pickBank();
+            QCOMPARE(form.eBank()->text(), QStringLiteral("PT Uji, No. Rek.: 555-1"));
+            QCOMPARE(form.eBank()->DataText, QStringLiteral("1120101"));
+        } else {
+            form.generateJurnal();
+        }
+        QCOMPARE(answers.count(), 0);
+        const QList<Line> expected = {{supplierAccount, 800000, 0},
+                                      {QStringLiteral("5120101"), 0, 800000},
+                                      {QStringLiteral("4120101"), 900000, 0},
+                                      {QStringLiteral("4130101"), 0, 50000},
+                                      {customerAccount, 0, 850000}};
+        QCOMPARE(tableLines(*form.lines()), expected);
+        // Each line carries the account's display code and name.
+        QCOMPARE(form.lines()->valueAt(1, form.lines()->fieldIndex(QStringLiteral("vkode"))).toString(),
+                 QStringLiteral("5.1.2.01.01"));
+        QCOMPARE(form.lines()->valueAt(1, form.lines()->fieldIndex(QStringLiteral("uraian"))).toString(),
+                 QStringLiteral("Retur Pembelian Tiket"));
+    }
+
+    // "Bank" without a bank account: the warning and no new lines. An unusable account:
+    // the list of them and the lines stay as they were, edits included.
+    void dbGenerateRefusals()
+    {
+        ScriptedAnswerer answers;
+        ScriptedDialogs dialogs;
+        TFCancelIssued form;
+        showActive(form);
+        load(form, ticket());
+        form.lines()->first();
+        form.lines()->edit();
+        form.lines()->setValue(QStringLiteral("debet"), 1.0);
+        form.lines()->post();
+        const QList<Line> edited = tableLines(*form.lines());
+        QVERIFY(form.balanceLabel()->isVisible());
+
+        // Choosing "Bank" shows the bank field and waits for the account.
+        form.cbReturJual()->setCurrentIndex(1);
+        emit form.cbReturJual()->activated(1);
+        QVERIFY(form.eBank()->isVisible());
+        QCOMPARE(answers.count(), 0);
+        form.generateJurnal();
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().kind, BoxKind::Peringatan);
+        QCOMPARE(answers.last().text, QStringLiteral("Data bank tidak valid."));
+        QCOMPARE(QApplication::focusWidget(), form.eBank());
+        QCOMPARE(tableLines(*form.lines()), edited);
+
+        // Back to "Cash" proposes the journal anew, with a sales-returns account that is
+        // not in the chart.
+        SetOption(QStringLiteral("COMMON_RETUR_JUAL"), QStringLiteral("9999999"), false);
+        QStringList listed;
+        dialogs.queue<TFShowPlainText>([&listed](TFShowPlainText &shown) {
+            listed = plainTextLines(shown);
+            shown.okButton()->click();
+        });
+        form.cbReturJual()->setCurrentIndex(0);
+        emit form.cbReturJual()->activated(0);
+        QVERIFY(form.eBank()->isHidden());
+        QVERIFY(dialogs.allDone());
+        QCOMPARE(dialogs.last().caption, QStringLiteral("Rekening Berikut Tidak Valid."));
+        QCOMPARE(listed, QStringList{QStringLiteral("1=Rekening Retur Penjualan")});
+        QCOMPARE(tableLines(*form.lines()), edited);
+
+        // Without a ticket the supplier's account is the first one named.
+        TFCancelIssued empty;
+        dialogs.queue<TFShowPlainText>([&listed](TFShowPlainText &shown) {
+            listed = plainTextLines(shown);
+            shown.okButton()->click();
+        });
+        empty.generateJurnal();
+        QCOMPARE(listed.value(0), QStringLiteral("1=Rekening Piutang/Deposit Suplier."));
+        QCOMPARE(empty.lines()->rowCount(), 0);
+    }
+
+    // Leaving an amount field proposes the lines anew with the typed amount.
+    void dbLeavingAnAmountProposesAgain()
+    {
+        ScriptedAnswerer answers;
+        TFCancelIssued form;
+        showActive(form);
+        load(form, ticket());
+        form.eValAdmin()->setFocus();
+        form.eValAdmin()->selectAll();
+        QTest::keyClicks(form.eValAdmin(), QStringLiteral("60000"));
+        QTest::keyClick(form.eValAdmin(), Qt::Key_Tab);
+        QTRY_COMPARE(tableLines(*form.lines()).value(4), (Line{QStringLiteral("1110103"), 0, 840000}));
+        QCOMPARE(tableLines(*form.lines()).value(3), (Line{QStringLiteral("4130101"), 0, 60000}));
+        QCOMPARE(answers.count(), 0);
+    }
+
+    // The checks before saving, in their order; nothing is written.
+    void dbSaveChecksInOrder_data()
+    {
+        QTest::addColumn<QString>("case_");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("blank ticket wins over a blank description")
+            << "blank" << "Nomor Tiket masih kosong."
+            << "eTiket";
+        QTest::newRow("a number typed, not looked up") << "typed" << "Nomor tiket tidak valid!"
+                                                       << "eTiket";
+        QTest::newRow("blank description") << "keterangan" << "Keterangan Pembatalan masih kosong."
+                                           << "eKeterangan";
+        QTest::newRow("unbalanced wins over no lines") << "unbalanced" << "Jumlah Debet/Kredit belum balance."
+                                                       << "gep";
+        QTest::newRow("no lines") << "nolines" << "Rekening Jurnal masih kosong."
+                                  << "gep";
+    }
+    void dbSaveChecksInOrder()
+    {
+        QFETCH(QString, case_);
+        QFETCH(QString, message);
+        QFETCH(QString, focused);
+        ScriptedAnswerer answers;
+        TFCancelIssued form;
+        showActive(form);
+        if (case_ == QLatin1String("blank")) {
+            form.eKet()->clear();
+        } else {
+            load(form, ticket());
+            if (case_ == QLatin1String("typed")) {
+                form.eTiket()->setFocus();
+                form.eTiket()->selectAll();
+                QTest::keyClicks(form.eTiket(), QStringLiteral("126-2222222"));
+            } else if (case_ == QLatin1String("keterangan")) {
+                form.eKet()->clear();
+            } else if (case_ == QLatin1String("unbalanced")) {
+                form.lines()->first();
+                form.lines()->deleteRow();
+            } else {
+                while (!form.lines()->isEmpty())
+                    form.lines()->deleteRow();
+            }
+        }
+        answers.clear();
+        form.save();
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().text, message);
+        QVERIFY(QApplication::focusWidget());
+        const QWidget *focus = QApplication::focusWidget();
+        QVERIFY2(focus->objectName() == focused || (focus->parentWidget() && focus->parentWidget()->objectName() == focused),
+                 qPrintable(focus->objectName()));
+        if (case_ == QLatin1String("typed"))
+            QVERIFY(form.eTiket()->text().isEmpty());
+        QCOMPARE(statusOf(ticket()), QStringLiteral("issued"));
+        QCOMPARE(kcoJournals(), 0);
+    }
+
+    // "Tidak" to the journal question writes nothing and keeps the form.
+    void dbSaveAnsweredNo()
+    {
+        ScriptedAnswerer answers;
+        TFCancelIssued form;
+        load(form, ticket());
+        answers.queue(mrTidak);
+        form.save();
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().text, KonfirmasiJurnalText());
+        QCOMPARE(form.lines()->rowCount(), 5);
+        QCOMPARE(statusOf(ticket()), QStringLiteral("issued"));
+        QCOMPARE(kcoJournals(), 0);
+    }
+
+    void dbSaveCancelsTheTicketWithOneJournal()
+    {
+        ScriptedAnswerer answers;
+        TFCancelIssued form;
+        load(form, ticket());
+        const QDate date = QDate::currentDate().addDays(-2);
+        form.dtTrans()->setDate(date);
+        form.eValAdmin()->setValue(75000);
+        form.generateJurnal();
+        answers.queue(mrYa);
+        form.save();
+        QCOMPARE(answers.count(), 2);
+        QCOMPARE(answers.last().kind, BoxKind::Informasi);
+        QCOMPARE(answers.last().text, QStringLiteral("Data telah disimpan."));
+
+        const QList<QVariantList> ticketRow = rows().rows(
+            QStringLiteral("select status_tiket, retur_supp, retur_cust, retur_adm from trans_issued_detail "
+                           "where id = ?"),
+            {ticket()});
+        QCOMPARE(ticketRow.size(), 1);
+        QCOMPARE(ticketRow.first().at(0).toString(), QStringLiteral("Cancel"));
+        QCOMPARE(ticketRow.first().at(1).toDouble(), 800000.0);
+        QCOMPARE(ticketRow.first().at(2).toDouble(), 900000.0);
+        QCOMPARE(ticketRow.first().at(3).toDouble(), 75000.0);
+        // The other ticket of the booking stays issued.
+        QCOMPARE(statusOf(m_booking.tickets.at(1)), QStringLiteral("issued"));
+
+        QCOMPARE(kcoJournals(), 1);
+        const QList<QVariantList> header = rows().rows(
+            QStringLiteral("select id, tgl_buku, tgl_bukti, user, bukti, unit, det_table, det_id, keterangan "
+                           "from acc_jurnal where jenis = 'KCO'"));
+        const QVariantList &h = header.first();
+        QCOMPARE(h.at(1).toDate(), date);
+        QCOMPARE(h.at(2).toDate(), date);
+        QCOMPARE(h.at(3).toString(), QStringLiteral("Sari O'Hara"));
+        QVERIFY2(h.at(4).toString().contains(QStringLiteral("KCO")), qPrintable(h.at(4).toString()));
+        QCOMPARE(h.at(5).toString(), QStringLiteral("001"));
+        QCOMPARE(h.at(6).toString(), QStringLiteral("trans_issued"));
+        QCOMPARE(h.at(7).toInt(), m_booking.booking);
+        QCOMPARE(h.at(8).toString(), QStringLiteral("Pembatalan/Cancel tiket No. 126-1111111, a.n. Budi Santoso."));
+        const QList<QVariantList> lines = rows().linesOf(h.at(0).toLongLong());
+        const QList<Line> expected = {{QStringLiteral("1140101"), 800000, 0},
+                                      {QStringLiteral("5120101"), 0, 800000},
+                                      {QStringLiteral("4120101"), 900000, 0},
+                                      {QStringLiteral("4130101"), 0, 75000},
+                                      {QStringLiteral("1110103"), 0, 825000}};
+        QCOMPARE(lines.size(), expected.size());
+        for (int i = 0; i < lines.size(); ++i) {
+            QCOMPARE((Line{lines.at(i).at(0).toString(), lines.at(i).at(2).toDouble(), lines.at(i).at(3).toDouble()}),
+                     expected.at(i));
+            QCOMPARE(lines.at(i).at(1).toLongLong(), 0);  // detail
+        }
+        // The database adds no journal of its own for the cancellation.
+        QCOMPARE(value(QStringLiteral("select count(*) from acc_jurnal where det_table = 'trans_issued' and "
+                                      "det_id = ? and jenis <> 'KCO' and jenis <> 'KJO'"),
+                       {m_booking.booking})
+                     .toInt(),
+                 0);
+
+        // New: the window is empty again, the fee kept, the lines gone.
+        QVERIFY(form.eTiket()->text().isEmpty());
+        QCOMPARE(form.eTiket()->DataID, 0);
+        QCOMPARE(form.eKet()->text(), QStringLiteral("Cancel/Pembatalan Tiket"));
+        QCOMPARE(form.eValBeli()->value(), 0.0);
+        QCOMPARE(form.eValAdmin()->value(), 75000.0);
+        QCOMPARE(form.lines()->rowCount(), 0);
+    }
+
+    // Two windows load the same ticket; the second save is refused as a whole. Loading a
+    // cancelled ticket is refused with the list's words.
+    void dbSecondCancellationRefused()
+    {
+        ScriptedAnswerer answers;
+        TFCancelIssued first;
+        TFCancelIssued second;
+        load(first, ticket());
+        load(second, ticket());
+        answers.queue(mrYa);
+        first.save();
+        QCOMPARE(answers.last().text, QStringLiteral("Data telah disimpan."));
+        answers.queue(mrYa);
+        second.save();
+        QCOMPARE(answers.last().kind, BoxKind::Error);
+        QCOMPARE(answers.last().text, QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 1"));
+        QCOMPARE(kcoJournals(), 1);
+        QCOMPARE(second.lines()->rowCount(), 5);  // kept for the user to see
+
+        TFCancelIssued third;
+        load(third, ticket());
+        QCOMPARE(answers.last().kind, BoxKind::Informasi);
+        const QString kodeBooking =
+            value(QStringLiteral("select kode_booking from trans_issued where id = ?"), {m_booking.booking}).toString();
+        QCOMPARE(answers.last().text, QStringLiteral("Tiket ini [%1] sudah dibatalkan.").arg(kodeBooking));
+        QCOMPARE(third.lines()->rowCount(), 0);
+
+        TFCancelIssued none;
+        load(none, 999999);
+        QCOMPARE(answers.last().text, QStringLiteral("No. Tiket tidak ditemukan."));
+    }
+
+    // A journal line the database refuses: the ticket stays issued and no journal stays.
+    void dbFailureRollsBackBoth()
+    {
+        QVERIFY(rows().exec(QStringLiteral(
+            "create trigger test_refuse_kco_line before insert on acc_jurnal_detail for each row "
+            "begin if new.rekening = '4130101' then signal sqlstate '45000' set message_text = 'ditolak'; "
+            "end if; end")));
+        ScriptedAnswerer answers;
+        TFCancelIssued form;
+        load(form, ticket());
+        answers.queue(mrYa);
+        form.save();
+        QCOMPARE(answers.last().kind, BoxKind::Error);
+        QCOMPARE(answers.last().text, QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 1"));
+        QCOMPARE(statusOf(ticket()), QStringLiteral("issued"));
+        QCOMPARE(value(QStringLiteral("select retur_adm from trans_issued_detail where id = ?"), {ticket()}).toDouble(),
+                 0.0);
+        QCOMPARE(kcoJournals(), 0);
+        QCOMPARE(form.lines()->rowCount(), 5);
+        QCOMPARE(form.eTiket()->DataID, ticket());
+    }
+
+    // "Tambah Perkiraan" adds the account picked with the customer refund as its debit.
+    void dbAddedLineTakesTheCustomerRefund()
+    {
+        ScriptedAnswerer answers;
+        ScriptedDialogs dialogs;
+        TFCancelIssued form;
+        load(form, ticket());
+        dialogs.queue<TFPilihAKun>([](TFPilihAKun &picker) {
+            QVERIFY(picker.accounts()->locate(QStringLiteral("kode"), QStringLiteral("2110201")));
+            picker.okClicked();
+        });
+        form.action(QStringLiteral("Tambah Perkiraan"))->trigger();
+        QCOMPARE(form.lines()->rowCount(), 6);
+        QCOMPARE(tableLines(*form.lines()).last(), (Line{QStringLiteral("2110201"), 900000, 0}));
+        QVERIFY(form.balanceLabel()->isVisibleTo(&form));
+    }
+
+    // The list's "Cancel": one ticket, the dialog with the ticket loaded, the list read
+    // again; a cancelled ticket is refused before anything opens.
+    void dbListCancelOpensTheDialog()
+    {
+        ScriptedAnswerer answers;
+        ScriptedDialogs dialogs;
+        TFIssuedFlat list;
+        QVERIFY(list.rows()->locate(QStringLiteral("id_tiket"), ticket()));
+        QVERIFY(list.cancelAction()->isEnabled());
+        QCOMPARE(list.cancelAction()->shortcut(), QKeySequence(Qt::Key_F7));
+        answers.queue(mrYa);  // the journal question of the list
+        dialogs.queue<QDialog>([this, &answers](QDialog &dialog) {
+            auto *form = dialog.findChild<TFCancelIssued *>();
+            QVERIFY(form);
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Pembatalan Tiket"));
+            QVERIFY(dialog.windowState() & Qt::WindowMaximized);
+            QCOMPARE(form->eTiket()->text(), QStringLiteral("126-1111111"));
+            QCOMPARE(form->lines()->rowCount(), 5);
+            const QString shots = qEnvironmentVariable("KV_SCREENSHOT_DIR");
+            if (!shots.isEmpty()) {
+                dialog.resize(1100, 640);
+                form->grab().save(shots + QStringLiteral("/cancel_issued.png"));
+            }
+            answers.queue(mrYa);  // the journal question of the save
+            form->save();
+            form->action(QStringLiteral("Close"))->trigger();
+        });
+        list.cancelClicked();
+        QVERIFY(dialogs.allDone());
+        QCOMPARE(dialogs.last().name, QStringLiteral("FCancelIssuedModal"));
+        QCOMPARE(statusOf(ticket()), QStringLiteral("Cancel"));
+        QVERIFY(list.rows()->locate(QStringLiteral("id_tiket"), ticket()));
+        QCOMPARE(list.rows()->value(QStringLiteral("status_tiket")).toString(), QStringLiteral("Cancel"));
+
+        answers.queue(mrYa);
+        list.cancelClicked();
+        QCOMPARE(answers.last().kind, BoxKind::Informasi);
+        QVERIFY(answers.last().text.endsWith(QStringLiteral("] sudah dibatalkan.")));
+        QCOMPARE(dialogs.count(), 1);
+    }
+};
+
+QTEST_MAIN(TestCancelIssued)
+#include "test_cancel_issued.moc"

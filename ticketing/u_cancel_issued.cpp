@@ -1,0 +1,620 @@
+#include "ticketing/u_cancel_issued.h"
+
+#include "accounting/journal_writer.h"
+#include "core/busy_cursor.h"
+#include "core/controls/buttoned_edit.h"
+#include "core/controls/plain_edit.h"
+#include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/dataset_utils.h"
+#include "core/dialogs/u_pilih_akun.h"
+#include "core/dialogs/u_select_kode_name.h"
+#include "core/dialogs/u_show_plain_text.h"
+#include "core/main_frame.h"
+#include "core/messages.h"
+#include "core/number_format.h"
+#include "core/options.h"
+#include "core/sql_utils.h"
+#include "core/text_utils.h"
+#include "core/trans_num.h"
+#include "core/ui_helpers.h"
+#include "platform/data/db_query.h"
+#include "platform/grid/grid_column.h"
+#include "platform/login/user_control.h"
+#include "platform/widgets/action_boundary.h"
+#include "platform/widgets/modal_dialog.h"
+#include "platform/widgets/number_edit.h"
+#include "session/session_state.h"
+#include "ticketing/cancel_refund_journal.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+const QString DesignCaption = QStringLiteral("Pembatalan Tiket");
+const QString ChildCaption = QStringLiteral("Pembatalan/Cancel Tiket");
+const QString DefaultKeterangan = QStringLiteral("Cancel/Pembatalan Tiket");
+const QString SeriesName = QStringLiteral("Jurnal Cancel Tiket");
+const QString SeriesPrefix = QStringLiteral("KCO");
+constexpr int TiketSize = 100;
+
+TEdit *readOnlyEdit(QWidget *parent, const QString &name)
+{
+    auto *edit = new TEdit(parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::ClickFocus);
+    return edit;
+}
+
+NumberEdit *amountEdit(QWidget *parent, const QString &name)
+{
+    auto *edit = new NumberEdit(parent);
+    edit->setObjectName(name);
+    edit->setDecimals(2);
+    edit->setDisplayFormatter(FormatMoney);
+    return edit;
+}
+
+QComboBox *methodList(QWidget *parent, const QString &name, const QStringList &methods)
+{
+    auto *list = new QComboBox(parent);
+    list->setObjectName(name);
+    list->addItems(methods);
+    return list;
+}
+
+// A row of several fields beside one label.
+QWidget *fieldRow(QWidget *parent, const QList<QPair<QWidget *, int>> &fields)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (const auto &[field, stretch] : fields)
+        layout->addWidget(field, stretch);
+    return row;
+}
+
+void addLabelledRow(QGridLayout *grid, int row, const QString &caption, QWidget *buddy, QWidget *content)
+{
+    auto *label = new QLabel(caption, content->parentWidget());
+    label->setBuddy(buddy);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(content, row, 1);
+}
+
+bool isEnter(const QKeyEvent *key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+}  // namespace
+
+TFCancelIssued::TFCancelIssued(QWidget *parent)
+    : JournalEntryWindow(parent)
+{
+    setObjectName(QStringLiteral("FCancelIssued"));
+    setWindowTitle(DesignCaption);
+    setTypePickerEnabled(false);
+    setUnbalancedMessage(QStringLiteral("Jumlah Debet/Kredit belum balance."));
+    balanceLabel()->setText(QStringLiteral("Debet/Kredit tidak balance!"));
+    buildFields();
+    newEntry();
+}
+
+void TFCancelIssued::buildFields()
+{
+    // The journal's own header rows of the shared entry are not used here: the number is
+    // taken when the journal is saved and the kind is fixed. The journal date moves to
+    // the tool bar; "Keterangan" stays as the journal's description.
+    QFormLayout *form = headerForm();
+    for (QWidget *unused : {static_cast<QWidget *>(userEdit()), static_cast<QWidget *>(buktiEdit()),
+                            static_cast<QWidget *>(tglBuktiEdit()), static_cast<QWidget *>(jurnalEdit())})
+        form->setRowVisible(unused, false);
+    const QFormLayout::TakeRowResult dateRow = form->takeRow(tanggalEdit());
+    if (dateRow.labelItem) {
+        delete dateRow.labelItem->widget();
+        delete dateRow.labelItem;
+    }
+    delete dateRow.fieldItem;  // the item only; the date edit moves to the tool bar
+    keteranganEdit()->setMaxLength(TJurnal::KeteranganSize);
+
+    // The ticket.
+    m_eTiket = new TButtonedEdit(this);
+    m_eTiket->setObjectName(QStringLiteral("eTiket"));
+    m_eTiket->setMaxLength(TiketSize);
+    m_eTiket->SetACEnabled(false);
+    m_eTiket->rightButton()->setToolTip(QStringLiteral("Pilih Tiket Issued"));
+    m_eTiket->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickTiket(); }); };
+    m_eTiket->OnKeyDown = [this](DataLineEdit *, QKeyEvent *key) {
+        if (!isEnter(key))
+            return false;
+        RunAction([this] {
+            if (IsBlank(m_eTiket->text()))
+                pickTiket();
+            else
+                LoadTiketCancel();
+        });
+        return true;
+    };
+    // A number typed by hand is not the ticket that was looked up: it must be looked up
+    // (or loaded) again before it can be cancelled.
+    connect(m_eTiket, &QLineEdit::textEdited, this, [this] { m_eTiket->DataID = 0; });
+    m_eKdBooking = readOnlyEdit(this, QStringLiteral("eKdBooking"));
+    m_eFlightNo = readOnlyEdit(this, QStringLiteral("eFlightNo"));
+    m_eRute = readOnlyEdit(this, QStringLiteral("eRute"));
+    m_eCust = readOnlyEdit(this, QStringLiteral("eCust"));
+    m_eTelp = readOnlyEdit(this, QStringLiteral("eTelp"));
+    m_dtBukti = new QDateEdit(this);
+    m_dtBukti->setObjectName(QStringLiteral("dtBukti"));
+    m_dtBukti->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    m_dtBukti->setReadOnly(true);
+    m_dtBukti->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    m_dtBukti->setFocusPolicy(Qt::ClickFocus);
+    m_eMaskapai = readOnlyEdit(this, QStringLiteral("eMaskapai"));
+
+    auto *tiketBox = new QGroupBox(QStringLiteral("Tiket"), this);
+    auto *tiketGrid = new QGridLayout(tiketBox);
+    addLabelledRow(tiketGrid, 0, QStringLiteral("No &Tiket"), m_eTiket, fieldRow(tiketBox, {{m_eTiket, 1}}));
+    addLabelledRow(tiketGrid, 1, QStringLiteral("Kd. Booking/Flight No./Rute"), m_eKdBooking,
+                   fieldRow(tiketBox, {{m_eKdBooking, 2}, {m_eFlightNo, 2}, {m_eRute, 5}}));
+    addLabelledRow(tiketGrid, 2, QStringLiteral("Customer"), m_eCust,
+                   fieldRow(tiketBox, {{m_eCust, 5}, {m_eTelp, 3}}));
+    addLabelledRow(tiketGrid, 3, QStringLiteral("Tgl. Booking"), m_dtBukti,
+                   fieldRow(tiketBox, {{m_dtBukti, 0}, {new QWidget(tiketBox), 1}}));
+    addLabelledRow(tiketGrid, 4, QStringLiteral("Maskapai"), m_eMaskapai, fieldRow(tiketBox, {{m_eMaskapai, 1}}));
+    tiketGrid->setColumnStretch(1, 1);
+
+    // The refunds.
+    m_eValBeli = amountEdit(this, QStringLiteral("eValBeli"));
+    m_cbReturBeli = methodList(this, QStringLiteral("cbReturBeli"), AgentRefundMethods());
+    m_eValJual = amountEdit(this, QStringLiteral("eValJual"));
+    m_cbReturJual = methodList(this, QStringLiteral("cbReturJual"), CustomerRefundMethods());
+    m_eBank = new TButtonedEdit(this);
+    m_eBank->setObjectName(QStringLiteral("eBank"));
+    m_eBank->setReadOnly(true);
+    m_eBank->SetACEnabled(false);
+    m_eBank->setAccessibleName(QStringLiteral("Rekening Bank"));
+    m_eBank->rightButton()->setToolTip(QStringLiteral("Pilih Rekening Bank"));
+    m_eBank->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickBank(); }); };
+    m_eValAdmin = amountEdit(this, QStringLiteral("eValAdmin"));
+    m_cbReturBeli->setAccessibleName(QStringLiteral("Cara Retur Deposit/Pembelian"));
+    m_cbReturJual->setAccessibleName(QStringLiteral("Cara Retur Customer/Penjualan"));
+
+    auto *generate = new QAction(QStringLiteral("Generate Jurnal       Ctrl+G"), this);
+    generate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    generate->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(generate);
+    connect(generate, &QAction::triggered, this, [this] { RunAction([this] { generateJurnal(); }); });
+    m_generateButton = new QPushButton(QStringLiteral("&Generate Jurnal"), this);
+    m_generateButton->setObjectName(QStringLiteral("btGenerate"));
+    m_generateButton->setToolTip(QStringLiteral("Ctrl+G"));
+    connect(m_generateButton, &QPushButton::clicked, generate, &QAction::trigger);
+
+    auto *returBox = new QGroupBox(QStringLiteral("Retur"), this);
+    auto *returGrid = new QGridLayout(returBox);
+    addLabelledRow(returGrid, 0, QStringLiteral("Retur &Deposit/Pembelian"), m_eValBeli,
+                   fieldRow(returBox, {{m_eValBeli, 3}, {m_cbReturBeli, 2}}));
+    addLabelledRow(returGrid, 1, QStringLiteral("Retur C&ustomer/Penjualan"), m_eValJual,
+                   fieldRow(returBox, {{m_eValJual, 3}, {m_cbReturJual, 2}}));
+    returGrid->addWidget(m_eBank, 2, 1);
+    addLabelledRow(returGrid, 3, QStringLiteral("Potongan &Administrasi"), m_eValAdmin,
+                   fieldRow(returBox, {{m_eValAdmin, 3}, {m_generateButton, 2}}));
+    returGrid->setColumnStretch(1, 1);
+    returGrid->setRowStretch(4, 1);
+
+    auto *fields = new QWidget(this);
+    auto *fieldsLayout = new QHBoxLayout(fields);
+    fieldsLayout->setContentsMargins(8, 8, 8, 0);
+    fieldsLayout->addWidget(tiketBox, 3);
+    fieldsLayout->addWidget(returBox, 2);
+    auto *windowLayout = static_cast<QVBoxLayout *>(layout());
+    windowLayout->insertWidget(1, fields);  // under the tool bar, above the description
+
+    auto *note = new QLabel(
+        QStringLiteral("Periksa kembali perkiraan berikut. Jika ada yang tidak sesuai, silahkan diubah."), this);
+    note->setObjectName(QStringLiteral("lbNote"));
+    form->addRow(QString(), note);
+
+    // The tool bar: Close | New, Save | the journal date.
+    toolBar()->addSeparator();
+    auto *dateLabel = new QLabel(QStringLiteral(" Tgl. &Jurnal "), this);
+    dateLabel->setBuddy(tanggalEdit());
+    toolBar()->addWidget(dateLabel);
+    toolBar()->addWidget(tanggalEdit());
+    tanggalEdit()->setObjectName(QStringLiteral("dtTrans"));
+
+    // The line actions of this window: Generate, Edit (F2), Tambah Perkiraan (Ins) and
+    // the delete of lines. The general journal's swap and "delete all" are not offered.
+    QMenu *popup = linePopup();
+    popup->insertAction(popup->actions().value(0), generate);
+    popup->insertSeparator(popup->actions().value(1));
+    if (QAction *add = action(QStringLiteral("Tambah Rekening")))
+        add->setText(QStringLiteral("Tambah Perkiraan"));
+    for (const QString &caption : {QStringLiteral("Debet <-> Kredit"), QStringLiteral("Hapus Semua")})
+        if (QAction *unused = action(caption)) {
+            popup->removeAction(unused);
+            unused->setEnabled(false);
+        }
+
+    // A zero amount shows as an empty cell.
+    QList<GridColumn> columns;
+    for (int i = 0; i < grid()->columnCount(); ++i) {
+        GridColumn column = grid()->column(i);
+        if (column.field == QLatin1String("debet") || column.field == QLatin1String("kredit")) {
+            const QString field = column.field;
+            column.cellText = [field](const DataSet &rows, int row) {
+                const double amount = rows.valueAt(row, rows.requireField(field)).toDouble();
+                return FixedPointAmount(amount) == 0 ? QString() : FormatMoney(amount);
+            };
+        }
+        columns.append(column);
+    }
+    grid()->clearColumns();
+    for (const GridColumn &column : columns)
+        grid()->addColumn(column);
+
+    // Choices that propose the journal anew.
+    connect(m_cbReturBeli, &QComboBox::activated, this, [this] { RunAction([this] { generateJurnal(); }); });
+    connect(m_cbReturJual, &QComboBox::activated, this, [this] { RunAction([this] { customerMethodChosen(); }); });
+    for (NumberEdit *amount : {m_eValBeli, m_eValJual, m_eValAdmin})
+        amount->installEventFilter(this);
+
+    setTabOrder(m_eTiket, m_eValBeli);
+    setTabOrder(m_eValBeli, m_cbReturBeli);
+    setTabOrder(m_cbReturBeli, m_eValJual);
+    setTabOrder(m_eValJual, m_cbReturJual);
+    setTabOrder(m_cbReturJual, m_eBank);
+    setTabOrder(m_eBank, m_eValAdmin);
+    setTabOrder(m_eValAdmin, m_generateButton);
+    setTabOrder(m_generateButton, keteranganEdit());
+    setTabOrder(keteranganEdit(), grid()->view());
+}
+
+// ---------------------------------------------------------------------------- New
+
+void TFCancelIssued::newEntry()
+{
+    // Not the shared New: it would take a number of the general journal's series. This
+    // window takes its number when the journal is saved.
+    const QDate today = QDate::currentDate();
+    tanggalEdit()->setDate(today);
+    m_dtBukti->setDate(today);
+    m_eKdBooking->Clear();
+    m_eMaskapai->Clear();
+    m_eTiket->Clear();
+    m_eCust->Clear();
+    m_eTelp->Clear();
+    m_eFlightNo->Clear();
+    m_eRute->Clear();
+    keteranganEdit()->setText(DefaultKeterangan);
+    m_eBank->Clear();
+    m_eBank->setVisible(false);
+    m_eValBeli->setValue(0);
+    m_eValJual->setValue(0);
+    m_cbReturBeli->setCurrentIndex(0);
+    m_cbReturJual->setCurrentIndex(0);
+    if (lines()->rowCount() > 0)
+        ClearDataSet(*lines());
+    updateBalance();
+    IdJenisJurnal = 0;
+    JenisJurnal = SeriesPrefix;
+    DetTable = QStringLiteral("trans_issued");
+    FocusControlSafe(m_eTiket);
+}
+
+// ---------------------------------------------------------------------------- lookups
+
+void TFCancelIssued::pickTiket()
+{
+    SelectKodeNameOptions lookup;
+    lookup.sql = QStringLiteral(
+        "select s.id_tiket, s.no_tiket, s.pass_name, s.tanggal, s.kode_booking, s.flight_no, "
+        "concat(s.kode_maskapai, ' ', s.nama_maskapai) as maskapai, "
+        "concat(s.kode_departure, ' ', s.departure) as departure, "
+        "concat(s.kode_arrival, ' ', s.arrival) as arrival "
+        "from vw_issued_flat s where s.unit = :unit and lower(s.status_tiket) <> 'cancel' "
+        "and year(s.tanggal) = :tahun order by s.tanggal asc limit 0, 150");
+    lookup.params = {{QStringLiteral("unit"), CurrentUnit().kode},
+                     {QStringLiteral("tahun"), QDate::currentDate().year()}};
+    lookup.displayFields = {QStringLiteral("no_tiket"),   QStringLiteral("pass_name"), QStringLiteral("tanggal"),
+                            QStringLiteral("kode_booking"), QStringLiteral("flight_no"), QStringLiteral("maskapai"),
+                            QStringLiteral("departure"),  QStringLiteral("arrival")};
+    lookup.titles = {QStringLiteral("No. Tiket"),  QStringLiteral("Pax"),       QStringLiteral("Tgl. Booking"),
+                     QStringLiteral("Kode Booking"), QStringLiteral("Flight No."), QStringLiteral("Maskapai"),
+                     QStringLiteral("Departure"),  QStringLiteral("Arrival")};
+    lookup.widths = {90, 110, 75, 80, 80, 200, 200, 200};
+    lookup.returnFields = {QStringLiteral("id_tiket"), QStringLiteral("no_tiket")};
+    lookup.width = 550;
+    lookup.height = 350;
+    lookup.caption = QStringLiteral("Pilih Tiket Issued");
+    QStringList chosen;
+    if (!SelectKodeName(lookup, chosen, this) || chosen.size() != 2)
+        return;
+    m_eTiket->setText(chosen.at(1));
+    bool numeric = false;
+    const qint64 id = chosen.at(0).toLongLong(&numeric);
+    m_eTiket->DataID = numeric ? id : 0;
+    LoadTiketCancel();
+}
+
+void TFCancelIssued::pickBank()
+{
+    QString akun;
+    QString nama;
+    QString noRek;
+    const qint64 bankId = PilihBankAccount(akun, nama, noRek, this);
+    if (bankId <= 0)
+        return;  // cancelled: the account chosen before stays
+    m_eBank->DataID = bankId;
+    m_eBank->DataText = akun;
+    m_eBank->setText(nama + QStringLiteral(", No. Rek.: ") + noRek);
+    generateJurnal();
+}
+
+void TFCancelIssued::customerMethodChosen()
+{
+    const bool bank = IsRefundMethod(m_cbReturJual->currentText(), QStringLiteral("bank"));
+    m_eBank->setVisible(bank);
+    if (!bank)
+        generateJurnal();  // a bank refund waits for its bank account
+}
+
+// ---------------------------------------------------------------------------- the ticket
+
+void TFCancelIssued::LoadTiketCancel()
+{
+    ClearDataSet(*lines());
+    updateBalance();
+    const qint64 ticketId = m_eTiket->DataID;
+    if (ticketId <= 0) {
+        ShowPeringatan(QStringLiteral("Pilih Nomor Tiket... (CTRL+PANAH ATAS)"));
+        FocusControlSafe(m_eTiket);
+        return;
+    }
+    DbQuery ticket(RequireKoneksi(),
+                   QStringLiteral("select id, id_tiket, no_tiket, pass_name, kontak, tanggal, kode_booking, flight_no, "
+                                  "status_tiket, concat(kode_maskapai, ' ', nama_maskapai) as maskapai, "
+                                  "concat(kode_departure, ' ', departure) as departure, ntc, nta, "
+                                  "concat(kode_arrival, ' ', arrival) as arrival "
+                                  "from vw_issued_flat where id_tiket = :id"));
+    ticket.bind(QStringLiteral("id"), ticketId);
+    ticket.open();
+    if (ticket.eof()) {
+        ShowInformasi(QStringLiteral("No. Tiket tidak ditemukan."));
+        FocusControlSafe(m_eTiket);
+        return;
+    }
+    auto text = [&ticket](const char *field) { return ticket.value(QString::fromLatin1(field)).toString(); };
+    if (LowerStr(text("status_tiket")) == QLatin1String("cancel")) {
+        // As the ticket list says it: the ticket cannot be cancelled twice.
+        ShowInformasi(QStringLiteral("Tiket ini [") + text("kode_booking") + QStringLiteral("] sudah dibatalkan."));
+        FocusControlSafe(m_eTiket);
+        return;
+    }
+    m_eTiket->DataID = ticket.value(QStringLiteral("id_tiket")).toLongLong();
+    m_eTiket->setText(text("no_tiket"));
+    m_eKdBooking->setText(text("kode_booking"));
+    m_eKdBooking->DataID = ticket.value(QStringLiteral("id")).toLongLong();
+    m_dtBukti->setDate(ticket.value(QStringLiteral("tanggal")).toDate());
+    m_eCust->setText(text("pass_name"));
+    m_eTelp->setText(text("kontak"));
+    m_eFlightNo->setText(text("flight_no"));
+    m_eMaskapai->setText(text("maskapai"));
+    m_eRute->setText(text("departure") + QStringLiteral(" -> ") + text("arrival"));
+    keteranganEdit()->setText(QStringLiteral("Pembatalan/Cancel tiket No. ") + text("no_tiket")
+                              + QStringLiteral(", a.n. ") + text("pass_name") + u'.');
+    m_eValBeli->setValue(ticket.value(QStringLiteral("nta")).toDouble());
+    m_eValJual->setValue(ticket.value(QStringLiteral("ntc")).toDouble());
+    ticket.close();
+    m_eValAdmin->setValue(RefundAdminFee(GetOption(QStringLiteral("RefundCustomerPotongan"), false)));
+    generateJurnal();
+    FocusControlSafe(m_eValBeli);
+}
+
+// ---------------------------------------------------------------------------- the journal
+
+QString TFCancelIssued::ticketAccount(const QString &sql, const QString &field) const
+{
+    DbQuery query(RequireKoneksi(), sql);
+    query.bind(QStringLiteral("id"), m_eTiket->DataID);
+    query.open();
+    return query.eof() ? QString() : query.value(field).toString().trimmed();
+}
+
+std::array<TAkun, 5> TFCancelIssued::cancelAccounts() const
+{
+    std::array<QString, CancelAccountCount> codes;
+    const bool agentCash = IsRefundMethod(m_cbReturBeli->currentText(), QStringLiteral("cash"));
+    codes[SupplierSide] = ticketAccount(QStringLiteral("select v.akun_deposit, v.akun_piutang from vw_supplier_akun v "
+                                                       "inner join vw_issued_flat f on f.id_supp = v.id "
+                                                       "where f.id_tiket = :id"),
+                                        agentCash ? QStringLiteral("akun_deposit") : QStringLiteral("akun_piutang"));
+    codes[ReturBeli] = GetOption(QStringLiteral("COMMON_RETUR_BELI"), false).trimmed();
+    codes[ReturJual] = GetOption(QStringLiteral("COMMON_RETUR_JUAL"), false).trimmed();
+    codes[AdminIncome] = GetOption(QStringLiteral("COMMON_PENDAPATAN_ADMN_RETUR_JUAL"), false).trimmed();
+    const QString method = m_cbReturJual->currentText();
+    if (IsRefundMethod(method, QStringLiteral("cash")))
+        codes[CustomerSide] = GetOption(QStringLiteral("COMMON_TICKETING_CASH"), false).trimmed();
+    else if (IsRefundMethod(method, QStringLiteral("bank")))
+        codes[CustomerSide] = m_eBank->DataText;
+    else
+        codes[CustomerSide] = ticketAccount(QStringLiteral("select v.akun_hutang from vw_customer v "
+                                                           "inner join vw_issued_flat f on f.cust_id = v.id "
+                                                           "where f.id_tiket = :id"),
+                                            QStringLiteral("akun_hutang"));
+    std::array<TAkun, CancelAccountCount> accounts;
+    for (int role = 0; role < CancelAccountCount; ++role)
+        if (!codes[role].isEmpty())
+            LoadAkun(accounts[role], codes[role]);
+    return accounts;
+}
+
+void TFCancelIssued::generateJurnal()
+{
+    if (IsRefundMethod(m_cbReturJual->currentText(), QStringLiteral("bank")) && m_eBank->DataText.isEmpty()) {
+        ShowPeringatan(QStringLiteral("Data bank tidak valid."));
+        FocusControlSafe(m_eBank);
+        return;
+    }
+    CancelJournalProposal proposal;
+    {
+        BusyCursor busy;
+        proposal = ProposeCancelJournal(m_eValBeli->value(), m_eValJual->value(), m_eValAdmin->value(),
+                                        cancelAccounts());
+    }
+    if (!proposal.invalidAccounts.isEmpty()) {
+        // The lines stay as they were until the accounts are set.
+        ShowPlainText(proposal.invalidAccounts, QStringLiteral("Rekening Berikut Tidak Valid."), this);
+        return;
+    }
+    ClearDataSet(*lines());
+    {
+        ControlsDisabled held(*lines());
+        for (const CancelJournalLine &line : proposal.lines)
+            lines()->appendLine(0, line.akun.kode, line.akun.vkode, line.akun.rekening,
+                                line.akun.tipe.isNull() ? QString() : QString(line.akun.tipe), line.debet,
+                                line.kredit);
+    }
+    lines()->first();
+    updateBalance();
+}
+
+void TFCancelIssued::addLine()
+{
+    TAkun akun;
+    PilihAkun(QString(), akun, this);
+    if (akun.id != 0)
+        lines()->appendLine(0, akun.kode, akun.vkode, akun.rekening,
+                            akun.tipe.isNull() ? QString() : QString(akun.tipe), m_eValJual->value(), 0);
+    grid()->view()->setFocus();
+}
+
+// ---------------------------------------------------------------------------- save
+
+bool TFCancelIssued::validate()
+{
+    if (m_eTiket->CheckKosong(QStringLiteral("Nomor Tiket masih kosong.")))
+        return false;
+    if (m_eTiket->DataID == 0) {
+        ShowPeringatan(QStringLiteral("Nomor tiket tidak valid!"));
+        FocusControlSafe(m_eTiket);
+        m_eTiket->Clear();
+        return false;
+    }
+    if (keteranganEdit()->CheckKosong(QStringLiteral("Keterangan Pembatalan masih kosong.")))
+        return false;
+    if (!checkBalance() || !checkLines())
+        return false;
+    return KonfirmasiJurnal() != mrTidak;
+}
+
+void TFCancelIssued::writeJournal(JournalWriter &writer)
+{
+    // The ticket first; only a ticket not cancelled yet changes. A ticket cancelled
+    // meanwhile counts as a failure, so that it never gets a second reversal.
+    writer.run([this, &writer] {
+        DbQuery update(RequireKoneksi(),
+                       QStringLiteral("update trans_issued_detail set status_tiket = 'Cancel', retur_supp = :beli, "
+                                      "retur_cust = :jual, retur_adm = :admin "
+                                      "where id = :id and lower(status_tiket) <> 'cancel'"));
+        update.bind(QStringLiteral("beli"), m_eValBeli->value());
+        update.bind(QStringLiteral("jual"), m_eValJual->value());
+        update.bind(QStringLiteral("admin"), m_eValAdmin->value());
+        update.bind(QStringLiteral("id"), m_eTiket->DataID);
+        update.execute();
+        if (update.rowsAffected() != 1)
+            writer.fail(QStringLiteral("ticket %1 not cancelled: already cancelled or gone").arg(m_eTiket->DataID));
+    });
+
+    // A journal without a number is never stored.
+    QString bukti;
+    writer.run([&bukti] { bukti = GenTransNum(CurrentUnit().kode, SeriesName, SeriesPrefix, true); });
+    if (IsBlank(bukti)) {
+        if (writer.errors() == 0)
+            writer.fail(QStringLiteral("cancellation journal without a number"));
+        return;
+    }
+    TJurnal header;
+    header.tgl_buku = tanggalEdit()->date().startOfDay();
+    header.tgl_bukti = header.tgl_buku;
+    header.user = CurrentUser().userName;
+    header.bukti = bukti;
+    header.unit = CurrentUnit().kode;
+    header.jenis = SeriesPrefix;
+    header.det_table = QStringLiteral("trans_issued");
+    header.det_id = m_eKdBooking->DataID;
+    header.keterangan = keteranganEdit()->text();
+    const qint64 id = writer.writeHeader(header);
+    writer.writeLines(id, lines()->detailLines(id));
+}
+
+// ---------------------------------------------------------------------------- keys
+
+bool TFCancelIssued::eventFilter(QObject *watched, QEvent *event)
+{
+    // The user leaving an amount (Tab, Enter, a click, a shortcut) proposes the journal
+    // anew, once the edit has taken the typed value. A box, another window, or the
+    // window itself moving the focus is not leaving.
+    if (event->type() == QEvent::FocusOut
+        && (watched == m_eValBeli || watched == m_eValJual || watched == m_eValAdmin)) {
+        switch (static_cast<QFocusEvent *>(event)->reason()) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::MouseFocusReason:
+        case Qt::ShortcutFocusReason:
+            QTimer::singleShot(0, this, [this] { RunAction([this] { generateJurnal(); }); });
+            break;
+        default:
+            break;
+        }
+    }
+    return JournalEntryWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------- hosts
+
+TFCancelIssued *OpenCancelIssued()
+{
+    auto *window = new TFCancelIssued;
+    window->setWindowTitle(ChildCaption);
+    RegisterChild(window);
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+        sub->showMaximized();
+    return window;
+}
+
+int ShowCancelIssued(qint64 ticketId, const QString &noTiket, QWidget *parent)
+{
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("FCancelIssuedModal"));
+    auto *form = new TFCancelIssued(&dialog);
+    form->setWindowFlags(Qt::Widget);
+    dialog.setWindowTitle(form->windowTitle());
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(form);
+    form->eTiket()->DataID = ticketId;
+    form->eTiket()->setText(noTiket);
+    form->LoadTiketCancel();
+    dialog.setWindowState(Qt::WindowMaximized);
+    return ExecModal(dialog);
+}

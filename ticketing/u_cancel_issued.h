@@ -1,0 +1,109 @@
+#pragma once
+// TFCancelIssued (window name "FCancelIssued", caption "Pembatalan Tiket"): the
+// cancellation of one issued ticket with its refunds. The ticket is marked "Cancel", the
+// three refund amounts are stored on it (what the airline agent gives back, what the
+// customer gets back, the administration fee the agency keeps), and a cancellation
+// journal of kind "KCO" (series "Jurnal Cancel Tiket") is written, naming the booking as
+// its source. Ticket update and journal are saved in one transaction, or not at all.
+//
+// The journal is proposed by "Generate Jurnal" (cancel_refund_journal.h) from the
+// amounts, the two refund methods, the options holding the common accounts, the
+// supplier's deposit or receivable account and the customer's payable account or the
+// chosen bank account. It is proposed anew when a ticket is loaded, a method changes
+// (the customer's "Bank" waits for the bank account), a bank account is chosen, or an
+// amount field is left: lines changed by hand are then replaced. The user may change
+// amounts (F2), add accounts (Ins) and delete lines before saving; the save refuses an
+// unbalanced or empty journal.
+//
+// A ticket that is already cancelled is refused when it is loaded, and again at the
+// save: the ticket's update only changes a ticket not cancelled yet, and a ticket
+// cancelled meanwhile (another window, another user) counts as a failed statement, so
+// nothing is written.
+//
+// The same window serves as a child window of the main window ("Tiket" > "Cancel &
+// Refund...", OpenCancelIssued) and as a modal dialog over the issued-ticket list
+// (ShowCancelIssued).
+
+#include "accounting/journal_entry_window.h"
+#include "core/akun.h"
+
+#include <array>
+
+class NumberEdit;
+class QComboBox;
+class QPushButton;
+
+class TFCancelIssued : public JournalEntryWindow
+{
+    Q_OBJECT
+public:
+    explicit TFCancelIssued(QWidget *parent = nullptr);
+
+    // Both dates today, the ticket and its fields emptied, description, refund amounts
+    // (the fee keeps its value), methods and lines back to their start.
+    void newEntry() override;
+    // Loads the ticket whose id is in the ticket field's DataID and proposes the journal.
+    void LoadTiketCancel();
+    // Proposes the five lines of the journal anew.
+    void generateJurnal();
+    // The ticket lookup (the field's button, Up, Enter on a blank field).
+    void pickTiket();
+    // The bank-account lookup of the customer's "Bank" refund.
+    void pickBank();
+    // "Tambah Perkiraan": the picked account as a new debit line of the customer refund.
+    void addLine() override;
+
+    TButtonedEdit *eTiket() const { return m_eTiket; }
+    TEdit *eKdBooking() const { return m_eKdBooking; }
+    TEdit *eFlightNo() const { return m_eFlightNo; }
+    TEdit *eRute() const { return m_eRute; }
+    TEdit *eCust() const { return m_eCust; }
+    TEdit *eTelp() const { return m_eTelp; }
+    QDateEdit *dtBukti() const { return m_dtBukti; }
+    TEdit *eMaskapai() const { return m_eMaskapai; }
+    TEdit *eKet() const { return keteranganEdit(); }
+    NumberEdit *eValBeli() const { return m_eValBeli; }
+    QComboBox *cbReturBeli() const { return m_cbReturBeli; }
+    NumberEdit *eValJual() const { return m_eValJual; }
+    QComboBox *cbReturJual() const { return m_cbReturJual; }
+    TButtonedEdit *eBank() const { return m_eBank; }
+    NumberEdit *eValAdmin() const { return m_eValAdmin; }
+    QDateEdit *dtTrans() const { return tanggalEdit(); }
+    QPushButton *generateButton() const { return m_generateButton; }
+
+protected:
+    bool validate() override;
+    void writeJournal(JournalWriter &writer) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildFields();
+    void customerMethodChosen();
+    // The accounts of the five lines; a code that is empty, unknown or no posting account
+    // stays a cleared record.
+    std::array<TAkun, 5> cancelAccounts() const;
+    QString ticketAccount(const QString &sql, const QString &field) const;
+
+    TButtonedEdit *m_eTiket = nullptr;
+    TEdit *m_eKdBooking = nullptr;
+    TEdit *m_eFlightNo = nullptr;
+    TEdit *m_eRute = nullptr;
+    TEdit *m_eCust = nullptr;
+    TEdit *m_eTelp = nullptr;
+    QDateEdit *m_dtBukti = nullptr;
+    TEdit *m_eMaskapai = nullptr;
+    NumberEdit *m_eValBeli = nullptr;
+    QComboBox *m_cbReturBeli = nullptr;
+    NumberEdit *m_eValJual = nullptr;
+    QComboBox *m_cbReturJual = nullptr;
+    TButtonedEdit *m_eBank = nullptr;
+    NumberEdit *m_eValAdmin = nullptr;
+    QPushButton *m_generateButton = nullptr;
+};
+
+// "Cancel & Refund...": a new cancellation window in the main window, maximised, with
+// the caption "Pembatalan/Cancel Tiket".
+TFCancelIssued *OpenCancelIssued();
+// The cancellation of one ticket as a modal dialog, maximised: the ticket is loaded
+// before it shows. Returns the dialog's outcome.
+int ShowCancelIssued(qint64 ticketId, const QString &noTiket, QWidget *parent = nullptr);
