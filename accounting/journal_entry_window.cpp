@@ -9,6 +9,7 @@
 #include "core/dialogs/u_input_float.h"
 #include "core/dialogs/u_pilih_akun.h"
 #include "core/dialogs/u_select_kode_name.h"
+#include "core/forms/window_actions.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
@@ -21,11 +22,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
-#include <QDialog>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTableView>
 #include <QToolBar>
@@ -280,14 +279,8 @@ QLabel *JournalEntryWindow::insertHeaderRow(int position, const QString &caption
 
 void JournalEntryWindow::closeWindow()
 {
-    // In the main window the entry sits in a sub-window, which closes with it.
-    // As a dialog's content it ends the dialog.
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        frame->close();
-    else if (auto *dialog = qobject_cast<QDialog *>(parentWidget()))
-        dialog->reject();
-    else
-        close();
+    // Its sub-window in the main window, or the dialog it is shown in.
+    CloseWindowFrame(this);
 }
 
 bool JournalEntryWindow::gridHasFocus() const

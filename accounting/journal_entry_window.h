@@ -21,8 +21,8 @@
 //   - override writeJournal() to write a row of its own first (a payment the journal
 //     points to: set DetTable and the header's det_id) and then call the base;
 //   - override newEntry() to reset its own fields, calling the base first;
-//   - to show the entry as a modal dialog, put it into a QDialog: "Close" then ends
-//     the dialog instead of closing a sub-window.
+//   - to show the entry as a modal dialog, put it into a QDialog: "Close" then closes
+//     the dialog instead of a sub-window.
 // The header record, the balance rule and the writer are the same for every window, so
 // they all store journals the same way.
 

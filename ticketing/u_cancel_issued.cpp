@@ -9,6 +9,7 @@
 #include "core/dialogs/u_pilih_akun.h"
 #include "core/dialogs/u_select_kode_name.h"
 #include "core/dialogs/u_show_plain_text.h"
+#include "core/forms/window_actions.h"
 #include "core/main_frame.h"
 #include "core/messages.h"
 #include "core/number_format.h"
@@ -199,10 +200,8 @@ void TFCancelIssued::buildFields()
     m_cbReturBeli->setAccessibleName(QStringLiteral("Cara Retur Deposit/Pembelian"));
     m_cbReturJual->setAccessibleName(QStringLiteral("Cara Retur Customer/Penjualan"));
 
-    auto *generate = new QAction(QStringLiteral("Generate Jurnal       Ctrl+G"), this);
-    generate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    generate->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(generate);
+    QAction *generate = AddWindowAction(this, QStringLiteral("acGenerate"),
+                                        QStringLiteral("Generate Jurnal       Ctrl+G"), QKeySequence(Qt::CTRL | Qt::Key_G));
     connect(generate, &QAction::triggered, this, [this] { RunAction([this] { generateJurnal(); }); });
     m_generateButton = new QPushButton(QStringLiteral("&Generate Jurnal"), this);
     m_generateButton->setObjectName(QStringLiteral("btGenerate"));
