@@ -4,6 +4,7 @@
 // KCO journal together, the refusal of a second cancellation of the same ticket, a
 // failure that rolls both back, and the list's "Cancel" that opens the window as a dialog.
 #include "ticketing/cancel_refund_journal.h"
+#include "ticketing/ticketing_menu.h"
 #include "ticketing/u_cancel_issued.h"
 #include "ticketing/u_issued_flat.h"
 
@@ -14,6 +15,7 @@
 #include "core/dialogs/u_select_kode_name.h"
 #include "core/dialogs/u_show_plain_text.h"
 #include "core/messages.h"
+#include "core/menu_registry.h"
 #include "core/options.h"
 #include "platform/data/data_set.h"
 #include "platform/login/user_control.h"
@@ -625,6 +627,27 @@ private slots:
         QCOMPARE(form.lines()->rowCount(), 6);
         QCOMPARE(tableLines(*form.lines()).last(), (Line{QStringLiteral("2110201"), 900000, 0}));
         QVERIFY(form.balanceLabel()->isVisibleTo(&form));
+    }
+
+    // "Tiket" > "Cancel & Refund..." opens an empty window of its own caption.
+    void dbMenuOpensTheWindow()
+    {
+        ScriptedAnswerer answers;
+        RegisterTicketingMenu();
+        const MenuHandler open = MenuHandlerFor(QStringLiteral("CancelRefund1"));
+        QVERIFY(open);
+        open(nullptr);
+        TFCancelIssued *window = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<TFCancelIssued *>(top))
+                window = found;
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Pembatalan/Cancel Tiket"));
+        QVERIFY(window->eTiket()->text().isEmpty());
+        QCOMPARE(window->lines()->rowCount(), 0);
+        QCOMPARE(answers.count(), 0);
+        window->action(QStringLiteral("Close"))->trigger();  // frees itself
+        QTRY_VERIFY(!QApplication::topLevelWidgets().contains(window));
     }
 
     // The list's "Cancel": one ticket, the dialog with the ticket loaded, the list read
