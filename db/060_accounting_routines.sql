@@ -633,7 +633,9 @@ BEGIN
     SET v_fiskal_lalu = fiscal_year_start(p_unit, p_from);
 
     -- One pass over the unit's lines from the book start: per account the movement to
-    -- each of the dates the statement needs.
+    -- each of the dates the statement needs. The lines are summed per account and day
+    -- first, in the order of the books index, so the six sums are taken over those few
+    -- rows instead of over every line.
     CALL statement_make_scratch();
     CREATE TEMPORARY TABLE tmp_statement_pass (
         rekening  CHAR(7) NOT NULL,
@@ -646,18 +648,20 @@ BEGIN
         PRIMARY KEY (rekening)
     ) DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
     INSERT INTO tmp_statement_pass (rekening, s_to, s_from, dulu, kini, dulu_lalu, kini_lalu)
-    SELECT d.rekening,
-           SUM(IF(d.tgl_buku <= p_to, d.debet - d.kredit, 0)),
-           SUM(IF(d.tgl_buku <= p_from, d.debet - d.kredit, 0)),
-           SUM(IF(d.tgl_buku < v_fiskal, d.debet - d.kredit, 0)),
-           SUM(IF(d.tgl_buku >= v_fiskal AND d.tgl_buku <= p_to, d.debet - d.kredit, 0)),
-           SUM(IF(d.tgl_buku < v_fiskal_lalu, d.debet - d.kredit, 0)),
-           SUM(IF(d.tgl_buku >= v_fiskal_lalu AND d.tgl_buku <= p_from, d.debet - d.kredit, 0))
-    FROM acc_jurnal_detail d
-    WHERE d.unit = p_unit
-      AND d.tgl_buku >= v_start
-      AND d.tgl_buku <= GREATEST(p_to, p_from)
-    GROUP BY d.rekening;
+    SELECT m.rekening,
+           SUM(IF(m.tgl_buku <= p_to, m.jumlah, 0)),
+           SUM(IF(m.tgl_buku <= p_from, m.jumlah, 0)),
+           SUM(IF(m.tgl_buku < v_fiskal, m.jumlah, 0)),
+           SUM(IF(m.tgl_buku >= v_fiskal AND m.tgl_buku <= p_to, m.jumlah, 0)),
+           SUM(IF(m.tgl_buku < v_fiskal_lalu, m.jumlah, 0)),
+           SUM(IF(m.tgl_buku >= v_fiskal_lalu AND m.tgl_buku <= p_from, m.jumlah, 0))
+    FROM (SELECT d.rekening, d.tgl_buku, SUM(d.debet - d.kredit) AS jumlah
+          FROM acc_jurnal_detail d
+          WHERE d.unit = p_unit
+            AND d.tgl_buku >= v_start
+            AND d.tgl_buku <= GREATEST(p_to, p_from)
+          GROUP BY d.rekening, d.tgl_buku) m
+    GROUP BY m.rekening;
 
     INSERT INTO tmp_statement_sums (rekening, kelas, saldo, saldo_lalu)
     SELECT s.rekening, k.kelas, k.tanda_kelas * s.s_to, k.tanda_kelas * s.s_from
