@@ -3,6 +3,7 @@
 #include "platform/report/report_error.h"
 #include "platform/report/report_painter.h"
 #include "platform/report/report_preview.h"
+#include "platform/widgets/modal_dialog.h"
 #include "platform/report/report_template_reader.h"
 
 #include <QFileInfo>
@@ -176,7 +177,7 @@ void Report::showPreview(QWidget *parent)
     const ReportDocument document = prepare();
     ReportPreview preview(document, m_errorReporter, parent);
     preview.setReport(this);
-    preview.exec();
+    ExecModal(preview);  // a test's modal driver takes it like every other dialog
 }
 
 bool Report::print(QWidget *parent, bool showDialog)
