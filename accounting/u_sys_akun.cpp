@@ -1,5 +1,6 @@
 #include "accounting/u_sys_akun.h"
 
+#include "accounting/u_buku_besar.h"
 #include "accounting/u_cek_akun_usage.h"
 #include "accounting/u_edit_akun.h"
 #include "core/busy_cursor.h"
@@ -11,6 +12,7 @@
 #include "platform/data/data_set.h"
 #include "platform/widgets/action_boundary.h"
 #include "platform/widgets/modal_dialog.h"
+#include "session/session_state.h"
 
 #include <QAction>
 #include <QDialog>
@@ -113,10 +115,9 @@ void TFSysAkun::buildActions()
     connect(addFormAction(QStringLiteral("acFind"), QStringLiteral("Cari"), QKeySequence(Qt::CTRL | Qt::Key_F)),
             &QAction::triggered, this, &TFSysAkun::findText);
 
-    // The ledger window is not part of the program yet: its action stays disabled.
     QAction *ledger = addFormAction(QStringLiteral("acGL"), QStringLiteral("Buku Besar..."), QKeySequence(Qt::Key_F6));
     ledger->setToolTip(QStringLiteral("Lihat Buku Besar"));
-    ledger->setEnabled(false);
+    connect(ledger, &QAction::triggered, this, [this] { guarded([this] { openLedger(); }); });
 
     connect(addFormAction(QStringLiteral("acInfoUsage"), QStringLiteral("Info Penggunaan..."), {}), &QAction::triggered,
             this, [this] { guarded([this] { showUsage(); }); });
@@ -306,6 +307,20 @@ void TFSysAkun::showUsage()
         return;
     }
     ShowAkunUsage(kode, this);
+}
+
+void TFSysAkun::openLedger()
+{
+    const QString kode = currentKode();
+    if (kode.isEmpty())
+        return;
+    if (m_grid->selectedCount() > 1) {
+        ShowInformasi(QStringLiteral("Silahkan pilih satu akun/rekening saja."));
+        return;
+    }
+    // Each use opens a further ledger window, over the current fiscal year up to today.
+    const LedgerPeriod period = CurrentFiscalPeriod(CurrentUnit().kode);
+    OpenBukuBesar(kode, period.from, period.to);
 }
 
 void TFSysAkun::findText()

@@ -70,6 +70,7 @@ private:
     void editAccount();
     void deleteAccount();
     void showUsage();
+    void openLedger();
     void findText();
     void closeForm();
     void guarded(const std::function<void()> &work);

@@ -13,6 +13,7 @@
 #include "core/report_formats.h"
 #include "core/sql_utils.h"
 #include "platform/login/user_control.h"
+#include "platform/widgets/action_boundary.h"
 #include "platform/widgets/balloon_hint.h"
 #include "platform/widgets/slideshow_area.h"
 #include "platform/widgets/window_bar.h"
@@ -54,12 +55,17 @@ TFMain::TFMain(QWidget *parent)
     m_balloon = new BalloonHint(this);
     m_balloonHints = new BalloonHints(m_balloon, this);
     SetMainFrame(this);
+    // Every action starts by opening the connection again when it was lost (a restarted
+    // or unreachable server): the action that found it gone reported its failure.
+    SetActionStart(ReopenLostKoneksi);
 }
 
 TFMain::~TFMain()
 {
-    if (GetMainFrame() == this)
+    if (GetMainFrame() == this) {
         SetMainFrame(nullptr);
+        SetActionStart({});
+    }
     if (GetKoneksi() == m_koneksi.get())
         SetKoneksi(nullptr);
 }
@@ -154,7 +160,9 @@ void TFMain::showHeaderBand(const TUnitKerja &unit)
 
 void TFMain::settingKoneksi()
 {
-    TKoneksiProfile chosen;  // serves the next start; the open connection stays
+    // The chosen profile serves the next start. The open connection stays; when it is
+    // lost, the next action opens it again with the profile enabled then.
+    TKoneksiProfile chosen;
     ShowKoneksi(chosen, this);
 }
 

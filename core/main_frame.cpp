@@ -1,5 +1,8 @@
 #include "core/main_frame.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
 #include <QWidget>
 
 namespace {
@@ -35,4 +38,16 @@ void ShowBalloon(int x, int y, int milliseconds, const QString &header, const QS
 bool LogOffNow()
 {
     return g_mainFrame && g_mainFrame->logOffNow();
+}
+
+QMenu *MainWindowMenu(const QString &name)
+{
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        const QList<QAction *> actions = window->findChildren<QAction *>(name);
+        for (QAction *action : actions)
+            if (action->menu())
+                return action->menu();
+    }
+    return nullptr;
 }

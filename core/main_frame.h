@@ -13,6 +13,7 @@
 
 #include <QString>
 
+class QMenu;
 class QWidget;
 class ReportFrame;
 
@@ -42,6 +43,11 @@ MainFrame *GetMainFrame();
 void RegisterChild(QWidget *child);
 void ShowBalloon(int x, int y, int milliseconds, const QString &header, const QString &text);
 bool LogOffNow();  // false without a main window
+
+// The main window's menu of that object name ("ransaksi1", "Transaksi"), for a window that
+// offers the same items: it shows the menu's own actions, so the user's rights on them hold
+// there too. nullptr when no top-level window has such a menu.
+QMenu *MainWindowMenu(const QString &name);
 
 // Creates a window of the class with no parent (the application owns it) and registers it.
 template <class Form>

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "platform/data/error_text.h"
+#include "platform/widgets/action_boundary.h"
 
 #include <exception>
 
@@ -12,6 +13,7 @@ bool RefreshGuard::run(const std::function<void()> &refresh, Errors errors)
     m_running = true;
     QString failure;
     try {
+        StartAction();  // a run starts like a user's action: a lost connection is opened again
         refresh();
     } catch (const std::exception &error) {
         failure = UserErrorText(error);  // as the boundary of an action would show it

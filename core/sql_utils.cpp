@@ -1,5 +1,6 @@
 #include "core/sql_utils.h"
 
+#include "core/busy_cursor.h"
 #include "core/messages.h"
 #include "platform/data/script_runner.h"
 
@@ -60,6 +61,15 @@ DbConnection &RequireKoneksi()
     if (!connection)
         throw DbError(QStringLiteral("No database connection."));
     return *connection;
+}
+
+bool ReopenLostKoneksi()
+{
+    DbConnection *connection = sharedConnection();
+    if (!connection || !connection->isLost())
+        return true;
+    const BusyCursor busy;
+    return connection->reopenIfLost();
 }
 
 std::unique_ptr<DbQuery> OpenSQL(const QString &sql)

@@ -26,6 +26,10 @@ DbConnection *GetKoneksi();
 // The shared connection for a DbQuery of one's own; throws DbError
 // "No database connection." when there is none.
 DbConnection &RequireKoneksi();
+// The action start of the program (SetActionStart): when the shared connection was lost,
+// it is opened again (DbConnection::reopenIfLost) under the busy cursor. Never throws;
+// false when the connection is still lost.
+bool ReopenLostKoneksi();
 
 // Runs one statement on the shared connection and hands the query to the caller.
 // The first five characters of the trimmed, upper-cased text choose what happens:

@@ -234,6 +234,17 @@ CREATE TABLE IF NOT EXISTS acc_jurnal (
 
 -- Journal lines. Lines go with their header (deleted and renumbered with it) and name an
 -- account of the chart. An account that has lines cannot be deleted.
+--
+-- unit and tgl_buku repeat the header's, so that balances and statements read one index
+-- in order instead of joining a million lines to their headers: the triggers of
+-- acc_jurnal_detail copy them from the header on every insert and update of a line, and
+-- those of acc_jurnal copy a header's change to its lines (040_triggers.sql). A change of
+-- a header's id moves its lines by the cascade, which keeps them as they are. Nothing
+-- else writes them.
+--   ix_acc_jurnal_detail_jurnal   the lines of a journal with their amounts (covering)
+--   ix_acc_jurnal_detail_books    a unit's lines per account in date order (covering):
+--                                 sums stream in account order, one account's lines of a
+--                                 period are one range
 CREATE TABLE IF NOT EXISTS acc_jurnal_detail (
     id          BIGINT       NOT NULL AUTO_INCREMENT,
     kode_jurnal BIGINT       NOT NULL,
@@ -242,8 +253,11 @@ CREATE TABLE IF NOT EXISTS acc_jurnal_detail (
     uraian      VARCHAR(200) NOT NULL DEFAULT '',
     debet       DOUBLE       NOT NULL DEFAULT 0,
     kredit      DOUBLE       NOT NULL DEFAULT 0,
+    unit        VARCHAR(3)   NOT NULL DEFAULT '',
+    tgl_buku    DATE         NULL,
     PRIMARY KEY (id),
-    KEY ix_acc_jurnal_detail_jurnal (kode_jurnal),
+    KEY ix_acc_jurnal_detail_jurnal (kode_jurnal, rekening, debet, kredit),
+    KEY ix_acc_jurnal_detail_books (unit, rekening, tgl_buku, debet, kredit),
     KEY ix_acc_jurnal_detail_rekening (rekening),
     KEY ix_acc_jurnal_detail_detail (detail),
     CONSTRAINT fk_acc_jurnal_detail_jurnal FOREIGN KEY (kode_jurnal)
@@ -276,7 +290,8 @@ CREATE TABLE IF NOT EXISTS ref_jenis_jurnal (
     keterangan  TEXT         NULL,
     internal    CHAR(1)      NOT NULL DEFAULT 'N',
     PRIMARY KEY (id),
-    KEY ix_ref_jenis_jurnal_ref (ref)
+    -- The ledger joins journals to their type by this code: one type per code.
+    UNIQUE KEY ux_ref_jenis_jurnal_ref (ref)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
   COMMENT='Jenis jurnal';
 
@@ -287,7 +302,10 @@ CREATE TABLE IF NOT EXISTS ref_jenis_jurnal_rek (
     rek          CHAR(7)     NOT NULL DEFAULT '',
     posisi       CHAR(1)     NOT NULL DEFAULT 'D',
     PRIMARY KEY (id),
-    KEY ix_ref_jenis_jurnal_rek_jenis (jenis_jurnal)
+    KEY ix_ref_jenis_jurnal_rek_jenis (jenis_jurnal),
+    -- A deleted type takes its template lines with it.
+    CONSTRAINT fk_ref_jenis_jurnal_rek_jenis FOREIGN KEY (jenis_jurnal)
+        REFERENCES ref_jenis_jurnal (id) ON DELETE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
   COMMENT='Perkiraan jenis jurnal';
 

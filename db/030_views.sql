@@ -16,8 +16,10 @@ SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci;
 --   sisa             NTC - paid, what remains to be paid
 --   keterangan_tiket Cancel for a cancelled ticket, else Lunas (paid = NTC), Kurang
 --                    (less) or Lebih (more), compared in whole cents
---   terjurnal        the number of journals the database wrote for the ticket: its sale
---                    journal and the journals of its payments
+--   terjurnal        the journals of the ticket beyond the sale journal of its booking:
+--                    one per payment journal, and one more for a cancelled ticket whose
+--                    booking has a cancellation journal (kind KCO). Above 0 means money
+--                    moved on the ticket after the sale
 CREATE OR REPLACE VIEW vw_issued_flat AS
 SELECT
     b.id,
@@ -79,11 +81,16 @@ SELECT
         WHEN ROUND(t.paid, 2) < ROUND(t.ntc, 2) THEN 'Kurang'
         ELSE 'Lebih'
     END AS keterangan_tiket,
-    (SELECT COUNT(DISTINCT d.kode_jurnal)
-     FROM acc_jurnal_detail d
-     JOIN acc_jurnal j ON j.id = d.kode_jurnal
-     WHERE d.detail = t.id
-       AND j.det_table IN ('trans_issued', 'trans_issued_bayar')) AS terjurnal,
+    (SELECT COUNT(*)
+     FROM trans_issued_bayar p
+     JOIN acc_jurnal j ON j.det_table = 'trans_issued_bayar' AND j.det_id = p.id
+     WHERE p.id_tiket = t.id)
+    + CASE
+        WHEN LOWER(t.status_tiket) = 'cancel'
+             AND EXISTS (SELECT 1 FROM acc_jurnal j
+                         WHERE j.det_table = 'trans_issued' AND j.det_id = b.id AND j.jenis = 'KCO')
+        THEN 1 ELSE 0
+      END AS terjurnal,
     c.id AS cust_id,
     c.nama AS cust_nama,
     c.category_id

@@ -32,6 +32,11 @@
 --
 -- An account that still has sub-accounts, or that journal lines, payments or bank
 -- accounts use, cannot be deleted: the delete is refused with a message.
+--
+-- Every journal line carries its header's unit and tgl_buku (acc_jurnal_detail): a line
+-- takes them from its header when it is written or moved to another journal, and a header
+-- whose unit or booking date changes hands them to its lines. These triggers always run,
+-- @trigger_disabled or not, since nothing else keeps the two columns.
 
 SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci;
 
@@ -44,6 +49,9 @@ DROP TRIGGER IF EXISTS trans_issued_bayar_ai;
 DROP TRIGGER IF EXISTS trans_issued_bayar_au;
 DROP TRIGGER IF EXISTS trans_issued_bayar_ad;
 DROP TRIGGER IF EXISTS sys_akun_bd;
+DROP TRIGGER IF EXISTS acc_jurnal_detail_bi;
+DROP TRIGGER IF EXISTS acc_jurnal_detail_bu;
+DROP TRIGGER IF EXISTS acc_jurnal_au;
 
 DROP FUNCTION IF EXISTS book_checked_account;
 DROP FUNCTION IF EXISTS book_user_name;
@@ -409,6 +417,47 @@ BEGIN
                              ' masih dipakai oleh customer, supplier atau jenis jurnal',
                              ' dan tidak dapat dihapus.');
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
+    END IF;
+END$$
+
+-- Journal lines carry their header's unit and booking date -------------------------------
+
+-- A line that names no existing header (foreign key checks off while a backup is read
+-- back) keeps the values it was given.
+CREATE TRIGGER acc_jurnal_detail_bi BEFORE INSERT ON acc_jurnal_detail
+FOR EACH ROW
+BEGIN
+    DECLARE v_unit VARCHAR(3);
+    DECLARE v_tgl_buku DATE;
+    SET v_unit = (SELECT j.unit FROM acc_jurnal j WHERE j.id = NEW.kode_jurnal),
+        v_tgl_buku = (SELECT j.tgl_buku FROM acc_jurnal j WHERE j.id = NEW.kode_jurnal);
+    IF v_tgl_buku IS NOT NULL THEN
+        SET NEW.unit = v_unit, NEW.tgl_buku = v_tgl_buku;
+    END IF;
+END$$
+
+-- Also run when the header's trigger below hands a change to the lines: the header row
+-- then already holds its new values.
+CREATE TRIGGER acc_jurnal_detail_bu BEFORE UPDATE ON acc_jurnal_detail
+FOR EACH ROW
+BEGIN
+    DECLARE v_unit VARCHAR(3);
+    DECLARE v_tgl_buku DATE;
+    SET v_unit = (SELECT j.unit FROM acc_jurnal j WHERE j.id = NEW.kode_jurnal),
+        v_tgl_buku = (SELECT j.tgl_buku FROM acc_jurnal j WHERE j.id = NEW.kode_jurnal);
+    IF v_tgl_buku IS NOT NULL THEN
+        SET NEW.unit = v_unit, NEW.tgl_buku = v_tgl_buku;
+    END IF;
+END$$
+
+-- A change of the id alone needs nothing: the cascade moves the lines, which keep the
+-- header's values.
+CREATE TRIGGER acc_jurnal_au AFTER UPDATE ON acc_jurnal
+FOR EACH ROW
+BEGIN
+    IF NOT (NEW.unit <=> OLD.unit) OR NOT (NEW.tgl_buku <=> OLD.tgl_buku) THEN
+        UPDATE acc_jurnal_detail SET unit = NEW.unit, tgl_buku = NEW.tgl_buku
+        WHERE kode_jurnal = NEW.id;
     END IF;
 END$$
 

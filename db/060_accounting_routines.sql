@@ -98,6 +98,7 @@ DROP PROCEDURE IF EXISTS gen_accessible_unit;
 DROP PROCEDURE IF EXISTS gen_jurnal_list;
 DROP PROCEDURE IF EXISTS gen_neraca_saldo;
 DROP PROCEDURE IF EXISTS statement_check_table;
+DROP PROCEDURE IF EXISTS statement_make_scratch;
 DROP PROCEDURE IF EXISTS statement_line_sums;
 DROP PROCEDURE IF EXISTS statement_account_rows;
 DROP PROCEDURE IF EXISTS statement_add_row;
@@ -233,14 +234,15 @@ BEGIN
        OR NOT EXISTS (SELECT 1 FROM sys_akun a WHERE a.kode = v_kode) THEN
         RETURN 0;
     END IF;
-    RETURN (SELECT ROUND(COALESCE(SUM(IF(a.tipe = 'D', d.debet - d.kredit,
-                                         d.kredit - d.debet)), 0), 2)
-            FROM acc_jurnal_detail d
-            JOIN acc_jurnal j ON j.id = d.kode_jurnal
-            JOIN sys_akun a ON a.kode = d.rekening
-            WHERE d.rekening LIKE CONCAT(v_prefix, '%')
-              AND j.unit = p_unit
-              AND j.tgl_buku BETWEEN p_from AND p_to);
+    -- One index range per unit and code prefix; the side is applied per account.
+    RETURN (SELECT ROUND(COALESCE(SUM(IF(a.tipe = 'D', s.jumlah, -s.jumlah)), 0), 2)
+            FROM (SELECT d.rekening, SUM(d.debet - d.kredit) AS jumlah
+                  FROM acc_jurnal_detail d
+                  WHERE d.unit = p_unit
+                    AND d.rekening LIKE CONCAT(v_prefix, '%')
+                    AND d.tgl_buku BETWEEN p_from AND p_to
+                  GROUP BY d.rekening) s
+            JOIN sys_akun a ON a.kode = s.rekening);
 END$$
 
 -- Profit (loss negative) of the unit over from..to: kredit - debet of every line on a
@@ -249,15 +251,13 @@ CREATE FUNCTION get_saldo_lr_kini(p_unit VARCHAR(3), p_from DATE, p_to DATE)
 RETURNS DOUBLE
 NOT DETERMINISTIC READS SQL DATA
 BEGIN
-    RETURN (SELECT ROUND(COALESCE(SUM(s.jumlah), 0), 2)
-            FROM (SELECT d.rekening, SUM(d.kredit - d.debet) AS jumlah
-                  FROM acc_jurnal j
-                  JOIN acc_jurnal_detail d ON d.kode_jurnal = j.id
-                  WHERE j.unit = p_unit
-                    AND j.tgl_buku BETWEEN p_from AND p_to
-                  GROUP BY d.rekening) s
-            JOIN vw_akun_kelas k ON k.kode = s.rekening
-            WHERE k.laporan = 'LR');
+    -- Only the lines of the profit-and-loss accounts are read: the accounts first (the
+    -- optimizer would otherwise walk the lines and look each account's class up), then
+    -- per account its lines of the unit from the books index.
+    RETURN (SELECT STRAIGHT_JOIN ROUND(COALESCE(SUM(d.kredit - d.debet), 0), 2)
+            FROM (SELECT DISTINCT k.kode FROM vw_akun_kelas k WHERE k.laporan = 'LR') k
+            JOIN acc_jurnal_detail d ON d.unit = p_unit AND d.rekening = k.kode
+                                    AND d.tgl_buku BETWEEN p_from AND p_to);
 END$$
 
 -- ---------------------------------------------------------------------------------------
@@ -299,6 +299,15 @@ END$$
 -- the order booking date, id.
 CREATE PROCEDURE gen_jurnal_list(IN p_unit VARCHAR(3), IN p_after DATE, IN p_before DATE)
 BEGIN
+    -- The name of each account is made once (a line names an account of the chart).
+    DROP TEMPORARY TABLE IF EXISTS tmp_jurnal_list_akun;
+    CREATE TEMPORARY TABLE tmp_jurnal_list_akun (
+        kode     CHAR(7)      NOT NULL,
+        rek_name VARCHAR(255) NOT NULL,
+        PRIMARY KEY (kode)
+    ) DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+    SELECT a.kode, format_akun_name(a.kode) AS rek_name FROM sys_akun a;
+
     SELECT x.tipe, x.idjurnal, x.idjurnal_detail, x.urut, x.tgl_buku, x.tgl_bukti, x.bukti,
            x.jenis, x.`user`, x.unit, x.det_table, x.det_id, x.keterangan, x.crosscheks,
            x.debet, x.kredit, x.rekening, x.rek_name
@@ -315,9 +324,10 @@ BEGIN
                ROW_NUMBER() OVER (PARTITION BY j.id ORDER BY d.id),
                j.tgl_buku, j.tgl_bukti, j.bukti, j.jenis, j.`user`, j.unit, j.det_table,
                j.det_id, d.uraian, j.crosscheks, d.debet, d.kredit, d.rekening,
-               format_akun_name(d.rekening)
+               n.rek_name
         FROM acc_jurnal j
         JOIN acc_jurnal_detail d ON d.kode_jurnal = j.id
+        JOIN tmp_jurnal_list_akun n ON n.kode = d.rekening
         WHERE j.unit = p_unit AND j.tgl_buku > p_after AND j.tgl_buku < p_before
         UNION ALL
         SELECT 'jumlah', j.id, 0, COUNT(d.id) + 1, j.tgl_buku, j.tgl_bukti, j.bukti, j.jenis,
@@ -330,6 +340,7 @@ BEGIN
                  j.det_table, j.det_id, j.crosscheks
     ) x
     ORDER BY x.tgl_buku, x.idjurnal, x.urut;
+    DROP TEMPORARY TABLE tmp_jurnal_list_akun;
 END$$
 
 -- ---------------------------------------------------------------------------------------
@@ -414,6 +425,8 @@ BEGIN
     DECLARE v_start DATE DEFAULT get_tgl_start(p_unit);
     DECLARE v_akhir_lalu DATE DEFAULT DATE_SUB(p_from, INTERVAL 1 DAY);
 
+    -- The unit's lines stream from the books index in account order and are summed per
+    -- account before the chart is joined.
     SELECT a.kode, a.rekening,
            LEFT(CONCAT(format_akun(a.kode), ' : ', a.rekening), 255) AS vrek,
            a.level, a.no_urut,
@@ -424,20 +437,18 @@ BEGIN
     LEFT JOIN (
         SELECT r.induk, SUM(r.saldo) AS saldo, SUM(r.saldo_lalu) AS saldo_lalu
         FROM (SELECT DISTINCT s.rekening, RPAD(LEFT(s.rekening, n.n), 7, '0') AS induk,
-                     s.saldo, s.saldo_lalu
+                     IF(k.tipe = 'D', 1, -1) * s.saldo AS saldo,
+                     IF(k.tipe = 'D', 1, -1) * s.saldo_lalu AS saldo_lalu
               FROM (SELECT d.rekening,
-                           IF(k.tipe = 'D', 1, -1)
-                               * SUM(IF(j.tgl_buku <= p_to, d.debet - d.kredit, 0)) AS saldo,
-                           IF(k.tipe = 'D', 1, -1)
-                               * SUM(IF(j.tgl_buku <= v_akhir_lalu, d.debet - d.kredit, 0))
+                           SUM(IF(d.tgl_buku <= p_to, d.debet - d.kredit, 0)) AS saldo,
+                           SUM(IF(d.tgl_buku <= v_akhir_lalu, d.debet - d.kredit, 0))
                                AS saldo_lalu
-                    FROM acc_jurnal j
-                    JOIN acc_jurnal_detail d ON d.kode_jurnal = j.id
-                    JOIN sys_akun k ON k.kode = d.rekening
-                    WHERE j.unit = p_unit
-                      AND j.tgl_buku >= v_start
-                      AND j.tgl_buku <= GREATEST(p_to, v_akhir_lalu)
-                    GROUP BY d.rekening, k.tipe) s
+                    FROM acc_jurnal_detail d
+                    WHERE d.unit = p_unit
+                      AND d.tgl_buku >= v_start
+                      AND d.tgl_buku <= GREATEST(p_to, v_akhir_lalu)
+                    GROUP BY d.rekening) s
+              JOIN sys_akun k ON k.kode = s.rekening
               CROSS JOIN (SELECT 1 AS n UNION ALL SELECT 2 UNION ALL SELECT 3
                           UNION ALL SELECT 5 UNION ALL SELECT 7) n) r
         GROUP BY r.induk
@@ -464,16 +475,14 @@ END$$
 
 CREATE PROCEDURE statement_drop_scratch()
 BEGIN
+    DROP TEMPORARY TABLE IF EXISTS tmp_statement_pass;
     DROP TEMPORARY TABLE IF EXISTS tmp_statement_sums;
     DROP TEMPORARY TABLE IF EXISTS tmp_statement_rows;
 END$$
 
--- Fresh scratch tables for one statement: tmp_statement_sums gets the class-signed sums
--- of the unit's lines on the statement's accounts (NR or LR) per account: saldo over
--- p_from..p_to, saldo_lalu over p_from..p_to_lalu (NULL: none). tmp_statement_rows is
--- left empty for the rows.
-CREATE PROCEDURE statement_line_sums(IN p_unit VARCHAR(3), IN p_laporan CHAR(2),
-                                     IN p_from DATE, IN p_to_lalu DATE, IN p_to DATE)
+-- Fresh scratch tables for one statement: tmp_statement_sums for the class-signed sums
+-- per account (rekening, kelas, saldo, saldo_lalu), tmp_statement_rows for the rows.
+CREATE PROCEDURE statement_make_scratch()
 BEGIN
     CALL statement_drop_scratch();
     CREATE TEMPORARY TABLE tmp_statement_sums (
@@ -495,19 +504,26 @@ BEGIN
         induk      CHAR(7)      NOT NULL
     ) DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
+END$$
+
+-- Fresh scratch tables, and in tmp_statement_sums the class-signed sums of the unit's
+-- lines on the statement's accounts (NR or LR) per account: saldo over p_from..p_to,
+-- saldo_lalu over p_from..p_to_lalu (NULL: none). Only the lines of those accounts are
+-- read: the accounts first, then per account its lines of the unit from the books index.
+CREATE PROCEDURE statement_line_sums(IN p_unit VARCHAR(3), IN p_laporan CHAR(2),
+                                     IN p_from DATE, IN p_to_lalu DATE, IN p_to DATE)
+BEGIN
+    CALL statement_make_scratch();
     INSERT INTO tmp_statement_sums (rekening, kelas, saldo, saldo_lalu)
-    SELECT s.rekening, k.kelas, k.tanda_kelas * s.saldo, k.tanda_kelas * s.saldo_lalu
-    FROM (SELECT d.rekening,
-                 SUM(IF(j.tgl_buku <= p_to, d.debet - d.kredit, 0)) AS saldo,
-                 SUM(IF(j.tgl_buku <= p_to_lalu, d.debet - d.kredit, 0)) AS saldo_lalu
-          FROM acc_jurnal j
-          JOIN acc_jurnal_detail d ON d.kode_jurnal = j.id
-          WHERE j.unit = p_unit
-            AND j.tgl_buku >= p_from
-            AND j.tgl_buku <= GREATEST(p_to, COALESCE(p_to_lalu, p_to))
-          GROUP BY d.rekening) s
-    JOIN vw_akun_kelas k ON k.kode = s.rekening
-    WHERE k.laporan = p_laporan;
+    SELECT STRAIGHT_JOIN k.kode, k.kelas,
+           k.tanda_kelas * SUM(IF(d.tgl_buku <= p_to, d.debet - d.kredit, 0)),
+           k.tanda_kelas * SUM(IF(d.tgl_buku <= p_to_lalu, d.debet - d.kredit, 0))
+    FROM (SELECT DISTINCT a.kode, a.kelas, a.tanda_kelas
+          FROM vw_akun_kelas a WHERE a.laporan = p_laporan) k
+    JOIN acc_jurnal_detail d ON d.unit = p_unit AND d.rekening = k.kode
+                            AND d.tgl_buku >= p_from
+                            AND d.tgl_buku <= GREATEST(p_to, COALESCE(p_to_lalu, p_to))
+    GROUP BY k.kode, k.kelas, k.tanda_kelas;
 END$$
 
 -- The account rows of levels 1 to 3 of the statement: each sums the amounts of every
@@ -613,7 +629,41 @@ BEGIN
     CALL statement_check_table(p_table);
     SET v_start = get_tgl_start(p_unit);
 
-    CALL statement_line_sums(p_unit, 'NR', v_start, p_from, p_to);
+    SET v_fiskal = fiscal_year_start(p_unit, p_to);
+    SET v_fiskal_lalu = fiscal_year_start(p_unit, p_from);
+
+    -- One pass over the unit's lines from the book start: per account the movement to
+    -- each of the dates the statement needs.
+    CALL statement_make_scratch();
+    CREATE TEMPORARY TABLE tmp_statement_pass (
+        rekening  CHAR(7) NOT NULL,
+        s_to      DOUBLE  NOT NULL,
+        s_from    DOUBLE  NOT NULL,
+        dulu      DOUBLE  NOT NULL,
+        kini      DOUBLE  NOT NULL,
+        dulu_lalu DOUBLE  NOT NULL,
+        kini_lalu DOUBLE  NOT NULL,
+        PRIMARY KEY (rekening)
+    ) DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+    INSERT INTO tmp_statement_pass (rekening, s_to, s_from, dulu, kini, dulu_lalu, kini_lalu)
+    SELECT d.rekening,
+           SUM(IF(d.tgl_buku <= p_to, d.debet - d.kredit, 0)),
+           SUM(IF(d.tgl_buku <= p_from, d.debet - d.kredit, 0)),
+           SUM(IF(d.tgl_buku < v_fiskal, d.debet - d.kredit, 0)),
+           SUM(IF(d.tgl_buku >= v_fiskal AND d.tgl_buku <= p_to, d.debet - d.kredit, 0)),
+           SUM(IF(d.tgl_buku < v_fiskal_lalu, d.debet - d.kredit, 0)),
+           SUM(IF(d.tgl_buku >= v_fiskal_lalu AND d.tgl_buku <= p_from, d.debet - d.kredit, 0))
+    FROM acc_jurnal_detail d
+    WHERE d.unit = p_unit
+      AND d.tgl_buku >= v_start
+      AND d.tgl_buku <= GREATEST(p_to, p_from)
+    GROUP BY d.rekening;
+
+    INSERT INTO tmp_statement_sums (rekening, kelas, saldo, saldo_lalu)
+    SELECT s.rekening, k.kelas, k.tanda_kelas * s.s_to, k.tanda_kelas * s.s_from
+    FROM tmp_statement_pass s
+    JOIN vw_akun_kelas k ON k.kode = s.rekening
+    WHERE k.laporan = 'NR';
     CALL statement_account_rows('NR');
 
     SELECT COALESCE(SUM(IF(s.kelas = 'AS', s.saldo, 0)), 0),
@@ -625,15 +675,15 @@ BEGIN
       INTO v_aktiva, v_aktiva_lalu, v_kewajiban, v_kewajiban_lalu, v_modal, v_modal_lalu
       FROM tmp_statement_sums s;
 
-    -- Profit of the fiscal years before the one of the date, and of that fiscal year,
-    -- both from the book start on.
-    SET v_fiskal = fiscal_year_start(p_unit, p_to);
-    SET v_fiskal_lalu = fiscal_year_start(p_unit, p_from);
-    SET v_laba_dulu = get_saldo_lr_kini(p_unit, v_start, DATE_SUB(v_fiskal, INTERVAL 1 DAY));
-    SET v_laba_kini = get_saldo_lr_kini(p_unit, GREATEST(v_fiskal, v_start), p_to);
-    SET v_laba_dulu_lalu = get_saldo_lr_kini(p_unit, v_start,
-                                             DATE_SUB(v_fiskal_lalu, INTERVAL 1 DAY));
-    SET v_laba_kini_lalu = get_saldo_lr_kini(p_unit, GREATEST(v_fiskal_lalu, v_start), p_from);
+    -- Profit (kredit - debet on the profit-and-loss accounts) of the fiscal years before
+    -- the one of the date, and of that fiscal year, both from the book start on; each
+    -- rounded to cents as get_saldo_lr_kini gives it.
+    SELECT ROUND(COALESCE(-SUM(s.dulu), 0), 2), ROUND(COALESCE(-SUM(s.kini), 0), 2),
+           ROUND(COALESCE(-SUM(s.dulu_lalu), 0), 2), ROUND(COALESCE(-SUM(s.kini_lalu), 0), 2)
+      INTO v_laba_dulu, v_laba_kini, v_laba_dulu_lalu, v_laba_kini_lalu
+      FROM tmp_statement_pass s
+      JOIN vw_akun_kelas k ON k.kode = s.rekening
+     WHERE k.laporan = 'LR';
 
     SET v_grup_as = COALESCE(statement_section_key('AS'), 'Y');
     SET v_grup_li = COALESCE(statement_section_key('LI'), 'Y');

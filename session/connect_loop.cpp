@@ -6,6 +6,7 @@
 
 bool FileProfileSource::loadActiveProfile(TKoneksiProfile &profile)
 {
+    SetAsideUnreadableProfilesFile();  // the user hears of a damaged file before any question
     return LoadActiveProfile(profile);
 }
 

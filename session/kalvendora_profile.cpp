@@ -82,7 +82,8 @@ int main(int argc, char *argv[])
     }
 
     QString error;
-    switch (EnsureLocalProfile(fileName, profile, &error)) {
+    QString aside;
+    switch (EnsureLocalProfile(fileName, profile, &error, &aside)) {
     case LocalProfileOutcome::Written:
         err << "kalvendora-profile: profile \"" << profile.profile << "\" written to " << fileName << "\n";
         return 0;
@@ -90,9 +91,13 @@ int main(int argc, char *argv[])
         err << "kalvendora-profile: profile \"" << profile.profile << "\" brought up to date\n";
         return 0;
     case LocalProfileOutcome::LeftAlone: return 0;
-    case LocalProfileOutcome::FileUnreadable:
-        err << "kalvendora-profile: " << fileName << " cannot be read; left as it is\n";
+    case LocalProfileOutcome::SetAsideAndWritten:
+        err << "kalvendora-profile: " << fileName << " could not be read; it was kept as " << aside << " and profile \""
+            << profile.profile << "\" written anew\n";
         return 0;
+    case LocalProfileOutcome::FileUnreadable:
+        err << "kalvendora-profile: " << fileName << " cannot be read nor set aside (" << error << "); left as it is\n";
+        return 1;
     case LocalProfileOutcome::WriteFailed:
         err << "kalvendora-profile: " << fileName << " cannot be written: " << error << "\n";
         return 1;

@@ -32,6 +32,13 @@ bool KoneksiConnector::tryOpen(const TKoneksiProfile &profile)
         qWarning().noquote() << "Connecting to" << whereTo(profile) << "failed:" << QString::fromUtf8(error.what());
         return false;
     }
+    // A lost connection is opened again from the profile enabled at that moment.
+    m_connection.setReopenSource([]() -> std::optional<ConnectionSettings> {
+        TKoneksiProfile enabled;
+        if (!LoadActiveProfile(enabled))
+            return std::nullopt;
+        return ConnectionSettingsOf(enabled);
+    });
     SetKoneksi(&m_connection);
     qInfo().noquote() << "Connected to" << whereTo(profile);
     return true;

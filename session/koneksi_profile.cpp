@@ -3,6 +3,7 @@
 #include "core/app_paths.h"
 
 #include <QDataStream>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -153,6 +154,22 @@ ProfilesFileStatus LoadProfilesFile(const QString &fileName, QList<TKoneksiProfi
         return ProfilesFileStatus::Unreadable;
     }
     return ProfilesFileStatus::Loaded;
+}
+
+QString SetAsideProfilesFile(const QString &fileName, QString *error)
+{
+    const QString stem =
+        fileName + QStringLiteral(".rusak-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString aside = stem;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = stem + u'-' + QString::number(n);
+    QFile file(fileName);
+    if (!file.rename(aside)) {
+        if (error)
+            *error = file.errorString();
+        return {};
+    }
+    return aside;
 }
 
 bool SaveProfilesFile(const QString &fileName, const QList<TKoneksiProfile> &rows, QString *error)

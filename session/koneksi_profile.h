@@ -54,6 +54,12 @@ enum class ProfilesFileStatus { Loaded, Missing, Unreadable };
 // gives no rows too (and a warning on standard error, never with the file's content).
 ProfilesFileStatus LoadProfilesFile(const QString &fileName, QList<TKoneksiProfile> &rows);
 
+// Renames an unreadable profiles file to "<name>.rusak-yyyyMMdd-hhmmss" in its folder
+// (with "-2", "-3"... when that name is taken), so that it is kept as it was and a new
+// file can be written. The new name, or an empty text when the file could not be
+// renamed (the reason in `error`).
+QString SetAsideProfilesFile(const QString &fileName, QString *error = nullptr);
+
 // Writes the rows atomically (the old file stays whole until the new one is complete),
 // with mode 0600, creating the folder with mode 0700 when needed. On failure returns
 // false and says why in `error` (never with a password).

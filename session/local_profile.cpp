@@ -1,10 +1,18 @@
 #include "session/local_profile.h"
 
-LocalProfileOutcome EnsureLocalProfile(const QString &fileName, const TKoneksiProfile &local, QString *error)
+LocalProfileOutcome EnsureLocalProfile(const QString &fileName, const TKoneksiProfile &local, QString *error,
+                                       QString *asideName)
 {
     QList<TKoneksiProfile> rows;
-    if (LoadProfilesFile(fileName, rows) == ProfilesFileStatus::Unreadable)
-        return LocalProfileOutcome::FileUnreadable;
+    bool setAside = false;
+    if (LoadProfilesFile(fileName, rows) == ProfilesFileStatus::Unreadable) {
+        const QString aside = SetAsideProfilesFile(fileName, error);
+        if (aside.isEmpty())
+            return LocalProfileOutcome::FileUnreadable;
+        if (asideName)
+            *asideName = aside;
+        setAside = true;
+    }
 
     LocalProfileOutcome outcome = LocalProfileOutcome::LeftAlone;
     if (rows.isEmpty()) {
@@ -29,5 +37,5 @@ LocalProfileOutcome EnsureLocalProfile(const QString &fileName, const TKoneksiPr
         return outcome;
     if (!SaveProfilesFile(fileName, rows, error))
         return LocalProfileOutcome::WriteFailed;
-    return outcome;
+    return setAside ? LocalProfileOutcome::SetAsideAndWritten : outcome;
 }

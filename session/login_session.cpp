@@ -3,6 +3,7 @@
 #include "core/db_lookups.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
+#include "platform/data/error_text.h"
 #include "platform/login/user_control.h"
 #include "session/session_state.h"
 #include "session/session_token.h"
@@ -10,6 +11,7 @@
 #include "session/u_screen_locker.h"
 
 #include <QDate>
+#include <QtDebug>
 
 namespace {
 
@@ -87,7 +89,15 @@ void LoginSession::showStatus()
 void LoginSession::endSession()
 {
     TUserDef &user = m_users.currentUser();
-    DropSessionTables(user.token, false);
+    try {
+        DropSessionTables(user.token, false);
+    } catch (const std::exception &error) {
+        // With the connection gone there is nothing to write: the session ends all the
+        // same, and its work tables go at the end of the program or with the next drop.
+        if (!IsConnectionLost(error))
+            throw;
+        qWarning().noquote() << "The work tables of the session were not dropped:" << UserErrorText(error);
+    }
     ClearUnitKerja(CurrentUnit());
     user.activeUnit.clear();
     runStep(m_steps.stopBalanceRefresh);

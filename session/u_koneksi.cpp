@@ -291,8 +291,38 @@ void TFKoneksi::cancelClicked()
     done(2);
 }
 
+QString ProfilesFileSetAsideText(const QString &fileName, const QString &aside)
+{
+    return QStringLiteral("File profil koneksi tidak dapat dibaca:\r%1\r"
+                          "File itu disimpan dengan nama %2.\r"
+                          "Pilih atau isi kembali data koneksi database.")
+        .arg(fileName, aside);
+}
+
+QString ProfilesFileNotSetAsideText(const QString &fileName, const QString &reason)
+{
+    return QStringLiteral("File profil koneksi tidak dapat dibaca:\r%1\r"
+                          "File itu juga tidak dapat dipindahkan: %2")
+        .arg(fileName, reason);
+}
+
+bool SetAsideUnreadableProfilesFile(const QString &fileName)
+{
+    QList<TKoneksiProfile> rows;
+    if (LoadProfilesFile(fileName, rows) != ProfilesFileStatus::Unreadable)
+        return false;
+    QString reason;
+    const QString aside = SetAsideProfilesFile(fileName, &reason);
+    if (aside.isEmpty())
+        ShowPeringatan(ProfilesFileNotSetAsideText(fileName, reason));
+    else
+        ShowPeringatan(ProfilesFileSetAsideText(fileName, aside));
+    return true;
+}
+
 bool ShowKoneksi(TKoneksiProfile &profile, QWidget *parent, const QString &fileName)
 {
+    SetAsideUnreadableProfilesFile(fileName);  // never written over unseen
     ClearProfile(profile);
     QList<TKoneksiProfile> rows;
     LoadProfilesFile(fileName, rows);

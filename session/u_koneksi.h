@@ -69,4 +69,11 @@ private:
 // without a file). After OK writes the file and returns LoadActiveProfile of it; after
 // anything else writes nothing and returns false. A file that cannot be written is
 // reported in the "Error" box.
+// When the profiles file exists but cannot be read (damaged, or written with another
+// byte), sets it aside (SetAsideProfilesFile) and tells the user so in a warning box,
+// before any profile is chosen. True when a file was found unreadable.
+bool SetAsideUnreadableProfilesFile(const QString &fileName = KoneksiFileName());
+QString ProfilesFileSetAsideText(const QString &fileName, const QString &aside);
+QString ProfilesFileNotSetAsideText(const QString &fileName, const QString &reason);
+
 bool ShowKoneksi(TKoneksiProfile &profile, QWidget *parent = nullptr, const QString &fileName = KoneksiFileName());

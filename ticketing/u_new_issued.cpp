@@ -21,6 +21,7 @@
 #include "session/session_state.h"
 #include "ticketing/new_issued_rules.h"
 #include "ticketing/u_add_pax.h"
+#include "ticketing/u_customer.h"
 #include "ticketing/u_frm_transit_selector.h"
 
 #include <QCheckBox>
@@ -36,6 +37,7 @@
 #include <QTableView>
 #include <QTimeEdit>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -225,6 +227,11 @@ QWidget *TFNewIssued::buildHeader()
 
     eCust = NewLookupEdit(box, NamaSize);
     eCust->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickCustomer(); }); };
+    m_customerButton = new QToolButton(box);
+    m_customerButton->setText(QStringLiteral("\u270E"));  // a pencil
+    m_customerButton->setToolTip(QStringLiteral("Edit Data Customer..."));
+    m_customerButton->setAccessibleName(QStringLiteral("Edit Data Customer..."));
+    connect(m_customerButton, &QToolButton::clicked, this, [this] { RunAction([this] { customerWindowClicked(); }); });
     cbKategori = new QComboBox(box);
     cbKategori->setEnabled(false);
     cbKategori->setMinimumWidth(120);
@@ -307,7 +314,15 @@ QWidget *TFNewIssued::buildHeader()
     grid->addWidget(eAir, row, 3);
     ++row;
     label(QStringLiteral("Customer"), eCust, 0);
-    grid->addWidget(pair(eCust, cbKategori), row, 1);
+    {
+        auto *w = new QWidget(box);
+        auto *h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(eCust, 1);
+        h->addWidget(m_customerButton);
+        h->addWidget(cbKategori);
+        grid->addWidget(w, row, 1);
+    }
     label(QStringLiteral("Kode Booking"), eKdBooking, 2);
     grid->addWidget(eKdBooking, row, 3);
     ++row;
@@ -699,6 +714,14 @@ void TFNewIssued::pickCustomer()
     QStringList result;
     if (SelectKodeName(lookup, result, this) && result.size() == 4)
         setCustomer(result.at(0).toLongLong(), result.at(2), result.at(1).toLongLong(), result.at(3));
+    eCust->FocusAndSelect();
+}
+
+void TFNewIssued::customerWindowClicked()
+{
+    CustomerChoice choice;
+    if (PilihCustomer(choice, this))
+        setCustomer(choice.id, choice.nama, choice.categoryId, choice.telepon1);
     eCust->FocusAndSelect();
 }
 

@@ -38,6 +38,7 @@ class QLabel;
 class QLineEdit;
 class QTimeEdit;
 class QToolBar;
+class QToolButton;
 class TButtonedEdit;
 class TDBGridEh;
 class TEdit;
@@ -80,6 +81,9 @@ public:
 
     // The lookups (button or Up on the edit), and what an accepted row sets.
     void pickCustomer();
+    // The pencil: the customer window as a picker, where customers can be added and
+    // edited first; however it is closed, its current customer is taken.
+    void customerWindowClicked();
     void pickAirline();
     void pickDeparture();
     void pickArrival();
@@ -97,6 +101,7 @@ public:
     TButtonedEdit *orderNumberEdit() const { return eNoPO; }
     TButtonedEdit *customerEdit() const { return eCust; }
     QComboBox *categoryBox() const { return cbKategori; }
+    QToolButton *customerWindowButton() const { return m_customerButton; }
     TEdit *contactNameEdit() const { return Edit2; }
     TEdit *contactPhoneEdit() const { return eKontak; }
     TEdit *remarksEdit() const { return eKeterangan; }
@@ -151,6 +156,7 @@ private:
     QLineEdit *eUserID = nullptr;
     TButtonedEdit *eNoPO = nullptr;
     TButtonedEdit *eCust = nullptr;
+    QToolButton *m_customerButton = nullptr;
     QComboBox *cbKategori = nullptr;
     TEdit *Edit2 = nullptr;
     TEdit *eKontak = nullptr;

@@ -1,14 +1,21 @@
 #include "platform/data/db_connection.h"
 
 #include "platform/data/db_error.h"
+#include "platform/data/error_text.h"
 
 #include <QAtomicInt>
+#include <QLoggingCategory>
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
 
 QAtomicInt connectionCounter;
+
+Q_LOGGING_CATEGORY(connectionLog, "kv.connection")
+
+// The client library's "server has gone away".
+constexpr int ServerGoneCode = 2006;
 
 void runSetUpStatement(QSqlDatabase &db, const QString &sql)
 {
@@ -60,6 +67,45 @@ void DbConnection::open(const ConnectionSettings &settings)
         close();
         throw;
     }
+    m_lost = false;
+}
+
+void DbConnection::noteFailure(const DbError &error)
+{
+    if (!m_lost && IsConnectionLostCode(error.code())) {
+        m_lost = true;
+        qCWarning(connectionLog).noquote() << "The connection" << m_name << "was lost:" << error.message();
+    }
+}
+
+bool DbConnection::reopenIfLost()
+{
+    if (!m_lost)
+        return true;
+    if (m_transactions.isActive())
+        return false;  // the dead session's transaction has not ended yet
+    const std::optional<ConnectionSettings> settings = m_reopenSource ? m_reopenSource() : std::nullopt;
+    if (!settings) {
+        qCWarning(connectionLog).noquote()
+            << "The connection" << m_name << "is lost and has no settings to reopen with";
+        return false;
+    }
+    try {
+        open(*settings);
+    } catch (const std::exception &error) {
+        m_lost = true;  // still lost: the next action tries again
+        qCWarning(connectionLog).noquote() << "Reopening the connection" << m_name << "to" << settings->server
+                                           << "failed:" << QString::fromUtf8(error.what());
+        return false;
+    }
+    qCInfo(connectionLog).noquote() << "The connection" << m_name << "was opened again on" << settings->server;
+    return true;
+}
+
+DbError LostConnectionError(const QString &statement)
+{
+    return DbError(QStringLiteral("The connection to the server was lost and is not open again yet."), ServerGoneCode,
+                   statement);
 }
 
 void DbConnection::setUpSession()

@@ -10,17 +10,27 @@
 //   adds NO_BACKSLASH_ESCAPES. A backslash is then an ordinary character inside a
 //   literal, so a literal made by doubling its quotes (QStr) cannot be broken out of.
 //   The connection is refused when the mode cannot be set.
-// - Automatic reconnecting stays off: a reconnected session would run without these
-//   settings.
+// - Automatic reconnecting of the client library stays off: a session it reconnected
+//   would run without these settings, and a statement would be sent again silently.
+//
+// A lost connection (the server went away, restarted, or killed the session) is noted
+// by the statement that found it (noteFailure) and reported by that statement as a
+// failure. It is opened again, with its session set-up, only when the next user action
+// starts (reopenIfLost), never in the middle of one, and never while a transaction of
+// the dead session is still open.
 //
 // Numbers: the connection uses Qt's LowPrecisionDouble policy, so DECIMAL and DOUBLE
 // columns arrive as double, like every amount the program keeps; integers arrive as
 // integers. Display formats belong to the grid and the edits, never to the query.
 
+#include "platform/data/db_error.h"
 #include "platform/data/transaction.h"
 
 #include <QSqlDatabase>
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 struct ConnectionSettings
 {
@@ -51,9 +61,34 @@ public:
     QString connectionName() const { return m_name; }
     TransactionManager &transactions() { return m_transactions; }
 
+    // Every failure of a statement on this connection passes here; one that means the
+    // connection is gone marks it lost. A lost connection sends nothing more: each
+    // statement fails at once as lost, until the connection is opened again.
+    void noteFailure(const DbError &error);
+    bool isLost() const { return m_lost; }
+
+    // Where the settings come from when a lost connection is opened again: for the
+    // program's connection, the enabled connection profile, read at that moment. No
+    // settings (no source, or no enabled profile): the connection stays lost.
+    using SettingsSource = std::function<std::optional<ConnectionSettings>()>;
+    void setReopenSource(SettingsSource source) { m_reopenSource = std::move(source); }
+
+    // Called when a user's action starts. A lost connection with no transaction open on
+    // it is opened again from the reopen source and its session set up as after the
+    // first open. While a transaction of the dead session is still open the connection
+    // stays lost: its remaining statements must fail, not run outside any transaction.
+    // Never throws (a failed reopen goes to the log); true when the connection is not
+    // lost any more.
+    bool reopenIfLost();
+
 private:
     void setUpSession();
 
     QString m_name;
     TransactionManager m_transactions;
+    bool m_lost = false;
+    SettingsSource m_reopenSource;
 };
+
+// The error a statement gets on a connection that is known to be lost.
+DbError LostConnectionError(const QString &statement);

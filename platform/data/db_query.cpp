@@ -108,7 +108,14 @@ void DbQuery::close()
     }
     m_query.clear();
     if (later.isValid())
-        throw DbError::fromSqlError(later, m_sql);
+        fail(later);
+}
+
+void DbQuery::fail(const QSqlError &error)
+{
+    const DbError dbError = DbError::fromSqlError(error, m_sql);
+    m_connection.noteFailure(dbError);
+    throw dbError;
 }
 
 void DbQuery::run()
@@ -117,6 +124,8 @@ void DbQuery::run()
     if (m_sql.trimmed().isEmpty())
         throw DbError(QStringLiteral("SQL is empty."));
     checkBindings();
+    if (m_connection.isLost())
+        throw LostConnectionError(m_sql);  // nothing reaches a dead session
     m_lastInsertId = 0;
     m_rowsAffected = 0;
     m_query.setForwardOnly(true);
@@ -133,20 +142,20 @@ void DbQuery::run()
 void DbQuery::runPlain()
 {
     if (!m_query.exec(m_sql))
-        throw DbError::fromSqlError(m_query.lastError(), m_sql);
+        fail(m_query.lastError());
 }
 
 void DbQuery::runPrepared()
 {
     const QList<SqlPlaceholder> placeholders = FindSqlPlaceholders(m_sql);
     if (!m_query.prepare(ToPositionalPlaceholders(m_sql, placeholders)))
-        throw DbError::fromSqlError(m_query.lastError(), m_sql);
+        fail(m_query.lastError());
     for (const SqlPlaceholder &p : placeholders) {
         auto it = std::find_if(m_bound.begin(), m_bound.end(), [&](const auto &b) { return b.first == p.name; });
         m_query.addBindValue(it->second);
     }
     if (!m_query.exec())
-        throw DbError::fromSqlError(m_query.lastError(), m_sql);
+        fail(m_query.lastError());
 }
 
 void DbQuery::checkBindings() const

@@ -15,6 +15,8 @@
 //   of a CALL are read, and the query is cleared when it is closed, so the connection is
 //   ready for the next statement.
 // - A server error throws DbError with the server's message, code and the statement.
+//   The connection hears of every failure (DbConnection::noteFailure); on a connection
+//   known to be lost the statement is not sent and fails at once as lost.
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -25,6 +27,7 @@
 #include <vector>
 
 class DbConnection;
+class QSqlError;
 
 class DbQuery
 {
@@ -74,6 +77,8 @@ private:
     void runPrepared();
     void checkBindings() const;
     void drainResults();
+    // Throws the statement's error, after telling the connection about it.
+    [[noreturn]] void fail(const QSqlError &error);
 
     DbConnection &m_connection;
     QSqlQuery m_query;

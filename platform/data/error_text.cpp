@@ -42,13 +42,7 @@ QString plainMessageFor(int code)
     case NoReferencedRow2: return ErrorTexts::referencedRowMissing();
     case LockWaitTimeout:
     case LockDeadlock: return ErrorTexts::rowLocked();
-    case ServerShutdown:
-    case ConnectionKilled:
-    case ClientInteractionTimeout:
-    case ServerGone:
-    case ServerLost:
-    case ServerLostExtended: return ErrorTexts::connectionLost();
-    default: return {};
+    default: return IsConnectionLostCode(code) ? ErrorTexts::connectionLost() : QString();
     }
 }
 
@@ -69,8 +63,9 @@ QString referencedRowMissing()
 }
 QString connectionLost()
 {
-    return QStringLiteral("Koneksi ke database terputus. Ulangi pekerjaan ini; bila masih gagal, "
-                          "tutup dan buka kembali aplikasi.");
+    return QStringLiteral("Koneksi ke database terputus; pekerjaan ini gagal.\r"
+                          "Koneksi dibuka kembali saat Anda mengulanginya. Bila masih gagal, "
+                          "periksa jaringan dan server database.");
 }
 QString rowLocked()
 {
@@ -86,6 +81,25 @@ QString UserErrorText(const DbError &error)
     // The statement text holds placeholders, never the bound values.
     qCWarning(errorLog).noquote() << "database error" << error.code() << error.message() << "in" << error.statement();
     return plain.isNull() ? error.message() : plain;
+}
+
+bool IsConnectionLostCode(int code)
+{
+    switch (code) {
+    case ServerShutdown:
+    case ConnectionKilled:
+    case ClientInteractionTimeout:
+    case ServerGone:
+    case ServerLost:
+    case ServerLostExtended: return true;
+    default: return false;
+    }
+}
+
+bool IsConnectionLost(const std::exception &error)
+{
+    const auto *dbError = dynamic_cast<const DbError *>(&error);
+    return dbError && IsConnectionLostCode(dbError->code());
 }
 
 QString UserErrorText(const std::exception &error)

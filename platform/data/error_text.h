@@ -18,6 +18,13 @@ class DbError;
 QString UserErrorText(const std::exception &error);
 QString UserErrorText(const DbError &error);
 
+// Whether the server's or the client library's error number means that the connection
+// is gone (the server went away or shut down, the connection was killed or timed out):
+// nothing more can be sent on it until it is opened again.
+bool IsConnectionLostCode(int code);
+// The same for an error of any kind: a DbError with such a number.
+bool IsConnectionLost(const std::exception &error);
+
 // The plain messages, for the tests and for windows that compare against them.
 namespace ErrorTexts {
 QString duplicateKey();

@@ -2,6 +2,7 @@
 
 #include "platform/data/db_connection.h"
 #include "platform/data/db_error.h"
+#include "platform/data/error_text.h"
 
 #include <QSqlError>
 
@@ -16,9 +17,15 @@ bool TransactionManager::begin()
         ++m_depth;
         return false;
     }
+    const QString begin = QStringLiteral("BEGIN WORK");
+    if (m_connection.isLost())
+        throw LostConnectionError(begin);
     QSqlDatabase db = m_connection.database();
-    if (!db.transaction())
-        throw DbError::fromSqlError(db.lastError(), QStringLiteral("BEGIN WORK"));
+    if (!db.transaction()) {
+        const DbError error = DbError::fromSqlError(db.lastError(), begin);
+        m_connection.noteFailure(error);
+        throw error;
+    }
     m_depth = 1;
     m_abandoned = false;
     return true;
@@ -41,12 +48,22 @@ bool TransactionManager::commit(QString *failure)
             *failure = abandonedText();
         return false;
     }
+    const QString commit = QStringLiteral("COMMIT");
+    if (m_connection.isLost()) {
+        // The session, and the transaction with it, died on the server: nothing of it
+        // was written.
+        if (failure)
+            *failure = UserErrorText(LostConnectionError(commit));
+        return false;
+    }
     if (db.commit())
         return true;
-    const DbError error = DbError::fromSqlError(db.lastError(), QStringLiteral("COMMIT"));
-    db.rollback();  // after a lost connection the server has already dropped it
+    const DbError error = DbError::fromSqlError(db.lastError(), commit);
+    m_connection.noteFailure(error);
+    if (!m_connection.isLost())
+        db.rollback();  // after a lost connection the server has already dropped it
     if (failure)
-        *failure = error.message();
+        *failure = UserErrorText(error);
     return false;
 }
 
@@ -59,6 +76,8 @@ bool TransactionManager::rollback()
         return true;
     }
     m_abandoned = false;
+    if (m_connection.isLost())
+        return true;  // the server dropped the transaction with the session
     return m_connection.database().rollback();
 }
 

@@ -35,7 +35,9 @@ public:
     // Ends one level. An inner level returns false (with the reason in failure) when the
     // transaction was abandoned, true otherwise; the server is not told. The outermost
     // level commits, or rolls back and returns false when the transaction was abandoned
-    // or the server refused the commit (failure then receives the reason). Without a
+    // or the server refused the commit (failure then receives the reason as the user
+    // reads it, UserErrorText). On a lost connection it fails at once: the server
+    // dropped the transaction with the session, so nothing of it was written. Without a
     // running transaction it does nothing and returns true.
     bool commit(QString *failure = nullptr);
 

@@ -59,6 +59,9 @@ struct CellButton
 // What a column shows in a row instead of its formatted value (an indented name, a
 // value looked up elsewhere).
 using CellTextFunction = std::function<QString(const DataSet &dataSet, int row)>;
+// How a column aligns its cell in a row, where rows of one column differ (a total row's
+// label set to the right).
+using CellAlignmentFunction = std::function<Qt::Alignment(const DataSet &dataSet, int row)>;
 
 struct GridColumn
 {
@@ -78,6 +81,8 @@ struct GridColumn
     QList<PickItem> pickList{};          // a closed list of texts stored as codes
     QList<CellButton> buttons{};         // buttons in the cells, from left to right
     bool alwaysShowButtons = false;      // buttons (and the pick list's) in every row, not the current one only
+    // When set, the alignment of each row's cell.
+    CellAlignmentFunction cellAlignment{};
 
     QString key() const { return name.isEmpty() ? field : name; }
 };

@@ -426,7 +426,9 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         const int field = ds->fieldIndex(column.field);
         return field >= 0 ? ds->valueAt(row, field) : QVariant();
     }
-    case Qt::TextAlignmentRole: return QVariant::fromValue(DefaultAlignment(column.format));
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(column.cellAlignment ? column.cellAlignment(*ds, row)
+                                                        : DefaultAlignment(column.format));
     case Qt::BackgroundRole: {
         const DataGrid::RowLook look = m_grid.rowLook(row);
         return look.background.isValid() ? QVariant(look.background) : QVariant();

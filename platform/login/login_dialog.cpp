@@ -2,6 +2,7 @@
 
 #include "platform/login/password_edit.h"
 #include "platform/login/remembered_login.h"
+#include "platform/widgets/action_boundary.h"
 #include "platform/widgets/message_box.h"
 
 #include <QCheckBox>
@@ -74,9 +75,16 @@ void TFLogin::okClicked()
     // Written before the check, also for a failed login; a file that cannot be written
     // does not stop the login.
     WriteRememberedLogin(m_rememberedLoginFile, RememberedLogin{login, m_rememberBox->isChecked()});
-    if (!login.trimmed().isEmpty() && m_check(login, password)) {
-        done(1);
-        return;
+    if (!login.trimmed().isEmpty()) {
+        bool valid = false;
+        // Like an action: a lost connection is opened again first, and a failing check
+        // (no connection) is shown as such, not as a wrong password.
+        if (!RunAction([&] { valid = m_check(login, password); }))
+            return;
+        if (valid) {
+            done(1);
+            return;
+        }
     }
     ShowPeringatan(InvalidLoginText);
     m_passwordEdit->setFocus();

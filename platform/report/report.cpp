@@ -3,8 +3,8 @@
 #include "platform/report/report_error.h"
 #include "platform/report/report_painter.h"
 #include "platform/report/report_preview.h"
-#include "platform/widgets/modal_dialog.h"
 #include "platform/report/report_template_reader.h"
+#include "platform/widgets/modal_dialog.h"
 
 #include <QFileInfo>
 #include <QPrintDialog>
@@ -177,7 +177,8 @@ void Report::showPreview(QWidget *parent)
     const ReportDocument document = prepare();
     ReportPreview preview(document, m_errorReporter, parent);
     preview.setReport(this);
-    ExecModal(preview);  // a test's modal driver takes it like every other dialog
+    // Through the program's one modal routine, so that tests can drive the preview too.
+    ExecModal(preview);
 }
 
 bool Report::print(QWidget *parent, bool showDialog)

@@ -3,9 +3,31 @@
 #include "platform/data/error_text.h"
 #include "platform/widgets/message_box.h"
 
+namespace {
+
+std::function<void()> &actionStart()
+{
+    static std::function<void()> start;
+    return start;
+}
+
+}  // namespace
+
+void SetActionStart(std::function<void()> start)
+{
+    actionStart() = std::move(start);
+}
+
+void StartAction()
+{
+    if (actionStart())
+        actionStart()();
+}
+
 bool RunAction(const std::function<void()> &action)
 {
     try {
+        StartAction();
         action();
         return true;
     } catch (const std::exception &error) {

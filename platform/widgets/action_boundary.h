@@ -10,8 +10,15 @@
 #include <functional>
 
 // Runs the action; an exception it throws is shown in the "Error" box. Returns true
-// when the action ran to its end.
+// when the action ran to its end. Before the action, the action start runs.
 bool RunAction(const std::function<void()> &action);
+
+// What every action does before its own work (the program opens its database connection
+// again there when it was lost). An action start that throws ends the action with its
+// message. Nested actions (a button of a dialog that an action opened) run it too.
+void SetActionStart(std::function<void()> start);
+// Runs the action start; for work that begins without RunAction (a timer's refresh).
+void StartAction();
 
 // Shows the exception's user text in the "Error" box.
 void ShowErrorOf(const std::exception &error);

@@ -139,8 +139,9 @@ private slots:
         QVERIFY(grid->hasRowCheckBoxes());
         // Codes in order.
         QVERIFY(rowOf(form, QStringLiteral("1100000")) < rowOf(form, QStringLiteral("1110000")));
-        // Not in the program yet, or without effect: disabled.
-        for (const char *name : {"acGL", "acViewBalance", "acNewJurnal"})
+        // The ledger opens from here; the balance and a new journal are without effect: disabled.
+        QVERIFY(form.action(QStringLiteral("acGL"))->isEnabled());
+        for (const char *name : {"acViewBalance", "acNewJurnal"})
             QVERIFY2(!form.action(QString::fromLatin1(name))->isEnabled(), name);
         QCOMPARE(form.popupMenu()->defaultAction(), form.action(QStringLiteral("acInfoUsage")));
         QCOMPARE(form.action(QStringLiteral("acHapus"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));

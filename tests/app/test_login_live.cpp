@@ -3,6 +3,7 @@
 // status bar shows the session; log off drops only this session's work tables, gives a
 // new token and stops when a child window refuses to close; cancelling the login or the
 // unit choice ends the program; the screen lock ends it unless unlocked.
+#include "app/main_menu.h"
 #include "app/program_login.h"
 #include "app/summary_panel.h"
 #include "app/umain.h"
@@ -230,6 +231,41 @@ private slots:
         QCOMPARE(CurrentUnit().kode, QStringLiteral("000"));
         QVERIFY(CurrentUser().activeUnit.isEmpty());
         QVERIFY(!window.summaryPanel()->refreshTimer().isActive());  // stopped at the log off
+    }
+
+    // The server ended the program's session (a restart, a KILL): "Log Off" has nothing
+    // to write on it and goes through, and the OK of the next login opens the connection
+    // again from the enabled profile. The dead session's work tables stay behind (the end
+    // of the program drops them).
+    void logOffWorksOnADeadConnection()
+    {
+        ScriptedAnswerer answers;
+        ScriptedDialogs driver;
+        TFMain window;
+        ProgramLogin login(window);
+        enter(driver, QStringLiteral("Admin"), QStringLiteral("Admin#123"));
+        pick(driver, QStringLiteral("001"));
+        QVERIFY(window.startUp());
+        window.show();
+        const QString first = CurrentUser().token;
+        const QString table = first + QStringLiteral("_tbl_neraca");
+        OpenSQL(QStringLiteral("create table `%1` (id int)").arg(table));
+        const int dead = QueryValue(QStringLiteral("select connection_id()"), QueryValueInteger).toInt();
+        run(QStringLiteral("KILL CONNECTION %1").arg(dead));
+
+        answers.queueYa();  // "Tutup semua form dan Log Off?"
+        enter(driver, QStringLiteral("budi"), QStringLiteral("rahasia"));
+        pick(driver, QStringLiteral("002"));
+        MenuAction(&window, QStringLiteral("LogOff1"))->trigger();
+        QVERIFY(driver.allDone());
+        QCOMPARE(answers.count(), 1);  // the question only: nothing failed
+        QVERIFY(!window.isTerminating());
+        QCOMPARE(CurrentUser().userLogin, QStringLiteral("budi"));
+        QVERIFY(CurrentUser().token != first);
+        QCOMPARE(label(window, "unitLabel"), QStringLiteral("Unit Kerja: 002-Cabang Bandung"));
+        QVERIFY(QueryValue(QStringLiteral("select connection_id()"), QueryValueInteger).toInt() != dead);
+        QVERIFY(tableExists(table));
+        OpenSQL(QStringLiteral("drop table `%1`").arg(table));
     }
 
     void cancelEndsTheProgram_data()

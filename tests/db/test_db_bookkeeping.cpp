@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(state.at(0).toDouble(), 500000.0);
         QCOMPARE(state.at(1).toDouble(), 1000000.0);
         QCOMPARE(state.at(2).toString(), QStringLiteral("Kurang"));
-        QCOMPARE(state.at(3).toInt(), 2);
+        QCOMPARE(state.at(3).toInt(), 1);  // the payment journal
 
         // A correction (the payment history posts tanggal, paid and akun_bayar by id).
         QVERIFY2(rows.exec(QStringLiteral(
@@ -234,7 +234,7 @@ private slots:
         state = viewState();
         QCOMPARE(state.at(0).toDouble(), 0.0);
         QCOMPARE(state.at(1).toDouble(), 1500000.0);
-        QCOMPARE(state.at(3).toInt(), 1);
+        QCOMPARE(state.at(3).toInt(), 0);  // only the sale is left
     }
 
     // The passenger edit writes the list's paid amount back; it must not count the

@@ -110,6 +110,8 @@ const ExpectedColumn kColumns[] = {
     {"acc_jurnal_detail", "uraian", "varchar", 200},
     {"acc_jurnal_detail", "debet", "double", 0},
     {"acc_jurnal_detail", "kredit", "double", 0},
+    {"acc_jurnal_detail", "unit", "varchar", 3},
+    {"acc_jurnal_detail", "tgl_buku", "date", 0},
     {"acc_jurnal_detail_tmp", "id", "bigint", 0},
     {"acc_jurnal_detail_tmp", "kode_jurnal", "bigint", 0},
     {"acc_jurnal_detail_tmp", "rekening", "char", 7},

@@ -90,8 +90,9 @@ private slots:
         QCOMPARE(r.first().at(3).toString(), keterangan);
     }
 
-    // terjurnal counts the sale journal and the payment journals of the ticket, not the
-    // journals of its neighbour, and 0 for a ticket booked while the triggers were off.
+    // terjurnal counts the journals of the ticket after its sale: its payment journals (not
+    // its neighbour's) and the cancellation journal of a cancelled ticket; 0 for a ticket
+    // only sold, and for a ticket booked while the triggers were off.
     void terjurnalCountsTheTicketsJournals()
     {
         DbRows rows(m_db.connection());
@@ -104,8 +105,20 @@ private slots:
         QVERIFY(rows.insertPayment(ids.tickets.at(0), 50, QStringLiteral("1110103")) > 0);
         QVERIFY(rows.insertPayment(ids.tickets.at(0), 50, QStringLiteral("1110103")) > 0);
         const QString terjurnal = QStringLiteral("select terjurnal from vw_issued_flat where id_tiket = ?");
-        QCOMPARE(rows.value(terjurnal, {ids.tickets.at(0)}).toLongLong(), 3);
+        QCOMPARE(rows.value(terjurnal, {ids.tickets.at(0)}).toLongLong(), 2);
+        QCOMPARE(rows.value(terjurnal, {ids.tickets.at(1)}).toLongLong(), 0);
+
+        // A cancelled ticket whose booking has its cancellation journal.
+        QVERIFY(rows.exec(QStringLiteral("update trans_issued_detail set status_tiket = 'Cancel' where id = ?"),
+                          {ids.tickets.at(1)}));
+        QCOMPARE(rows.value(terjurnal, {ids.tickets.at(1)}).toLongLong(), 0);  // no journal yet
+        QVERIFY(rows.exec(QStringLiteral("insert into acc_jurnal (tgl_buku, tgl_bukti, bukti, jenis, `user`, unit, "
+                                         "det_table, det_id, keterangan, crosscheks) values ('2024-05-20', "
+                                         "'2024-05-20', 'KCO-1', 'KCO', 'Uji', '001', 'trans_issued', ?, "
+                                         "'Cancel/Pembatalan Tiket', '')"),
+                          {ids.booking}));
         QCOMPARE(rows.value(terjurnal, {ids.tickets.at(1)}).toLongLong(), 1);
+        QCOMPARE(rows.value(terjurnal, {ids.tickets.at(0)}).toLongLong(), 2);  // not cancelled
 
         QVERIFY(rows.exec(QStringLiteral("SET @trigger_disabled = 1")));
         BookingIds silent;
@@ -255,7 +268,7 @@ private slots:
 
         // A receivable recognised by hand for the customer, dated before the sale.
         QVERIFY(rows.exec(QStringLiteral(
-                              "insert into acc_jurnal (tgl_buku, tgl_bukti, bukti, jenis, user, unit, "
+                              "insert into acc_jurnal (tgl_buku, tgl_bukti, bukti, jenis, `user`, unit, "
                               "det_table, det_id, keterangan) values ('2024-06-01', '2024-06-01', "
                               "'KP001JU0-1', 'PU1', 'Uji', '001', 'ref_customer', ?, 'Pengakuan piutang usaha.')"),
                           {customer}));

@@ -1,9 +1,12 @@
 // The local development profile the run command keeps: written when there is none,
-// brought up to date by name, never over the user's own profiles or an unreadable file;
+// brought up to date by name, never over the user's own profiles; an unreadable file is
+// set aside whole before a new one is written;
 // and the tool that does it takes the details, password included, on standard input.
 #include "session/local_profile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,16 +85,76 @@ private slots:
         QCOMPARE(rowsOf(m_file), QList<TKoneksiProfile>{otherProfile("N")});
     }
 
-    void anUnreadableFileIsNotWrittenOver()
+    // A file that cannot be read is renamed aside whole, and the local profile written
+    // as the one enabled profile of a new file; the tool says where the old file went.
+    void anUnreadableFileIsSetAsideAndTheProfileWritten_data()
     {
+        QTest::addColumn<bool>("throughTheTool");
+        QTest::newRow("routine") << false;
+        QTest::newRow("tool") << true;
+    }
+    void anUnreadableFileIsSetAsideAndTheProfileWritten()
+    {
+        QFETCH(bool, throughTheTool);
         QVERIFY(SaveProfilesFile(m_file, {}));
         QFile file(m_file);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("not a profiles file");
         file.close();
-        QCOMPARE(EnsureLocalProfile(m_file, localProfile(3307, "pw1")), LocalProfileOutcome::FileUnreadable);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("not a profiles file"));
+
+        QString aside;
+        if (throughTheTool) {
+            QProcess tool;
+            tool.start(QStringLiteral(KV_PROFILE_TOOL), {QStringLiteral("--file"), m_file});
+            QVERIFY(tool.waitForStarted());
+            tool.write("name=Lokal\nserver=127.0.0.1\nport=3307\nuser=kalvendora\npassword=pw1\n"
+                       "database=kalvendora\n");
+            tool.closeWriteChannel();
+            QVERIFY(tool.waitForFinished());
+            QCOMPARE(tool.exitCode(), 0);
+            const QString said = QString::fromUtf8(tool.readAllStandardError());
+            QVERIFY2(said.contains(QStringLiteral("could not be read")), qPrintable(said));
+            QVERIFY(!said.contains(QStringLiteral("pw1")));
+            const QStringList kept =
+                QDir(QFileInfo(m_file).absolutePath()).entryList({QStringLiteral("koneksi.vtd.rusak-*")}, QDir::Files);
+            QCOMPARE(kept.size(), 1);
+            aside = QFileInfo(m_file).absolutePath() + u'/' + kept.first();
+            QVERIFY2(said.contains(aside), qPrintable(said));
+        } else {
+            QCOMPARE(EnsureLocalProfile(m_file, localProfile(3307, "pw1"), nullptr, &aside),
+                     LocalProfileOutcome::SetAsideAndWritten);
+        }
+        QFile kept(aside);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("not a profiles file"));
+        kept.close();
+        QVERIFY(QFile::remove(aside));
+
+        TKoneksiProfile active;
+        QVERIFY(LoadActiveProfile(active, m_file));
+        QCOMPARE(active.profile, QStringLiteral("Lokal"));
+        QCOMPARE(active.pwd, QStringLiteral("pw1"));
+    }
+
+    void aSecondSetAsideKeepsTheFirst()
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(m_file).absolutePath()));
+        QStringList names;
+        for (const QByteArray &content : {QByteArray("satu"), QByteArray("dua")}) {
+            QFile file(m_file);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+            file.close();
+            const QString aside = SetAsideProfilesFile(m_file);
+            QVERIFY(!aside.isEmpty());
+            QVERIFY(!QFile::exists(m_file));
+            names.append(aside);
+        }
+        QVERIFY(names[0] != names[1]);  // within one second: a number is added
+        for (const QString &name : names) {
+            QVERIFY(QFile::exists(name));
+            QFile::remove(name);
+        }
     }
 
     void theToolReadsTheDetailsFromStandardInput()

@@ -1,12 +1,15 @@
 // The connection dialog offscreen: what its buttons do to the profile table, what the
 // user is told, and what reaches the file through ShowKoneksi.
+#include "session/connect_loop.h"
 #include "session/u_koneksi.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_input_box.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -352,6 +355,55 @@ private slots:
             LoadProfilesFile(m_file, saved);
             QCOMPARE(saved, before);
         }
+    }
+
+    // A damaged file is set aside whole and the user told so in a warning, before the
+    // dialog opens (the dialog's OK would otherwise write over it); the start-up's
+    // profile source does the same before its first question.
+    void aDamagedFileIsSetAsideAndTold_data()
+    {
+        QTest::addColumn<bool>("atStartUp");
+        QTest::newRow("Setting Koneksi") << false;
+        QTest::newRow("start-up") << true;
+    }
+    void aDamagedFileIsSetAsideAndTold()
+    {
+        QFETCH(bool, atStartUp);
+        QVERIFY(QDir().mkpath(QFileInfo(m_file).absolutePath()));
+        QFile damaged(m_file);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("rusak");
+        damaged.close();
+
+        ScriptedAnswerer answers;
+        TKoneksiProfile result = profile("stale", "x", "Y");
+        if (atStartUp) {
+            const QByteArray home = qgetenv("KALVENDORA_HOME");
+            qputenv("KALVENDORA_HOME", QFile::encodeName(m_dir.path()));
+            QCOMPARE(KoneksiFileName(), m_file);
+            FileProfileSource source;
+            QVERIFY(!source.loadActiveProfile(result));
+            qputenv("KALVENDORA_HOME", home);
+        } else {
+            QVERIFY(!runShowKoneksi(result, m_file, [&answers](TFKoneksi &d) {
+                QCOMPARE(answers.count(), 1);  // told before the dialog showed
+                QCOMPARE(d.table().count(), 0);
+                button(d, "btnCancel")->click();
+            }));
+        }
+        const QStringList kept =
+            QDir(QFileInfo(m_file).absolutePath()).entryList({QStringLiteral("koneksi.vtd.rusak-*")}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        const QString aside = QFileInfo(m_file).absolutePath() + u'/' + kept.first();
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().kind, BoxKind::Peringatan);
+        QCOMPARE(answers.last().text, ProfilesFileSetAsideText(m_file, aside));
+        QVERIFY(!QFile::exists(m_file));
+        QFile keptFile(aside);
+        QVERIFY(keptFile.open(QIODevice::ReadOnly));
+        QCOMPARE(keptFile.readAll(), QByteArray("rusak"));
+        keptFile.close();
+        QFile::remove(aside);
     }
 
 private:

@@ -19,6 +19,7 @@
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
 #include "ticketing/u_add_pax.h"
+#include "ticketing/u_customer.h"
 #include "ticketing/u_frm_transit_selector.h"
 
 #include <QCheckBox>
@@ -32,6 +33,7 @@
 #include <QTest>
 
 #include <QTimeEdit>
+#include <QToolButton>
 #include <memory>
 
 namespace {
@@ -488,6 +490,29 @@ private slots:
         QVERIFY(model->setData(model->index(0, paidColumn), 60.0));
         QCOMPARE(form.paidEdit()->value(), 60.0);
         QCOMPARE(form.methodBox()->currentText(), QStringLiteral("Kredit"));
+    }
+
+    // The pencil opens the customer window as a picker; its current customer is taken.
+    void customerWindowPicksTheCustomer()
+    {
+        ScriptedAnswerer boxes;
+        ScriptedDialogs dialogs;
+        TFNewIssued form;
+        form.newClicked(false);
+        const int customer = m_customerId;
+        dialogs.queue<QDialog>([customer](QDialog &d) {
+            auto *list = d.findChild<TFCustomer *>();
+            QVERIFY(list);
+            QVERIFY(list->rows()->locate(QStringLiteral("id"), customer));
+            d.reject();  // however it is closed
+        });
+        form.customerWindowButton()->click();
+        QVERIFY(dialogs.allDone());
+        QCOMPARE(form.customerEdit()->DataID, m_customerId);
+        QCOMPARE(form.customerEdit()->text(), QStringLiteral("PT Pelanggan Uji"));
+        QCOMPARE(form.contactNameEdit()->text(), QStringLiteral("PT Pelanggan Uji"));
+        QCOMPARE(form.categoryBox()->currentData().toInt(), m_categoryId);
+        QCOMPARE(form.customerWindowButton()->toolTip(), QStringLiteral("Edit Data Customer..."));
     }
 
     void checksStopTheSaveWithTheirBox()

@@ -1,0 +1,315 @@
+#include "accounting/statement_window.h"
+
+#include "core/busy_cursor.h"
+#include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/main_frame.h"
+#include "core/messages.h"
+#include "core/options.h"
+#include "core/sql_utils.h"
+#include "platform/data/data_set.h"
+#include "platform/report/report_frame.h"
+#include "platform/widgets/action_boundary.h"
+#include "session/session_state.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+const QColor LightBlue(166, 231, 255);
+const QColor PaleBlue(225, 247, 255);
+
+qint64 cents(double amount)
+{
+    return std::llround(amount * 100.0);
+}
+
+}  // namespace
+
+double StatementChangePercent(double saldo, double saldoLalu)
+{
+    if (cents(saldo) == cents(saldoLalu))
+        return 0;
+    if (cents(saldoLalu) == 0)
+        return saldo < 0 ? -100 : 100;
+    return (saldo - saldoLalu) / std::fabs(saldoLalu) * 100.0;
+}
+
+QString StatementRowName(int level, const QString &rekening)
+{
+    int blanks = 0;
+    if (level >= 1 && level <= 3)
+        blanks = 5 * (level - 1);
+    else if (level == 100)
+        blanks = 5;
+    else if (level == 200)
+        blanks = 10;
+    return QString(blanks, u' ') + rekening;
+}
+
+void StatementRowLook(int level, DataGrid::RowLook &look)
+{
+    switch (level) {
+    case 1:
+    case 2: look.bold = true; break;
+    case 100:
+    case 300:
+    case 400:
+        look.bold = true;
+        look.background = LightBlue;
+        break;
+    case 200:
+        look.bold = true;
+        look.background = PaleBlue;
+        break;
+    default: break;
+    }
+}
+
+bool StatementShowsDetailAmount(int level)
+{
+    return level == 3 || level == 100 || level == 200;
+}
+
+bool StatementShowsTotalAmount(int level)
+{
+    return level == 300 || level == 400;
+}
+
+bool StatementRowHasLedger(int level)
+{
+    return level >= 1 && level <= 3;
+}
+
+QString StatementWorkTable(const QString &token, const QString &suffix)
+{
+    return token + suffix;
+}
+
+QString StatementSelectSql(const QString &table, bool showEmpty)
+{
+    // The routine rounds its amounts to cents; the round() keeps a balance of float dust
+    // from counting as not empty all the same.
+    return QStringLiteral("select * from `%1` where %2(level <> 100) order by fake_kode asc")
+        .arg(table, showEmpty ? QString() : QStringLiteral("(round(saldo, 2) <> 0) and "));
+}
+
+void ReadStatementTable(DataSet &rows, const QString &callSql, const QString &table, bool showEmpty)
+{
+    OpenSQL(callSql);
+    {
+        DbQuery read(RequireKoneksi(), StatementSelectSql(table, showEmpty));
+        read.open();
+        rows.loadFrom(read);
+    }
+    // A read that failed leaves the table; the next refresh makes it anew.
+    OpenSQL(QStringLiteral("drop table if exists `%1`").arg(table));
+}
+
+QDate StatementDefaultStart(const QString &unit, const QDate &today)
+{
+    QDate start = FiscalYearStart(unit, today.year());
+    if (today < start)
+        start = start.addYears(-1);
+    return start;
+}
+
+// ------------------------------------------------------------------ StatementWindow
+
+StatementWindow::StatementWindow(const QString &dp1Caption, const QString &dp2Caption, const QKeySequence &ledgerKey,
+                                 QWidget *parent)
+    : QWidget(parent)
+{
+    m_rows = new DataSet(this);
+    m_rows->setKeyFields({QStringLiteral("id")});
+    buildActions(ledgerKey);
+    buildView(dp1Caption, dp2Caption);
+}
+
+StatementWindow::~StatementWindow() = default;
+
+QAction *StatementWindow::action(const QString &name) const
+{
+    return findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
+}
+
+void StatementWindow::buildActions(const QKeySequence &ledgerKey)
+{
+    auto add = [this](const char *name, const char *caption, const QKeySequence &key) {
+        auto *action = new QAction(QString::fromUtf8(caption), this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(key);
+        // Keys work while the focus is anywhere in this window, never in another one.
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+        return action;
+    };
+    connect(add("acClose", "Close", QKeySequence(Qt::CTRL | Qt::Key_F4)), &QAction::triggered, this,
+            &StatementWindow::closeForm);
+    connect(add("acRefresh", "Refresh", QKeySequence(Qt::Key_F5)), &QAction::triggered, this,
+            [this] { RunAction([this] { refresh(); }); });
+    // The general ledger window is not part of the program yet: "Lihat Transaksi" stays
+    // disabled until it is.
+    add("acLihatGL", "Lihat Transaksi", ledgerKey)->setEnabled(false);
+    connect(add("acPrint", "Print", QKeySequence(Qt::CTRL | Qt::Key_P)), &QAction::triggered, this,
+            [this] { RunAction([this] { print(); }); });
+}
+
+void StatementWindow::buildView(const QString &dp1Caption, const QString &dp2Caption)
+{
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const char *name : {"acClose", "acLihatGL", "acPrint", "acRefresh"})
+        m_toolBar->addAction(action(QString::fromLatin1(name)));
+
+    auto dateEdit = [this](const char *name) {
+        auto *edit = new QDateEdit(this);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        edit->setCalendarPopup(true);
+        // A typed date counts when it is complete (Enter or leaving the field), not at
+        // every digit: each change recomputes the whole statement.
+        edit->setKeyboardTracking(false);
+        return edit;
+    };
+    m_dp1 = dateEdit("dp1");
+    m_dp2 = dateEdit("dp2");
+    auto *label1 = new QLabel(dp1Caption, this);
+    label1->setBuddy(m_dp1);
+    auto *label2 = new QLabel(dp2Caption, this);
+    label2->setBuddy(m_dp2);
+    m_ckKosong = new QCheckBox(QStringLiteral("Tampilkan Rekening Kosong"), this);
+    m_ckKosong->setObjectName(QStringLiteral("ckKosong"));
+
+    m_optionsRow = new QHBoxLayout;
+    m_optionsRow->setContentsMargins(6, 4, 6, 4);
+    m_optionsRow->addWidget(label1);
+    m_optionsRow->addWidget(m_dp1);
+    m_optionsRow->addSpacing(12);
+    m_optionsRow->addWidget(label2);
+    m_optionsRow->addWidget(m_dp2);
+    m_optionsRow->addSpacing(12);
+    m_optionsRow->addWidget(m_ckKosong);
+
+    m_grid = new TDBGridEh(this);
+    m_grid->setObjectName(QStringLiteral("gCOA"));
+    m_grid->setRowNumbersVisible(true);
+    m_grid->setMultiSelect(true);
+    // The statement keeps the routine's order and reads as a whole: no sorting by titles,
+    // no search panel hiding rows from its totals.
+    m_grid->setSortMarkersEnabled(false);
+    m_grid->setSortsDataSet(false);
+    m_grid->setSearchPanelEnabled(false);
+    m_grid->setRowLook([](const DataSet &dataSet, int row, DataGrid::RowLook &look) {
+        StatementRowLook(dataSet.valueAt(row, dataSet.fieldIndex(QStringLiteral("level"))).toInt(), look);
+    });
+    m_grid->setDataSet(m_rows);
+    connect(m_rows, &DataSet::currentRowChanged, this, &StatementWindow::updateLedgerAction);
+    connect(m_rows, &DataSet::reset, this, &StatementWindow::updateLedgerAction);
+
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("PopupMenu1"));
+    for (const char *name : {"acLihatGL", "acPrint", "acRefresh"})
+        m_popup->addAction(action(QString::fromLatin1(name)));
+    m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_popup->popup(m_grid->view()->viewport()->mapToGlobal(pos)); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_toolBar);
+    layout->addLayout(m_optionsRow);
+    layout->addWidget(m_grid, 1);
+    setFocusProxy(m_grid->view());
+}
+
+void StatementWindow::start()
+{
+    const QDate today = QDate::currentDate();
+    {
+        const QSignalBlocker block1(m_dp1);
+        const QSignalBlocker block2(m_dp2);
+        m_dp1->setDate(StatementDefaultStart(unitCode(), today));
+        m_dp2->setDate(today);
+    }
+    auto refreshAction = [this] { RunAction([this] { refresh(); }); };
+    connect(m_dp1, &QDateEdit::dateChanged, this, refreshAction);
+    connect(m_dp2, &QDateEdit::dateChanged, this, refreshAction);
+    connect(m_ckKosong, &QCheckBox::toggled, this, refreshAction);
+    m_started = true;
+    refreshAction();
+}
+
+QString StatementWindow::unitCode() const
+{
+    return CurrentUnit().kode;
+}
+
+void StatementWindow::refresh()
+{
+    struct ViewRestorer
+    {
+        StatementWindow *window;
+        ~ViewRestorer() { window->applyView(); }
+    };
+    const BusyCursor busy;
+    const ViewRestorer restoreView{this};
+    m_rows->emptyTable();
+    readRows(m_ckKosong->isChecked());
+}
+
+int StatementWindow::currentLevel() const
+{
+    if (!m_rows->isActive() || m_rows->isEmpty() || m_rows->currentRow() < 0)
+        return 0;
+    return m_rows->value(QStringLiteral("level")).toInt();
+}
+
+void StatementWindow::updateLedgerAction()
+{
+    // Stays disabled while the program has no general ledger window.
+}
+
+void StatementWindow::print()
+{
+    if (!m_rows->isActive() || m_rows->isEmpty()) {
+        ShowInformasi(QStringLiteral("Data kosong."));
+        return;
+    }
+    prepareReport().showPreview(this);
+}
+
+ReportFrame &StatementWindow::reportFrame()
+{
+    if (MainFrame *frame = GetMainFrame())
+        return frame->reportFrame();
+    static ReportFrame own;
+    return own;
+}
+
+void StatementWindow::closeForm()
+{
+    for (QWidget *holder = parentWidget(); holder; holder = holder->parentWidget()) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(holder)) {
+            sub->close();
+            return;
+        }
+        if (holder->isWindow()) {
+            holder->close();
+            return;
+        }
+    }
+    close();
+}

@@ -1,0 +1,123 @@
+#pragma once
+// What the balance sheet (TFNeraca) and the profit and loss statement (TFLabaRugi) share:
+// two dates, "Tampilkan Rekening Kosong", a read-only grid of statement rows, and the
+// actions Close, Refresh, Lihat Transaksi and Print.
+//
+// The rows come from a routine of the database that writes them into a work table named
+// after the session token (<token>_tbl_neraca, <token>_tbl_laba_rugi). A refresh calls the
+// routine, reads the table whole into the window and drops it at once, so the table lives
+// only inside one refresh; one left by a failed read is replaced by the next refresh and
+// dropped at log off.
+//
+// Row levels: 1, 2 and 3 are accounts of the chart; 100, 200, 300 and 400 rows of the
+// routine's own making (subtotals, totals, the closing row). Level 100 rows are never
+// shown. Amounts of levels 3, 100 and 200 stand in the first amount column, those of 300
+// and 400 in the second.
+
+#include "platform/grid/data_grid.h"
+
+#include <QDate>
+#include <QString>
+#include <QWidget>
+
+class DataSet;
+class QAction;
+class QCheckBox;
+class QDateEdit;
+class QHBoxLayout;
+class QMenu;
+class QToolBar;
+class Report;
+class ReportFrame;
+class TDBGridEh;
+
+// ------------------------------------------------------------------ rules of the rows
+// The change between two balances in percent of the earlier one: 0 when they are equal
+// to the cent; 100 (or -100 when the later one is negative) when the earlier one is 0;
+// else the change over |earlier| x 100, so a loss that shrinks shows a rise.
+double StatementChangePercent(double saldo, double saldoLalu);
+// The name as the grid shows it: levels 1-3 indented by five blanks per level below 1,
+// level 100 by 5 and level 200 by 10 blanks, the total rows not at all.
+QString StatementRowName(int level, const QString &rekening);
+// Bold headings and totals, the routine's rows on light blue.
+void StatementRowLook(int level, DataGrid::RowLook &look);
+bool StatementShowsDetailAmount(int level);  // levels 3, 100, 200
+bool StatementShowsTotalAmount(int level);   // levels 300, 400
+// Only the account rows (levels 1-3) have a ledger to open.
+bool StatementRowHasLedger(int level);
+
+// The work table of a statement for a session token: token + suffix.
+QString StatementWorkTable(const QString &token, const QString &suffix);
+// The read of a work table: every row but level 100 in fake_kode order, without the rows
+// whose balance is 0 to the cent unless empty accounts are asked for.
+QString StatementSelectSql(const QString &table, bool showEmpty);
+// Runs the routine's CALL, reads the work table into `rows` and drops the table.
+void ReadStatementTable(DataSet &rows, const QString &callSql, const QString &table, bool showEmpty);
+
+// The first date of a statement opened today: the start of the unit's fiscal year of
+// this year, or of the year before when that start lies after today.
+QDate StatementDefaultStart(const QString &unit, const QDate &today);
+
+// ------------------------------------------------------------------ the window base
+class StatementWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    ~StatementWindow() override;
+
+    // Recomputes the statement (F5, a change of either date, "Tampilkan Rekening Kosong").
+    void refresh();
+    // The shared report loaded with the statement's template and filled with the rows
+    // shown, ready for the preview ("Print" shows it, or "Data kosong." without rows).
+    virtual Report &prepareReport() = 0;
+
+    DataSet *rows() const { return m_rows; }
+    TDBGridEh *grid() const { return m_grid; }
+    QDateEdit *dp1() const { return m_dp1; }
+    QDateEdit *dp2() const { return m_dp2; }
+    QCheckBox *ckKosong() const { return m_ckKosong; }
+    QToolBar *toolBar() const { return m_toolBar; }
+    QMenu *popupMenu() const { return m_popup; }
+    // acClose, acRefresh, acLihatGL, acPrint.
+    QAction *action(const QString &name) const;
+
+    // The level of the current row; 0 when there is none.
+    int currentLevel() const;
+
+protected:
+    // dp1Caption, dp2Caption: the captions of the two dates; ledgerKey: the shortcut of
+    // "Lihat Transaksi".
+    StatementWindow(const QString &dp1Caption, const QString &dp2Caption, const QKeySequence &ledgerKey,
+                    QWidget *parent);
+
+    // Fills the rows from the database (m_rows is empty when it is called).
+    virtual void readRows(bool showEmpty) = 0;
+    // Puts the grid in the state the rows and the options ask for; run after every
+    // refresh, also a failed one.
+    virtual void applyView() {}
+
+    // Reads dates, sets the default dates and runs the first refresh; called by the end of
+    // the derived constructor.
+    void start();
+    QHBoxLayout *optionsRow() const { return m_optionsRow; }
+    QString unitCode() const;
+    // The main window's report frame (a frame of its own without a main window).
+    static ReportFrame &reportFrame();
+
+private:
+    void buildActions(const QKeySequence &ledgerKey);
+    void buildView(const QString &dp1Caption, const QString &dp2Caption);
+    void updateLedgerAction();
+    void print();
+    void closeForm();
+
+    DataSet *m_rows = nullptr;
+    TDBGridEh *m_grid = nullptr;
+    QDateEdit *m_dp1 = nullptr;
+    QDateEdit *m_dp2 = nullptr;
+    QCheckBox *m_ckKosong = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    QMenu *m_popup = nullptr;
+    QHBoxLayout *m_optionsRow = nullptr;
+    bool m_started = false;
+};

@@ -1,0 +1,143 @@
+#pragma once
+// TFBukuBesar, "Buku Besar": the general ledger of one account and all its sub-accounts
+// for the current work unit and a period, every journal line in booking order (booking
+// date, voucher date, journal id, line id) with a running balance that starts from the
+// account's balance on the day before the period. Beside it an account tree picks
+// another account.
+//
+// The running balance is summed by a window function in that order, never by user
+// variables inside the SELECT (the server evaluates those in storage order, not in the
+// order asked for). Each line moves the balance by the normal side of its own account:
+// debit minus credit for a D account, credit minus debit for a K account, so a
+// credit-side sub-account under a debit-side group moves it its own way. The sum is kept
+// exact; each row shows it rounded to cents.
+//
+// Callers create a window, hide the tree when they hand over the account
+// (ShowCOA(false)), call LoadGL and register it (OpenBukuBesar does all three).
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class DataSet;
+class QAction;
+class QDateEdit;
+class QLineEdit;
+class QMenu;
+class QSplitter;
+class QTimer;
+class QToolBar;
+class Report;
+class TDBGridEh;
+
+// The period every statement window opens on: from the start of the unit's fiscal year
+// (its start in today's year, or one year earlier when that lies after today) to today.
+struct LedgerPeriod
+{
+    QDate from;
+    QDate to;
+};
+LedgerPeriod FiscalPeriodUpTo(const QDate &fiscalStartThisYear, const QDate &today);
+LedgerPeriod CurrentFiscalPeriod(const QString &unit, const QDate &today = QDate::currentDate());
+
+class TFBukuBesar : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TFBukuBesar(QWidget *parent = nullptr);
+    ~TFBukuBesar() override;
+
+    // Shows or hides the account tree with its splitter (the "Show COA" check follows).
+    void ShowCOA(bool show);
+    bool isCOAShown() const;
+
+    // Loads the ledger of the account for the period. A blank code does nothing; a code the
+    // chart does not hold keeps the window's previous account (none at first: an empty
+    // ledger). The date pickers take the period without loading a second time.
+    void LoadGL(const QString &code, const QDate &from, const QDate &to);
+
+    // The account shown (empty: none yet), its dotted code and name, and the period.
+    QString account() const { return m_account; }
+    QString accountText() const;  // "1.1.1.00.00 - Kas"
+    QDate periodStart() const { return m_from; }
+    QDate periodEnd() const { return m_to; }
+    // The balance on the day before the period, and the last running balance.
+    double openingBalance() const { return m_opening; }
+    double closingBalance() const;
+
+    DataSet *qGL() const { return m_gl; }
+    DataSet *qCOA() const { return m_chart; }  // every account, as read
+    DataSet *mCOA() const { return m_tree; }   // the accounts the tree shows
+    TDBGridEh *gGL() const { return m_ledgerGrid; }
+    TDBGridEh *gCOA() const { return m_treeGrid; }
+    QLineEdit *eCariCOA() const { return m_search; }
+    QDateEdit *dp1() const { return m_dp1; }
+    QDateEdit *dp2() const { return m_dp2; }
+    QToolBar *toolBar() const { return m_toolBar; }
+    QMenu *popupMenu() const { return m_popup; }
+
+    // The window's actions by name: acClose, acRefresh, acShowCOA, Action1, acPrint,
+    // acJurnal, acDelete.
+    QAction *action(const QString &name) const;
+
+    // Re-reads the chart of accounts into the tree, under the current search.
+    void refreshTree();
+    // The ledger report with this window's rows, texts and balances, ready to be shown,
+    // printed or exported; after the same checks as Print. Null when a check stopped it
+    // (the user was told why).
+    Report *prepareLedgerReport();
+
+signals:
+    // Sent after every load of the ledger rows.
+    void ledgerLoaded();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildActions();
+    void buildView();
+    QAction *addFormAction(const QString &name, const QString &caption, const QKeySequence &shortcut);
+
+    void readLedger();
+    void applySearch();
+    void pickTreeAccount();
+    void datesChanged();
+    void swapJournals();
+    void print();
+    void closeForm();
+
+    QString m_account;
+    QString m_prefix;  // the digits the account's level owns
+    QString m_vkode;   // dotted code
+    QString m_name;    // the account's name
+    QDate m_from;
+    QDate m_to;
+    double m_opening = 0;
+
+    DataSet *m_chart = nullptr;
+    DataSet *m_tree = nullptr;
+    DataSet *m_gl = nullptr;
+    TDBGridEh *m_treeGrid = nullptr;
+    TDBGridEh *m_ledgerGrid = nullptr;
+    QLineEdit *m_search = nullptr;
+    QWidget *m_treePanel = nullptr;
+    QSplitter *m_splitter = nullptr;
+    QDateEdit *m_dp1 = nullptr;
+    QDateEdit *m_dp2 = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    QMenu *m_popup = nullptr;
+    QMenu *m_treePopup = nullptr;
+    QTimer *m_treePick = nullptr;  // a move through the tree loads once the user rests
+    bool m_movingTree = false;     // the code moves the tree: no load of its own
+};
+
+// A new ledger window for the account and period, without the tree, registered with the
+// main window (the chart of accounts, the trial balance and the statements open it so).
+TFBukuBesar *OpenBukuBesar(const QString &code, const QDate &from, const QDate &to);
+
+// The ledger of the cash accounts (the prefix PREFIX_KAS padded with "0" to seven
+// characters) over the current fiscal year up to today, with the tree: "Buku Besar" of
+// the main menu.
+TFBukuBesar *OpenBukuBesarKas();

@@ -1,0 +1,371 @@
+#include "accounting/u_detail_jurnal.h"
+
+#include "accounting/journal_lines.h"
+#include "core/akun.h"
+#include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/dialogs/u_pilih_akun.h"
+#include "core/jurnal.h"
+#include "core/messages.h"
+#include "core/sql_utils.h"
+#include "core/ui_helpers.h"
+#include "platform/data/data_set.h"
+#include "platform/data/transaction.h"
+#include "platform/widgets/action_boundary.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcDetail, "kv.journal")
+
+const QString HeaderSql = QStringLiteral(
+    "select *, concat(jenis, '.', cast(id as char)) ref_jurnal,"
+    " (case when det_table <> '' then concat(det_table, '.', cast(det_id as char)) else 'N/A' end) ref_table"
+    " from acc_jurnal where id = :idjurnal");
+const QString LinesSql = QStringLiteral(
+    "select *, format_akun_name(rekening) as rek from acc_jurnal_detail where kode_jurnal = :idjurnal order by id");
+
+// The look of a header field: white while it takes input, grey otherwise.
+void setInputLook(QWidget *edit, bool input)
+{
+    edit->setStyleSheet(input ? QStringLiteral("background: white;") : QStringLiteral("background: #e4e4e4;"));
+}
+
+QLineEdit *makeLineEdit(QWidget *parent, const QString &name, int maxLength = 0)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    return edit;
+}
+
+}  // namespace
+
+TFDetailJurnal::TFDetailJurnal(qint64 journalId, QWidget *parent)
+    : TagDialog(parent)
+    , m_journalId(journalId)
+    , m_header(new DataSet(this))
+    , m_lines(new DataSet(this))
+{
+    setObjectName(QStringLiteral("FDetailJurnal"));
+    setWindowTitle(QStringLiteral("Detail Jurnal"));
+    resize(760, 520);
+
+    m_header->setQuery(RequireKoneksi(), HeaderSql);
+    m_header->setKeyFields({QStringLiteral("id")});
+    m_header->setUpdateTable(QStringLiteral("acc_jurnal"));
+    m_header->setCachedUpdates(true);
+    m_lines->setQuery(RequireKoneksi(), LinesSql);
+    m_lines->setKeyFields({QStringLiteral("id")});
+    m_lines->setUpdateTable(QStringLiteral("acc_jurnal_detail"));
+    m_lines->setCachedUpdates(true);
+
+    buildWidgets();
+    m_editShortcut = m_acEdit->shortcut();
+    refresh();
+    setEditing(false);
+}
+
+QAction *TFDetailJurnal::addDialogAction(const QString &caption, const QKeySequence &key,
+                                         void (TFDetailJurnal::*handler)())
+{
+    auto *action = new QAction(caption, this);
+    action->setShortcut(key);
+    addAction(action);
+    connect(action, &QAction::triggered, this, [this, handler] { RunAction([this, handler] { (this->*handler)(); }); });
+    return action;
+}
+
+void TFDetailJurnal::buildWidgets()
+{
+    auto *toolBar = new QToolBar(this);
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QAction *acClose = new QAction(QStringLiteral("Close"), this);
+    acClose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    addAction(acClose);
+    connect(acClose, &QAction::triggered, this, [this] { done(TagClosed); });
+    m_acEdit = addDialogAction(QStringLiteral("Edit"), QKeySequence(Qt::Key_F2), &TFDetailJurnal::toggleEdit);
+    m_acSave = addDialogAction(QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), &TFDetailJurnal::save);
+    QAction *acRefresh = addDialogAction(QStringLiteral("Refresh"), QKeySequence(Qt::Key_F5), &TFDetailJurnal::refresh);
+    auto *acPrint = new QAction(QStringLiteral("Print"), this);  // there, and prints nothing
+    acPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    addAction(acPrint);
+    for (QAction *action : {acClose, m_acEdit, m_acSave, acRefresh, acPrint})
+        toolBar->addAction(action);
+
+    m_tglBuku = new QDateEdit(this);
+    m_tglBuku->setObjectName(QStringLiteral("dtTglBuku"));
+    m_tglBukti = new QDateEdit(this);
+    m_tglBukti->setObjectName(QStringLiteral("dtTglBukti"));
+    for (QDateEdit *date : {m_tglBuku, m_tglBukti}) {
+        date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        date->setCalendarPopup(true);
+    }
+    m_jenis = makeLineEdit(this, QStringLiteral("eJenis"), TJurnal::JenisSize);
+    m_keterangan = makeLineEdit(this, QStringLiteral("eKeterangan"), TJurnal::KeteranganSize);
+    m_bukti = makeLineEdit(this, QStringLiteral("eBukti"), TJurnal::BuktiSize);
+    m_refJurnal = makeLineEdit(this, QStringLiteral("eRefJurnal"));
+    m_refTable = makeLineEdit(this, QStringLiteral("eRefTable"));
+    for (QLineEdit *fixed : {m_refJurnal, m_refTable}) {
+        fixed->setReadOnly(true);
+        setInputLook(fixed, false);
+    }
+    setInputLook(m_bukti, false);  // takes input in edit mode, but keeps its grey look
+
+    auto *form = new QFormLayout;
+    auto addRow = [this, form](const QString &caption, QWidget *field) {
+        auto *label = new QLabel(caption, this);
+        label->setBuddy(field);
+        form->addRow(label, field);
+    };
+    addRow(QStringLiteral("Tgl. &Buku"), m_tglBuku);
+    addRow(QStringLiteral("Tgl B&ukti"), m_tglBukti);
+    addRow(QStringLiteral("&Jenis Jurnal"), m_jenis);
+    addRow(QStringLiteral("&Keterangan"), m_keterangan);
+    addRow(QStringLiteral("Kode &Transaksi"), m_bukti);
+    addRow(QStringLiteral("Ref Jurnal"), m_refJurnal);
+    addRow(QStringLiteral("Ref Table"), m_refTable);
+
+    m_grid = new TDBGridEh(this);
+    m_grid->setObjectName(QStringLiteral("gep"));
+    m_grid->setDataSet(m_lines);
+    m_grid->setRowNumbersVisible(true);
+    m_grid->setMultiSelect(true);
+    m_grid->setSearchPanelEnabled(false);
+    m_grid->addColumn({.field = QStringLiteral("rek"),
+                       .title = QStringLiteral("Perkiraan"),
+                       .width = 250,
+                       .readOnly = true});  // the account changes by deleting and adding a line
+    m_grid->addColumn({.field = QStringLiteral("uraian"), .title = QStringLiteral("Uraian"), .width = 220});
+    for (const char *field : {"debet", "kredit"})
+        m_grid->addColumn({.field = QString::fromLatin1(field),
+                           .title = field[0] == 'd' ? QStringLiteral("Debet") : QStringLiteral("Kredit"),
+                           .format = ColumnFormat::Money,
+                           .width = 120,
+                           .footer = FooterKind::Sum});
+    connect(m_grid, &DataGrid::editFailed, this, [](const QString &message) { ShowError(message); });
+
+    m_popup = new QMenu(this);
+    m_acAdd =
+        addDialogAction(QStringLiteral("Tambah Perkiraan"), QKeySequence(Qt::Key_Insert), &TFDetailJurnal::addLine);
+    m_acDelete = addDialogAction(QStringLiteral("Hapus Perkiraan"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                                 &TFDetailJurnal::deleteLines);
+    m_popup->addAction(m_acAdd);
+    m_popup->addAction(m_acDelete);
+    m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { m_popup->popup(m_grid->view()->viewport()->mapToGlobal(at)); });
+
+    auto *note = new QLabel(QStringLiteral("Klik Edit untuk mengubah data."), this);
+    m_editButton = new QPushButton(this);
+    m_editButton->setObjectName(QStringLiteral("btEdit"));
+    connect(m_editButton, &QPushButton::clicked, m_acEdit, &QAction::trigger);
+    m_saveButton = new QPushButton(QStringLiteral("Save"), this);
+    m_saveButton->setObjectName(QStringLiteral("btSave"));
+    connect(m_saveButton, &QPushButton::clicked, m_acSave, &QAction::trigger);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(note, 1);
+    buttons->addWidget(m_editButton);
+    buttons->addWidget(m_saveButton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 6);
+    layout->addWidget(toolBar);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(8, 4, 8, 0);
+    body->addLayout(form);
+    body->addWidget(m_grid, 1);
+    body->addLayout(buttons);
+    layout->addLayout(body, 1);
+}
+
+bool TFDetailJurnal::hasJournal() const
+{
+    return m_header->isActive() && !m_header->isEmpty();
+}
+
+void TFDetailJurnal::showHeader()
+{
+    const bool there = hasJournal();
+    auto text = [&](const char *field) {
+        return there ? m_header->value(QString::fromLatin1(field)).toString() : QString();
+    };
+    m_tglBuku->setDate(there ? m_header->value(QStringLiteral("tgl_buku")).toDate() : QDate());
+    m_tglBukti->setDate(there ? m_header->value(QStringLiteral("tgl_bukti")).toDate() : QDate());
+    m_jenis->setText(text("jenis"));
+    m_keterangan->setText(text("keterangan"));
+    m_bukti->setText(text("bukti"));
+    m_refJurnal->setText(text("ref_jurnal"));
+    m_refTable->setText(text("ref_table"));
+}
+
+void TFDetailJurnal::refresh()
+{
+    if (m_header->isActive())
+        m_header->cancelUpdates();
+    if (m_lines->isActive())
+        m_lines->cancelUpdates();
+    m_header->close();
+    m_lines->close();
+    m_header->bind(QStringLiteral("idjurnal"), m_journalId);
+    m_lines->bind(QStringLiteral("idjurnal"), m_journalId);
+    m_header->open();
+    m_lines->open();
+    showHeader();
+    if (!hasJournal() && m_editing)
+        setEditing(false);
+    m_acEdit->setEnabled(hasJournal());
+}
+
+void TFDetailJurnal::setEditing(bool editing)
+{
+    if (!editing) {
+        // Leaving edit mode drops whatever was not saved.
+        if (m_lines->isActive() && m_lines->state() != DataSet::State::Browse)
+            m_lines->cancel();
+        if (m_header->isActive())
+            m_header->cancelUpdates();
+        if (m_lines->isActive())
+            m_lines->cancelUpdates();
+        showHeader();
+    }
+    m_editing = editing;
+    m_acEdit->setText(editing ? QStringLiteral("Cancel") : QStringLiteral("Edit"));
+    m_acEdit->setShortcut(editing ? QKeySequence(Qt::SHIFT | Qt::Key_Escape) : m_editShortcut);
+    m_acEdit->setEnabled(hasJournal());
+    m_editButton->setText(m_acEdit->text() + QStringLiteral(" | ") + m_acEdit->shortcut().toString());
+    m_acSave->setEnabled(editing);
+    m_saveButton->setEnabled(editing);
+    for (QWidget *field : {static_cast<QWidget *>(m_tglBuku), static_cast<QWidget *>(m_tglBukti),
+                           static_cast<QWidget *>(m_jenis), static_cast<QWidget *>(m_keterangan)}) {
+        if (auto *line = qobject_cast<QLineEdit *>(field))
+            line->setReadOnly(!editing);
+        else
+            static_cast<QDateEdit *>(field)->setReadOnly(!editing);
+        setInputLook(field, editing);
+    }
+    m_bukti->setReadOnly(!editing);
+    m_acAdd->setEnabled(editing);
+    m_acDelete->setEnabled(editing);
+    m_grid->setEditable(editing);
+}
+
+void TFDetailJurnal::toggleEdit()
+{
+    if (!m_editing && !hasJournal())
+        return;
+    setEditing(!m_editing);
+}
+
+void TFDetailJurnal::addLine()
+{
+    if (!m_editing || !hasJournal())
+        return;
+    TAkun akun;
+    PilihAkun(QString(), akun, this);
+    if (akun.id == 0)
+        return;
+    m_lines->append();
+    m_lines->setValue(QStringLiteral("kode_jurnal"), m_journalId);
+    m_lines->setValue(QStringLiteral("rekening"), akun.kode);
+    m_lines->setValue(QStringLiteral("detail"), 0);
+    m_lines->setValue(QStringLiteral("uraian"), akun.rekening);
+    m_lines->setValue(QStringLiteral("debet"), 0.0);
+    m_lines->setValue(QStringLiteral("kredit"), 0.0);
+    m_lines->setValue(QStringLiteral("rek"), akun.vkode + QStringLiteral(" : ") + akun.rekening);
+    m_lines->post();
+    m_grid->view()->setFocus();
+}
+
+void TFDetailJurnal::deleteLines()
+{
+    if (!m_editing || m_lines->isEmpty())
+        return;
+    if (ShowKonfirmasi(QStringLiteral("Hapus rekening yang dipilih?")) != mrYa)
+        return;
+    const QList<Bookmark> selected = m_grid->selectedBookmarks();
+    ControlsDisabled held(*m_lines);
+    for (const Bookmark &row : selected)
+        if (m_lines->gotoBookmark(row))
+            m_lines->deleteRow();
+    m_grid->clearSelection();
+}
+
+void TFDetailJurnal::headerToCache()
+{
+    const QList<QPair<QString, QVariant>> values = {
+        {QStringLiteral("tgl_buku"), m_tglBuku->date()}, {QStringLiteral("tgl_bukti"), m_tglBukti->date()},
+        {QStringLiteral("jenis"), m_jenis->text()},      {QStringLiteral("keterangan"), m_keterangan->text()},
+        {QStringLiteral("bukti"), m_bukti->text()},
+    };
+    bool changed = false;
+    for (const auto &[field, value] : values)
+        if (value.typeId() == QMetaType::QString ? m_header->value(field).toString() != value.toString()
+                                                 : m_header->value(field) != value)
+            changed = true;
+    if (!changed)
+        return;
+    m_header->edit();
+    for (const auto &[field, value] : values)
+        m_header->setValue(field, value);
+    m_header->post();
+}
+
+void TFDetailJurnal::save()
+{
+    if (!m_editing || !hasJournal())
+        return;
+    if (m_lines->state() != DataSet::State::Browse)
+        m_lines->post();
+    // A correction must leave the journal balanced, by the rule of the entry windows.
+    if (!SumJournalAmounts(*m_lines).balanced()) {
+        ShowPeringatan(QStringLiteral("Jumlah Debet/Kredit belum balance."));
+        FocusControlSafe(m_grid->view());
+        return;
+    }
+    if (KonfirmasiJurnal() != mrYa)
+        return;
+    headerToCache();
+
+    // Header and lines together: all of it, or nothing and the changes still here.
+    bool committed = false;
+    try {
+        TransactionGuard guard(RequireKoneksi().transactions());
+        m_header->applyUpdates();
+        m_lines->applyUpdates();
+        QString failure;
+        committed = guard.commit(&failure);
+        if (!committed)
+            qCWarning(lcDetail) << "journal correction not committed:" << failure;
+    } catch (const std::exception &error) {
+        qCWarning(lcDetail) << "journal correction refused:" << error.what();
+    }
+    if (!committed) {
+        ShowError(QStringLiteral("Gagal mengupdate data jurnal."));
+        return;
+    }
+    m_header->commitUpdates();
+    m_lines->commitUpdates();
+    m_saved = true;
+    ShowInformasi(QStringLiteral("Data jurnal diupdate."));
+    setEditing(false);
+    refresh();  // the account texts of added lines come from the database
+}
+
+bool ShowDetailJurnal(qint64 journalId, QWidget *parent)
+{
+    TFDetailJurnal window(journalId, parent);
+    ExecModal(window);
+    return window.savedOnce();
+}

@@ -1,0 +1,96 @@
+#pragma once
+// TFDetailJurnal, "Detail Jurnal": one journal (its acc_jurnal header and acc_jurnal_detail
+// lines) shown read-only, and corrected in place after "Edit" (F2).
+//
+// In edit mode the dates, "Jenis Jurnal", "Keterangan" and "Kode Transaksi" take input,
+// the lines' text and amounts can be changed in the grid, "Tambah Perkiraan" (Insert)
+// adds a line of an account picked, "Hapus Perkiraan" (Ctrl+Del) deletes the selected
+// lines; "Cancel" (Shift+Esc) drops every change. Everything is held in the window until
+// "Save" (Ctrl+S): a journal whose debit and credit do not balance is refused; otherwise,
+// after the journal confirmation, header and lines are written in one transaction: all or
+// nothing ("Data jurnal diupdate." or "Gagal mengupdate data jurnal.", the changes then
+// still in the window). A journal that no longer exists cannot be edited.
+//
+// The ledger and the statements open it with ShowDetailJurnal and re-read their lists
+// when it reports a saved correction.
+
+#include "platform/widgets/modal_dialog.h"
+
+#include <QString>
+
+class DataSet;
+class QAction;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class TDBGridEh;
+
+// Shows the journal modally. True when a correction was saved at least once while the
+// window was open (the caller re-reads), false otherwise.
+bool ShowDetailJurnal(qint64 journalId, QWidget *parent = nullptr);
+
+class TFDetailJurnal : public TagDialog
+{
+    Q_OBJECT
+public:
+    explicit TFDetailJurnal(qint64 journalId, QWidget *parent = nullptr);
+
+    qint64 journalId() const { return m_journalId; }
+    bool savedOnce() const { return m_saved; }
+    bool isEditing() const { return m_editing; }
+    bool hasJournal() const;
+
+    void refresh();     // drops pending changes and reads header and lines again
+    void toggleEdit();  // Edit / Cancel
+    void save();
+    void addLine();
+    void deleteLines();
+
+    DataSet *header() const { return m_header; }
+    DataSet *lines() const { return m_lines; }
+    TDBGridEh *grid() const { return m_grid; }
+    QDateEdit *tglBukuEdit() const { return m_tglBuku; }
+    QDateEdit *tglBuktiEdit() const { return m_tglBukti; }
+    QLineEdit *jenisEdit() const { return m_jenis; }
+    QLineEdit *keteranganEdit() const { return m_keterangan; }
+    QLineEdit *buktiEdit() const { return m_bukti; }
+    QLineEdit *refJurnalEdit() const { return m_refJurnal; }
+    QLineEdit *refTableEdit() const { return m_refTable; }
+    QPushButton *editButton() const { return m_editButton; }
+    QPushButton *saveButton() const { return m_saveButton; }
+    QAction *editAction() const { return m_acEdit; }
+    QAction *saveAction() const { return m_acSave; }
+    QMenu *linePopup() const { return m_popup; }
+
+private:
+    void buildWidgets();
+    void setEditing(bool editing);
+    void showHeader();
+    void headerToCache();
+    QAction *addDialogAction(const QString &caption, const QKeySequence &key, void (TFDetailJurnal::*handler)());
+
+    qint64 m_journalId = 0;
+    bool m_saved = false;
+    bool m_editing = false;
+    QKeySequence m_editShortcut;
+
+    DataSet *m_header = nullptr;  // QJ
+    DataSet *m_lines = nullptr;   // QD
+    TDBGridEh *m_grid = nullptr;
+    QDateEdit *m_tglBuku = nullptr;
+    QDateEdit *m_tglBukti = nullptr;
+    QLineEdit *m_jenis = nullptr;
+    QLineEdit *m_keterangan = nullptr;
+    QLineEdit *m_bukti = nullptr;
+    QLineEdit *m_refJurnal = nullptr;
+    QLineEdit *m_refTable = nullptr;
+    QPushButton *m_editButton = nullptr;
+    QPushButton *m_saveButton = nullptr;
+    QAction *m_acEdit = nullptr;
+    QAction *m_acSave = nullptr;
+    QAction *m_acAdd = nullptr;
+    QAction *m_acDelete = nullptr;
+    QMenu *m_popup = nullptr;
+};

@@ -1,0 +1,314 @@
+#include "accounting/u_ref_jenis_jrnal.h"
+
+#include "core/akun.h"
+#include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/dataset_utils.h"
+#include "core/dialogs/u_pilih_akun.h"
+#include "core/messages.h"
+#include "core/sql_utils.h"
+#include "platform/data/data_set.h"
+#include "platform/widgets/action_boundary.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QSplitter>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QString TypesSql = QStringLiteral("select * from ref_jenis_jurnal order by id asc");
+// Lines whose account left the chart of accounts are not shown.
+const QString LinesSql = QStringLiteral("select r.*, format_akun(r.rek) as vkode, a.rekening"
+                                        " from ref_jenis_jurnal_rek r inner join sys_akun a on a.kode = r.rek"
+                                        " where r.jenis_jurnal = :idjenis order by r.id");
+
+const QColor BuiltInColour(255, 187, 187);
+
+void popupOn(TDBGridEh *grid, QMenu *menu)
+{
+    grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid->view(), &QWidget::customContextMenuRequested, menu,
+                     [grid, menu](const QPoint &at) { menu->popup(grid->view()->viewport()->mapToGlobal(at)); });
+}
+
+}  // namespace
+
+TFRefJenisJurnal::TFRefJenisJurnal(QWidget *parent)
+    : QWidget(parent)
+    , m_types(new DataSet(this))
+    , m_lines(new DataSet(this))
+{
+    setObjectName(QStringLiteral("FRefJenisJurnal"));
+    setWindowTitle(QStringLiteral("Jenis Jurnal"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(820, 480);
+
+    m_types->setQuery(RequireKoneksi(), TypesSql);
+    m_types->setKeyFields({QStringLiteral("id")});
+    m_types->setUpdateTable(QStringLiteral("ref_jenis_jurnal"));
+    m_lines->setQuery(RequireKoneksi(), LinesSql);
+    m_lines->setKeyFields({QStringLiteral("id")});
+    m_lines->setUpdateTable(QStringLiteral("ref_jenis_jurnal_rek"));
+    m_lines->setMaster(m_types, {{QStringLiteral("id"), QStringLiteral("idjenis")}});
+
+    m_typesGrid = new TDBGridEh(this);
+    m_typesGrid->setObjectName(QStringLiteral("DBGridEh1"));
+    m_typesGrid->setDataSet(m_types);
+    m_typesGrid->setEditable(true);
+    m_typesGrid->setMultiSelect(true);
+    m_typesGrid->setSearchPanelEnabled(false);
+    m_typesGrid->addColumn({.field = QStringLiteral("ref"), .title = QStringLiteral("Ref"), .width = 55});
+    m_typesGrid->addColumn({.field = QStringLiteral("jenis"),
+                            .title = QStringLiteral("Jenis Jurnal"),
+                            .width = 260,
+                            .footer = FooterKind::Text,
+                            .footerText = QStringLiteral("Warna merah tidak dapat dihapus.")});
+    m_typesGrid->setRowLook([](const DataSet &rows, int row, DataGrid::RowLook &look) {
+        if (rows.valueAt(row, rows.fieldIndex(QStringLiteral("internal"))).toString() == QLatin1String("Y"))
+            look.background = BuiltInColour;
+    });
+
+    m_pickAction = new QAction(QStringLiteral("Pilih Rekening"), this);
+    connect(m_pickAction, &QAction::triggered, this, [this] { RunAction([this] { pickAccount(); }); });
+    // A small ellipsis button; its hint names what it does.
+    const CellButton pickButton{.action = m_pickAction,
+                                .text = QStringLiteral("..."),
+                                .hint = QStringLiteral("Pilih Rekening")};
+    m_linesGrid = new TDBGridEh(this);
+    m_linesGrid->setObjectName(QStringLiteral("gep"));
+    m_linesGrid->setDataSet(m_lines);
+    m_linesGrid->setEditable(true);
+    m_linesGrid->setMultiSelect(true);
+    m_linesGrid->setSearchPanelEnabled(false);
+    m_linesGrid->addColumn({.field = QStringLiteral("vkode"),
+                            .title = QStringLiteral("Kode"),
+                            .width = 100,
+                            .readOnly = true,
+                            .buttons = {pickButton},
+                            .alwaysShowButtons = true});
+    m_linesGrid->addColumn({.field = QStringLiteral("rekening"),
+                            .title = QStringLiteral("Rekening"),
+                            .width = 260,
+                            .readOnly = true,
+                            .buttons = {pickButton},
+                            .alwaysShowButtons = true});
+    m_linesGrid->addColumn(
+        {.field = QStringLiteral("posisi"),
+         .title = QStringLiteral("Posisi"),
+         .width = 90,
+         .pickList = {{QStringLiteral("Debet"), QStringLiteral("D")}, {QStringLiteral("Kredit"), QStringLiteral("K")}},
+         .alwaysShowButtons = true});
+    // Enter on the account columns opens the account picker.
+    m_linesGrid->KeyDownProc = [this](TDBGridEh *grid, int key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return;
+        const QModelIndex cell = grid->view()->currentIndex();
+        const QString field = cell.isValid() ? grid->column(cell.column()).field.toLower() : QString();
+        if (field == QLatin1String("vkode") || field == QLatin1String("rekening"))
+            RunAction([this] { pickAccount(); });
+    };
+    connect(m_linesGrid->view(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &cell) {
+        const QString field = m_linesGrid->column(cell.column()).field;
+        if (field == QLatin1String("vkode") || field == QLatin1String("rekening"))
+            RunAction([this] { pickAccount(); });
+    });
+    for (TDBGridEh *grid : {m_typesGrid, m_linesGrid})
+        connect(grid, &DataGrid::editFailed, this, [](const QString &message) { ShowError(message); });
+
+    auto *toolBar = new QToolBar(this);
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QAction *acClose =
+        addWindowAction(QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_F4), &TFRefJenisJurnal::closeWindow);
+    QAction *acNew = addWindowAction(QStringLiteral("Jurnal Baru..."), QKeySequence(Qt::CTRL | Qt::Key_N),
+                                     &TFRefJenisJurnal::newType);
+    QAction *acEdit = addWindowAction(QStringLiteral("Edit"), QKeySequence(Qt::Key_F2), &TFRefJenisJurnal::editCurrent);
+    QAction *acDelete = addWindowAction(QStringLiteral("Hapus"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                                        &TFRefJenisJurnal::deleteSelected);
+    QAction *acRefresh =
+        addWindowAction(QStringLiteral("Refresh"), QKeySequence(Qt::Key_F5), &TFRefJenisJurnal::refresh);
+    QAction *acNewRek = addWindowAction(QStringLiteral("Tambah Rekening"), QKeySequence(Qt::Key_Insert),
+                                        &TFRefJenisJurnal::newTemplateLine);
+    acClose->setText(QStringLiteral("&Close"));
+    toolBar->addAction(acClose);
+    toolBar->addSeparator();
+    toolBar->addAction(acNew);
+    toolBar->addSeparator();
+    toolBar->addAction(acRefresh);
+
+    auto *typesMenu = new QMenu(this);
+    typesMenu->addActions({acNew, acEdit, acDelete});
+    typesMenu->addSeparator();
+    typesMenu->addAction(acRefresh);
+    popupOn(m_typesGrid, typesMenu);
+    auto *linesMenu = new QMenu(this);
+    linesMenu->addActions({acNewRek, acDelete});
+    linesMenu->addSeparator();
+    linesMenu->addAction(acRefresh);
+    popupOn(m_linesGrid, linesMenu);
+
+    auto *splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->addWidget(m_typesGrid);
+    splitter->addWidget(m_linesGrid);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({360, 460});
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolBar);
+    layout->addWidget(splitter, 1);
+
+    refresh();
+}
+
+QAction *TFRefJenisJurnal::addWindowAction(const QString &caption, const QKeySequence &key,
+                                           void (TFRefJenisJurnal::*handler)())
+{
+    auto *action = new QAction(caption, this);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(action);
+    connect(action, &QAction::triggered, this, [this, handler] { RunAction([this, handler] { (this->*handler)(); }); });
+    return action;
+}
+
+QAction *TFRefJenisJurnal::action(const QString &caption) const
+{
+    for (QAction *candidate : actions())
+        if (candidate->text() == caption)
+            return candidate;
+    return nullptr;
+}
+
+void TFRefJenisJurnal::closeWindow()
+{
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        frame->close();
+    else
+        close();
+}
+
+QWidget *TFRefJenisJurnal::focusedGrid() const
+{
+    const QWidget *focused = QApplication::focusWidget();
+    for (TDBGridEh *grid : {m_typesGrid, m_linesGrid})
+        if (focused && (focused == grid || grid->isAncestorOf(focused)))
+            return grid;
+    return nullptr;
+}
+
+void TFRefJenisJurnal::refresh()
+{
+    RefreshKeepPosition({m_types, m_lines}, true);
+}
+
+void TFRefJenisJurnal::newType()
+{
+    m_typesGrid->view()->setFocus();
+    // A row without a code is a type being added: go on with it rather than make another.
+    const int ref = m_types->requireField(QStringLiteral("ref"));
+    int waiting = -1;
+    for (int row = 0; row < m_types->rowCount() && waiting < 0; ++row)
+        if (m_types->valueAt(row, ref).toString().trimmed().isEmpty())
+            waiting = row;
+    if (waiting >= 0) {
+        m_types->setCurrentRow(waiting);
+    } else {
+        m_types->append();
+        m_types->setValue(QStringLiteral("internal"), QStringLiteral("N"));
+        m_types->post();
+    }
+    const QModelIndex cell =
+        m_typesGrid->view()->model()->index(m_types->currentRow(), m_typesGrid->columnIndex(QStringLiteral("ref")));
+    m_typesGrid->view()->setCurrentIndex(cell);
+    m_typesGrid->view()->edit(cell);
+}
+
+void TFRefJenisJurnal::editCurrent()
+{
+    TDBGridEh *grid = qobject_cast<TDBGridEh *>(focusedGrid());
+    if (!grid || !grid->dataSet() || grid->dataSet()->currentRow() < 0)
+        return;
+    QModelIndex cell = grid->view()->currentIndex();
+    if (!cell.isValid())
+        return;
+    grid->view()->edit(cell);
+}
+
+void TFRefJenisJurnal::deleteSelected()
+{
+    QWidget *grid = focusedGrid();
+    if (grid == m_typesGrid)
+        deleteTypes();
+    else if (grid == m_linesGrid)
+        deleteTemplateLines();
+}
+
+void TFRefJenisJurnal::deleteTypes()
+{
+    if (ShowKonfirmasi(QStringLiteral("Hapus jenis jurnal dipilih?")) != mrYa)
+        return;
+    // From the last selected row (in the grid's order) towards the first; a built-in
+    // type stops the deleting there, without a word (the red rows say why).
+    QList<Bookmark> selected = m_typesGrid->selectedBookmarks();
+    std::sort(selected.begin(), selected.end(),
+              [this](const Bookmark &a, const Bookmark &b) { return m_types->rowOf(a) > m_types->rowOf(b); });
+    for (const Bookmark &row : selected) {
+        if (!m_types->gotoBookmark(row))
+            continue;
+        if (m_types->value(QStringLiteral("internal")).toString() == QLatin1String("Y"))
+            break;
+        m_types->deleteRow();
+    }
+    m_typesGrid->clearSelection();
+}
+
+void TFRefJenisJurnal::deleteTemplateLines()
+{
+    if (DeleteSelectedRows(*m_linesGrid, QStringLiteral("ref_jenis_jurnal_rek"), QStringLiteral("id")))
+        m_linesGrid->clearSelection();
+    RefreshKeepPosition({m_lines}, true);
+}
+
+void TFRefJenisJurnal::newTemplateLine()
+{
+    if (m_types->currentRow() < 0)
+        return;
+    m_linesGrid->view()->setFocus();
+    chooseAccount(true);
+}
+
+void TFRefJenisJurnal::pickAccount()
+{
+    chooseAccount(m_lines->currentRow() < 0);
+}
+
+void TFRefJenisJurnal::chooseAccount(bool newLine)
+{
+    if (m_types->currentRow() < 0)
+        return;
+    TAkun akun;
+    PilihAkun(QString(), akun, this);
+    // A line is never written without an account: a cancelled pick changes nothing.
+    if (akun.id == 0)
+        return;
+    if (newLine) {
+        m_lines->append();
+        m_lines->setValue(QStringLiteral("jenis_jurnal"), m_types->value(QStringLiteral("id")));
+        m_lines->setValue(QStringLiteral("posisi"), QStringLiteral("D"));
+    } else {
+        m_lines->edit();
+    }
+    m_lines->setValue(QStringLiteral("rek"), akun.kode);
+    m_lines->setValue(QStringLiteral("rekening"), akun.rekening);
+    m_lines->setValue(QStringLiteral("vkode"), akun.vkode);
+    m_lines->post();
+    const int column = m_linesGrid->columnIndex(QStringLiteral("vkode"));
+    m_linesGrid->view()->setCurrentIndex(m_linesGrid->view()->model()->index(m_lines->currentRow(), column));
+}

@@ -1,0 +1,265 @@
+// Correcting a journal: header and lines are saved together and only balanced; a
+// refused statement leaves the database as it was and the changes in the window; Cancel
+// and "Tidak" behave as the user expects; the caller learns whether a save happened.
+#include "accounting/u_detail_jurnal.h"
+#include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/dialogs/u_pilih_akun.h"
+#include "core/messages.h"
+#include "platform/data/data_set.h"
+#include "tests/core/db_check.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/shared_connection.h"
+#include "tests/support/test_database.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestDetailJurnal : public QObject
+{
+    Q_OBJECT
+    TestDatabase m_db;
+    SharedConnection m_shared;
+    QTemporaryDir m_home;
+    qint64 m_journal = 0;
+
+    bool exec(const QString &sql) { return ExecOn(m_db.connection(), sql); }
+    QVariant value(const QString &sql) { return ValueOn(m_db.connection(), sql); }
+    QString id() const { return QString::number(m_journal); }
+    // The balance of an account over March 2026 in unit 001, as the ledger reads it.
+    double saldo(const QString &account)
+    {
+        return value("select get_saldo('" + account + "', '001', '2026-03-01', '2026-03-31')").toDouble();
+    }
+    int lineRow(DataSet &lines, const QString &account)
+    {
+        for (int row = 0; row < lines.rowCount(); ++row)
+            if (lines.valueAt(row, lines.fieldIndex(QStringLiteral("rekening"))).toString() == account)
+                return row;
+        return -1;
+    }
+    void setAmount(TFDetailJurnal &window, const QString &account, const char *field, double amount)
+    {
+        DataSet &lines = *window.lines();
+        lines.setCurrentRow(lineRow(lines, account));
+        lines.edit();
+        lines.setValue(QString::fromLatin1(field), amount);
+        lines.post();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("KALVENDORA_HOME", m_home.path().toUtf8());
+        KV_CREATE_TEST_DATABASE(m_db);
+        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+    }
+    // Every test starts from one journal: cash 100,000 debit against bank 100,000 credit.
+    void init()
+    {
+        QVERIFY(exec(QStringLiteral("delete from acc_jurnal")));
+        QVERIFY(exec(QStringLiteral("insert into acc_jurnal (tgl_buku, tgl_bukti, bukti, jenis, `user`, unit, "
+                                    "keterangan) values ('2026-03-10', '2026-03-09', 'B-1', 'JU0', 'budi', '001', "
+                                    "'Tarik tunai')")));
+        m_journal = value(QStringLiteral("select max(id) from acc_jurnal")).toLongLong();
+        QVERIFY(exec("insert into acc_jurnal_detail (kode_jurnal, rekening, uraian, debet, kredit) values (" + id()
+                     + ", '1110101', 'Kas', 100000, 0), (" + id() + ", '1120101', 'Bank', 0, 100000)"));
+    }
+
+    void showsTheJournalReadOnly()
+    {
+        TFDetailJurnal window(m_journal);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Detail Jurnal"));
+        QVERIFY(!window.isEditing());
+        QCOMPARE(window.tglBukuEdit()->date(), QDate(2026, 3, 10));
+        QCOMPARE(window.buktiEdit()->text(), QStringLiteral("B-1"));
+        QCOMPARE(window.refJurnalEdit()->text(), "JU0." + id());
+        QCOMPARE(window.refTableEdit()->text(), QStringLiteral("N/A"));
+        QCOMPARE(window.lines()->rowCount(), 2);
+        QVERIFY(window.lines()->value(QStringLiteral("rek")).toString().contains(QStringLiteral("1.1.1.01.01")));
+        QVERIFY(window.keteranganEdit()->isReadOnly());
+        QVERIFY(!window.grid()->isEditable());
+        QVERIFY(!window.saveAction()->isEnabled());
+        QCOMPARE(window.editButton()->text(), QStringLiteral("Edit | F2"));
+        window.toggleEdit();
+        QCOMPARE(window.editButton()->text(), QStringLiteral("Cancel | Shift+Esc"));
+        QVERIFY(window.grid()->isEditable());
+        QVERIFY(window.refJurnalEdit()->isReadOnly());
+
+        // A journal of a source row names it.
+        QVERIFY(exec("update acc_jurnal set det_table = 'trans_issued', det_id = 42 where id = " + id()));
+        window.refresh();
+        QCOMPARE(window.refTableEdit()->text(), QStringLiteral("trans_issued.42"));
+        // A journal that is gone cannot be edited.
+        TFDetailJurnal missing(m_journal + 1000);
+        QVERIFY(!missing.hasJournal());
+        QVERIFY(!missing.editAction()->isEnabled());
+    }
+
+    void aBalancedCorrectionIsSaved()
+    {
+        ScriptedAnswerer answers;
+        TFDetailJurnal window(m_journal);
+        window.toggleEdit();
+        window.keteranganEdit()->setText(QStringLiteral("Tarik tunai, dikoreksi"));
+        setAmount(window, QStringLiteral("1110101"), "debet", 125000);
+        setAmount(window, QStringLiteral("1120101"), "kredit", 125000);
+        answers.queueYa();  // the journal confirmation
+        window.save();
+        QCOMPARE(answers.count(), 2);
+        QCOMPARE(answers.boxes().at(0).text, KonfirmasiJurnalText());
+        QCOMPARE(answers.last().text, QStringLiteral("Data jurnal diupdate."));
+        QVERIFY(window.savedOnce());
+        QVERIFY(!window.isEditing());
+        QCOMPARE(value("select keterangan from acc_jurnal where id = " + id()).toString(),
+                 QStringLiteral("Tarik tunai, dikoreksi"));
+        QCOMPARE(saldo(QStringLiteral("1110101")), 125000.0);
+        QCOMPARE(saldo(QStringLiteral("1120101")), -125000.0);
+    }
+
+    void addedAndDeletedLinesAreSaved()
+    {
+        ScriptedAnswerer answers;
+        ScriptedDialogs dialogs;
+        TFDetailJurnal window(m_journal);
+        window.toggleEdit();
+        dialogs.queue<TFPilihAKun>([](TFPilihAKun &picker) {
+            QVERIFY(picker.accounts()->locate(QStringLiteral("kode"), QStringLiteral("1110102")));
+            picker.okClicked();
+        });
+        window.addLine();
+        QCOMPARE(window.lines()->rowCount(), 3);
+        setAmount(window, QStringLiteral("1110102"), "debet", 40000);
+        setAmount(window, QStringLiteral("1110101"), "debet", 60000);
+        answers.queueYa();
+        window.save();
+        QCOMPARE(answers.last().text, QStringLiteral("Data jurnal diupdate."));
+        QCOMPARE(value("select count(*) from acc_jurnal_detail where kode_jurnal = " + id()).toInt(), 3);
+        QCOMPARE(saldo(QStringLiteral("1110102")), 40000.0);
+
+        // Deleting a line and moving its amount: saved as one correction.
+        window.toggleEdit();
+        window.grid()->setRowSelected(lineRow(*window.lines(), QStringLiteral("1110102")), true);
+        answers.queueYa();
+        window.deleteLines();
+        QCOMPARE(answers.last().text, QStringLiteral("Hapus rekening yang dipilih?"));
+        setAmount(window, QStringLiteral("1110101"), "debet", 100000);
+        answers.queueYa();
+        window.save();
+        QCOMPARE(answers.last().text, QStringLiteral("Data jurnal diupdate."));
+        QCOMPARE(value("select count(*) from acc_jurnal_detail where kode_jurnal = " + id()).toInt(), 2);
+        QCOMPARE(saldo(QStringLiteral("1110102")), 0.0);
+        QVERIFY(dialogs.allDone());
+    }
+
+    void anUnbalancedCorrectionIsRefused()
+    {
+        ScriptedAnswerer answers;
+        TFDetailJurnal window(m_journal);
+        window.toggleEdit();
+        setAmount(window, QStringLiteral("1110101"), "debet", 150000);
+        window.save();
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().text, QStringLiteral("Jumlah Debet/Kredit belum balance."));
+        QVERIFY(window.isEditing());
+        QVERIFY(!window.savedOnce());
+        QCOMPARE(saldo(QStringLiteral("1110101")), 100000.0);
+        QCOMPARE(window.lines()->value(QStringLiteral("debet")).toDouble(), 150000.0);  // kept
+    }
+
+    void aRefusedStatementRollsEverythingBack()
+    {
+        ScriptedAnswerer answers;
+        TFDetailJurnal window(m_journal);
+        window.toggleEdit();
+        window.buktiEdit()->setText(QStringLiteral("B-2"));
+        setAmount(window, QStringLiteral("1110101"), "debet", 0);
+        setAmount(window, QStringLiteral("1120101"), "kredit", 0);
+        // A line on an account the chart does not have: refused by the database.
+        DataSet &lines = *window.lines();
+        lines.append();
+        lines.setValue(QStringLiteral("kode_jurnal"), m_journal);
+        lines.setValue(QStringLiteral("rekening"), QStringLiteral("9999999"));
+        lines.setValue(QStringLiteral("debet"), 0.0);
+        lines.setValue(QStringLiteral("kredit"), 0.0);
+        lines.post();
+        answers.queueYa();
+        window.save();
+        QCOMPARE(answers.last().kind, BoxKind::Error);
+        QCOMPARE(answers.last().text, QStringLiteral("Gagal mengupdate data jurnal."));
+        QVERIFY(window.isEditing());
+        QVERIFY(!window.savedOnce());
+        QCOMPARE(value("select bukti from acc_jurnal where id = " + id()).toString(), QStringLiteral("B-1"));
+        QCOMPARE(saldo(QStringLiteral("1110101")), 100000.0);
+        QCOMPARE(value("select count(*) from acc_jurnal_detail where kode_jurnal = " + id()).toInt(), 2);
+        QCOMPARE(lines.rowCount(), 3);  // the changes stay in the window
+
+        // Without the bad line the same correction goes through.
+        lines.setCurrentRow(lineRow(lines, QStringLiteral("9999999")));
+        lines.deleteRow();
+        answers.queueYa();
+        window.save();
+        QCOMPARE(answers.last().text, QStringLiteral("Data jurnal diupdate."));
+        QCOMPARE(value("select bukti from acc_jurnal where id = " + id()).toString(), QStringLiteral("B-2"));
+        QCOMPARE(saldo(QStringLiteral("1110101")), 0.0);
+    }
+
+    void cancelAndTidakKeepTheDatabase()
+    {
+        ScriptedAnswerer answers;
+        TFDetailJurnal window(m_journal);
+        window.toggleEdit();
+        setAmount(window, QStringLiteral("1110101"), "debet", 1);
+        setAmount(window, QStringLiteral("1120101"), "kredit", 1);
+        answers.queueTidak();
+        window.save();
+        QVERIFY(window.isEditing());
+        QCOMPARE(window.lines()
+                     ->valueAt(lineRow(*window.lines(), QStringLiteral("1110101")),
+                               window.lines()->fieldIndex(QStringLiteral("debet")))
+                     .toDouble(),
+                 1.0);
+        window.toggleEdit();  // Cancel
+        QVERIFY(!window.isEditing());
+        QCOMPARE(window.lines()
+                     ->valueAt(lineRow(*window.lines(), QStringLiteral("1110101")),
+                               window.lines()->fieldIndex(QStringLiteral("debet")))
+                     .toDouble(),
+                 100000.0);
+        QCOMPARE(saldo(QStringLiteral("1110101")), 100000.0);
+        QVERIFY(!window.savedOnce());
+    }
+
+    void showDetailJurnalReportsASave()
+    {
+        ScriptedAnswerer answers;
+        ScriptedDialogs dialogs;
+        dialogs.queue<TFDetailJurnal>([](TFDetailJurnal &window) { window.cancelClicked(); });
+        QVERIFY(!ShowDetailJurnal(m_journal));
+
+        // One save followed by edits that were cancelled still counts.
+        dialogs.queue<TFDetailJurnal>([this, &answers](TFDetailJurnal &window) {
+            window.toggleEdit();
+            setAmount(window, QStringLiteral("1110101"), "debet", 90000);
+            setAmount(window, QStringLiteral("1120101"), "kredit", 90000);
+            answers.queueYa();
+            window.save();
+            window.toggleEdit();
+            setAmount(window, QStringLiteral("1110101"), "debet", 5);
+            window.toggleEdit();
+            window.grab().save(QDir::current().filePath(QStringLiteral("detail_jurnal.png")));
+            window.cancelClicked();
+        });
+        QVERIFY(ShowDetailJurnal(m_journal));
+        QCOMPARE(saldo(QStringLiteral("1110101")), 90000.0);
+    }
+};
+
+QTEST_MAIN(TestDetailJurnal)
+#include "test_detail_jurnal.moc"

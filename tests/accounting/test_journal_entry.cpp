@@ -1,0 +1,439 @@
+// The shared journal entry and the general journal: the balance rule, the type filter,
+// the order of the checks before saving, a type's template, the counted-failure save
+// (nothing stays when one statement fails, and a failed commit is never reported as
+// saved), and a picture of the window.
+#include "accounting/journal_entry_window.h"
+#include "accounting/journal_lines.h"
+#include "accounting/journal_writer.h"
+#include "accounting/u_new_ju.h"
+#include "core/controls/buttoned_edit.h"
+#include "core/controls/plain_edit.h"
+#include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/dialogs/u_pilih_akun.h"
+#include "core/dialogs/u_select_kode_name.h"
+#include "core/sql_utils.h"
+#include "platform/data/db_query.h"
+#include "platform/login/user_control.h"
+#include "tests/core/db_check.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/shared_connection.h"
+#include "tests/support/test_database.h"
+
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+struct Line
+{
+    double debet;
+    double kredit;
+};
+
+void fill(JournalLineTable &lines, const QList<Line> &amounts, const QString &rek = QStringLiteral("1110101"))
+{
+    for (const Line &line : amounts)
+        lines.appendLine(0, rek, QStringLiteral("1.1.1.01.01"), QStringLiteral("Kas Besar"), QStringLiteral("D"),
+                         line.debet, line.kredit);
+}
+
+// A window whose write ends by cutting its own connection off, so that the commit fails.
+class CommitLostWindow : public TFNewJurnalUmum
+{
+public:
+    QSqlDatabase observer;
+
+protected:
+    void writeJournal(JournalWriter &writer) override
+    {
+        TFNewJurnalUmum::writeJournal(writer);
+        DbQuery id(RequireKoneksi(), QStringLiteral("select connection_id()"));
+        id.open();
+        ExecOn(observer, QStringLiteral("kill %1").arg(id.value(0).toLongLong()));
+    }
+};
+
+}  // namespace
+
+class TestJournalEntry : public QObject
+{
+    Q_OBJECT
+    TestDatabase m_db;
+    SharedConnection m_shared;
+    std::unique_ptr<UserControl> m_users;
+    QTemporaryDir m_home;
+
+    int count(const QString &table) { return ValueOn(m_db.connection(), "select count(*) from " + table).toInt(); }
+
+    // Picks the journal type of that code in the type picker.
+    static void pickType(ScriptedDialogs &dialogs, const QString &ref, QStringList *offered = nullptr)
+    {
+        dialogs.queue<TFSelectKodeName>([ref, offered](TFSelectKodeName &picker) {
+            DataSet &rows = *picker.rows();
+            if (offered)
+                for (int row = 0; row < rows.rowCount(); ++row)
+                    *offered << rows.valueAt(row, rows.fieldIndex(QStringLiteral("ref"))).toString();
+            QVERIFY(rows.locate(QStringLiteral("ref"), ref));
+            picker.okClicked();
+        });
+    }
+
+private slots:
+    // ------------------------------------------------------------------ pure rules
+    void balanceRule_data()
+    {
+        QTest::addColumn<QList<double>>("debits");
+        QTest::addColumn<QList<double>>("credits");
+        QTest::addColumn<bool>("balanced");
+        QTest::newRow("0.1 + 0.2 against 0.3") << QList<double>{0.1, 0.2, 0} << QList<double>{0, 0, 0.3} << true;
+        QTest::newRow("100 against 99.9999") << QList<double>{100, 0} << QList<double>{0, 99.9999} << false;
+        QTest::newRow("below the fourth decimal") << QList<double>{100.00004, 0} << QList<double>{0, 100} << true;
+        QTest::newRow("all zero") << QList<double>{0, 0} << QList<double>{0, 0} << true;
+        QTest::newRow("both sides on one line") << QList<double>{50, 25} << QList<double>{50, 25} << true;
+        QTest::newRow("negative amounts") << QList<double>{-10, 30} << QList<double>{20, 0} << true;
+        QTest::newRow("one cent off") << QList<double>{1234567.89} << QList<double>{1234567.88} << false;
+    }
+    void balanceRule()
+    {
+        QFETCH(QList<double>, debits);
+        QFETCH(QList<double>, credits);
+        QFETCH(bool, balanced);
+        JournalLineTable lines;
+        QList<Line> amounts;
+        for (int i = 0; i < debits.size(); ++i)
+            amounts.append({debits.at(i), credits.at(i)});
+        fill(lines, amounts);
+        double debet = -1;
+        double kredit = -1;
+        QCOMPARE(CheckJurnalBalance(lines, debet, kredit), balanced);
+        double sumDebet = 0;
+        double sumKredit = 0;
+        for (int i = 0; i < debits.size(); ++i) {
+            sumDebet += debits.at(i);
+            sumKredit += credits.at(i);
+        }
+        QVERIFY(qAbs(debet - sumDebet) < 0.0001);
+        QVERIFY(qAbs(kredit - sumKredit) < 0.0001);
+    }
+
+    void balanceOfAnEmptyTableLeavesTheTotals()
+    {
+        JournalLineTable lines;
+        double debet = 7;
+        double kredit = 8;
+        QVERIFY(CheckJurnalBalance(lines, debet, kredit));
+        QCOMPARE(debet, 7.0);
+        QCOMPARE(kredit, 8.0);
+    }
+
+    void balanceFollowsEditsAndDeletes()
+    {
+        JournalLineTable lines;
+        fill(lines, {{0.1, 0}, {0.2, 0}, {0, 0.3}});
+        QVERIFY(lines.totals().balanced());
+        lines.setCurrentRow(1);
+        lines.deleteRow();
+        QVERIFY(!lines.totals().balanced());
+        lines.swapSides(1);  // the credit of 0.3 becomes a debit
+        QCOMPARE(lines.totals().debetFixed, qint64(4000));
+        QCOMPARE(lines.totals().kreditFixed, qint64(0));
+        QCOMPARE(lines.valueAt(1, lines.fieldIndex(QStringLiteral("posx"))).toString(), QStringLiteral("D"));
+    }
+
+    void typeFilter_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("code") << "KR"
+                              << " upper(ref) like :ref "
+                              << "KR%";
+        QTest::newRow("blanks kept in the pattern") << " KR "
+                                                    << " upper(ref) like :ref "
+                                                    << " KR %";
+        QTest::newRow("not") << "-KR"
+                             << " not (upper(ref) like :ref) "
+                             << "KR%";
+        QTest::newRow("not, with blanks") << " -KR"
+                                          << " not (upper(ref) like :ref) "
+                                          << "KR%";
+        QTest::newRow("all") << "*"
+                             << " (1 = 1) " << QString();
+        QTest::newRow("all, with blanks") << " * "
+                                          << " (1 = 1) " << QString();
+    }
+    void typeFilter()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, condition);
+        QFETCH(QString, pattern);
+        const SqlCondition built = JenisJurnalFilterCondition(filter);
+        QCOMPARE(built.text, condition);
+        QCOMPARE(built.values.isEmpty() ? QString() : built.values.first().second.toString(), pattern);
+    }
+
+    void failureText()
+    {
+        QCOMPARE(JournalWriter::failureText(3), QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 3"));
+    }
+
+    // ------------------------------------------------------------------ on the database
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("KALVENDORA_HOME", m_home.path().toUtf8());
+        KV_CREATE_TEST_DATABASE(m_db);
+        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        m_users = std::make_unique<UserControl>(m_shared.connection(), UserControlSettings{});
+        m_users->currentUser().userId = 1;
+        m_users->currentUser().userLogin = QStringLiteral("budi");
+        // Longer than the 30 characters of acc_jurnal.user: cut when written.
+        m_users->currentUser().userName = QStringLiteral("Budi Santoso Wiryo Atmodjo Kusumo Negoro");
+        m_users->currentUser().activeUnit = QStringLiteral("001");
+        SetApplicationUserControl(m_users.get());
+    }
+    void cleanupTestCase()
+    {
+        SetApplicationUserControl(nullptr);
+        m_users.reset();
+    }
+    void init() { QVERIFY(ExecOn(m_db.connection(), QStringLiteral("delete from acc_jurnal"))); }
+
+    void opensWithANumberOfTheSeries()
+    {
+        TFNewJurnalUmum window;
+        QCOMPARE(window.windowTitle(), QStringLiteral("Jurnal Umum"));
+        QVERIFY2(window.buktiEdit()->text().contains(QStringLiteral("JU0")), qPrintable(window.buktiEdit()->text()));
+        QCOMPARE(window.userEdit()->text(), CurrentUser().userName);
+        QCOMPARE(window.keteranganEdit()->text(), QStringLiteral("-"));
+        QCOMPARE(window.JenisJurnal, QStringLiteral("JU0"));
+        QVERIFY(window.balanceLabel()->isHidden());
+        QVERIFY(window.action(QStringLiteral("Debet \u00AB  \u00BB Kredit")));
+        const QString first = window.buktiEdit()->text();
+        window.newEntry();
+        QVERIFY(window.buktiEdit()->text() != first);  // every New takes a number
+    }
+
+    void checksInOrder_data()
+    {
+        QTest::addColumn<bool>("blankVoucher");
+        QTest::addColumn<QList<double>>("debits");  // one line per amount, credited 0
+        QTest::addColumn<QString>("message");
+        QTest::newRow("voucher first") << true << QList<double>{5} << "No. Bukti/Kwitansi masih kosong.";
+        QTest::newRow("voucher of blanks") << true << QList<double>{} << "No. Bukti/Kwitansi masih kosong.";
+        QTest::newRow("unbalanced") << false << QList<double>{5} << "Jumlah Debet/Kredit beleum balance.";
+        QTest::newRow("no lines after the balance") << false << QList<double>{} << "Rekening Jurnal masih kosong.";
+    }
+    void checksInOrder()
+    {
+        QFETCH(bool, blankVoucher);
+        QFETCH(QList<double>, debits);
+        QFETCH(QString, message);
+        ScriptedAnswerer answers;
+        TFNewJurnalUmum window;
+        if (blankVoucher)
+            window.buktiEdit()->setText(QStringLiteral("   "));
+        for (double debit : debits)
+            fill(*window.lines(), {{debit, 0}});
+        window.save();
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().text, message);
+        QCOMPARE(count(QStringLiteral("acc_jurnal")), 0);
+        QCOMPARE(window.balanceLabel()->isVisibleTo(&window), !debits.isEmpty());
+    }
+
+    void typeTemplateReplacesTheLines()
+    {
+        ScriptedAnswerer answers;
+        ScriptedDialogs dialogs;
+        TFNewJurnalUmum window;
+        fill(*window.lines(), {{10, 0}});
+        window.keteranganEdit()->setText(QStringLiteral("typed by the user"));
+
+        QStringList offered;
+        pickType(dialogs, QStringLiteral("KBG"), &offered);
+        window.pickJournalType();
+        QVERIFY(dialogs.allDone());
+        QCOMPARE(offered.size(), count(QStringLiteral("ref_jenis_jurnal")));  // every type
+
+        QCOMPARE(window.JenisJurnal, QStringLiteral("KBG"));
+        QVERIFY(window.IdJenisJurnal > 0);
+        QCOMPARE(window.jurnalEdit()->text(), QStringLiteral("KBG : Pembayaran Gaji dan Tunjangan"));
+        QCOMPARE(window.keteranganEdit()->text(), QStringLiteral("Pembayaran gaji dan tunjangan karyawan."));
+        const JournalLineTable &lines = *window.lines();
+        QCOMPARE(lines.rowCount(), 3);
+        QStringList rek, posx;
+        for (int row = 0; row < lines.rowCount(); ++row) {
+            rek << lines.valueAt(row, lines.fieldIndex(QStringLiteral("rek"))).toString();
+            posx << lines.valueAt(row, lines.fieldIndex(QStringLiteral("posx"))).toString();
+            QCOMPARE(lines.valueAt(row, lines.fieldIndex(QStringLiteral("debet"))).toDouble(), 0.0);
+            QCOMPARE(lines.valueAt(row, lines.fieldIndex(QStringLiteral("kdjur"))).toInt(), window.IdJenisJurnal);
+        }
+        QCOMPARE(rek, (QStringList{"6110101", "6110102", "1110101"}));
+        QCOMPARE(posx, (QStringList{"D", "D", "K"}));
+        QCOMPARE(answers.count(), 0);  // the lines were dropped without a question
+
+        // A cancelled picker changes nothing; a type without template lines empties them.
+        dialogs.queue<TFSelectKodeName>([](TFSelectKodeName &picker) { picker.cancelClicked(); });
+        window.pickJournalType();
+        QCOMPARE(window.JenisJurnal, QStringLiteral("KBG"));
+        QCOMPARE(lines.rowCount(), 3);
+        pickType(dialogs, QStringLiteral("CR1"));
+        window.pickJournalType();
+        QCOMPARE(lines.rowCount(), 0);
+    }
+
+    void savesHeaderAndLines()
+    {
+        ScriptedAnswerer answers;
+        ScriptedDialogs dialogs;
+        TFNewJurnalUmum window;
+        window.tanggalEdit()->setDate(QDate(2026, 3, 5));
+        window.tglBuktiEdit()->setDate(QDate(2026, 3, 4));
+        window.keteranganEdit()->setText(QStringLiteral("Setoran kas"));
+        // A line picked from the chart, with a text that holds quotes and placeholders.
+        dialogs.queue<TFPilihAKun>([](TFPilihAKun &picker) {
+            QVERIFY(picker.accounts()->locate(QStringLiteral("kode"), QStringLiteral("1120101")));
+            picker.okClicked();
+        });
+        window.addLine();
+        QCOMPARE(window.lines()->rowCount(), 1);
+        window.lines()->edit();
+        window.lines()->setValue(QStringLiteral("uraian"), QStringLiteral("Bank's \\ :d_ :k_ text"));
+        window.lines()->setValue(QStringLiteral("debet"), 1500.25);
+        window.lines()->post();
+        QVERIFY(window.balanceLabel()->isVisibleTo(&window));
+        fill(*window.lines(), {{0, 1500.25}});
+        QVERIFY(!window.balanceLabel()->isVisibleTo(&window));
+        const QString number = window.buktiEdit()->text();
+
+        window.save();
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().text, QStringLiteral("Data telah disimpan."));
+
+        const QVariantMap header = RowOn(m_db.connection(), QStringLiteral("select * from acc_jurnal"));
+        QCOMPARE(header.value("jenis").toString(), QStringLiteral("JU0"));
+        QCOMPARE(header.value("bukti").toString(), number);
+        QCOMPARE(header.value("tgl_buku").toDate(), QDate(2026, 3, 5));
+        QCOMPARE(header.value("tgl_bukti").toDate(), QDate(2026, 3, 4));
+        QCOMPARE(header.value("det_table").toString(), QString());
+        QCOMPARE(header.value("det_id").toInt(), 0);
+        QCOMPARE(header.value("unit").toString(), QStringLiteral("001"));
+        QCOMPARE(header.value("user").toString(), CurrentUser().userName.left(30));
+        QCOMPARE(header.value("keterangan").toString(), QStringLiteral("Setoran kas"));
+        const QString id = header.value("id").toString();
+        QCOMPARE(count("acc_jurnal_detail where kode_jurnal = " + id), 2);
+        const QVariantMap first =
+            RowOn(m_db.connection(), "select * from acc_jurnal_detail where kode_jurnal = " + id + " order by id");
+        QCOMPARE(first.value("rekening").toString(), QStringLiteral("1120101"));
+        QCOMPARE(first.value("uraian").toString(), QStringLiteral("Bank's \\ :d_ :k_ text"));
+        QCOMPARE(first.value("debet").toDouble(), 1500.25);
+        QCOMPARE(first.value("kredit").toDouble(), 0.0);
+        QCOMPARE(first.value("detail").toInt(), 0);
+
+        // Ready for the next journal: new number, no lines, no type; dates and text kept.
+        QVERIFY(window.buktiEdit()->text() != number);
+        QCOMPARE(window.lines()->rowCount(), 0);
+        QCOMPARE(window.JenisJurnal, QStringLiteral("JU0"));
+        QCOMPARE(window.tanggalEdit()->date(), QDate(2026, 3, 5));
+        QCOMPARE(window.keteranganEdit()->text(), QStringLiteral("Setoran kas"));
+    }
+
+    void aTypeGivesTheKind()
+    {
+        ScriptedAnswerer answers;
+        ScriptedDialogs dialogs;
+        TFNewJurnalUmum window;
+        pickType(dialogs, QStringLiteral("KR1"));
+        window.pickJournalType();
+        window.lines()->first();
+        window.lines()->edit();
+        window.lines()->setValue(QStringLiteral("debet"), 250000.0);
+        window.lines()->post();
+        window.lines()->next();
+        window.lines()->edit();
+        window.lines()->setValue(QStringLiteral("kredit"), 250000.0);
+        window.lines()->post();
+        window.save();
+        QCOMPARE(answers.last().text, QStringLiteral("Data telah disimpan."));
+        QCOMPARE(ValueOn(m_db.connection(), QStringLiteral("select jenis from acc_jurnal")).toString(),
+                 QStringLiteral("KR1"));
+    }
+
+    void aRefusedLineRollsEverythingBack()
+    {
+        ScriptedAnswerer answers;
+        TFNewJurnalUmum window;
+        fill(*window.lines(), {{100, 0}});
+        fill(*window.lines(), {{0, 60}, {0, 40}}, QStringLiteral("9999999"));  // no such account
+        window.lines()->setCurrentRow(1);
+        const QString number = window.buktiEdit()->text();
+
+        window.save();
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().kind, BoxKind::Error);
+        QCOMPARE(answers.last().text, QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 2"));
+        QCOMPARE(count(QStringLiteral("acc_jurnal")), 0);
+        QCOMPARE(count(QStringLiteral("acc_jurnal_detail")), 0);
+        // The window keeps everything, the number and the current line too.
+        QCOMPARE(window.buktiEdit()->text(), number);
+        QCOMPARE(window.lines()->rowCount(), 3);
+        QCOMPARE(window.lines()->currentRow(), 1);
+    }
+
+    void aRefusedHeaderWritesNoLine()
+    {
+        ScriptedAnswerer answers;
+        TFNewJurnalUmum window;
+        fill(*window.lines(), {{100, 0}, {0, 100}});
+        QVERIFY(ExecOn(m_db.connection(),
+                       QStringLiteral("create trigger refuse_jurnal before insert on acc_jurnal "
+                                      "for each row signal sqlstate '45000' set message_text = 'no'")));
+        window.save();
+        QVERIFY(ExecOn(m_db.connection(), QStringLiteral("drop trigger refuse_jurnal")));
+        QCOMPARE(answers.last().text, QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 1"));
+        QCOMPARE(count(QStringLiteral("acc_jurnal_detail")), 0);
+    }
+
+    void screenshot()
+    {
+        ScriptedDialogs dialogs;
+        TFNewJurnalUmum window;
+        pickType(dialogs, QStringLiteral("KBG"));
+        window.pickJournalType();
+        window.lines()->first();
+        window.lines()->edit();
+        window.lines()->setValue(QStringLiteral("debet"), 12500000.0);
+        window.lines()->post();
+        window.resize(820, 520);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString path = QDir::current().filePath(QStringLiteral("jurnal_umum.png"));
+        QVERIFY(window.grab().save(path));
+        qInfo("screenshot: %s", qPrintable(path));
+    }
+
+    // Last: it cuts the program's connection off.
+    void aFailedCommitIsNotReportedAsSaved()
+    {
+        ScriptedAnswerer answers;
+        CommitLostWindow window;
+        window.observer = m_db.connection();
+        fill(*window.lines(), {{100, 0}, {0, 100}});
+        window.save();
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().text, QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 1"));
+        QCOMPARE(count(QStringLiteral("acc_jurnal")), 0);
+        QCOMPARE(window.lines()->rowCount(), 2);
+    }
+};
+
+QTEST_MAIN(TestJournalEntry)
+#include "test_journal_entry.moc"

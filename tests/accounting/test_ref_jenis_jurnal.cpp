@@ -1,0 +1,254 @@
+// Journal types on the database: codes are unique, a deleted type takes its template
+// lines with it, a selection is deleted from its last row and stops at a built-in type,
+// template lines are only written with an account, and the type filter of the entry
+// windows matches codes in any case.
+#include "accounting/journal_entry_window.h"
+#include "accounting/u_ref_jenis_jrnal.h"
+#include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/dialogs/u_pilih_akun.h"
+#include "core/sql_utils.h"
+#include "platform/data/data_set.h"
+#include "platform/data/db_query.h"
+#include "tests/core/db_check.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/shared_connection.h"
+#include "tests/support/test_database.h"
+
+#include <QAbstractItemModel>
+#include <QDir>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestRefJenisJurnal : public QObject
+{
+    Q_OBJECT
+    TestDatabase m_db;
+    SharedConnection m_shared;
+    QTemporaryDir m_home;
+
+    bool exec(const QString &sql) { return ExecOn(m_db.connection(), sql); }
+    int count(const QString &sql) { return ValueOn(m_db.connection(), "select count(*) from " + sql).toInt(); }
+
+    static int rowOf(DataSet &rows, const QString &ref)
+    {
+        for (int row = 0; row < rows.rowCount(); ++row)
+            if (rows.valueAt(row, rows.fieldIndex(QStringLiteral("ref"))).toString() == ref)
+                return row;
+        return -1;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("KALVENDORA_HOME", m_home.path().toUtf8());
+        KV_CREATE_TEST_DATABASE(m_db);
+        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+    }
+    void init()
+    {
+        QVERIFY(exec(QStringLiteral("delete from ref_jenis_jurnal where internal <> 'Y'")));
+        QVERIFY(exec(QStringLiteral("insert into ref_jenis_jurnal (ref, jenis, internal) values "
+                                    "('XA1', 'Uji Satu', 'N'), ('XA2', 'Uji Dua', 'N'), ('kr9', 'Kecil', 'N')")));
+        QVERIFY(exec(QStringLiteral("insert into ref_jenis_jurnal_rek (jenis_jurnal, rek, posisi) "
+                                    "select id, '1110101', 'D' from ref_jenis_jurnal where ref like 'XA%'")));
+    }
+
+    void showsTypesAndTheirLines()
+    {
+        TFRefJenisJurnal window;
+        QCOMPARE(window.windowTitle(), QStringLiteral("Jenis Jurnal"));
+        DataSet &types = *window.types();
+        QCOMPARE(types.rowCount(), count(QStringLiteral("ref_jenis_jurnal")));
+        QCOMPARE(window.typesGrid()->footerText(window.typesGrid()->columnIndex(QStringLiteral("jenis"))),
+                 QStringLiteral("Warna merah tidak dapat dihapus."));
+        // Built-in types are drawn light red.
+        types.setCurrentRow(rowOf(types, QStringLiteral("KBG")));
+        QCOMPARE(window.typesGrid()->rowLook(rowOf(types, QStringLiteral("KBG"))).background, QColor(255, 187, 187));
+        QVERIFY(!window.typesGrid()->rowLook(rowOf(types, QStringLiteral("XA1"))).background.isValid());
+        // The lines follow the current type, with the account's code and name.
+        DataSet &lines = *window.templateLines();
+        QCOMPARE(lines.rowCount(), 3);
+        QCOMPARE(lines.value(QStringLiteral("vkode")).toString(), QStringLiteral("6.1.1.01.01"));
+        QVERIFY(!lines.value(QStringLiteral("rekening")).toString().isEmpty());
+        window.resize(820, 480);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.grab().save(QDir::current().filePath(QStringLiteral("jenis_jurnal.png"))));
+        types.setCurrentRow(rowOf(types, QStringLiteral("CR1")));
+        QCOMPARE(lines.rowCount(), 0);
+    }
+
+    void codesAreUnique()
+    {
+        ScriptedAnswerer answers;
+        TFRefJenisJurnal window;
+        DataSet &types = *window.types();
+        types.setCurrentRow(rowOf(types, QStringLiteral("XA2")));
+        QAbstractItemModel *model = window.typesGrid()->view()->model();
+        const QModelIndex ref =
+            model->index(types.currentRow(), window.typesGrid()->columnIndex(QStringLiteral("ref")));
+        QVERIFY(!model->setData(ref, QStringLiteral("XA1")));  // refused by the database
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().kind, BoxKind::Error);
+        QCOMPARE(count(QStringLiteral("ref_jenis_jurnal where ref = 'XA1'")), 1);
+        // A built-in type may be renamed; only its deletion is refused.
+        types.setCurrentRow(rowOf(types, QStringLiteral("KBP")));
+        const QModelIndex name =
+            model->index(types.currentRow(), window.typesGrid()->columnIndex(QStringLiteral("jenis")));
+        QVERIFY(model->setData(name, QStringLiteral("ATK")));
+        QCOMPARE(ValueOn(m_db.connection(), QStringLiteral("select jenis from ref_jenis_jurnal where ref = 'KBP'"))
+                     .toString(),
+                 QStringLiteral("ATK"));
+    }
+
+    void newTypeRow()
+    {
+        TFRefJenisJurnal window;
+        const int before = count(QStringLiteral("ref_jenis_jurnal"));
+        window.newType();
+        window.newType();  // the waiting row is reused
+        QCOMPARE(count(QStringLiteral("ref_jenis_jurnal")), before + 1);
+        QAbstractItemModel *model = window.typesGrid()->view()->model();
+        const int row = window.types()->currentRow();
+        QVERIFY(model->setData(model->index(row, window.typesGrid()->columnIndex(QStringLiteral("ref"))),
+                               QStringLiteral("XB1")));
+        QVERIFY(model->setData(model->index(row, window.typesGrid()->columnIndex(QStringLiteral("jenis"))),
+                               QStringLiteral("Baru")));
+        QCOMPARE(ValueOn(m_db.connection(),
+                         QStringLiteral("select concat(jenis, internal) from ref_jenis_jurnal where ref = 'XB1'"))
+                     .toString(),
+                 QStringLiteral("BaruN"));
+    }
+
+    void deletesFromTheLastAndStopsAtABuiltIn()
+    {
+        ScriptedAnswerer answers;
+        TFRefJenisJurnal window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        DataSet &types = *window.types();
+        // In grid order (by id): the built-in CR1, then XA1 and XA2, all three selected.
+        const int builtIn = rowOf(types, QStringLiteral("CR1"));
+        const int first = rowOf(types, QStringLiteral("XA1"));
+        const int last = rowOf(types, QStringLiteral("XA2"));
+        QVERIFY(builtIn < first && first < last);
+        window.typesGrid()->setRowSelected(first, true);
+        window.typesGrid()->setRowSelected(builtIn, true);
+        window.typesGrid()->setRowSelected(last, true);
+        window.typesGrid()->view()->setFocus();
+        answers.queueYa();
+        window.deleteSelected();
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().text, QStringLiteral("Hapus jenis jurnal dipilih?"));
+        // Last to first: XA2 and XA1 go, the built-in one stops it and stays.
+        QCOMPARE(count(QStringLiteral("ref_jenis_jurnal where ref in ('XA1', 'XA2')")), 0);
+        QCOMPARE(count(QStringLiteral("ref_jenis_jurnal where ref = 'CR1'")), 1);
+        // Their template lines went with them.
+        QCOMPARE(count(QStringLiteral("ref_jenis_jurnal_rek r where not exists "
+                                      "(select 1 from ref_jenis_jurnal j where j.id = r.jenis_jurnal)")),
+                 0);
+
+        // A built-in type at the end of the selection stops everything before it.
+        const int small = rowOf(types, QStringLiteral("kr9"));
+        const int kbg = rowOf(types, QStringLiteral("KBG"));
+        window.typesGrid()->setRowSelected(small, true);
+        window.typesGrid()->setRowSelected(kbg, true);
+        QVERIFY(kbg < small);
+        answers.queueYa();
+        window.deleteSelected();
+        QCOMPARE(count(QStringLiteral("ref_jenis_jurnal where ref = 'kr9'")), 0);
+        QCOMPARE(count(QStringLiteral("ref_jenis_jurnal where ref = 'KBG'")), 1);
+
+        // "Tidak" deletes nothing.
+        window.typesGrid()->setRowSelected(rowOf(types, QStringLiteral("KBG")), true);
+        answers.queueTidak();
+        const int before = count(QStringLiteral("ref_jenis_jurnal"));
+        window.deleteSelected();
+        QCOMPARE(count(QStringLiteral("ref_jenis_jurnal")), before);
+    }
+
+    void templateLinesNeedAnAccount()
+    {
+        ScriptedAnswerer answers;
+        ScriptedDialogs dialogs;
+        TFRefJenisJurnal window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        DataSet &types = *window.types();
+        types.setCurrentRow(rowOf(types, QStringLiteral("XA1")));
+        const QString id = types.value(QStringLiteral("id")).toString();
+        DataSet &lines = *window.templateLines();
+        QCOMPARE(lines.rowCount(), 1);
+
+        // A cancelled pick adds nothing.
+        dialogs.queue<TFPilihAKun>([](TFPilihAKun &picker) { picker.cancelClicked(); });
+        window.newTemplateLine();
+        QCOMPARE(count("ref_jenis_jurnal_rek where jenis_jurnal = " + id), 1);
+        QCOMPARE(lines.rowCount(), 1);
+
+        // A chosen account is written at once and shown with its code and name.
+        dialogs.queue<TFPilihAKun>([](TFPilihAKun &picker) {
+            QVERIFY(picker.accounts()->locate(QStringLiteral("kode"), QStringLiteral("1120101")));
+            picker.okClicked();
+        });
+        window.newTemplateLine();
+        QCOMPARE(count("ref_jenis_jurnal_rek where rek = '1120101' and posisi = 'D' and jenis_jurnal = " + id), 1);
+        QCOMPARE(lines.rowCount(), 2);
+        QCOMPARE(lines.value(QStringLiteral("vkode")).toString(), QStringLiteral("1.1.2.01.01"));
+
+        // "Posisi" steps between the sides with a double click.
+        const int posisi = window.linesGrid()->columnIndex(QStringLiteral("posisi"));
+        QVERIFY(window.linesGrid()->stepPickList(lines.currentRow(), posisi));
+        QCOMPARE(count("ref_jenis_jurnal_rek where rek = '1120101' and posisi = 'K' and jenis_jurnal = " + id), 1);
+        QCOMPARE(window.linesGrid()->cellText(lines.currentRow(), posisi), QStringLiteral("Kredit"));
+        QVERIFY(window.linesGrid()->stepPickList(lines.currentRow(), posisi));
+        QCOMPARE(count("ref_jenis_jurnal_rek where rek = '1120101' and posisi = 'D' and jenis_jurnal = " + id), 1);
+
+        // The ellipsis changes the account of the line.
+        dialogs.queue<TFPilihAKun>([](TFPilihAKun &picker) {
+            QVERIFY(picker.accounts()->locate(QStringLiteral("kode"), QStringLiteral("1110101")));
+            picker.okClicked();
+        });
+        window.linesGrid()->clickCellButton(lines.currentRow(), window.linesGrid()->columnIndex("vkode"), 0);
+        QCOMPARE(count("ref_jenis_jurnal_rek where rek = '1120101' and jenis_jurnal = " + id), 0);
+        QCOMPARE(count("ref_jenis_jurnal_rek where jenis_jurnal = " + id), 2);
+
+        // Deleting the selected lines asks first.
+        window.linesGrid()->setRowSelected(0, true);
+        window.linesGrid()->view()->setFocus();
+        answers.queueYa();
+        window.deleteSelected();
+        QCOMPARE(answers.last().text, QStringLiteral("Akan menghapus data dipilih?"));
+        QCOMPARE(count("ref_jenis_jurnal_rek where jenis_jurnal = " + id), 1);
+        QCOMPARE(lines.rowCount(), 1);
+        QVERIFY(dialogs.allDone());
+    }
+
+    void filterMatchesCodesInAnyCase_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("KR") << "KR" << QStringList{"KR1", "KR2", "KR3", "kr9"};
+        QTest::newRow("KBG") << "KBG" << QStringList{"KBG"};
+        QTest::newRow("not K") << "-K" << QStringList{"AS1", "AS2", "CR1", "IN1", "IN2", "PJ1", "PJ2", "XA1", "XA2"};
+    }
+    void filterMatchesCodesInAnyCase()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, codes);
+        const SqlCondition query = JenisJurnalPickerQuery(filter);
+        DbQuery rows(RequireKoneksi(), query.text);
+        query.bindTo(rows);
+        rows.open();
+        QStringList found;
+        for (; !rows.eof(); rows.next())
+            found << rows.value(QStringLiteral("ref")).toString();
+        QCOMPARE(found, codes);
+    }
+};
+
+QTEST_MAIN(TestRefJenisJurnal)
+#include "test_ref_jenis_jurnal.moc"

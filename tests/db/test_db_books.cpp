@@ -1,0 +1,253 @@
+// The balances and statements on a generated book (bench/books_generator.sql: two units,
+// a year, every class, contra accounts, accounts that take their class from a group),
+// compared row by row with the same statements computed the plain way
+// (tests/db/books_reference.sql: every line joined to its header, a pass per figure).
+// And the unit and booking date that every journal line carries: right after every kind
+// of write to journals and lines.
+#include "tests/db/db_rows.h"
+#include "tests/support/test_database.h"
+
+#include <QTest>
+
+namespace {
+
+const QString kToken = QStringLiteral("0123456789abcdef0123456789abcdef");
+
+bool isAmount(const QVariant &value)
+{
+    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+}
+
+// Two result sets: same columns, same number of rows, the same values in the same order;
+// amounts to the cent. An empty text when they agree, else where they first differ.
+QString difference(const QStringList &columns, const QList<QVariantMap> &actual, const QStringList &refColumns,
+                   const QList<QVariantMap> &expected)
+{
+    if (columns != refColumns)
+        return QStringLiteral("columns %1 against %2").arg(columns.join(QLatin1Char(',')), refColumns.join(QLatin1Char(',')));
+    if (actual.size() != expected.size())
+        return QStringLiteral("%1 rows against %2").arg(actual.size()).arg(expected.size());
+    for (qsizetype row = 0; row < actual.size(); ++row) {
+        for (const QString &column : columns) {
+            const QVariant a = actual.at(row).value(column);
+            const QVariant e = expected.at(row).value(column);
+            const bool same = (isAmount(a) || isAmount(e)) ? qRound64(a.toDouble() * 100) == qRound64(e.toDouble() * 100)
+                                                           : (a.isNull() == e.isNull() && a.toString() == e.toString());
+            if (!same)
+                return QStringLiteral("row %1 column %2: %3 against %4").arg(row).arg(column, a.toString(), e.toString());
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+class TestDbBooks : public QObject
+{
+    Q_OBJECT
+
+    TestDatabase m_db;
+
+    DbRows rows() { return DbRows(m_db.connection()); }
+
+    // The rows a call gives, or of a table it fills when table is given.
+    QList<QVariantMap> resultOf(const QString &call, const QString &table, QStringList *columns)
+    {
+        DbRows r = rows();
+        QList<QVariantMap> result;
+        if (!r.call(call, &result, columns)) {
+            qWarning("%s: %s", qPrintable(call), qPrintable(r.error()));
+            return {};
+        }
+        if (!table.isEmpty() && !r.call(QStringLiteral("select * from `%1` order by id").arg(table), &result, columns)) {
+            qWarning("%s", qPrintable(r.error()));
+            return {};
+        }
+        return result;
+    }
+
+    // Lines whose unit or booking date is not their journal's.
+    int linesOffTheirJournal()
+    {
+        return rows()
+            .value(QStringLiteral("select count(*) from acc_jurnal_detail d join acc_jurnal j on j.id = d.kode_jurnal "
+                                  "where not (d.unit <=> j.unit and d.tgl_buku <=> j.tgl_buku)"))
+            .toInt();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        KV_CREATE_TEST_DATABASE(m_db);
+        QVERIFY2(m_db.loadScript(QStringLiteral(KV_SOURCE_DIR "/bench/books_generator.sql")), qPrintable(m_db.errorText()));
+        QVERIFY2(m_db.loadScript(QStringLiteral(KV_SOURCE_DIR "/tests/db/books_reference.sql")),
+                 qPrintable(m_db.errorText()));
+        DbRows r = rows();
+        QVERIFY2(r.call(QStringLiteral("CALL bench_generate_books(6000)")), qPrintable(r.error()));
+        // Unit 002 keeps a fiscal year from 1 July, so its balance sheet has profit of an
+        // earlier fiscal year inside the book.
+        QVERIFY2(r.exec(QStringLiteral("insert into sys_option (nama, nilai) values ('002tahunfiskal', '20250701')")),
+                 qPrintable(r.error()));
+        QVERIFY(r.value(QStringLiteral("select count(*) from acc_jurnal_detail")).toInt() > 5000);
+        QCOMPARE(linesOffTheirJournal(), 0);
+    }
+
+    void sameRowsAsThePlainComputation_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("table");
+
+        const QString neraca = kToken + QStringLiteral("_tbl_neraca");
+        const QString labaRugi = kToken + QStringLiteral("_tbl_laba_rugi");
+        struct Period
+        {
+            const char *name;
+            const char *from;
+            const char *to;
+        };
+        const Period periods[] = {
+            {"a quarter", "2025-04-01", "2025-06-30"},
+            {"January to a quarter end", "2025-01-01", "2025-09-30"},
+            {"the whole year", "2025-01-01", "2025-12-31"},
+            {"across the book start", "2024-12-01", "2025-01-31"},
+            {"one day", "2025-07-01", "2025-07-01"},
+            {"across the fiscal year of 002", "2025-05-15", "2025-08-15"},
+        };
+        for (const char *unit : {"001", "002"}) {
+            for (const Period &p : periods) {
+                const QString args = QStringLiteral("'%1', '%2', '%3'").arg(QLatin1String(unit), QLatin1String(p.from),
+                                                                           QLatin1String(p.to));
+                QTest::addRow("trial balance %s, %s", unit, p.name)
+                    << QStringLiteral("CALL %1gen_neraca_saldo(") + args + QStringLiteral(", '')") << QString();
+                QTest::addRow("balance sheet %s, %s", unit, p.name)
+                    << QStringLiteral("CALL %1gen_neraca(") + args + QStringLiteral(", '") + neraca + QStringLiteral("')")
+                    << neraca;
+                QTest::addRow("profit and loss %s, %s", unit, p.name)
+                    << QStringLiteral("CALL %1gen_nrlr(") + args + QStringLiteral(", 'N', '") + labaRugi +
+                           QStringLiteral("')")
+                    << labaRugi;
+                QTest::addRow("balances of every account %s, %s", unit, p.name)
+                    << QStringLiteral("select a.kode, %1get_saldo(a.kode, ") + args +
+                           QStringLiteral(") as saldo from sys_akun a order by a.kode")
+                    << QString();
+                QTest::addRow("profit %s, %s", unit, p.name)
+                    << QStringLiteral("select %1get_saldo_lr_kini(") + args + QStringLiteral(") as laba") << QString();
+            }
+            QTest::addRow("journal list %s, a month", unit)
+                << QStringLiteral("CALL %1gen_jurnal_list('%2', '2025-02-28', '2025-04-01')").replace(QStringLiteral("%2"), QLatin1String(unit))
+                << QString();
+            QTest::addRow("journal list %s, the whole book", unit)
+                << QStringLiteral("CALL %1gen_jurnal_list('%2', '2024-12-31', '2026-01-01')").replace(QStringLiteral("%2"), QLatin1String(unit))
+                << QString();
+            QTest::addRow("balances of codes the chart lacks %s", unit)
+                << QStringLiteral("select %1get_saldo(null, '%2', '2025-01-01', '2025-12-31') as a, "
+                                  "%1get_saldo('0000000', '%2', '2025-01-01', '2025-12-31') as b, "
+                                  "%1get_saldo('9990000', '%2', '2025-01-01', '2025-12-31') as c")
+                       .replace(QStringLiteral("%2"), QLatin1String(unit))
+                << QString();
+        }
+    }
+
+    void sameRowsAsThePlainComputation()
+    {
+        QFETCH(QString, call);
+        QFETCH(QString, table);
+        QStringList columns, refColumns;
+        const QList<QVariantMap> actual = resultOf(QString(call).replace(QStringLiteral("%1"), QString()), table, &columns);
+        const QList<QVariantMap> expected =
+            resultOf(QString(call).replace(QStringLiteral("%1"), QStringLiteral("ref_")), table, &refColumns);
+        QVERIFY2(!expected.isEmpty(), "the plain computation gave no rows");
+        const QString diff = difference(columns, actual, refColumns, expected);
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    }
+
+    // The generated book is not a trivial one: the statements hold amounts.
+    void theBookHasAmountsOnEveryStatement()
+    {
+        DbRows r = rows();
+        QVERIFY(qAbs(r.value(QStringLiteral("select get_saldo_lr_kini('001', '2025-01-01', '2025-12-31')")).toDouble()) > 1);
+        QVERIFY(qAbs(r.value(QStringLiteral("select get_saldo('1000000', '002', '2025-01-01', '2025-12-31')")).toDouble()) > 1);
+        QVERIFY(r.value(QStringLiteral("select count(distinct k.kelas) from acc_jurnal_detail d "
+                                       "join vw_akun_kelas k on k.kode = d.rekening"))
+                    .toInt() == 8);
+    }
+
+    // Every way journals and lines are written keeps each line's unit and booking date
+    // equal to its journal's.
+    void linesCarryTheirJournalsUnitAndDate()
+    {
+        DbRows r = rows();
+        auto journal = [&](const QString &unit, const QString &date) -> qint64 {
+            if (!r.exec(QStringLiteral("insert into acc_jurnal (tgl_buku, tgl_bukti, unit) values (?, ?, ?)"),
+                        {QDate::fromString(date, Qt::ISODate), QDate::fromString(date, Qt::ISODate), unit}))
+                return 0;
+            const qint64 id = r.lastInsertId();
+            for (const char *kode : {"1110101", "4110101"})
+                if (!r.exec(QStringLiteral("insert into acc_jurnal_detail (kode_jurnal, rekening, debet) values (?, ?, 5)"),
+                            {id, QLatin1String(kode)}))
+                    return 0;
+            return id;
+        };
+        auto lineOf = [&](qint64 journalId) {
+            return r.rows(QStringLiteral("select unit, tgl_buku from acc_jurnal_detail where kode_jurnal = ?"), {journalId});
+        };
+        const QVariantList u001Jan{QStringLiteral("001"), QDate(2026, 1, 5)};
+
+        const qint64 a = journal(QStringLiteral("001"), QStringLiteral("2026-01-05"));
+        const qint64 b = journal(QStringLiteral("002"), QStringLiteral("2026-02-07"));
+        QVERIFY2(a > 0 && b > 0, qPrintable(r.error()));
+        QCOMPARE(lineOf(a), (QList<QVariantList>{u001Jan, u001Jan}));
+
+        // A header's new unit and date reach its lines.
+        QVERIFY2(r.exec(QStringLiteral("update acc_jurnal set unit = '002', tgl_buku = '2026-03-09' where id = ?"), {a}),
+                 qPrintable(r.error()));
+        const QVariantList u002Mar{QStringLiteral("002"), QDate(2026, 3, 9)};
+        QCOMPARE(lineOf(a), (QList<QVariantList>{u002Mar, u002Mar}));
+
+        // A line moved to another journal takes that journal's; a line given other values
+        // keeps its journal's.
+        QVERIFY2(r.exec(QStringLiteral("update acc_jurnal_detail set kode_jurnal = ? where kode_jurnal = ? and rekening = "
+                                       "'4110101'"),
+                        {b, a}),
+                 qPrintable(r.error()));
+        QVERIFY2(r.exec(QStringLiteral("update acc_jurnal_detail set unit = 'XYZ', tgl_buku = '1999-01-01' where "
+                                       "kode_jurnal = ?"),
+                        {b}),
+                 qPrintable(r.error()));
+        const QVariantList u002Feb{QStringLiteral("002"), QDate(2026, 2, 7)};
+        QCOMPARE(lineOf(b), (QList<QVariantList>{u002Feb, u002Feb, u002Feb}));
+        QCOMPARE(linesOffTheirJournal(), 0);
+
+        // Two journals swap their ids: the lines go with their headers.
+        QVERIFY2(r.exec(QStringLiteral("select exchange_jurnal_id(?, ?)"), {a, b}), qPrintable(r.error()));
+        QCOMPARE(lineOf(b), (QList<QVariantList>{u002Mar}));
+        QCOMPARE(lineOf(a).size(), 3);
+        QCOMPARE(linesOffTheirJournal(), 0);
+
+        // A deleted journal takes its lines along.
+        QVERIFY2(r.exec(QStringLiteral("delete from acc_jurnal where id = ?"), {a}), qPrintable(r.error()));
+        QCOMPARE(lineOf(a).size(), 0);
+
+        // The journals the database writes for a booking and its payment, and a booking
+        // moved to another day.
+        const int supplier = r.insertSupplier(QStringLiteral("Agen Buku"));
+        QVERIFY2(supplier > 0, qPrintable(r.error()));
+        BookingIds ids;
+        const int customer = r.insertCustomer(QStringLiteral("Pelanggan Buku"), QStringLiteral("1130101"));
+        QVERIFY2(customer > 0, qPrintable(r.error()));
+        BookingRow booking = uniqueBooking(QStringLiteral("Kredit"), supplier, customer,
+                                           {{QStringLiteral("Nina"), QStringLiteral("T-BOOKS"), 700000, 800000, 0}});
+        booking.unit = QStringLiteral("002");
+        QVERIFY2(r.insertBooking(booking, &ids), qPrintable(r.error()));
+        QVERIFY2(r.insertPayment(ids.tickets.first(), 300000, QStringLiteral("1110101")) > 0, qPrintable(r.error()));
+        QVERIFY2(r.exec(QStringLiteral("update trans_issued set tanggal = '2024-06-01' where id = ?"), {ids.booking}),
+                 qPrintable(r.error()));
+        const QList<qint64> sale = r.journalsOf(QStringLiteral("trans_issued"), ids.booking);
+        QCOMPARE(sale.size(), 1);
+        QCOMPARE(lineOf(sale.first()).first(), (QVariantList{QStringLiteral("002"), QDate(2024, 6, 1)}));
+        QCOMPARE(linesOffTheirJournal(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDbBooks)
+#include "test_db_books.moc"

@@ -1,0 +1,482 @@
+// The actions of the issued-ticket list and the payment history of a ticket: which
+// tickets an action takes, the journal question first, paying (values bound, the ticket's
+// paid amount and journal follow), deleting tickets with their booking when it is left
+// empty, editing a passenger without counting payments twice, matching NTC and NTA,
+// moving a booking's date, and adding, correcting and deleting payments. After every
+// action the book still balances.
+#include "ticketing/issued_targets.h"
+#include "ticketing/u_issued_flat.h"
+#include "ticketing/u_issued_riwayat_bayar.h"
+
+#include "core/controls/buttoned_edit.h"
+#include "core/controls/plain_edit.h"
+#include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/dialogs/u_input_date.h"
+#include "core/dialogs/u_input_float.h"
+#include "core/dialogs/u_pilih_opsi.h"
+#include "core/messages.h"
+#include "platform/data/data_set.h"
+#include "platform/login/user_control.h"
+#include "platform/widgets/number_edit.h"
+#include "session/session_state.h"
+#include "tests/db/db_rows.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/shared_connection.h"
+#include "tests/support/test_database.h"
+#include "ticketing/u_add_pax.h"
+
+#include <QDateEdit>
+#include <QDir>
+#include <QListWidget>
+#include <QTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(TargetRule)
+
+namespace {
+
+QString ThisMonth(int day)
+{
+    const QDate today = QDate::currentDate();
+    return QDate(today.year(), today.month(), day).toString(Qt::ISODate);
+}
+
+}  // namespace
+
+class TestIssuedActions : public QObject
+{
+    Q_OBJECT
+
+    TestDatabase m_db;
+    SharedConnection m_shared;
+    std::unique_ptr<UserControl> m_users;
+    int m_supplierId = 0;
+    int m_customerId = 0;
+    int m_unitCounter = 0;
+
+    DbRows rows() { return DbRows(m_db.connection()); }
+
+    void freshUnit() { CurrentUnit().kode = QStringLiteral("A%1").arg(++m_unitCounter, 2, 10, QLatin1Char('0')); }
+
+    BookingIds book(const QList<TicketRow> &tickets, const QString &paymentType = QStringLiteral("Kredit"))
+    {
+        DbRows db = rows();
+        BookingRow booking = uniqueBooking(paymentType, m_supplierId, m_customerId, tickets);
+        booking.unit = CurrentUnit().kode;
+        booking.tanggal = ThisMonth(10);
+        BookingIds ids;
+        if (!db.insertBooking(booking, &ids))
+            qWarning("booking not inserted: %s", qPrintable(db.error()));
+        return ids;
+    }
+
+    double value(const QString &sql, const QVariantList &values = {}) { return rows().value(sql, values).toDouble(); }
+
+    // Every journal of the book balances, and so does the book as a whole.
+    void verifyBookBalances()
+    {
+        QCOMPARE(value(QStringLiteral("select count(*) from (select kode_jurnal from acc_jurnal_detail group by "
+                                      "kode_jurnal having round(sum(debet) - sum(kredit), 2) <> 0) x")),
+                 0.0);
+        QCOMPARE(value(QStringLiteral("select round(sum(debet) - sum(kredit), 2) from acc_jurnal_detail")), 0.0);
+    }
+
+    // Answers the payment dialog with the amount and the account.
+    static void payWith(ScriptedDialogs &dialogs, double amount, const QString &account = QStringLiteral("1110103"))
+    {
+        dialogs.queue<TPInputFloat>([amount, account](TPInputFloat &d) {
+            d.setAccount(account, QStringLiteral("Kas"));
+            d.payEdit()->setValue(amount);
+            d.okClicked();
+        });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        KV_CREATE_TEST_DATABASE(m_db);
+        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        DbRows db = rows();
+        m_supplierId = db.insertSupplier(QStringLiteral("Agen Aksi"));
+        m_customerId = db.insertCustomer(QStringLiteral("PT Aksi"), QStringLiteral("1130101"));
+        QVERIFY2(m_supplierId > 0 && m_customerId > 0, qPrintable(db.error()));
+        m_users = std::make_unique<UserControl>(m_shared.connection(), UserControlSettings{});
+        SetApplicationUserControl(m_users.get());
+        m_users->currentUser().userId = 7;
+        m_users->currentUser().userLogin = QStringLiteral("kasir1");
+        m_users->currentUser().userName = QStringLiteral("Kasir O'Neil \\ Satu");
+    }
+
+    void cleanupTestCase()
+    {
+        SetApplicationUserControl(nullptr);
+        m_users.reset();
+    }
+
+    void targets_data()
+    {
+        QTest::addColumn<TargetRule>("rule");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QList<int>>("marked");
+        QTest::addColumn<int>("outcome");  // ActionTargets::Outcome
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<bool>("move");
+        using O = ActionTargets::Outcome;
+        QTest::newRow("current only, none")
+            << TargetRule::CurrentOnly << 2 << QList<int>{} << int(O::Rows) << QList<int>{2} << false;
+        QTest::newRow("current only, the current marked")
+            << TargetRule::CurrentOnly << 2 << QList<int>{2} << int(O::Refused) << QList<int>{} << false;
+        QTest::newRow("one ticket, none")
+            << TargetRule::OneTicket << 1 << QList<int>{} << int(O::Rows) << QList<int>{1} << false;
+        QTest::newRow("one ticket, another marked")
+            << TargetRule::OneTicket << 1 << QList<int>{4} << int(O::Rows) << QList<int>{4} << true;
+        QTest::newRow("one ticket, two marked")
+            << TargetRule::OneTicket << 1 << QList<int>{4, 0} << int(O::TooMany) << QList<int>{} << false;
+        QTest::newRow("marked, none") << TargetRule::Marked << 1 << QList<int>{} << int(O::Refused) << QList<int>{}
+                                      << false;
+        QTest::newRow("marked, in marking order")
+            << TargetRule::Marked << 1 << QList<int>{3, 0, 2} << int(O::Rows) << QList<int>{3, 0, 2} << false;
+        QTest::newRow("current or marked, none")
+            << TargetRule::CurrentOrMarked << 0 << QList<int>{} << int(O::Rows) << QList<int>{0} << false;
+        QTest::newRow("current or marked, some")
+            << TargetRule::CurrentOrMarked << 0 << QList<int>{1, 2} << int(O::Rows) << QList<int>{1, 2} << false;
+        QTest::newRow("empty list") << TargetRule::CurrentOrMarked << -1 << QList<int>{} << int(O::Refused)
+                                    << QList<int>{} << false;
+    }
+    void targets()
+    {
+        QFETCH(TargetRule, rule);
+        QFETCH(int, current);
+        QFETCH(QList<int>, marked);
+        QFETCH(int, outcome);
+        QFETCH(QList<int>, rows);
+        QFETCH(bool, move);
+        const ActionTargets found = ResolveTargets(rule, current, marked);
+        QCOMPARE(int(found.outcome), outcome);
+        QCOMPARE(found.rows, rows);
+        QCOMPARE(found.moveToRow, move);
+    }
+
+    void journalQuestionComesFirst()
+    {
+        freshUnit();
+        TFIssuedFlat list;  // empty
+        ScriptedAnswerer boxes;
+        boxes.queueTidak();
+        list.bayarAction()->trigger();
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, KonfirmasiJurnalText());
+        boxes.queueYa();
+        list.deleteAction()->trigger();  // an empty list ends silently after the question
+        QCOMPARE(boxes.count(), 2);
+    }
+
+    void bayar()
+    {
+        freshUnit();
+        const BookingIds ids = book({{QStringLiteral("Ani"), QStringLiteral("T-1"), 1400000, 1500000, 0},
+                                     {QStringLiteral("Budi"), QStringLiteral("T-2"), 100, 110, 110}});
+        TFIssuedFlat list;
+        ScriptedAnswerer boxes;
+        ScriptedDialogs dialogs;
+        QVERIFY(list.rows()->locate(QStringLiteral("id_tiket"), ids.tickets.at(0)));
+        const int row = list.rows()->currentRow();
+
+        list.grid()->setRowSelected(row, true);  // marked, even though it is the current row
+        boxes.queueYa();
+        list.bayarClicked();
+        QCOMPARE(boxes.last().text, QStringLiteral("Pilih satu baris tiket saja."));
+        list.grid()->clearSelection();
+
+        // The dialog proposes what remains; the payment goes in with the values as typed.
+        dialogs.queue<TPInputFloat>([](TPInputFloat &d) {
+            QCOMPARE(d.payEdit()->value(), 1500000.0);
+            QCOMPARE(d.amountEdit(3)->value(), 1500000.0);
+            d.setAccount(QStringLiteral("1110103"), QStringLiteral("Kas"));
+            d.payEdit()->setValue(500000);
+            d.okClicked();
+        });
+        boxes.queueYa();
+        list.bayarClicked();
+        QVERIFY(dialogs.allDone());
+        const QList<QVariantList> payment =
+            rows().rows(QStringLiteral(
+                            "select paid, akun_bayar, user_id, tanggal from trans_issued_bayar where id_tiket = ?"),
+                        {ids.tickets.at(0)});
+        QCOMPARE(payment.size(), 1);
+        QCOMPARE(payment.first().at(0).toDouble(), 500000.0);
+        QCOMPARE(payment.first().at(1).toString(), QStringLiteral("1110103"));
+        QCOMPARE(payment.first().at(2).toString(), QStringLiteral("Kasir O'Neil \\ Satu"));
+        QCOMPARE(list.rows()->value(QStringLiteral("id_tiket")).toInt(), ids.tickets.at(0));  // kept current
+        QCOMPARE(list.rows()->value(QStringLiteral("paid")).toDouble(), 500000.0);
+        QCOMPARE(list.rows()->value(QStringLiteral("sisa")).toDouble(), 1000000.0);
+        QCOMPARE(rows()
+                     .journalsOf(QStringLiteral("trans_issued_bayar"),
+                                 rows()
+                                     .value(QStringLiteral("select id from trans_issued_bayar where id_tiket = ?"),
+                                            {ids.tickets.at(0)})
+                                     .toInt())
+                     .size(),
+                 1);
+        verifyBookBalances();
+
+        // The second ticket is paid in full already.
+        QVERIFY(list.rows()->locate(QStringLiteral("id_tiket"), ids.tickets.at(1)));
+        boxes.queueYa();
+        list.bayarClicked();
+        QCOMPARE(boxes.last().text, QStringLiteral("Tiket ini sudah lunas."));
+
+        // A payment the database refuses (no account in the chart) is rolled back and warned.
+        QVERIFY(list.rows()->locate(QStringLiteral("id_tiket"), ids.tickets.at(0)));
+        payWith(dialogs, 100, QStringLiteral("9999999"));
+        boxes.queueYa();
+        list.bayarClicked();
+        QCOMPARE(boxes.last().kind, BoxKind::Peringatan);
+        QVERIFY(boxes.last().text.startsWith(QStringLiteral("Pembayaran gagal. COba lagi...")));
+        QCOMPARE(value(QStringLiteral("select count(*) from trans_issued_bayar where id_tiket = ?"),
+                       {ids.tickets.at(0)}),
+                 1.0);
+        verifyBookBalances();
+    }
+
+    void deleteTickets()
+    {
+        freshUnit();
+        const BookingIds two = book({{QStringLiteral("Cici"), QStringLiteral("T-3"), 100, 110, 0},
+                                     {QStringLiteral("Dedi"), QStringLiteral("T-4"), 100, 110, 0}});
+        const BookingIds one = book({{QStringLiteral("Euis"), QStringLiteral("T-5"), 200, 220, 0}});
+        QVERIFY(rows().insertPayment(two.tickets.at(0), 50, QStringLiteral("1110103"), ThisMonth(11)) > 0);
+        TFIssuedFlat list;
+        ScriptedAnswerer boxes;
+
+        boxes.queueYa();
+        list.deleteClicked();
+        QCOMPARE(boxes.last().text, QStringLiteral("Beri centang tiket yang akan dihapus."));
+
+        QVERIFY(list.rows()->locate(QStringLiteral("id_tiket"), two.tickets.at(0)));
+        list.grid()->setRowSelected(list.rows()->currentRow(), true);
+        QVERIFY(list.rows()->locate(QStringLiteral("id_tiket"), one.tickets.at(0)));
+        list.grid()->setRowSelected(list.rows()->currentRow(), true);
+        boxes.queueYa();
+        boxes.queueTidak();
+        list.deleteClicked();
+        QCOMPARE(boxes.last().text, QStringLiteral("Hapus data yang dipilih?"));
+        QCOMPARE(list.rows()->rowCount(), 3);
+
+        boxes.queueYa();
+        boxes.queueYa();
+        list.deleteClicked();
+        QCOMPARE(list.rows()->rowCount(), 1);
+        QCOMPARE(list.grid()->selectedCount(), 0);
+        QCOMPARE(value(QStringLiteral("select count(*) from trans_issued where id = ?"), {two.booking}), 1.0);
+        QCOMPARE(value(QStringLiteral("select count(*) from trans_issued where id = ?"), {one.booking}), 0.0);
+        QCOMPARE(value(QStringLiteral("select count(*) from trans_issued_bayar where id_tiket = ?"),
+                       {two.tickets.at(0)}),
+                 0.0);
+        QCOMPARE(rows().journalsOf(QStringLiteral("trans_issued"), one.booking).size(), 0);
+        verifyBookBalances();
+    }
+
+    // The stored paid amount already holds the payments: an edit does not add them again.
+    void editKeepsPaymentsCountedOnce()
+    {
+        freshUnit();
+        const BookingIds ids = book({{QStringLiteral("Fani"), QStringLiteral("T-6"), 1000000, 1500000, 0}});
+        QVERIFY(rows().insertPayment(ids.tickets.at(0), 500000, QStringLiteral("1110103"), ThisMonth(11)) > 0);
+        TFIssuedFlat list;
+        ScriptedAnswerer boxes;
+        ScriptedDialogs dialogs;
+        dialogs.queue<TFaddPax>([](TFaddPax &d) {
+            QCOMPARE(d.paidEdit()->value(), 500000.0);
+            d.nameEdit()->setText(QStringLiteral("Fani Lestari"));
+            d.saveClicked();
+        });
+        list.editClicked();
+        QVERIFY(dialogs.allDone());
+        QCOMPARE(list.rows()->value(QStringLiteral("pass_name")).toString(), QStringLiteral("Fani Lestari"));
+        QCOMPARE(list.rows()->value(QStringLiteral("paid")).toDouble(), 500000.0);
+        QCOMPARE(list.rows()->value(QStringLiteral("sisa")).toDouble(), 1000000.0);
+        verifyBookBalances();
+
+        list.grid()->setRowSelected(0, true);
+        list.editClicked();
+        QCOMPARE(boxes.last().text, QStringLiteral("Pilih satu baris saja untuk diedit."));
+    }
+
+    void ntcNtaMatching()
+    {
+        freshUnit();
+        const BookingIds ids = book({{QStringLiteral("Gani"), QStringLiteral("T-7"), 100, 150, 0},
+                                     {QStringLiteral("Hana"), QStringLiteral("T-8"), 200, 250, 0},
+                                     {QStringLiteral("Iwan"), QStringLiteral("T-9"), 300, 350, 0}});
+        TFIssuedFlat list;
+        ScriptedAnswerer boxes;
+        ScriptedDialogs dialogs;
+
+        // None marked: only the current ticket; NTA follows NTC.
+        QVERIFY(list.rows()->locate(QStringLiteral("id_tiket"), ids.tickets.at(1)));
+        dialogs.queue<TFPilihOpsi>([](TFPilihOpsi &d) {
+            QCOMPARE(d.list()->currentRow(), 0);
+            d.okClicked();
+        });
+        boxes.queueYa();
+        list.ntcNtaClicked();
+        const QString fares = QStringLiteral("select nta, ntc from trans_issued_detail where id = ?");
+        QCOMPARE(rows().rows(fares, {ids.tickets.at(1)}).first(), QVariantList({250.0, 250.0}));
+        QCOMPARE(rows().rows(fares, {ids.tickets.at(0)}).first(), QVariantList({100.0, 150.0}));
+
+        // All three marked: NTC follows NTA; the sale lines follow the fares.
+        for (int row = 0; row < 3; ++row)
+            list.grid()->setRowSelected(row, true);
+        dialogs.queue<TFPilihOpsi>([](TFPilihOpsi &d) {
+            d.list()->setCurrentRow(1);
+            d.okClicked();
+        });
+        boxes.queueYa();
+        list.ntcNtaClicked();
+        QCOMPARE(rows().rows(fares, {ids.tickets.at(0)}).first(), QVariantList({100.0, 100.0}));
+        QCOMPARE(rows().rows(fares, {ids.tickets.at(2)}).first(), QVariantList({300.0, 300.0}));
+        QCOMPARE(value(QStringLiteral("select sum(d.kredit) from acc_jurnal_detail d join acc_jurnal j on j.id = "
+                                      "d.kode_jurnal where j.det_table = 'trans_issued' and j.det_id = ? and "
+                                      "d.rekening = '4110101'"),
+                       {ids.booking}),
+                 650.0);
+        verifyBookBalances();
+    }
+
+    void ubahTanggal()
+    {
+        freshUnit();
+        const BookingIds first = book({{QStringLiteral("Joni"), QStringLiteral("T-10"), 100, 110, 0}});
+        const BookingIds second = book({{QStringLiteral("Kiki"), QStringLiteral("T-11"), 100, 110, 0}});
+        TFIssuedFlat list;
+        ScriptedAnswerer boxes;
+        ScriptedDialogs dialogs;
+        list.grid()->setRowSelected(0, true);
+        list.grid()->setRowSelected(1, true);
+        boxes.queueYa();
+        list.ubahTanggalClicked();
+        QCOMPARE(boxes.last().kind, BoxKind::Error);
+        QCOMPARE(boxes.last().text, QStringLiteral("Pilih satu tiket saja."));
+
+        // One marked row that is not current: the action takes the marked one.
+        list.grid()->clearSelection();
+        QVERIFY(list.rows()->locate(QStringLiteral("id_tiket"), first.tickets.at(0)));
+        const int secondRow = list.rows()->currentRow() == 0 ? 1 : 0;
+        list.grid()->setRowSelected(secondRow, true);
+        const QDate moved = QDate::currentDate().addDays(-40);
+        dialogs.queue<TFInputDate>([moved](TFInputDate &d) {
+            d.dateEdit()->setDate(moved);
+            d.saveClicked();
+        });
+        boxes.queueYa();
+        list.ubahTanggalClicked();
+        QVERIFY(dialogs.allDone());
+        QCOMPARE(
+            rows().value(QStringLiteral("select tanggal from trans_issued where id = ?"), {second.booking}).toDate(),
+            moved);
+        QCOMPARE(
+            rows().value(QStringLiteral("select tanggal from trans_issued where id = ?"), {first.booking}).toDate(),
+            QDate::fromString(ThisMonth(10), Qt::ISODate));
+        const QList<qint64> journals = rows().journalsOf(QStringLiteral("trans_issued"), second.booking);
+        QCOMPARE(journals.size(), 1);
+        QCOMPARE(
+            rows().value(QStringLiteral("select tgl_buku from acc_jurnal where id = ?"), {journals.first()}).toDate(),
+            moved);
+        QCOMPARE(list.rows()->rowCount(), 1);  // it left the month
+        verifyBookBalances();
+    }
+
+    void paymentHistory()
+    {
+        freshUnit();
+        const BookingIds ids = book({{QStringLiteral("Lina"), QStringLiteral("T-12"), 1400000, 1500000, 0}});
+        const qint64 ticket = ids.tickets.at(0);
+        QVERIFY(rows().insertPayment(int(ticket), 1000000, QStringLiteral("1110103"), ThisMonth(11)) > 0);
+        ScriptedAnswerer boxes;
+        ScriptedDialogs dialogs;
+
+        TFRiwayatBayar history(ticket);
+        history.refresh();
+        QCOMPARE(history.nameEdit()->text(), QStringLiteral("Lina"));
+        QCOMPARE(history.receivableEdit()->value(), 500000.0);
+        QCOMPARE(history.payments()->rowCount(), 1);
+        QCOMPARE(history.grid()->footerSum(2), 1000000.0);
+        QVERIFY(!history.changed());
+
+        // A correction may take at most what is owed once the payment is taken out.
+        dialogs.queue<TPInputFloat>([](TPInputFloat &d) {
+            d.payEdit()->setValue(1500000.01);
+            d.okClicked();  // refused: above the limit of 1,500,000
+            QVERIFY(d.isVisible());
+            d.payEdit()->setValue(1200000);
+            d.okClicked();
+        });
+        boxes.queueYa();
+        history.editClicked();
+        QVERIFY(dialogs.allDone());
+        QVERIFY(history.changed());
+        QCOMPARE(history.paidEdit()->value(), 1200000.0);
+        QCOMPARE(value(QStringLiteral("select paid from trans_issued_detail where id = ?"), {ticket}), 1200000.0);
+        verifyBookBalances();
+
+        payWith(dialogs, 300000);
+        boxes.queueYa();
+        history.bayarClicked();
+        QCOMPARE(history.payments()->rowCount(), 2);
+        QCOMPARE(history.receivableEdit()->value(), 0.0);
+        boxes.queueYa();
+        history.bayarClicked();
+        QCOMPARE(boxes.last().text, QStringLiteral("Tiket ini sudah lunas."));
+
+        history.payments()->first();
+        boxes.queueYa();
+        history.hapusClicked();
+        QCOMPARE(history.payments()->rowCount(), 1);
+        QCOMPARE(value(QStringLiteral("select paid from trans_issued_detail where id = ?"), {ticket}), 300000.0);
+        QCOMPARE(value(QStringLiteral("select count(*) from acc_jurnal where det_table = 'trans_issued_bayar'")),
+                 value(QStringLiteral("select count(*) from trans_issued_bayar")));
+        verifyBookBalances();
+
+        history.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&history));
+        const QString dir = QDir::current().absoluteFilePath(QStringLiteral("screenshots"));
+        QDir().mkpath(dir);
+        QVERIFY(history.grab().save(dir + QStringLiteral("/riwayat_bayar.png")));
+        history.hide();
+
+        // No ticket (an empty list): empty boxes, nothing to pay.
+        TFRiwayatBayar none(0);
+        none.refresh();
+        QVERIFY(none.nameEdit()->text().isEmpty());
+        QVERIFY(none.payments()->isEmpty());
+        boxes.queueYa();
+        none.bayarClicked();
+        QCOMPARE(boxes.last().text, QStringLiteral("Tiket ini sudah lunas."));
+        QVERIFY(!none.changed());
+    }
+
+    void historyFromTheListReloadsOnlyAfterAChange()
+    {
+        freshUnit();
+        const BookingIds ids = book({{QStringLiteral("Mira"), QStringLiteral("T-13"), 100, 200, 0}});
+        TFIssuedFlat list;
+        ScriptedAnswerer boxes;
+        ScriptedDialogs dialogs;
+        dialogs.queue<TFRiwayatBayar>([&](TFRiwayatBayar &d) {
+            QCOMPARE(d.ticketId(), qint64(ids.tickets.at(0)));
+            payWith(dialogs, 50);
+            boxes.queueYa();
+            d.bayarClicked();
+            d.cancelClicked();
+        });
+        list.riwayatClicked();
+        QVERIFY(dialogs.allDone());
+        QCOMPARE(list.rows()->value(QStringLiteral("paid")).toDouble(), 50.0);
+    }
+};
+
+QTEST_MAIN(TestIssuedActions)
+#include "test_issued_actions.moc"

@@ -1,0 +1,125 @@
+#include "ticketing/ticket_payments.h"
+
+#include "core/dialogs/u_input_float.h"
+#include "core/messages.h"
+#include "core/sql_utils.h"
+#include "core/text_utils.h"
+#include "platform/data/error_text.h"
+#include "platform/login/user_control.h"
+
+#include <QLoggingCategory>
+
+#include <cmath>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcPayments, "kv.ticketing.payments")
+
+qint64 Cents(double amount)
+{
+    return std::llround(amount * 100.0);
+}
+
+// The account code column is seven characters; the user column 30.
+constexpr int AccountCodeSize = 7;
+constexpr int UserSize = 30;
+
+}  // namespace
+
+double TicketBalance::remaining() const
+{
+    return double(Cents(ntc) - Cents(paid)) / 100.0;
+}
+
+TicketBalance ReadTicketBalance(qint64 ticketId)
+{
+    DbQuery q(RequireKoneksi(), QStringLiteral("select ntc, paid from vw_issued_flat where id_tiket = :id"));
+    q.bind(QStringLiteral("id"), ticketId);
+    q.open();
+    TicketBalance balance;
+    if (!q.eof()) {
+        balance.found = true;
+        balance.ntc = q.value(0).toDouble();
+        balance.paid = q.value(1).toDouble();
+    }
+    return balance;
+}
+
+bool TicketPaidInFull(double ntc, double paid)
+{
+    return Cents(paid) - Cents(ntc) >= 0;
+}
+
+void InsertTicketPayment(const QDate &date, qint64 ticketId, double amount, const QString &accountCode,
+                         const QString &userName)
+{
+    DbQuery insert(RequireKoneksi(),
+                   QStringLiteral("insert into trans_issued_bayar (tanggal, id_tiket, paid, akun_bayar, user_id) "
+                                  "values (:tanggal, :tiket, :paid, :akun, :user)"));
+    insert.bind(QStringLiteral("tanggal"), date);
+    insert.bind(QStringLiteral("tiket"), ticketId);
+    insert.bind(QStringLiteral("paid"), amount);
+    insert.bind(QStringLiteral("akun"), CutText(accountCode, AccountCodeSize));
+    insert.bind(QStringLiteral("user"), CutText(userName, UserSize));
+    insert.execute();
+}
+
+void UpdateTicketPayment(qint64 paymentId, const QDate &date, double amount, const QString &accountCode)
+{
+    DbQuery update(RequireKoneksi(),
+                   QStringLiteral("update trans_issued_bayar set tanggal = :tanggal, paid = :paid, "
+                                  "akun_bayar = :akun where id = :id"));
+    update.bind(QStringLiteral("tanggal"), date);
+    update.bind(QStringLiteral("paid"), amount);
+    update.bind(QStringLiteral("akun"), CutText(accountCode, AccountCodeSize));
+    update.bind(QStringLiteral("id"), paymentId);
+    update.execute();
+}
+
+void DeleteTicketPayment(qint64 paymentId)
+{
+    DbQuery remove(RequireKoneksi(), QStringLiteral("delete from trans_issued_bayar where id = :id"));
+    remove.bind(QStringLiteral("id"), paymentId);
+    remove.execute();
+}
+
+int PayTicket(qint64 ticketId, double ntc, double paid, const QString &failText, QWidget *parent)
+{
+    TPInputFloat::Bayar bayar;
+    bayar.caption = QStringLiteral("Pembayaran Tiket");
+    bayar.caption1 = QStringLiteral("Jumlah (NTC)");
+    bayar.caption2 = QStringLiteral("Terbayar");
+    bayar.caption3 = QStringLiteral("Sisa");
+    bayar.captionPay = QStringLiteral("Akan dibayar");
+    bayar.amount1 = ntc;
+    bayar.amount2 = paid;
+    bayar.amount3 = double(Cents(ntc) - Cents(paid)) / 100.0;
+    bayar.pay = bayar.amount3;
+    bayar.editable = true;
+    double amount = 0;
+    QDateTime date;
+    QString account;
+    if (!InputBayar(bayar, amount, date, account, parent))
+        return 0;
+    // The dialog refuses both already; the books must never get a payment without them.
+    if (Cents(amount) <= 0) {
+        ShowPeringatan(QStringLiteral("Jumlah tidak boleh nol/minus!"));
+        return 0;
+    }
+    if (IsBlank(account)) {
+        ShowPeringatan(QStringLiteral("Rekening Bayar Ke belum dipilih."));
+        return 0;
+    }
+
+    BeginTrans();
+    try {
+        InsertTicketPayment(date.date(), ticketId, amount, account, CurrentUser().userName);
+    } catch (const std::exception &error) {
+        RollbackTrans();
+        const QString reason = UserErrorText(error);
+        qCWarning(lcPayments) << "payment not saved:" << reason;
+        ShowPeringatan(failText + u'\r' + reason);
+        return -1;
+    }
+    return CommitTrans() ? 1 : -1;
+}

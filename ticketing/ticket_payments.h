@@ -1,0 +1,42 @@
+#pragma once
+// Payments of issued tickets after issue (trans_issued_bayar), shared by the ticket list
+// and the payment history. The database adds a payment to the ticket's paid amount and
+// writes its journal as the row goes in, moves both when the row changes and takes them
+// back when it goes, so the windows only write the payment row and read again.
+//
+// Every value reaches the server as a bound parameter; an amount of zero or below and a
+// payment without a pay-to account are refused before anything is written.
+
+#include <QDate>
+#include <QString>
+
+class QWidget;
+
+// What the list knows of a ticket's money (vw_issued_flat).
+struct TicketBalance
+{
+    bool found = false;
+    double ntc = 0;
+    double paid = 0;
+    double remaining() const;  // ntc - paid, in whole cents
+};
+
+// The ticket's NTC and paid amount; not found (and zeros) for an unknown id.
+TicketBalance ReadTicketBalance(qint64 ticketId);
+
+// True when nothing remains to be paid (paid - ntc >= 0, in whole cents).
+bool TicketPaidInFull(double ntc, double paid);
+
+// A new payment of the ticket: asks the amount, date and pay-to account in the payment
+// dialog ("Pembayaran Tiket": "Jumlah (NTC)", "Terbayar", "Sisa", "Akan dibayar" proposed
+// at what remains) and writes it in a transaction of its own, under the user's display
+// name. Returns 1 when the payment is committed, 0 when the dialog was cancelled, -1
+// when writing failed: the work is rolled back and failText is shown as a warning, with
+// the server's reason on the next line.
+int PayTicket(qint64 ticketId, double ntc, double paid, const QString &failText, QWidget *parent = nullptr);
+
+// The payment row written with bound values (inside the caller's transaction, or on its own).
+void InsertTicketPayment(const QDate &date, qint64 ticketId, double amount, const QString &accountCode,
+                         const QString &userName);
+void UpdateTicketPayment(qint64 paymentId, const QDate &date, double amount, const QString &accountCode);
+void DeleteTicketPayment(qint64 paymentId);

@@ -1,0 +1,219 @@
+// The actions of the issued-ticket list that change tickets: pay, edit a passenger,
+// delete, match NTC and NTA, change a booking's date, and the payment history. Each
+// picks its tickets by a rule over the current and the marked rows (issued_targets.h),
+// sends its own statements with bound values and reloads the list.
+#include "ticketing/u_issued_flat.h"
+
+#include "core/busy_cursor.h"
+#include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/dialogs/u_input_date.h"
+#include "core/dialogs/u_pilih_opsi.h"
+#include "core/jurnal.h"
+#include "core/messages.h"
+#include "core/pax.h"
+#include "core/sql_utils.h"
+#include "core/text_utils.h"
+#include "platform/data/data_set.h"
+#include "platform/data/transaction.h"
+#include "ticketing/issued_targets.h"
+#include "ticketing/ticket_payments.h"
+#include "ticketing/u_add_pax.h"
+#include "ticketing/u_issued_riwayat_bayar.h"
+
+#include <QScopeGuard>
+
+#include <algorithm>
+
+QList<int> TFIssuedFlat::markedRows() const
+{
+    QList<int> marked;
+    for (const Bookmark &mark : grid()->selectedBookmarks()) {
+        const int row = rows()->rowOf(mark);
+        if (row >= 0)
+            marked.append(row);
+    }
+    return marked;
+}
+
+ActionTargets TFIssuedFlat::targets(TargetRule rule)
+{
+    ActionTargets found = ResolveTargets(rule, rows()->currentRow(), markedRows());
+    if (found.outcome == ActionTargets::Outcome::TooMany)
+        ShowError(TooManyTicketsText());
+    if (found.moveToRow)
+        rows()->setCurrentRow(found.rows.first());
+    return found;
+}
+
+QVariant TFIssuedFlat::rowValue(int row, const QString &field) const
+{
+    return rows()->valueAt(row, rows()->requireField(field));
+}
+
+void TFIssuedFlat::bayarClicked()
+{
+    if (KonfirmasiJurnal() == mrTidak || rows()->isEmpty())
+        return;
+    const ActionTargets found = ResolveTargets(TargetRule::CurrentOnly, rows()->currentRow(), markedRows());
+    if (!found.ok()) {
+        ShowInformasi(QStringLiteral("Pilih satu baris tiket saja."));
+        return;
+    }
+    const int row = found.rows.first();
+    const double ntc = rowValue(row, QStringLiteral("ntc")).toDouble();
+    const double paid = rowValue(row, QStringLiteral("paid")).toDouble();
+    if (TicketPaidInFull(ntc, paid)) {
+        ShowInformasi(QStringLiteral("Tiket ini sudah lunas."));
+        return;
+    }
+    if (PayTicket(rowValue(row, QStringLiteral("id_tiket")).toLongLong(), ntc, paid,
+                  QStringLiteral("Pembayaran gagal. COba lagi..."), this)
+        == 1)
+        RefreshList();
+}
+
+void TFIssuedFlat::deleteClicked()
+{
+    if (KonfirmasiJurnal() == mrTidak || rows()->isEmpty())
+        return;
+    const ActionTargets found = ResolveTargets(TargetRule::Marked, rows()->currentRow(), markedRows());
+    if (!found.ok()) {
+        ShowInformasi(QStringLiteral("Beri centang tiket yang akan dihapus."));
+        return;
+    }
+    if (ShowKonfirmasi(QStringLiteral("Hapus data yang dipilih?")) == mrTidak)
+        return;
+    struct Ticket
+    {
+        qint64 id;
+        qint64 booking;
+    };
+    QList<Ticket> tickets;
+    for (int row : found.rows)
+        tickets.append(
+            {rowValue(row, QStringLiteral("id_tiket")).toLongLong(), rowValue(row, QStringLiteral("id")).toLongLong()});
+    // Each ticket goes with its booking when it was the booking's last, in a transaction
+    // of its own: a failure stops here, and the tickets deleted before it stay deleted.
+    // The database takes the ticket's payments and sale lines along.
+    auto reload = qScopeGuard([this] {
+        grid()->clearSelection();
+        refresh();
+    });
+    for (const Ticket &ticket : tickets) {
+        TransactionGuard guard(RequireKoneksi().transactions());
+        DbQuery ticketDelete(RequireKoneksi(), QStringLiteral("delete from trans_issued_detail where id = :id"));
+        ticketDelete.bind(QStringLiteral("id"), ticket.id);
+        ticketDelete.execute();
+        DbQuery bookingDelete(RequireKoneksi(),
+                              QStringLiteral("delete from trans_issued where id = :booking and not exists "
+                                             "(select 1 from trans_issued_detail d where d.issue_id = :booking)"));
+        bookingDelete.bind(QStringLiteral("booking"), ticket.booking);
+        bookingDelete.execute();
+        QString failure;
+        if (!guard.commit(&failure)) {
+            ShowError(failure);
+            return;
+        }
+    }
+}
+
+void TFIssuedFlat::editClicked()
+{
+    if (rows()->isEmpty())
+        return;
+    if (!markedRows().isEmpty()) {
+        ShowInformasi(QStringLiteral("Pilih satu baris saja untuk diedit."));
+        return;
+    }
+    const int row = rows()->currentRow();
+    const qint64 ticketId = rowValue(row, QStringLiteral("id_tiket")).toLongLong();
+    if (JurnalExists(QStringLiteral("trans_issued_detail"), QString(), ticketId)) {
+        ShowInformasi(QStringLiteral("Tiket ini sudah terjurnal, tak dapat diedit lagi."));
+        return;
+    }
+    TPax pax;
+    ClearPax(pax);
+    pax.salutation = rowValue(row, QStringLiteral("pass_salutation")).toString();
+    pax.name = rowValue(row, QStringLiteral("pass_name")).toString();
+    pax.age = quint8(std::clamp(rowValue(row, QStringLiteral("age")).toInt(), 0, 255));
+    pax.sex = rowValue(row, QStringLiteral("sex")).toString();
+    pax.no_tiket = rowValue(row, QStringLiteral("no_tiket")).toString();
+    pax.nta = rowValue(row, QStringLiteral("nta")).toDouble();
+    pax.ntc = rowValue(row, QStringLiteral("ntc")).toDouble();
+    // The ticket's stored paid amount, later payments included, exactly as the database
+    // keeps it: writing it back counts no payment twice.
+    pax.paid = rowValue(row, QStringLiteral("paid")).toDouble();
+    if (!EditPax(pax, true, this))
+        return;
+    auto reload = qScopeGuard([this] { RefreshList(); });
+    DbQuery update(RequireKoneksi(),
+                   QStringLiteral("update trans_issued_detail set pass_salutation = :salut, "
+                                  "pass_name = :nama, sex = :jk, age = :usia, no_tiket = :notiket, "
+                                  "nta = :na, ntc = :nc, paid = :bayar where id = :rowid"));
+    update.bind(QStringLiteral("salut"), CutText(pax.salutation, 10));
+    update.bind(QStringLiteral("nama"), CutText(pax.name, 75));
+    update.bind(QStringLiteral("jk"), CutText(pax.sex, 20));
+    update.bind(QStringLiteral("usia"), int(pax.age));
+    update.bind(QStringLiteral("notiket"), CutText(pax.no_tiket, 30));
+    update.bind(QStringLiteral("na"), pax.nta);
+    update.bind(QStringLiteral("nc"), pax.ntc);
+    update.bind(QStringLiteral("bayar"), pax.paid);
+    update.bind(QStringLiteral("rowid"), ticketId);
+    update.execute();
+}
+
+void TFIssuedFlat::ntcNtaClicked()
+{
+    if (KonfirmasiJurnal() == mrTidak || rows()->isEmpty())
+        return;
+    const int option = PilihOpsi(QStringLiteral("Samakan NTC/NTA"),
+                                 {QStringLiteral("NTA Mengikuti NTC."), QStringLiteral("NTC Mengikuti NTA.")}, 0, this);
+    if (option < 0)
+        return;
+    const ActionTargets found = ResolveTargets(TargetRule::CurrentOrMarked, rows()->currentRow(), markedRows());
+    if (!found.ok())
+        return;
+    BusyCursor busy;
+    auto reload = qScopeGuard([this] { RefreshList(); });
+    // One transaction: the fares of every ticket chosen change together, and the database
+    // writes their sale lines anew.
+    TransactionGuard guard(RequireKoneksi().transactions());
+    const QString sql = option == 0 ? QStringLiteral("update trans_issued_detail set nta = ntc where id = :id")
+                                    : QStringLiteral("update trans_issued_detail set ntc = nta where id = :id");
+    for (int row : found.rows) {
+        DbQuery update(RequireKoneksi(), sql);
+        update.bind(QStringLiteral("id"), rowValue(row, QStringLiteral("id_tiket")).toLongLong());
+        update.execute();
+    }
+    QString failure;
+    if (!guard.commit(&failure))
+        ShowError(failure);
+}
+
+void TFIssuedFlat::ubahTanggalClicked()
+{
+    if (KonfirmasiJurnal() == mrTidak || rows()->isEmpty())
+        return;
+    const ActionTargets found = targets(TargetRule::OneTicket);
+    if (!found.ok())
+        return;
+    const int row = found.rows.first();
+    QDate date = rowValue(row, QStringLiteral("tanggal")).toDate();
+    if (!InputDate(date, QStringLiteral("Tanggal"), this))
+        return;
+    DbQuery update(RequireKoneksi(), QStringLiteral("update trans_issued set tanggal = :tanggal where id = :id"));
+    update.bind(QStringLiteral("tanggal"), date);
+    update.bind(QStringLiteral("id"), rowValue(row, QStringLiteral("id")).toLongLong());
+    update.execute();
+    RefreshList();
+}
+
+void TFIssuedFlat::riwayatClicked()
+{
+    const ActionTargets found = targets(TargetRule::OneTicket);
+    if (found.outcome == ActionTargets::Outcome::TooMany)
+        return;
+    const qint64 ticketId = found.ok() ? rowValue(found.rows.first(), QStringLiteral("id_tiket")).toLongLong() : 0;
+    if (ShowRiwayatBayar(ticketId, this))
+        RefreshList();
+}

@@ -1,0 +1,265 @@
+#include "ticketing/u_issued_riwayat_bayar.h"
+
+#include "core/controls/plain_edit.h"
+#include "core/dialogs/u_input_float.h"
+#include "core/messages.h"
+#include "core/number_format.h"
+#include "core/sql_utils.h"
+#include "core/text_utils.h"
+#include "platform/data/data_set.h"
+#include "platform/data/error_text.h"
+#include "core/controls/u_dbgrideh_dac_helper.h"
+#include "platform/widgets/action_boundary.h"
+#include "platform/widgets/number_edit.h"
+#include "ticketing/ticket_payments.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcHistory, "kv.ticketing.payments")
+
+qint64 Cents(double amount)
+{
+    return std::llround(amount * 100.0);
+}
+
+NumberEdit *NewAmountBox(QWidget *parent)
+{
+    auto *edit = new NumberEdit(parent);
+    edit->setEnabled(false);
+    edit->setDisplayFormatter(FormatMoney);
+    edit->setAlignment(Qt::AlignRight);
+    return edit;
+}
+
+QLineEdit *NewTextBox(QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setReadOnly(true);
+    return edit;
+}
+
+}  // namespace
+
+TFRiwayatBayar::TFRiwayatBayar(qint64 ticketId, QWidget *parent)
+    : TagDialog(parent)
+{
+    setObjectName(QStringLiteral("FRiwayatBayar"));
+    setWindowTitle(QStringLiteral("Riwayat Pembayaran"));
+
+    auto *header = new QWidget(this);
+    Edit1 = new TEdit(header);
+    Edit1->setReadOnly(true);
+    Edit1->DataID = ticketId;
+    eKodeBooking = NewTextBox(header);
+    eNoTiket = NewTextBox(header);
+    eNTC = NewAmountBox(header);
+    eTerbayar = NewAmountBox(header);
+    ePiutang = NewAmountBox(header);
+    auto *fields = new QGridLayout(header);
+    fields->setContentsMargins(0, 0, 0, 0);
+    const QList<QPair<QString, QWidget *>> left = {{QStringLiteral("Nama"), Edit1},
+                                                   {QStringLiteral("Kode Booking"), eKodeBooking},
+                                                   {QStringLiteral("No. Tiket"), eNoTiket}};
+    const QList<QPair<QString, QWidget *>> right = {{QStringLiteral("NTC"), eNTC},
+                                                    {QStringLiteral("Terbayar"), eTerbayar},
+                                                    {QStringLiteral("Piutang"), ePiutang}};
+    for (int row = 0; row < 3; ++row) {
+        for (int side = 0; side < 2; ++side) {
+            const auto &[caption, field] = side == 0 ? left.at(row) : right.at(row);
+            auto *label = new QLabel(caption, header);
+            label->setBuddy(field);
+            fields->addWidget(label, row, side * 2);
+            fields->addWidget(field, row, side * 2 + 1);
+        }
+    }
+    fields->setColumnStretch(1, 1);
+
+    QRBayar = new DataSet(this);
+    QRBayar->setQuery(RequireKoneksi(),
+                      QStringLiteral("select *, format_akun_name(akun_bayar) as rek_bayar "
+                                     "from trans_issued_bayar where id_tiket = :idtiket "
+                                     "order by tanggal asc, id asc"));
+    QRBayar->bind(QStringLiteral("idtiket"), ticketId);
+    QRBayar->setKeyFields({QStringLiteral("id")});
+    // The program's grid, for its money format; the payments keep their own order.
+    auto *grid = new TDBGridEh(this);
+    grid->setSortsDataSet(false);
+    grid->setSortMarkersEnabled(false);
+    GDeposit = grid;
+    GDeposit->setObjectName(QStringLiteral("GDeposit"));
+    GDeposit->setSearchPanelEnabled(false);
+    GDeposit->addColumn({.field = QStringLiteral("tanggal"),
+                         .title = QStringLiteral("Tanggal"),
+                         .format = ColumnFormat::Date,
+                         .width = 90});
+    GDeposit->addColumn({.field = QStringLiteral("rek_bayar"), .title = QStringLiteral("Dibayar Ke"), .width = 220});
+    GDeposit->addColumn({.field = QStringLiteral("paid"),
+                         .title = QStringLiteral("Jumlah"),
+                         .format = ColumnFormat::Money,
+                         .width = 120,
+                         .footer = FooterKind::Sum});
+    GDeposit->addColumn({.field = QStringLiteral("user_id"), .title = QStringLiteral("User"), .width = 100});
+    GDeposit->setDataSet(QRBayar);
+
+    auto action = [this](const QString &caption, const QKeySequence &key, void (TFRiwayatBayar::*handler)()) {
+        auto *a = new QAction(caption, this);
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, this, [this, handler] { RunAction([this, handler] { (this->*handler)(); }); });
+        return a;
+    };
+    m_bayarAction = action(QStringLiteral("Bayar..."), QKeySequence(Qt::Key_F6), &TFRiwayatBayar::bayarClicked);
+    m_editAction = action(QStringLiteral("Edit..."), QKeySequence(Qt::Key_F2), &TFRiwayatBayar::editClicked);
+    m_hapusAction =
+        action(QStringLiteral("Hapus"), QKeySequence(Qt::CTRL | Qt::Key_Delete), &TFRiwayatBayar::hapusClicked);
+    m_refreshAction = action(QStringLiteral("Refresh"), QKeySequence(Qt::Key_F5), &TFRiwayatBayar::refresh);
+    auto *menu = new QMenu(this);
+    menu->addAction(m_bayarAction);
+    menu->addSeparator();
+    menu->addAction(m_editAction);
+    menu->addAction(m_hapusAction);
+    menu->addSeparator();
+    menu->addAction(m_refreshAction);
+    GDeposit->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(GDeposit->view(), &QWidget::customContextMenuRequested, menu,
+            [this, menu](const QPoint &at) { menu->popup(GDeposit->view()->viewport()->mapToGlobal(at)); });
+
+    auto *bayarButton = new QPushButton(QStringLiteral("Bayar..."), this);
+    connect(bayarButton, &QPushButton::clicked, m_bayarAction, &QAction::trigger);
+    auto *refreshButton = new QPushButton(QStringLiteral("Refresh"), this);
+    connect(refreshButton, &QPushButton::clicked, m_refreshAction, &QAction::trigger);
+    auto *closeButton = new QPushButton(QStringLiteral("Batal"), this);
+    connect(closeButton, &QPushButton::clicked, this, &TFRiwayatBayar::cancelClicked);
+
+    auto *body = new QWidget(this);
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->addWidget(header);
+    bodyLayout->addWidget(GDeposit, 1);
+    layOut({body}, {bayarButton, refreshButton}, {closeButton});
+    resize(620, 360);
+}
+
+qint64 TFRiwayatBayar::ticketId() const
+{
+    return Edit1->DataID;
+}
+
+void TFRiwayatBayar::refresh()
+{
+    DbQuery ticket(RequireKoneksi(),
+                   QStringLiteral("select pass_name, kode_booking, no_tiket, ntc, paid from "
+                                  "vw_issued_flat where id_tiket = :id"));
+    ticket.bind(QStringLiteral("id"), ticketId());
+    ticket.open();
+    if (!ticket.eof()) {
+        Edit1->setText(ticket.value(0).toString());
+        eKodeBooking->setText(ticket.value(1).toString());
+        eNoTiket->setText(ticket.value(2).toString());
+        const double ntc = ticket.value(3).toDouble();
+        const double paid = ticket.value(4).toDouble();
+        eNTC->setValue(ntc);
+        eTerbayar->setValue(paid);
+        TicketBalance balance;
+        balance.ntc = ntc;
+        balance.paid = paid;
+        ePiutang->setValue(balance.remaining());
+    }
+    ticket.close();
+    const Bookmark current = QRBayar->isActive() ? QRBayar->bookmark() : Bookmark{};
+    if (QRBayar->isActive())
+        QRBayar->refresh();
+    else
+        QRBayar->open();
+    if (!current.isNull())
+        QRBayar->gotoBookmark(current);
+}
+
+void TFRiwayatBayar::bayarClicked()
+{
+    if (KonfirmasiJurnal() == mrTidak)
+        return;
+    const TicketBalance balance = ReadTicketBalance(ticketId());
+    if (Cents(balance.remaining()) <= 0) {
+        ShowInformasi(QStringLiteral("Tiket ini sudah lunas."));
+        return;
+    }
+    if (PayTicket(ticketId(), balance.ntc, balance.paid, QStringLiteral("Pembayaran gagal. Coba lagi..."), this) == 1) {
+        m_changed = true;
+        refresh();
+    }
+}
+
+void TFRiwayatBayar::editClicked()
+{
+    if (QRBayar->isEmpty())
+        return;
+    if (KonfirmasiJurnal() == mrTidak)
+        return;
+    const qint64 paymentId = QRBayar->value(QStringLiteral("id")).toLongLong();
+    QString account = QRBayar->value(QStringLiteral("akun_bayar")).toString();
+    const QString accountText = QRBayar->value(QStringLiteral("rek_bayar")).toString();
+    double amount = QRBayar->value(QStringLiteral("paid")).toDouble();
+    QDateTime date(QRBayar->value(QStringLiteral("tanggal")).toDate(), QTime(0, 0));
+    const TicketBalance balance = ReadTicketBalance(ticketId());
+    const double limit = balance.remaining() + amount;  // what is owed once this payment is taken out
+    if (!EditBayar(QStringLiteral("Pembayaran Tiket"), QStringLiteral("Jumlah"), amount, limit, date, account,
+                   accountText, this))
+        return;
+    if (Cents(amount) <= 0 || IsBlank(account)) {
+        ShowPeringatan(QStringLiteral("Edit data pembayaran gagal. Coba lagi..."));
+        return;
+    }
+    BeginTrans();
+    try {
+        UpdateTicketPayment(paymentId, date.date(), amount, account);
+    } catch (const std::exception &error) {
+        RollbackTrans();
+        const QString reason = UserErrorText(error);
+        qCWarning(lcHistory) << "payment not corrected:" << reason;
+        ShowPeringatan(QStringLiteral("Edit data pembayaran gagal. Coba lagi...") + u'\r' + reason);
+        return;
+    }
+    if (!CommitTrans())
+        return;
+    m_changed = true;
+    refresh();
+}
+
+void TFRiwayatBayar::hapusClicked()
+{
+    if (QRBayar->isEmpty())
+        return;
+    if (KonfirmasiJurnal() == mrTidak)
+        return;
+    try {
+        DeleteTicketPayment(QRBayar->value(QStringLiteral("id")).toLongLong());
+    } catch (const std::exception &error) {
+        const QString reason = UserErrorText(error);
+        qCWarning(lcHistory) << "payment not deleted:" << reason;
+        ShowPeringatan(QStringLiteral("Penghapusan pembayaran gagal...") + u'\r' + reason);
+        return;
+    }
+    m_changed = true;
+    refresh();
+}
+
+bool ShowRiwayatBayar(qint64 ticketId, QWidget *parent)
+{
+    TFRiwayatBayar dialog(ticketId, parent);
+    dialog.refresh();
+    ExecModal(dialog);
+    return dialog.changed();
+}

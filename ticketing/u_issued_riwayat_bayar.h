@@ -1,0 +1,63 @@
+#pragma once
+// TFRiwayatBayar (window name "FRiwayatBayar", caption "Riwayat Pembayaran"): the
+// payments of one ticket after issue, with its NTC, what is paid so far and the
+// receivable left. "Bayar..." (F6) adds a payment, "Edit..." (F2) corrects the current
+// one (at most what is still owed once it is taken out), "Hapus" (Ctrl+Del) deletes it;
+// each asks the journal question first, since the database writes the payment journals.
+// The dialog reports whether any payment changed, so that the list reloads only then.
+
+#include "platform/widgets/modal_dialog.h"
+
+class DataGrid;
+class DataSet;
+class NumberEdit;
+class QAction;
+class QLineEdit;
+class QPushButton;
+class TEdit;
+
+class TFRiwayatBayar : public TagDialog
+{
+    Q_OBJECT
+public:
+    explicit TFRiwayatBayar(qint64 ticketId, QWidget *parent = nullptr);
+
+    void refresh();
+    void bayarClicked();
+    void editClicked();
+    void hapusClicked();
+
+    bool changed() const { return m_changed; }
+    qint64 ticketId() const;
+
+    TEdit *nameEdit() const { return Edit1; }
+    QLineEdit *bookingCodeEdit() const { return eKodeBooking; }
+    QLineEdit *ticketNumberEdit() const { return eNoTiket; }
+    NumberEdit *ntcEdit() const { return eNTC; }
+    NumberEdit *paidEdit() const { return eTerbayar; }
+    NumberEdit *receivableEdit() const { return ePiutang; }
+    DataGrid *grid() const { return GDeposit; }
+    DataSet *payments() const { return QRBayar; }
+    QAction *bayarAction() const { return m_bayarAction; }
+    QAction *editAction() const { return m_editAction; }
+    QAction *hapusAction() const { return m_hapusAction; }
+    QAction *refreshAction() const { return m_refreshAction; }
+
+private:
+    TEdit *Edit1 = nullptr;
+    QLineEdit *eKodeBooking = nullptr;
+    QLineEdit *eNoTiket = nullptr;
+    NumberEdit *eNTC = nullptr;
+    NumberEdit *eTerbayar = nullptr;
+    NumberEdit *ePiutang = nullptr;
+    DataSet *QRBayar = nullptr;
+    DataGrid *GDeposit = nullptr;
+    QAction *m_bayarAction = nullptr;
+    QAction *m_editAction = nullptr;
+    QAction *m_hapusAction = nullptr;
+    QAction *m_refreshAction = nullptr;
+    bool m_changed = false;
+};
+
+// Shows the payments of the ticket; true when any payment was added, corrected or deleted.
+bool ShowRiwayatBayar(qint64 ticketId, QWidget *parent = nullptr);
