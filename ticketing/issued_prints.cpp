@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -45,24 +46,30 @@ IssuedPrintSelection PrintSelectionOf(const DataGrid &grid)
     selection.hasRows = true;
     if (rows->currentRow() >= 0)
         selection.current = RowRefAt(*rows, rows->currentRow());
-    QList<int> marked;
+    // In the order the grid shows them (grouping may differ from the dataset's order);
+    // rows of a folded group after the others.
+    QList<QPair<int, int>> marked;  // place in the grid, dataset row
     for (const Bookmark &bookmark : grid.selectedBookmarks())
-        if (const int row = rows->rowOf(bookmark); row >= 0)
-            marked << row;
+        if (const int row = rows->rowOf(bookmark); row >= 0) {
+            const int shown = grid.shownRowOf(row);
+            marked.append({shown >= 0 ? shown : std::numeric_limits<int>::max(), row});
+        }
     std::sort(marked.begin(), marked.end());
-    for (int row : std::as_const(marked))
+    for (const auto &[shown, row] : std::as_const(marked))
         selection.marked << RowRefAt(*rows, row);
     return selection;
 }
 
-QList<qint64> ShownTicketIds(const DataSet &rows)
+QList<qint64> ShownTicketIds(const DataGrid &grid)
 {
     QList<qint64> ids;
-    if (!rows.isActive())
+    const DataSet *rows = grid.dataSet();
+    if (!rows || !rows->isActive())
         return ids;
-    const int field = rows.requireField(QStringLiteral("id_tiket"));
-    for (int row = 0; row < rows.rowCount(); ++row)
-        ids << rows.valueAt(row, field).toLongLong();
+    const int field = rows->requireField(QStringLiteral("id_tiket"));
+    for (int shown = 0; shown < grid.shownRowCount(); ++shown)
+        if (const int row = grid.dataRowOf(shown); row >= 0)
+            ids << rows->valueAt(row, field).toLongLong();
     return ids;
 }
 

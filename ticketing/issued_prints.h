@@ -26,7 +26,6 @@
 #include <QTime>
 
 class DataGrid;
-class DataSet;
 class QWidget;
 
 // One row of the list: the ticket and its booking.
@@ -47,8 +46,10 @@ struct IssuedPrintSelection
 // What a grid over the list's rows (fields id_tiket and id) shows: its current row and
 // its marked rows, in the order the grid shows them.
 IssuedPrintSelection PrintSelectionOf(const DataGrid &grid);
-// The ticket ids of the rows a dataset shows (through its filters), in their order.
-QList<qint64> ShownTicketIds(const DataSet &rows);
+// The ticket ids of the rows the grid shows, in its order: what the search panel and the
+// filter row let through, grouped as the grid groups them (a folded group's rows are not
+// shown).
+QList<qint64> ShownTicketIds(const DataGrid &grid);
 
 // The row a single-ticket print is for: the one marked row, or else the current row.
 IssuedRowRef PrintTargetRow(const IssuedPrintSelection &selection);

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -127,18 +128,25 @@ void TFShowIssuedJurnal::buildWidgets()
 void TFShowIssuedJurnal::loadBooking(qint64 bookingId)
 {
     m_bookingId = bookingId;
-    m_qGL->close();
-    m_qGL->bind(QStringLiteral("idissued"), bookingId);
-    m_qGL->open();
-    m_qGL->first();
+    {
+        // Closing and opening move the list; its lines are read once, at the end.
+        const QScopedValueRollback<bool> loading(m_loading, true);
+        m_qGL->close();
+        m_qGL->bind(QStringLiteral("idissued"), bookingId);
+        m_qGL->open();
+        m_qGL->first();
+    }
     followJournal();
 }
 
 // The lines grid follows the current journal (none: no lines).
 void TFShowIssuedJurnal::followJournal()
 {
-    const qint64 journal =
-        m_qGL->isActive() && m_qGL->currentRow() >= 0 ? m_qGL->value(QStringLiteral("id")).toLongLong() : 0;
+    if (m_loading)
+        return;
+    const bool onJournal = m_qGL->isActive() && !m_qGL->isEmpty() && m_qGL->currentRow() >= 0
+                        && m_qGL->fieldIndex(QStringLiteral("id")) >= 0;
+    const qint64 journal = onJournal ? m_qGL->value(QStringLiteral("id")).toLongLong() : 0;
     if (m_QD->isActive() && m_linesJournal == journal)
         return;
     const BusyCursor busy;

@@ -46,6 +46,7 @@ private:
 
     qint64 m_bookingId = 0;
     qint64 m_linesJournal = -1;  // the journal whose lines QD holds; -1: none read
+    bool m_loading = false;      // loadBooking is re-reading the list
     DataSet *m_qGL = nullptr;
     DataSet *m_QD = nullptr;
     TDBGridEh *m_gGL = nullptr;

@@ -183,6 +183,8 @@ private slots:
             rows.post();
         }
         DataGrid grid;
+        grid.addColumn({.field = QStringLiteral("id_tiket"), .title = QStringLiteral("Tiket")});
+        grid.addColumn({.field = QStringLiteral("id"), .title = QStringLiteral("Booking")});
         grid.setDataSet(&rows);
         grid.setRowCheckBoxes(true);
         grid.setMultiSelect(true);
@@ -201,10 +203,26 @@ private slots:
         QCOMPARE(selection.marked.at(0).bookingId, 2);
         QCOMPARE(selection.marked.at(1).ticketId, 11);
 
-        QCOMPARE(ShownTicketIds(rows), (QList<qint64>{14, 13, 12, 11}));
-        rows.setFilter([](const DataRow &row) { return row.value(QStringLiteral("id")).toInt() == 1; });
-        rows.setFiltered(true);
-        QCOMPARE(ShownTicketIds(rows), (QList<qint64>{12, 11}));
+        QCOMPARE(ShownTicketIds(grid), (QList<qint64>{14, 13, 12, 11}));
+        grid.setSearchPanelEnabled(true);
+        grid.openSearchPanel(QStringLiteral("1"));  // bookings 1 and tickets 11..14 all match "1"
+        QCOMPARE(ShownTicketIds(grid), (QList<qint64>{14, 13, 12, 11}));
+        grid.setFilterRowVisible(true);
+        grid.setFilterText(1, QStringLiteral("1"));  // booking 1 only
+        QCOMPARE(ShownTicketIds(grid), (QList<qint64>{12, 11}));
+        grid.setFilterRowVisible(false);
+        grid.closeSearchPanel();
+        QCOMPARE(ShownTicketIds(grid), (QList<qint64>{14, 13, 12, 11}));
+        grid.setRowSelected(1, true);  // 13 again: the filter took its mark away
+
+        // Grouped by booking, the grid shows booking 1 first: its order is the one printed.
+        grid.setGroupColumns({QStringLiteral("id")});
+        grid.setGrouping(true);
+        QCOMPARE(ShownTicketIds(grid), (QList<qint64>{12, 11, 13, 14}));
+        selection = PrintSelectionOf(grid);
+        QCOMPARE(selection.marked.size(), 2);
+        QCOMPARE(selection.marked.at(0).ticketId, 11);
+        QCOMPARE(selection.marked.at(1).ticketId, 13);
     }
 
     // ---------------------------------------------------------------- on the database

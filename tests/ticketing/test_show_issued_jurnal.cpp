@@ -161,14 +161,14 @@ private slots:
         dialogs.queue<TFDetailJurnal>([&answers](TFDetailJurnal &detail) {
             detail.toggleEdit();
             detail.keteranganEdit()->setText(QStringLiteral("Cancel tiket T-2 (koreksi)"));
-            for (int i = 0; i < 3; ++i)
-                answers.queueYa();  // whatever the journal view asks before it saves
+            answers.queueYa();  // the journal question before the save
             detail.save();
             QVERIFY(detail.savedOnce());
             detail.cancelClicked();
         });
         window.detailClicked();
         QVERIFY(dialogs.allDone());
+        QCOMPARE(answers.last().text, QStringLiteral("Data jurnal diupdate."));
         QCOMPARE(window.qGL()->value(QStringLiteral("id")).toLongLong(), m_cancel);
         QCOMPARE(window.qGL()->value(QStringLiteral("keterangan")).toString(),
                  QStringLiteral("Cancel tiket T-2 (koreksi)"));
