@@ -6,6 +6,7 @@
 #include "ticketing/issued_prints.h"
 
 #include "app/report_datasets.h"
+#include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/dialogs/u_pilih_opsi.h"
 #include "core/main_frame.h"
 #include "core/report_formats.h"
@@ -22,7 +23,9 @@
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
 #include "ticketing/u_batch_print_tiket.h"
+#include "ticketing/u_issued_flat.h"
 #include "ticketing/u_print_sampul_tiket.h"
+#include "ticketing/u_show_issued_jurnal.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,9 +34,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QMenu>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 #include <memory>
 
@@ -534,6 +540,108 @@ private slots:
         QCOMPARE(numbersTaken(QStringLiteral("BAT")), before);
         BatchPrintTiket({});
         QCOMPARE(answers.count(), 2);
+    }
+
+    // The list offers the four with their keys, on the tool bar and in the pop-up menu in
+    // their places, and hands them what it shows: the current booking's journals, the one
+    // marked ticket (made current), the rows its search lets through.
+    void theListOffersThem()
+    {
+        const QString unit = CurrentUnit().kode;
+        CurrentUnit().kode = QStringLiteral("L01");
+        const auto restoreUnit = qScopeGuard([unit] { CurrentUnit().kode = unit; });
+        DbRows db(m_db.connection());
+        const int supplier = value(QStringLiteral("select min(id) from ref_agen_supplier")).toInt();
+        const QString thisMonth = QDate::currentDate().toString(QStringLiteral("yyyy-MM-10"));
+        BookingIds p;
+        BookingIds q;
+        for (auto [ids, names] : {std::pair{&p, QStringList{"Eka Putri", "Fajar Nugroho"}},
+                                  std::pair{&q, QStringList{"Gita Savitri"}}}) {
+            QList<TicketRow> tickets;
+            for (const QString &name : names)
+                tickets << TicketRow{name, QStringLiteral("T-L-") + name.left(3), 100000, 120000, 120000};
+            BookingRow booking = uniqueBooking(QStringLiteral("Cash"), supplier, 0, tickets);
+            booking.unit = QStringLiteral("L01");
+            booking.tanggal = thisMonth;
+            booking.departureId = 9001;
+            booking.arrivalId = 9003;
+            QVERIFY2(db.insertBooking(booking, ids), qPrintable(db.error()));
+        }
+        QVERIFY(db.exec(QStringLiteral("update trans_issued set keterangan = 'Rombongan' where id = ?"), {q.booking}));
+
+        TFIssuedFlat list;
+        QCOMPARE(list.rows()->rowCount(), 3);
+        const auto texts = [](const QList<QAction *> &actions) {
+            QStringList shown;
+            for (QAction *action : actions)
+                shown << (action->isSeparator() ? QStringLiteral("|") : action->text());
+            return shown.join(u',');
+        };
+        QCOMPARE(texts(list.toolBar()->actions()),
+                 QStringLiteral("Close,|,Add,Edit,Delete,|,Cek Jurnal,|,Refresh,Filter,Group,|,"
+                                "Print Invoice,Batch Print,Print Sampul Tiket"));
+        QVERIFY(texts(list.popupMenu()->actions())
+                    .contains(QStringLiteral("Ubah Tanggal...,|,Cek Jurnal,|,Bayar...")));
+        QVERIFY(texts(list.popupMenu()->actions())
+                    .endsWith(QStringLiteral("Samakan NTC dengan NTA,|,Print Invoice,Print Sampul Tiket,Refresh,|,Delete")));
+        const QList<QPair<QAction *, QKeySequence>> keys = {
+            {list.jurnalAction(), QKeySequence(Qt::Key_F8)},
+            {list.printInvoiceAction(), QKeySequence(Qt::CTRL | Qt::Key_P)},
+            {list.batchPrintAction(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
+            {list.printSampulAction(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_P)}};
+        for (const auto &[action, key] : keys) {
+            QCOMPARE(action->shortcut(), key);
+            QVERIFY(action->isEnabled());
+        }
+
+        // Cek Jurnal: the current row's booking, under its code, flight, route and remark.
+        ScriptedAnswerer answers;
+        ScriptedDialogs dialogs;
+        QVERIFY(list.rows()->locate(QStringLiteral("id_tiket"), q.tickets.at(0)));
+        QString caption;
+        QStringList kinds;
+        dialogs.queue<TFShowIssuedJurnal>([&](TFShowIssuedJurnal &shown) {
+            caption = shown.windowTitle();
+            for (int row = 0; row < shown.qGL()->rowCount(); ++row)
+                kinds << shown.qGL()->valueAt(row, shown.qGL()->fieldIndex(QStringLiteral("jenis"))).toString();
+            shown.closeAction()->trigger();
+        });
+        list.jurnalAction()->trigger();
+        QVERIFY(dialogs.allDone());
+        QCOMPARE(caption, list.rows()->value(QStringLiteral("kode_booking")).toString()
+                              + QStringLiteral("/GA404/Soekarno-Hatta \u00bb Hasanuddin/Rombongan"));
+        QCOMPARE(kinds, QStringList{QStringLiteral("KJO")});
+
+        // Print Invoice with one marked ticket that is not the current one: the invoice is
+        // for the marked ticket, which becomes current.
+        QVERIFY(list.rows()->locate(QStringLiteral("id_tiket"), p.tickets.at(0)));
+        QVERIFY(list.rows()->locate(QStringLiteral("id_tiket"), q.tickets.at(0)));
+        list.grid()->setRowSelected(list.rows()->currentRow(), true);
+        QVERIFY(list.rows()->locate(QStringLiteral("id_tiket"), p.tickets.at(0)));
+        QStringList invoice;
+        dialogs.queue<TFPilihOpsi>(option(0));
+        dialogs.queue<TFPilihOpsi>(option(1));
+        dialogs.queue<ReportPreview>(preview(&invoice));
+        list.printInvoiceAction()->trigger();
+        QVERIFY(dialogs.allDone());
+        QCOMPARE(answers.count(), 0);
+        QVERIFY(invoice.join(u'\n').contains(QStringLiteral("Gita Savitri")));
+        QVERIFY(!invoice.join(u'\n').contains(QStringLiteral("Eka Putri")));
+        QCOMPARE(list.rows()->value(QStringLiteral("id_tiket")).toInt(), q.tickets.at(0));
+        list.grid()->clearSelection();
+
+        // Batch Print: the rows the search lets through.
+        list.grid()->openSearchPanel(QStringLiteral("Fajar"));
+        QList<qint64> batch;
+        answers.queueYa();
+        dialogs.queue<TFBatchPrintTiket>([&batch](TFBatchPrintTiket &dialog) {
+            batch = dialog.ticketIds();
+            dialog.closeButton()->click();
+        });
+        list.batchPrintAction()->trigger();
+        QVERIFY(dialogs.allDone());
+        QCOMPARE(answers.last().text, QStringLiteral("Print tiket yang tampil?"));
+        QCOMPARE(batch, QList<qint64>{p.tickets.at(1)});
     }
 
     void cleanupTestCase() { SetMainFrame(nullptr); }
