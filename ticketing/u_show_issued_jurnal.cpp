@@ -77,7 +77,7 @@ void TFShowIssuedJurnal::buildWidgets()
                       .format = ColumnFormat::Date, .width = 85});
     m_gGL->addColumn({.field = QStringLiteral("tgl_bukti"), .title = QStringLiteral("Tgl. Bukti"),
                       .format = ColumnFormat::Date, .width = 85});
-    m_gGL->addColumn({.field = QStringLiteral("bukti"), .title = QStringLiteral("No. Trans"), .width = 170,
+    m_gGL->addColumn({.field = QStringLiteral("bukti"), .title = QStringLiteral("No. Trans"), .width = 210,
                       .footer = FooterKind::Count, .footerSuffix = QStringLiteral(" Jurnal")});
     m_gGL->addColumn({.field = QStringLiteral("jenis"), .title = QStringLiteral("Jenis"), .width = 50});
     m_gGL->addColumn({.field = QStringLiteral("keterangan"), .title = QStringLiteral("Keterangan"), .width = 330});

@@ -81,6 +81,23 @@ std::function<void(ReportPreview &)> preview(QStringList *texts, const QString &
     };
 }
 
+// Pictures for a look by eye, saved into KV_SCREENSHOT_DIR when that is set.
+void Shot(QWidget &widget, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("KV_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        QVERIFY(widget.grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+}
+
+void KeepFile(const QString &path, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("KV_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        QFile::remove(QDir(folder).filePath(name));
+        QVERIFY(QFile::copy(path, QDir(folder).filePath(name)));
+    }
+}
+
 QString PdfText(const QString &pdf)
 {
     QProcess process;
@@ -321,6 +338,7 @@ private slots:
         QVERIFY(pdfText.contains(QStringLiteral("satu juta lima ratus ribu rupiah.")));
         QVERIFY(pdfText.contains(QStringLiteral("Bank Central Asia")));
         QVERIFY(pdfText.contains(QStringLiteral("Cici Paramida")));
+        KeepFile(pdf, QStringLiteral("kv_invoice.pdf"));
     }
 
     // Which tickets an invoice holds and from which template, by what is marked and
@@ -431,11 +449,13 @@ private slots:
             shownRoute = dialog.eRoute()->text();
             shownCheckin = dialog.eCheckin()->text();
             QCOMPARE(dialog.eFlightNo()->text(), QStringLiteral("GA404"));
+            Shot(dialog, QStringLiteral("kv_print_sampul_tiket"));
             dialog.eFlightNo()->setText(QStringLiteral("GA 404 (edit)"));
             dialog.printClicked();
         });
-        dialogs.queue<ReportPreview>(preview(&texts));
+        dialogs.queue<ReportPreview>(preview(&texts, m_home.filePath(QStringLiteral("envelope.pdf"))));
         PrintSampulTiket({true, bookingB ? ref(m_b, 0) : ref(m_a, 0), {}});
+        KeepFile(m_home.filePath(QStringLiteral("envelope.pdf")), QStringLiteral("kv_envelope.pdf"));
         QVERIFY(dialogs.allDone());
         QCOMPARE(answers.count(), 0);
         QCOMPARE(shownRoute, route);
@@ -494,7 +514,8 @@ private slots:
         dialogs.queue<TFBatchPrintTiket>([&](TFBatchPrintTiket &dialog) {
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Batch Print Tiket"));
             QVERIFY(dialog.printButton()->isDefault());
-            dialogs.queue<ReportPreview>(preview(&first));
+            Shot(dialog, QStringLiteral("kv_batch_print_tiket"));
+            dialogs.queue<ReportPreview>(preview(&first, m_home.filePath(QStringLiteral("batch.pdf"))));
             dialog.previewButton()->click();
             dialogs.queue<ReportPreview>(preview(&second));
             dialog.previewButton()->click();
@@ -506,6 +527,7 @@ private slots:
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().text, QStringLiteral("Print tiket yang tampil?"));
         QCOMPARE(numbersTaken(QStringLiteral("BAT")), before + 2);
+        KeepFile(m_home.filePath(QStringLiteral("batch.pdf")), QStringLiteral("kv_batch.pdf"));
 
         QVERIFY(first.contains(QStringLiteral("BATCH PRINT TRANSAKSI TIKET")));
         QStringList numbers = first.filter(QRegularExpression(QStringLiteral("^\\S*BAT-\\d{8}-\\d+$")));
@@ -571,6 +593,8 @@ private slots:
 
         TFIssuedFlat list;
         QCOMPARE(list.rows()->rowCount(), 3);
+        list.resize(1300, 420);
+        Shot(list, QStringLiteral("kv_issued_flat_prints"));
         const auto texts = [](const QList<QAction *> &actions) {
             QStringList shown;
             for (QAction *action : actions)

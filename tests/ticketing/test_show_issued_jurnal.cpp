@@ -14,6 +14,7 @@
 #include "tests/support/test_database.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -101,6 +102,8 @@ private slots:
         QCOMPARE(window.QD()->value(QStringLiteral("rek")).toString().left(11), QStringLiteral("4.1.1.01.01"));
         QCOMPARE(window.gep()->footerSum(2), 1000000.0);
         QCOMPARE(window.gep()->footerSum(3), 1000000.0);
+        if (const QString shots = qEnvironmentVariable("KV_SCREENSHOT_DIR"); !shots.isEmpty())
+            QVERIFY(window.grab().save(QDir(shots).filePath(QStringLiteral("kv_show_issued_jurnal.png"))));
 
         // The routine shows the same window modally, under the caller's caption.
         ScriptedDialogs dialogs;
