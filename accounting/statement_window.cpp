@@ -1,5 +1,6 @@
 #include "accounting/statement_window.h"
 
+#include "accounting/u_buku_besar.h"
 #include "core/busy_cursor.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/main_frame.h"
@@ -158,9 +159,9 @@ void StatementWindow::buildActions(const QKeySequence &ledgerKey)
             &StatementWindow::closeForm);
     connect(add("acRefresh", "Refresh", QKeySequence(Qt::Key_F5)), &QAction::triggered, this,
             [this] { RunAction([this] { refresh(); }); });
-    // The general ledger window is not part of the program yet: "Lihat Transaksi" stays
-    // disabled until it is.
-    add("acLihatGL", "Lihat Transaksi", ledgerKey)->setEnabled(false);
+    QAction *ledger = add("acLihatGL", "Lihat Transaksi", ledgerKey);
+    ledger->setEnabled(false);  // until a row of an account is current
+    connect(ledger, &QAction::triggered, this, [this] { RunAction([this] { showLedger(); }); });
     connect(add("acPrint", "Print", QKeySequence(Qt::CTRL | Qt::Key_P)), &QAction::triggered, this,
             [this] { RunAction([this] { print(); }); });
 }
@@ -279,7 +280,21 @@ int StatementWindow::currentLevel() const
 
 void StatementWindow::updateLedgerAction()
 {
-    // Stays disabled while the program has no general ledger window.
+    // The summary rows (levels 100 to 400) are the routine's own totals, not accounts.
+    const int level = currentLevel();
+    action(QStringLiteral("acLihatGL"))->setEnabled(level >= 1 && level <= 3);
+}
+
+void StatementWindow::showLedger()
+{
+    const int level = currentLevel();
+    if (level < 1 || level > 3)
+        return;
+    if (m_grid->selectedCount() > 1) {
+        ShowInformasi(QStringLiteral("Silahkan pilih satu akun/rekening saja."));
+        return;
+    }
+    OpenBukuBesar(m_rows->value(QStringLiteral("kode")).toString(), m_dp1->date(), m_dp2->date());
 }
 
 void StatementWindow::print()

@@ -1,5 +1,6 @@
 #include "accounting/u_buku_besar.h"
 
+#include "accounting/u_detail_jurnal.h"
 #include "core/app_paths.h"
 #include "core/busy_cursor.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
@@ -197,6 +198,8 @@ void TFBukuBesar::buildActions()
             &QAction::triggered, this, [this] { RunAction([this] { swapJournals(); }); });
     connect(addFormAction(QStringLiteral("acPrint"), QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P)),
             &QAction::triggered, this, [this] { RunAction([this] { print(); }); });
+    connect(addFormAction(QStringLiteral("acDetail"), QStringLiteral("Detail..."), QKeySequence(Qt::CTRL | Qt::Key_D)),
+            &QAction::triggered, this, [this] { RunAction([this] { showJournal(); }); });
     // "Jurnal..." and "Delete" are there and do nothing.
     addFormAction(QStringLiteral("acJurnal"), QStringLiteral("Jurnal..."), QKeySequence(Qt::Key_Insert));
     addFormAction(QStringLiteral("acDelete"), QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
@@ -307,8 +310,13 @@ void TFBukuBesar::buildView()
 
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("PopupMenu1"));
-    for (const char *name : {"acJurnal", "Action1", "acPrint", "acRefresh", "acDelete"})
+    for (const char *name : {"acDetail", "acJurnal", "Action1", "acPrint", "acRefresh", "acDelete"})
         m_popup->addAction(action(QString::fromLatin1(name)));
+    m_popup->setDefaultAction(action(QStringLiteral("acDetail")));
+    connect(m_ledgerGrid->view(), &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            RunAction([this] { showJournal(); });
+    });
     m_ledgerGrid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_ledgerGrid->view(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_popup->popup(m_ledgerGrid->view()->viewport()->mapToGlobal(pos)); });
@@ -526,6 +534,20 @@ void TFBukuBesar::swapJournals()
         LoadGL(m_account, m_from, m_to);
     }
     m_gl->gotoBookmark(current);
+}
+
+void TFBukuBesar::showJournal()
+{
+    if (!m_gl->isActive() || m_gl->isEmpty())
+        return;
+    if (m_ledgerGrid->selectedBookmarks().size() > 1) {
+        ShowInformasi(QStringLiteral("Pilih satu baris saja untuk dilihat detailnya."));
+        return;
+    }
+    // A corrected journal moves the balances of every later line: read the ledger again
+    // (readLedger returns to the current row while it is still there).
+    if (ShowDetailJurnal(m_gl->value(QStringLiteral("id")).toLongLong(), this))
+        readLedger();
 }
 
 Report *TFBukuBesar::prepareLedgerReport()
