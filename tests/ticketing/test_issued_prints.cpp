@@ -13,6 +13,7 @@
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
 #include "platform/grid/data_grid.h"
+#include "platform/report/report_error.h"
 #include "platform/report/report_frame.h"
 #include "platform/report/report_preview.h"
 #include "session/session_state.h"
@@ -416,6 +417,35 @@ private slots:
         PrintInvoice({false, {}, {}});  // an empty list: nothing at all
         QCOMPARE(dialogs.count(), 1);
         QCOMPARE(numbersTaken(QStringLiteral("INV")), before);
+    }
+
+    // A template that lacks an object the invoice fills ends the print with the error
+    // before anything is asked or shown.
+    void invoiceWithABrokenTemplate()
+    {
+        const QString path = m_home.filePath(QStringLiteral("reports/gm_invoice.fr3"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray good = file.readAll();
+        file.close();
+        const auto restore = qScopeGuard([&] {
+            QFile back(path);
+            QVERIFY(back.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            back.write(good);
+        });
+        QByteArray broken = good;
+        broken.replace("name=\"mTerbilang\"", "name=\"mTerbilangLama\"");
+        QVERIFY(broken != good);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(broken);
+        file.close();
+
+        ScriptedAnswerer answers;
+        ScriptedDialogs dialogs;
+        dialogs.queue<TFPilihOpsi>(option(0));
+        QVERIFY_THROWS_EXCEPTION(ReportError, PrintInvoice({true, ref(m_a, 0), {}}));
+        QCOMPARE(dialogs.count(), 1);  // "Jenis Printout" only: no bank question, no preview
+        QCOMPARE(answers.count(), 0);
     }
 
     // The envelope: the texts of the ticket shown for confirmation (edits are printed),
