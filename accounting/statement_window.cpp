@@ -3,6 +3,7 @@
 #include "accounting/u_buku_besar.h"
 #include "core/busy_cursor.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/forms/window_actions.h"
 #include "core/main_frame.h"
 #include "core/messages.h"
 #include "core/options.h"
@@ -17,7 +18,6 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTableView>
 #include <QToolBar>
@@ -141,19 +141,13 @@ StatementWindow::~StatementWindow() = default;
 
 QAction *StatementWindow::action(const QString &name) const
 {
-    return findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
+    return WindowAction(this, name);
 }
 
 void StatementWindow::buildActions(const QKeySequence &ledgerKey)
 {
     auto add = [this](const char *name, const char *caption, const QKeySequence &key) {
-        auto *action = new QAction(QString::fromUtf8(caption), this);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(key);
-        // Keys work while the focus is anywhere in this window, never in another one.
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-        return action;
+        return AddWindowAction(this, QString::fromLatin1(name), QString::fromUtf8(caption), key);
     };
     connect(add("acClose", "Close", QKeySequence(Qt::CTRL | Qt::Key_F4)), &QAction::triggered, this,
             &StatementWindow::closeForm);
@@ -316,15 +310,5 @@ ReportFrame &StatementWindow::reportFrame()
 
 void StatementWindow::closeForm()
 {
-    for (QWidget *holder = parentWidget(); holder; holder = holder->parentWidget()) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(holder)) {
-            sub->close();
-            return;
-        }
-        if (holder->isWindow()) {
-            holder->close();
-            return;
-        }
-    }
-    close();
+    CloseWindowFrame(this);
 }

@@ -6,6 +6,7 @@
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/date_utils.h"
 #include "core/db_lookups.h"
+#include "core/forms/window_actions.h"
 #include "core/jurnal.h"
 #include "core/main_frame.h"
 #include "core/messages.h"
@@ -28,7 +29,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QSet>
 #include <QSplitter>
@@ -170,17 +170,12 @@ TFBukuBesar::~TFBukuBesar() = default;
 
 QAction *TFBukuBesar::addFormAction(const QString &name, const QString &caption, const QKeySequence &shortcut)
 {
-    auto *action = new QAction(caption, this);
-    action->setObjectName(name);
-    action->setShortcut(shortcut);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(action);
-    return action;
+    return AddWindowAction(this, name, caption, shortcut);
 }
 
 QAction *TFBukuBesar::action(const QString &name) const
 {
-    return findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
+    return WindowAction(this, name);
 }
 
 void TFBukuBesar::buildActions()
@@ -594,17 +589,7 @@ void TFBukuBesar::print()
 
 void TFBukuBesar::closeForm()
 {
-    for (QWidget *holder = parentWidget(); holder; holder = holder->parentWidget()) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(holder)) {
-            sub->close();
-            return;
-        }
-        if (holder->isWindow()) {
-            holder->close();
-            return;
-        }
-    }
-    close();
+    CloseWindowFrame(this);
 }
 
 bool TFBukuBesar::eventFilter(QObject *watched, QEvent *event)
