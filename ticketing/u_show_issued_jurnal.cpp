@@ -3,6 +3,7 @@
 #include "accounting/u_detail_jurnal.h"
 #include "core/busy_cursor.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/forms/window_actions.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
@@ -59,16 +60,15 @@ void TFShowIssuedJurnal::buildWidgets()
 {
     auto *toolBar = new QToolBar(this);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_closeAction = toolBar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Close"));
-    m_closeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
-    m_closeAction->setShortcutContext(Qt::WindowShortcut);
+    m_closeAction = AddWindowAction(this, QStringLiteral("acClose"), QStringLiteral("Close"),
+                                    QKeySequence(Qt::CTRL | Qt::Key_F4));
+    m_closeAction->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     connect(m_closeAction, &QAction::triggered, this, &TFShowIssuedJurnal::cancelClicked);
-    m_refreshAction = toolBar->addAction(style()->standardIcon(QStyle::SP_BrowserReload), QStringLiteral("Refresh"));
-    m_refreshAction->setShortcut(QKeySequence(Qt::Key_F5));
-    m_refreshAction->setShortcutContext(Qt::WindowShortcut);
+    m_refreshAction = AddWindowAction(this, QStringLiteral("acRefresh"), QStringLiteral("Refresh"),
+                                      QKeySequence(Qt::Key_F5));
+    m_refreshAction->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     connect(m_refreshAction, &QAction::triggered, this, [this] { RunAction([this] { refreshClicked(); }); });
-    addAction(m_closeAction);
-    addAction(m_refreshAction);
+    toolBar->addActions({m_closeAction, m_refreshAction});
 
     m_gGL = new TDBGridEh(this);
     m_gGL->setObjectName(QStringLiteral("gGL"));
@@ -87,7 +87,7 @@ void TFShowIssuedJurnal::buildWidgets()
     m_gGL->setMultiSelect(true);
     m_gGL->setSearchPanelEnabled(true);
 
-    m_detailAction = new QAction(QStringLiteral("Detail..."), this);
+    m_detailAction = AddWindowAction(this, QStringLiteral("acDetail"), QStringLiteral("Detail..."), {});
     connect(m_detailAction, &QAction::triggered, this, [this] { RunAction([this] { detailClicked(); }); });
     auto *popup = new QMenu(this);
     popup->addAction(m_detailAction);
