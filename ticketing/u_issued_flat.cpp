@@ -159,9 +159,10 @@ void TFIssuedFlat::buildColumns()
 
 void TFIssuedFlat::buildActions()
 {
-    // The tool bar: Close | Add, Edit, Delete | Refresh, Filter, Group |. The pop-up menu:
-    // Add, Edit, Ubah Tanggal... | Bayar..., Lunas, Riwayat Pembayaran | Samakan NTC dengan
-    // NTA | Refresh | Delete.
+    // The tool bar: Close | Add, Edit, Delete | Cek Jurnal | Refresh, Filter, Group | Print
+    // Invoice, Batch Print, Print Sampul Tiket. The pop-up menu: Add, Edit, Ubah Tanggal... |
+    // Cek Jurnal | Bayar..., Lunas, Cancel, Riwayat Pembayaran | Samakan NTC dengan NTA | Print
+    // Invoice, Print Sampul Tiket, Refresh | Delete.
     addCloseAction();
     addSeparator(ToolBar);
     m_addAction = addListAction(QStringLiteral("Add"), QKeySequence(Qt::Key_Insert), [this] { addClicked(); });
@@ -170,6 +171,8 @@ void TFIssuedFlat::buildActions()
         QStringLiteral("Ubah Tanggal..."), {}, [this] { ubahTanggalClicked(); }, PopupMenu);
     m_deleteAction = addListAction(
         QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { deleteClicked(); }, ToolBar);
+    addSeparator(ToolBarAndPopup);
+    m_jurnalAction = addListAction(QStringLiteral("Cek Jurnal"), QKeySequence(Qt::Key_F8), [this] { jurnalClicked(); });
     addSeparator(ToolBarAndPopup);
     m_bayarAction = addListAction(
         QStringLiteral("Bayar..."), QKeySequence(Qt::Key_F6), [this] { bayarClicked(); }, PopupMenu);
@@ -184,6 +187,15 @@ void TFIssuedFlat::buildActions()
     m_ntcNtaAction = addListAction(
         QStringLiteral("Samakan NTC dengan NTA"), {}, [this] { ntcNtaClicked(); }, PopupMenu);
     addSeparator(PopupMenu);
+    m_printInvoiceAction = addListAction(
+        QStringLiteral("Print Invoice"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { printInvoiceClicked(); },
+        PopupMenu);
+    m_batchPrintAction = addListAction(
+        QStringLiteral("Batch Print"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), [this] { batchPrintClicked(); },
+        0);  // on the tool bar after Group, in no menu
+    m_printSampulAction = addListAction(
+        QStringLiteral("Print Sampul Tiket"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_P),
+        [this] { printSampulClicked(); }, PopupMenu);
     addRefreshAction();
     m_filterAction = addListAction(QStringLiteral("Filter"), QKeySequence(Qt::Key_F3), {}, ToolBar);
     m_filterAction->setCheckable(true);
@@ -196,6 +208,7 @@ void TFIssuedFlat::buildActions()
             m_groupBox->setChecked(on);
     });
     addSeparator(ToolBar);
+    toolBar()->addActions({m_printInvoiceAction, m_batchPrintAction, m_printSampulAction});
     addSeparator(PopupMenu);
     popupMenu()->addAction(m_deleteAction);
     grid()->setIndicatorMenu(popupMenu());

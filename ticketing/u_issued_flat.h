@@ -48,6 +48,16 @@ public:
     // "Cancel" (F7): the cancellation window of one ticket, as a dialog.
     void cancelClicked();
 
+    // The journals of the current row's booking and the prints (u_issued_flat_prints.cpp).
+    void jurnalClicked();
+    void printInvoiceClicked();
+    void batchPrintClicked();
+    void printSampulClicked();
+    QAction *jurnalAction() const { return m_jurnalAction; }
+    QAction *printInvoiceAction() const { return m_printInvoiceAction; }
+    QAction *batchPrintAction() const { return m_batchPrintAction; }
+    QAction *printSampulAction() const { return m_printSampulAction; }
+
     QAction *bayarAction() const { return m_bayarAction; }
     QAction *deleteAction() const { return m_deleteAction; }
     QAction *editAction() const { return m_editAction; }
@@ -86,6 +96,10 @@ private:
     QAction *m_filterAction = nullptr;
     QAction *m_groupAction = nullptr;
     QCheckBox *m_groupBox = nullptr;
+    QAction *m_jurnalAction = nullptr;
+    QAction *m_printInvoiceAction = nullptr;
+    QAction *m_batchPrintAction = nullptr;
+    QAction *m_printSampulAction = nullptr;
 };
 
 // "Tiket Pesawat": a new list in the main window, maximised (every use opens another).

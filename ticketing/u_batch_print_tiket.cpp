@@ -1,0 +1,145 @@
+#include "ticketing/u_batch_print_tiket.h"
+
+#include "core/airport_list.h"
+#include "core/app_paths.h"
+#include "core/messages.h"
+#include "core/sql_utils.h"
+#include "core/trans_num.h"
+#include "platform/data/data_set.h"
+#include "platform/report/data_set_report_source.h"
+#include "platform/report/report_frame.h"
+#include "platform/widgets/action_boundary.h"
+#include "session/session_state.h"
+#include "ticketing/issued_print_rows.h"
+
+#include <QHash>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
+#include <QStringList>
+
+#include <memory>
+
+namespace {
+
+const QString MasterSql = QStringLiteral(
+    "select distinct v.id, v.no_po, v.nama, v.kontak, v.tanggal, v.kode_booking, v.kode_maskapai, "
+    "v.nama_maskapai, v.kode_departure, v.departure, v.kode_arrival, v.arrival, v.flight_no, v.flight_date, "
+    "v.flight_time, v.arrival_date, v.arrival_time, v.`status`, v.keterangan, v.kategori, v.payment_type, "
+    "v.transit_ids, coalesce(v.nama_bank,'') as nama_bank, coalesce(v.no_rek_bank,'') as no_rek_bank, "
+    "coalesce(v.atas_nama_bank,'') as atas_nama_bank, v.user_id from vw_issued_flat v where v.id_tiket in (%1)");
+
+const QString DetailSql = QStringLiteral(
+    "select f.id, f.id_tiket, f.pass_salutation, f.pass_name, f.sex, f.age, f.no_tiket, f.nta, f.ntc, f.paid, "
+    "f.profit, f.percent_profit, f.status_tiket, f.keterangan_tiket from vw_issued_flat f where f.id_tiket in (%1)");
+
+const QString NothingFound = QStringLiteral("Tidak ada transaksi dengan kriteria tersebut.");
+
+}  // namespace
+
+TFBatchPrintTiket::TFBatchPrintTiket(QWidget *parent)
+    : TagDialog(parent)
+{
+    setObjectName(QStringLiteral("FBatchPrintTiket"));
+    setWindowTitle(QStringLiteral("Batch Print Tiket"));
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+
+    auto bigButton = [this](const QString &caption, QStyle::StandardPixmap picture) {
+        auto *button = new QPushButton(style()->standardIcon(picture), caption, this);
+        button->setMinimumSize(120, 48);
+        button->setIconSize(QSize(24, 24));
+        return button;
+    };
+    m_previewButton = bigButton(QStringLiteral("Preview"), QStyle::SP_FileDialogContentsView);
+    m_printButton = bigButton(QStringLiteral("Print"), QStyle::SP_DialogSaveButton);
+    m_closeButton = bigButton(QStringLiteral("Close"), QStyle::SP_DialogCloseButton);
+    m_printButton->setDefault(true);
+    m_previewButton->setToolTip(QStringLiteral("Preview (Ctrl+F2)"));
+    m_printButton->setToolTip(QStringLiteral("Print (Ctrl+P)"));
+    connect(m_previewButton, &QPushButton::clicked, this, &TFBatchPrintTiket::previewClicked);
+    connect(m_printButton, &QPushButton::clicked, this, &TFBatchPrintTiket::printClicked);
+    connect(m_closeButton, &QPushButton::clicked, this, &TFBatchPrintTiket::cancelClicked);
+    auto *preview = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F2), this);
+    connect(preview, &QShortcut::activated, this, &TFBatchPrintTiket::previewClicked);
+    auto *print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    connect(print, &QShortcut::activated, this, &TFBatchPrintTiket::printClicked);
+
+    layOut({}, {}, {m_previewButton, m_printButton, m_closeButton});
+    setFixedSize(sizeHint());
+}
+
+void TFBatchPrintTiket::previewClicked()
+{
+    RunAction([this] { run(false); });
+}
+
+void TFBatchPrintTiket::printClicked()
+{
+    RunAction([this] { run(true); });
+}
+
+bool TFBatchPrintTiket::run(bool print)
+{
+    if (m_ids.isEmpty()) {
+        ShowInformasi(NothingFound);
+        return false;
+    }
+    QStringList ids;
+    QHash<qint64, int> placeOfTicket;  // in the list's order
+    for (qint64 id : std::as_const(m_ids)) {
+        ids << QString::number(id);
+        if (!placeOfTicket.contains(id))
+            placeOfTicket.insert(id, int(placeOfTicket.size()));
+    }
+    const QString idList = ids.join(u',');
+
+    // The tickets in the list's order, and each booking where its first ticket stands.
+    DataSet detail;
+    detail.setQuery(RequireKoneksi(), DetailSql.arg(idList));
+    detail.addCalculatedField(QStringLiteral("urut"), FieldType::Integer, 0, [&placeOfTicket](const DataRow &row) {
+        return placeOfTicket.value(row.value(QStringLiteral("id_tiket")).toLongLong());
+    });
+    detail.open();
+    detail.setSortOrder({{QStringLiteral("urut")}});
+    QHash<qint64, int> placeOfBooking;
+    for (int row = 0; row < detail.rowCount(); ++row) {
+        const qint64 booking = detail.valueAt(row, detail.requireField(QStringLiteral("id"))).toLongLong();
+        if (!placeOfBooking.contains(booking))
+            placeOfBooking.insert(booking, row);
+    }
+
+    DataSet master;
+    master.setQuery(RequireKoneksi(), MasterSql.arg(idList));
+    master.addCalculatedField(QStringLiteral("transits"), FieldType::Text, 100, [](const DataRow &row) {
+        return AirportIdsToIata(row.value(QStringLiteral("transit_ids")).toString());
+    });
+    master.addCalculatedField(QStringLiteral("urut"), FieldType::Integer, 0, [&placeOfBooking](const DataRow &row) {
+        return placeOfBooking.value(row.value(QStringLiteral("id")).toLongLong());
+    });
+    master.open();
+    master.setSortOrder({{QStringLiteral("urut")}});
+
+    if (master.isEmpty() || detail.isEmpty()) {
+        ShowInformasi(NothingFound);
+        return false;
+    }
+    const QString number =
+        GenTransNum(CurrentUnit().kode, QStringLiteral("PRINT_BATCH_TIKET"), QStringLiteral("BAT"), true);
+    Report &report = PrepareReport(RequireReportFrame(), ReportsDir() + QStringLiteral("/gm_batch_print_tiket.fr3"));
+    report.bindDataset(std::make_shared<DataSetReportSource>(QStringLiteral("frxDBBatchPrintMaster"), master));
+    report.bindDataset(std::make_shared<DataSetReportSource>(QStringLiteral("frxDBBatchPrintDetail"), detail));
+    SetReportText(report, QStringLiteral("Memo2"), QStringLiteral("BATCH PRINT TRANSAKSI TIKET"));
+    SetReportText(report, QStringLiteral("MNoInvoice"), number);
+    if (print)
+        report.print(this, true);
+    else
+        report.showPreview(this);
+    return true;
+}
+
+void ShowBatchPrintTiket(const QList<qint64> &ticketIds, QWidget *parent)
+{
+    TFBatchPrintTiket dialog(parent);
+    dialog.setTicketIds(ticketIds);
+    ExecModal(dialog);
+}
