@@ -1,7 +1,9 @@
 #include "accounting/statement_window.h"
 
+#include "accounting/u_buku_besar.h"
 #include "core/busy_cursor.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/forms/window_actions.h"
 #include "core/main_frame.h"
 #include "core/messages.h"
 #include "core/options.h"
@@ -16,7 +18,6 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTableView>
 #include <QToolBar>
@@ -140,27 +141,21 @@ StatementWindow::~StatementWindow() = default;
 
 QAction *StatementWindow::action(const QString &name) const
 {
-    return findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
+    return WindowAction(this, name);
 }
 
 void StatementWindow::buildActions(const QKeySequence &ledgerKey)
 {
     auto add = [this](const char *name, const char *caption, const QKeySequence &key) {
-        auto *action = new QAction(QString::fromUtf8(caption), this);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(key);
-        // Keys work while the focus is anywhere in this window, never in another one.
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-        return action;
+        return AddWindowAction(this, QString::fromLatin1(name), QString::fromUtf8(caption), key);
     };
     connect(add("acClose", "Close", QKeySequence(Qt::CTRL | Qt::Key_F4)), &QAction::triggered, this,
             &StatementWindow::closeForm);
     connect(add("acRefresh", "Refresh", QKeySequence(Qt::Key_F5)), &QAction::triggered, this,
             [this] { RunAction([this] { refresh(); }); });
-    // The general ledger window is not part of the program yet: "Lihat Transaksi" stays
-    // disabled until it is.
-    add("acLihatGL", "Lihat Transaksi", ledgerKey)->setEnabled(false);
+    QAction *ledger = add("acLihatGL", "Lihat Transaksi", ledgerKey);
+    ledger->setEnabled(false);  // until a row of an account is current
+    connect(ledger, &QAction::triggered, this, [this] { RunAction([this] { showLedger(); }); });
     connect(add("acPrint", "Print", QKeySequence(Qt::CTRL | Qt::Key_P)), &QAction::triggered, this,
             [this] { RunAction([this] { print(); }); });
 }
@@ -279,7 +274,21 @@ int StatementWindow::currentLevel() const
 
 void StatementWindow::updateLedgerAction()
 {
-    // Stays disabled while the program has no general ledger window.
+    // The summary rows (levels 100 to 400) are the routine's own totals, not accounts.
+    const int level = currentLevel();
+    action(QStringLiteral("acLihatGL"))->setEnabled(level >= 1 && level <= 3);
+}
+
+void StatementWindow::showLedger()
+{
+    const int level = currentLevel();
+    if (level < 1 || level > 3)
+        return;
+    if (m_grid->selectedCount() > 1) {
+        ShowInformasi(QStringLiteral("Silahkan pilih satu akun/rekening saja."));
+        return;
+    }
+    OpenBukuBesar(m_rows->value(QStringLiteral("kode")).toString(), m_dp1->date(), m_dp2->date());
 }
 
 void StatementWindow::print()
@@ -301,15 +310,5 @@ ReportFrame &StatementWindow::reportFrame()
 
 void StatementWindow::closeForm()
 {
-    for (QWidget *holder = parentWidget(); holder; holder = holder->parentWidget()) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(holder)) {
-            sub->close();
-            return;
-        }
-        if (holder->isWindow()) {
-            holder->close();
-            return;
-        }
-    }
-    close();
+    CloseWindowFrame(this);
 }

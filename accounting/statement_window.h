@@ -108,6 +108,8 @@ private:
     void buildActions(const QKeySequence &ledgerKey);
     void buildView(const QString &dp1Caption, const QString &dp2Caption);
     void updateLedgerAction();
+    // Opens the general ledger of the current row's account over the window's period.
+    void showLedger();
     void print();
     void closeForm();
 

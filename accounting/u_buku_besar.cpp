@@ -1,10 +1,12 @@
 #include "accounting/u_buku_besar.h"
 
+#include "accounting/u_detail_jurnal.h"
 #include "core/app_paths.h"
 #include "core/busy_cursor.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/date_utils.h"
 #include "core/db_lookups.h"
+#include "core/forms/window_actions.h"
 #include "core/jurnal.h"
 #include "core/main_frame.h"
 #include "core/messages.h"
@@ -27,7 +29,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QSet>
 #include <QSplitter>
@@ -169,17 +170,12 @@ TFBukuBesar::~TFBukuBesar() = default;
 
 QAction *TFBukuBesar::addFormAction(const QString &name, const QString &caption, const QKeySequence &shortcut)
 {
-    auto *action = new QAction(caption, this);
-    action->setObjectName(name);
-    action->setShortcut(shortcut);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(action);
-    return action;
+    return AddWindowAction(this, name, caption, shortcut);
 }
 
 QAction *TFBukuBesar::action(const QString &name) const
 {
-    return findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
+    return WindowAction(this, name);
 }
 
 void TFBukuBesar::buildActions()
@@ -197,6 +193,8 @@ void TFBukuBesar::buildActions()
             &QAction::triggered, this, [this] { RunAction([this] { swapJournals(); }); });
     connect(addFormAction(QStringLiteral("acPrint"), QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P)),
             &QAction::triggered, this, [this] { RunAction([this] { print(); }); });
+    connect(addFormAction(QStringLiteral("acDetail"), QStringLiteral("Detail..."), QKeySequence(Qt::CTRL | Qt::Key_D)),
+            &QAction::triggered, this, [this] { RunAction([this] { showJournal(); }); });
     // "Jurnal..." and "Delete" are there and do nothing.
     addFormAction(QStringLiteral("acJurnal"), QStringLiteral("Jurnal..."), QKeySequence(Qt::Key_Insert));
     addFormAction(QStringLiteral("acDelete"), QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
@@ -307,8 +305,13 @@ void TFBukuBesar::buildView()
 
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("PopupMenu1"));
-    for (const char *name : {"acJurnal", "Action1", "acPrint", "acRefresh", "acDelete"})
+    for (const char *name : {"acDetail", "acJurnal", "Action1", "acPrint", "acRefresh", "acDelete"})
         m_popup->addAction(action(QString::fromLatin1(name)));
+    m_popup->setDefaultAction(action(QStringLiteral("acDetail")));
+    connect(m_ledgerGrid->view(), &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            RunAction([this] { showJournal(); });
+    });
     m_ledgerGrid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_ledgerGrid->view(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_popup->popup(m_ledgerGrid->view()->viewport()->mapToGlobal(pos)); });
@@ -528,6 +531,20 @@ void TFBukuBesar::swapJournals()
     m_gl->gotoBookmark(current);
 }
 
+void TFBukuBesar::showJournal()
+{
+    if (!m_gl->isActive() || m_gl->isEmpty())
+        return;
+    if (m_ledgerGrid->selectedBookmarks().size() > 1) {
+        ShowInformasi(QStringLiteral("Pilih satu baris saja untuk dilihat detailnya."));
+        return;
+    }
+    // A corrected journal moves the balances of every later line: read the ledger again
+    // (readLedger returns to the current row while it is still there).
+    if (ShowDetailJurnal(m_gl->value(QStringLiteral("id")).toLongLong(), this))
+        readLedger();
+}
+
 Report *TFBukuBesar::prepareLedgerReport()
 {
     // The report is of the window's own account, whatever the tree shows under a search.
@@ -572,17 +589,7 @@ void TFBukuBesar::print()
 
 void TFBukuBesar::closeForm()
 {
-    for (QWidget *holder = parentWidget(); holder; holder = holder->parentWidget()) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(holder)) {
-            sub->close();
-            return;
-        }
-        if (holder->isWindow()) {
-            holder->close();
-            return;
-        }
-    }
-    close();
+    CloseWindowFrame(this);
 }
 
 bool TFBukuBesar::eventFilter(QObject *watched, QEvent *event)

@@ -77,8 +77,8 @@ public:
     QToolBar *toolBar() const { return m_toolBar; }
     QMenu *popupMenu() const { return m_popup; }
 
-    // The window's actions by name: acClose, acRefresh, acShowCOA, Action1, acPrint,
-    // acJurnal, acDelete.
+    // The window's actions by name: acClose, acRefresh, acShowCOA, acDetail, Action1,
+    // acPrint, acJurnal, acDelete.
     QAction *action(const QString &name) const;
 
     // Re-reads the chart of accounts into the tree, under the current search.
@@ -105,6 +105,8 @@ private:
     void pickTreeAccount();
     void datesChanged();
     void swapJournals();
+    // Opens the journal of the current line; re-reads the ledger after a saved correction.
+    void showJournal();
     void print();
     void closeForm();
 

@@ -2,6 +2,7 @@
 
 #include "core/busy_cursor.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/forms/window_actions.h"
 #include "core/jurnal.h"
 #include "core/main_frame.h"
 #include "core/messages.h"
@@ -14,7 +15,6 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTableView>
 #include <QToolBar>
@@ -91,17 +91,12 @@ TFDaftarJurnal::~TFDaftarJurnal() = default;
 
 QAction *TFDaftarJurnal::addFormAction(const QString &name, const QString &caption, const QKeySequence &shortcut)
 {
-    auto *action = new QAction(caption, this);
-    action->setObjectName(name);
-    action->setShortcut(shortcut);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(action);
-    return action;
+    return AddWindowAction(this, name, caption, shortcut);
 }
 
 QAction *TFDaftarJurnal::action(const QString &name) const
 {
-    return findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
+    return WindowAction(this, name);
 }
 
 void TFDaftarJurnal::buildActions()
@@ -284,15 +279,5 @@ void TFDaftarJurnal::print()
 
 void TFDaftarJurnal::closeForm()
 {
-    for (QWidget *holder = parentWidget(); holder; holder = holder->parentWidget()) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(holder)) {
-            sub->close();
-            return;
-        }
-        if (holder->isWindow()) {
-            holder->close();
-            return;
-        }
-    }
-    close();
+    CloseWindowFrame(this);
 }

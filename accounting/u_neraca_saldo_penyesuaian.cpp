@@ -3,6 +3,7 @@
 #include "accounting/u_buku_besar.h"
 #include "core/busy_cursor.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/forms/window_actions.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
@@ -14,7 +15,6 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTableView>
 #include <QToolBar>
@@ -68,17 +68,12 @@ TFNrcSaldo::~TFNrcSaldo() = default;
 
 QAction *TFNrcSaldo::addFormAction(const QString &name, const QString &caption, const QKeySequence &shortcut)
 {
-    auto *action = new QAction(caption, this);
-    action->setObjectName(name);
-    action->setShortcut(shortcut);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(action);
-    return action;
+    return AddWindowAction(this, name, caption, shortcut);
 }
 
 QAction *TFNrcSaldo::action(const QString &name) const
 {
-    return findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
+    return WindowAction(this, name);
 }
 
 void TFNrcSaldo::buildActions()
@@ -210,15 +205,5 @@ void TFNrcSaldo::showDetail()
 
 void TFNrcSaldo::closeForm()
 {
-    for (QWidget *holder = parentWidget(); holder; holder = holder->parentWidget()) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(holder)) {
-            sub->close();
-            return;
-        }
-        if (holder->isWindow()) {
-            holder->close();
-            return;
-        }
-    }
-    close();
+    CloseWindowFrame(this);
 }

@@ -2,9 +2,9 @@
 
 #include "accounting/u_detail_jurnal.h"
 #include "accounting/u_jurnalhp.h"
-
 #include "core/busy_cursor.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/forms/window_actions.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
@@ -17,7 +17,6 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QSplitter>
 #include <QTabWidget>
@@ -103,7 +102,7 @@ TFPiutang::~TFPiutang() = default;
 
 QAction *TFPiutang::action(const QString &name) const
 {
-    return findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
+    return WindowAction(this, name);
 }
 
 void TFPiutang::buildActions()
@@ -382,15 +381,5 @@ void TFPiutang::customerDoubleClicked()
 
 void TFPiutang::closeForm()
 {
-    for (QWidget *holder = parentWidget(); holder; holder = holder->parentWidget()) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(holder)) {
-            sub->close();
-            return;
-        }
-        if (holder->isWindow()) {
-            holder->close();
-            return;
-        }
-    }
-    close();
+    CloseWindowFrame(this);
 }

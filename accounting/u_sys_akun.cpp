@@ -6,6 +6,7 @@
 #include "core/busy_cursor.h"
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/forms/window_actions.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
@@ -18,7 +19,6 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QScreen>
 #include <QTableView>
@@ -77,18 +77,12 @@ TFSysAkun::~TFSysAkun() = default;
 
 QAction *TFSysAkun::addFormAction(const QString &name, const QString &caption, const QKeySequence &shortcut)
 {
-    auto *action = new QAction(caption, this);
-    action->setObjectName(name);
-    action->setShortcut(shortcut);
-    // Keys work while the focus is anywhere in this window, never in another one.
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(action);
-    return action;
+    return AddWindowAction(this, name, caption, shortcut);
 }
 
 QAction *TFSysAkun::action(const QString &name) const
 {
-    return findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
+    return WindowAction(this, name);
 }
 
 void TFSysAkun::buildActions()
@@ -331,17 +325,7 @@ void TFSysAkun::findText()
 
 void TFSysAkun::closeForm()
 {
-    for (QWidget *holder = parentWidget(); holder; holder = holder->parentWidget()) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(holder)) {
-            sub->close();
-            return;
-        }
-        if (holder->isWindow()) {
-            holder->close();
-            return;
-        }
-    }
-    close();
+    CloseWindowFrame(this);
 }
 
 bool TFSysAkun::eventFilter(QObject *watched, QEvent *event)

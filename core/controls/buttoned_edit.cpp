@@ -63,6 +63,8 @@ TButtonedEdit::TButtonedEdit(QWidget *parent)
     : DataLineEdit(parent)
 {
     m_button = addAction(buttonIcon(), QLineEdit::TrailingPosition);
+    // The button shows only its picture; its text is what screen readers announce.
+    m_button->setText(QStringLiteral("Pilih..."));
     connect(m_button, &QAction::triggered, this, &TButtonedEdit::rightButtonClicked);
     connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (text.isEmpty())

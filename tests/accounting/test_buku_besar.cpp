@@ -4,6 +4,7 @@
 // LoadGL makes, swapping two journals, the print with the grid's figures, and the
 // ledger opened from the chart of accounts and from the main menu.
 #include "accounting/u_buku_besar.h"
+#include "accounting/u_detail_jurnal.h"
 
 #include "accounting/accounting_menu.h"
 #include "accounting/u_sys_akun.h"
@@ -17,6 +18,7 @@
 #include "session/session_state.h"
 #include "tests/core/db_check.h"
 #include "tests/support/scripted_answerer.h"
+#include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
 
@@ -25,6 +27,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTableView>
@@ -381,6 +384,58 @@ private slots:
         QCOMPARE(journalIds(*form.qGL()), (QList<qint64>{30, 20, 10, 10, 25}));
         QCOMPARE(column(*form.qGL(), "saldo"), (QList<double>{1500, 1700, 1730, 1760, 1710}));
         QCOMPARE(value("select count(*) from acc_jurnal_detail where kode_jurnal = 10").toInt(), 2);
+    }
+    void detailOpensTheJournalOfTheLine()
+    {
+        ScriptedAnswerer answers;
+        ScriptedDialogs dialogs;
+        TFBukuBesar form;
+        form.LoadGL(QStringLiteral("1110101"), March1, March31);
+        QCOMPARE(form.popupMenu()->defaultAction(), form.action("acDetail"));
+        QCOMPARE(journalIds(*form.qGL()).first(), 30);
+
+        // Two ticked rows: the user is told and nothing opens.
+        form.gGL()->setRowSelected(0, true);
+        form.gGL()->setRowSelected(1, true);
+        form.action("acDetail")->trigger();
+        QCOMPARE(answers.last().text, QStringLiteral("Pilih satu baris saja untuk dilihat detailnya."));
+        QCOMPARE(dialogs.count(), 0);
+        form.gGL()->setRowSelected(1, false);
+
+        // Looked at and closed: the ledger is not read again.
+        QSignalSpy loads(&form, &TFBukuBesar::ledgerLoaded);
+        form.qGL()->setCurrentRow(0);
+        dialogs.queue<TFDetailJurnal>([](TFDetailJurnal &window) {
+            QCOMPARE(window.journalId(), qint64(30));
+            window.cancelClicked();
+        });
+        form.action("acDetail")->trigger();
+        QCOMPARE(dialogs.count(), 1);
+        QCOMPARE(loads.count(), 0);
+
+        // A correction saved from a double click: the balances are read again and the
+        // row stays current.
+        dialogs.queue<TFDetailJurnal>([&answers](TFDetailJurnal &window) {
+            window.toggleEdit();
+            DataSet &lines = *window.lines();
+            for (int row = 0; row < lines.rowCount(); ++row) {
+                lines.setCurrentRow(row);
+                const bool cash = lines.value(QStringLiteral("rekening")).toString() == QStringLiteral("1110101");
+                lines.edit();
+                lines.setValue(cash ? QStringLiteral("debet") : QStringLiteral("kredit"), 1200);
+                lines.post();
+            }
+            answers.queueYa();
+            window.save();
+            window.cancelClicked();
+        });
+        QTableView *view = form.gGL()->view();
+        emit view->doubleClicked(view->model()->index(0, 0));
+        QVERIFY(dialogs.allDone());
+        QCOMPARE(loads.count(), 1);
+        QCOMPARE(column(*form.qGL(), "saldo").first(), 1700.0);
+        QCOMPARE(form.qGL()->value("id").toLongLong(), 30);
+        QCOMPARE(form.closingBalance(), getSaldo("1110101", March31));
     }
 };
 

@@ -3,6 +3,7 @@
 // (rows, hidden empty accounts, the comparison view, the footer), the work tables gone
 // after each reading, and the printed reports with the grid's figures.
 #include "accounting/accounting_menu.h"
+#include "accounting/u_buku_besar.h"
 #include "accounting/u_laba_rugi.h"
 #include "accounting/u_neraca.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
@@ -492,6 +493,59 @@ private slots:
     }
 
     // ------------------------------------------------------------------ menu
+    // "Lihat Transaksi" opens the ledger of an account row over the statement's period and
+    // is off on the routine's summary rows.
+    void ledgerOfARow()
+    {
+        ScriptedAnswerer answers;
+        auto openLedgers = [] {
+            QList<TFBukuBesar *> ledgers;
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *ledger = qobject_cast<TFBukuBesar *>(widget))
+                    ledgers.append(ledger);
+            return ledgers;
+        };
+        TFNeraca balance;
+        TFLabaRugi profit;
+        setDates(balance, QDate(2023, 12, 31), QDate(2024, 6, 30));
+        setDates(profit, QDate(2024, 1, 1), QDate(2024, 6, 30));
+        for (StatementWindow *window : {static_cast<StatementWindow *>(&balance), static_cast<StatementWindow *>(&profit)}) {
+            DataSet &rows = *window->rows();
+            QAction *ledgerAction = window->action(QStringLiteral("acLihatGL"));
+            const int levelField = rows.fieldIndex(QStringLiteral("level"));
+            for (int row = 0; row < rows.rowCount(); ++row) {
+                rows.setCurrentRow(row);
+                const int level = rows.valueAt(row, levelField).toInt();
+                QCOMPARE(ledgerAction->isEnabled(), level <= 3);
+            }
+            // The first account row of level 3 that holds an amount.
+            int row = 0;
+            while (row < rows.rowCount() && (rows.valueAt(row, levelField).toInt() != 3 || cents(amount(rows, row, "saldo")) == 0))
+                ++row;
+            QVERIFY(row < rows.rowCount());
+            rows.setCurrentRow(row);
+            ledgerAction->trigger();
+            const QList<TFBukuBesar *> ledgers = openLedgers();
+            QCOMPARE(ledgers.size(), 1);
+            std::unique_ptr<TFBukuBesar> ledger(ledgers.first());
+            QCOMPARE(ledger->account(), rows.value(QStringLiteral("kode")).toString());
+            QVERIFY(!ledger->isCOAShown());
+            QCOMPARE(ledger->periodStart(), window->dp1()->date());
+            QCOMPARE(ledger->periodEnd(), window->dp2()->date());
+            // The balance sheet shows where the account stands at the end, the profit and
+            // loss statement what it moved in the period.
+            const double shown = window == &balance ? ledger->closingBalance()
+                                                    : ledger->closingBalance() - ledger->openingBalance();
+            QCOMPARE(cents(shown), cents(amount(rows, row, "saldo")));
+
+            window->grid()->setRowSelected(row, true);
+            window->grid()->setRowSelected(row == 0 ? 1 : 0, true);
+            ledgerAction->trigger();
+            QCOMPARE(answers.last().text, QStringLiteral("Silahkan pilih satu akun/rekening saja."));
+            QCOMPARE(openLedgers().size(), 1);  // only the one opened above
+        }
+    }
+
     void menuItemsOpenTheWindows()
     {
         ScriptedAnswerer answers;
