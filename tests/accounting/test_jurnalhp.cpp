@@ -80,8 +80,8 @@ void completeJournal(TFJurnalHP &window, const QString &counterAccount, double a
     t.edit();
     t.setValue(debit ? QStringLiteral("debet") : QStringLiteral("kredit"), amount);
     t.post();
-    t.appendLine(0, counterAccount, counterAccount, QStringLiteral("lawan"), debit ? QStringLiteral("K") : QStringLiteral("D"),
-                 debit ? 0 : amount, debit ? amount : 0);
+    t.appendLine(0, counterAccount, counterAccount, QStringLiteral("lawan"),
+                 debit ? QStringLiteral("K") : QStringLiteral("D"), debit ? 0 : amount, debit ? amount : 0);
 }
 
 }  // namespace
@@ -104,8 +104,9 @@ class TestJurnalHP : public QObject
     int customer(const QString &nama, const QString &hutang, const QString &piutang)
     {
         DbQuery q(m_shared.connection(),
-                  QStringLiteral("insert into ref_customer (category_id, nama, akun_hutang, akun_piutang, akun_deposit) "
-                                 "values (1, :nama, :hutang, :piutang, '2120101')"));
+                  QStringLiteral(
+                      "insert into ref_customer (category_id, nama, akun_hutang, akun_piutang, akun_deposit) "
+                      "values (1, :nama, :hutang, :piutang, '2120101')"));
         q.bind(QStringLiteral("nama"), nama);
         q.bind(QStringLiteral("hutang"), hutang);
         q.bind(QStringLiteral("piutang"), piutang);
@@ -224,8 +225,8 @@ private slots:
                                                      << "Titipan Andi" << QList<Line>{receivable};
             QTest::addRow("%s, blank, no customer", name)
                 << bayar << "" << false << jenis << caption << target << proposed << QList<Line>{other};
-            QTest::addRow("%s, typed, no customer", name) << bayar << "Lain" << false << jenis << caption << target
-                                                          << "Lain" << QList<Line>{other};
+            QTest::addRow("%s, typed, no customer", name)
+                << bayar << "Lain" << false << jenis << caption << target << "Lain" << QList<Line>{other};
         }
     }
     void choiceSetsKindCaptionAndTheReceivableLine()
@@ -276,8 +277,9 @@ private slots:
         // His payable account is empty: the receivable account is still his own.
         QCOMPARE(window.customer().id, m_tanpaHutang);
         QCOMPARE(window.customer().akunPiutang, QStringLiteral("1130101"));
-        QCOMPARE(linesOf(window), (QList<Line>{{QStringLiteral("1130101"), QStringLiteral("Piutang a.n. Bina Wisata"),
-                                                QStringLiteral("D"), 0, 0}}));
+        QCOMPARE(linesOf(window),
+                 (QList<Line>{{QStringLiteral("1130101"), QStringLiteral("Piutang a.n. Bina Wisata"),
+                               QStringLiteral("D"), 0, 0}}));
         QCOMPARE(window.lines()->valueAt(0, window.lines()->fieldIndex(QStringLiteral("vkode"))).toString(),
                  QStringLiteral("1.1.3.01.01"));
 
@@ -311,9 +313,10 @@ private slots:
     void aCustomerWithoutReceivableAccountGetsNoLine()
     {
         QFETCH(QString, akun);
-        QVERIFY(ExecOn(m_db.connection(), QStringLiteral("update ref_customer set akun_piutang = %1 where id = %2")
-                                               .arg(QStr(akun))
-                                               .arg(m_tanpaPiutang)));
+        QVERIFY(ExecOn(m_db.connection(),
+                       QStringLiteral("update ref_customer set akun_piutang = %1 where id = %2")
+                           .arg(QStr(akun))
+                           .arg(m_tanpaPiutang)));
         ScriptedAnswerer answers;
         ScriptedDialogs dialogs;
         TFJurnalHP window;
@@ -337,10 +340,14 @@ private slots:
         QTest::addColumn<double>("credit");  // against the receivable debit of 100
         QTest::addColumn<bool>("withLines");
         QTest::addColumn<QString>("message");
-        QTest::newRow("name first") << "" << "" << 0.0 << false << "Nama masih kosong.";
-        QTest::newRow("voucher") << "Andi" << " " << 0.0 << false << "No. Bukti/Kwitansi masih kosong.";
-        QTest::newRow("balance") << "Andi" << "B-1" << 99.0 << true << "Jumlah Debet/Kredit belum balance.";
-        QTest::newRow("lines") << "Andi" << "B-1" << 0.0 << false << "Rekening Jurnal masih kosong.";
+        QTest::newRow("name first") << ""
+                                    << "" << 0.0 << false << "Nama masih kosong.";
+        QTest::newRow("voucher") << "Andi"
+                                 << " " << 0.0 << false << "No. Bukti/Kwitansi masih kosong.";
+        QTest::newRow("balance") << "Andi"
+                                 << "B-1" << 99.0 << true << "Jumlah Debet/Kredit belum balance.";
+        QTest::newRow("lines") << "Andi"
+                               << "B-1" << 0.0 << false << "Rekening Jurnal masih kosong.";
     }
     void checksInOrder()
     {
@@ -355,7 +362,8 @@ private slots:
         window.customerEdit()->setText(nama);
         window.buktiEdit()->setText(bukti);
         if (withLines) {
-            window.lines()->appendLine(0, QStringLiteral("1130102"), {}, QStringLiteral("a"), QStringLiteral("D"), 100, 0);
+            window.lines()->appendLine(0, QStringLiteral("1130102"), {}, QStringLiteral("a"), QStringLiteral("D"), 100,
+                                       0);
             window.lines()->appendLine(0, QStringLiteral("4110101"), {}, QStringLiteral("b"), QStringLiteral("K"), 0,
                                        credit);
         }
@@ -422,14 +430,15 @@ private slots:
 
         pickCustomer(dialogs, QStringLiteral("Bina Wisata"));
         window.pickCustomer();
-        QCOMPARE(linesOf(window), (QList<Line>{{QStringLiteral("1130101"), QStringLiteral("Piutang a.n. Bina Wisata"),
-                                                QStringLiteral("K"), 0, 0}}));
+        QCOMPARE(linesOf(window),
+                 (QList<Line>{{QStringLiteral("1130101"), QStringLiteral("Piutang a.n. Bina Wisata"),
+                               QStringLiteral("K"), 0, 0}}));
         window.resize(820, 560);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QString shots = qEnvironmentVariable("KV_SHOT_DIR");
-        QVERIFY(window.grab().save(QDir(shots.isEmpty() ? QDir::currentPath() : shots).filePath(
-            QStringLiteral("FJurnalHP.png"))));
+        QVERIFY(window.grab().save(
+            QDir(shots.isEmpty() ? QDir::currentPath() : shots).filePath(QStringLiteral("FJurnalHP.png"))));
     }
 
     void aRefusedLineWritesNothing()
@@ -480,7 +489,9 @@ private slots:
         statement.loadStatement();
         const DataSet &rows = *statement.statement();
         QCOMPARE(rows.rowCount(), 2);
-        auto at = [&rows](int row, const char *field) { return rows.valueAt(row, rows.fieldIndex(QString::fromLatin1(field))); };
+        auto at = [&rows](int row, const char *field) {
+            return rows.valueAt(row, rows.fieldIndex(QString::fromLatin1(field)));
+        };
         QCOMPARE(at(0, "jenis_jurnal").toString(), QStringLiteral("PU2"));
         QCOMPARE(at(0, "saldo").toDouble(), -400000.0);
         QCOMPARE(at(1, "jenis_jurnal").toString(), QStringLiteral("PU1"));
