@@ -48,7 +48,10 @@ constexpr int TreePickDelayMs = 200;
 // server evaluates in storage order. Amounts are summed as exact decimals, so rounding
 // to cents never compounds. The journal kind's name is taken once per kind, so two
 // journal types that share a code cannot double a line; the account's dotted code and
-// name are written here rather than by a function call per line.
+// name are written here rather than by a function call per line. The unit and the period
+// are those the lines carry (their journal's, kept by the triggers): with the account
+// prefix that is one range of the lines' books index, where the header's would mean
+// reading every line of the account in every unit and year.
 const QString LedgerSql = QStringLiteral(
     "select row_number() over (order by j.tgl_buku, j.tgl_bukti, j.id, d.id) as no_urut, j.id, d.id as id_detail, "
     "j.tgl_buku, j.tgl_bukti, j.bukti, r.ref, "
@@ -62,8 +65,7 @@ const QString LedgerSql = QStringLiteral(
     "inner join acc_jurnal j on j.id = d.kode_jurnal "
     "inner join sys_akun a on a.kode = d.rekening "
     "left join (select ref, min(jenis) as jenis from ref_jenis_jurnal group by ref) r on r.ref = j.jenis "
-    "where d.rekening like concat(:prefix, '%') and j.tgl_buku >= :t1 and j.tgl_buku <= :t2 "
-    "and j.unit = :kdunit "
+    "where d.unit = :kdunit and d.rekening like concat(:prefix, '%') and d.tgl_buku >= :t1 and d.tgl_buku <= :t2 "
     "window w as (order by j.tgl_buku, j.tgl_bukti, j.id, d.id rows between unbounded preceding and current row) "
     "order by j.tgl_buku asc, j.tgl_bukti asc, j.id asc, d.id asc");
 
@@ -75,6 +77,20 @@ const QString OpeningSql = QStringLiteral(
 const QString ChartSql =
     QStringLiteral("select induk_akun(a.kode) as induk, a.*, format_akun(a.kode) as vkode from sys_akun a "
                    "order by a.kode asc, a.`level` asc");
+
+}  // namespace
+
+QString LedgerOpeningSql()
+{
+    return OpeningSql;
+}
+
+QString LedgerLinesSql()
+{
+    return LedgerSql;
+}
+
+namespace {
 
 bool isAsciiLetterOrDigit(const QString &text)
 {

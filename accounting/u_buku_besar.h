@@ -41,6 +41,12 @@ struct LedgerPeriod
 LedgerPeriod FiscalPeriodUpTo(const QDate &fiscalStartThisYear, const QDate &today);
 LedgerPeriod CurrentFiscalPeriod(const QString &unit, const QDate &today = QDate::currentDate());
 
+// The two statements the ledger sends: the balance before the period (bound :prefix,
+// :kdunit, :t1) and the lines of the period with the running balance (also :opening and
+// :t2). For the benchmark of large books and the tests.
+QString LedgerOpeningSql();
+QString LedgerLinesSql();
+
 class TFBukuBesar : public QWidget
 {
     Q_OBJECT

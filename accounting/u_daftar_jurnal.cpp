@@ -235,15 +235,19 @@ void TFDaftarJurnal::buildView()
     setFocusProxy(m_grid->view());
 }
 
+QString DaftarJurnalCall(const QString &unit, const QDate &from, const QDate &to)
+{
+    // A CALL goes as plain text; its values only through QStr. The routine takes the days
+    // around the period.
+    return QStringLiteral("call gen_jurnal_list(") + QStr(unit) + QStringLiteral(", ") + QStr(DateToSql(from.addDays(-1)))
+        + QStringLiteral(",") + QStr(DateToSql(to.addDays(1))) + QStringLiteral(");");
+}
+
 void TFDaftarJurnal::refresh()
 {
     const Bookmark current = m_jurnal->isActive() ? m_jurnal->bookmark() : Bookmark();
     const BusyCursor busy;
-    // A CALL goes as plain text; its values only through QStr.
-    m_jurnal->setQuery(RequireKoneksi(),
-                       QStringLiteral("call gen_jurnal_list(") + QStr(CurrentUnit().kode) + QStringLiteral(", ")
-                           + QStr(DateToSql(m_dp1->date().addDays(-1))) + QStringLiteral(",")
-                           + QStr(DateToSql(m_dp2->date().addDays(1))) + QStringLiteral(");"));
+    m_jurnal->setQuery(RequireKoneksi(), DaftarJurnalCall(CurrentUnit().kode, m_dp1->date(), m_dp2->date()));
     m_jurnal->open();
     if (!current.isNull())
         m_jurnal->gotoBookmark(current);

@@ -27,6 +27,10 @@ class TDBGridEh;
 // the account and amounts, and nothing else. `text` is the cell as the grid writes it.
 QString DaftarJurnalCellText(const QString &tipe, const QString &field, const QString &text, const QString &user);
 
+// The statement the list sends for the unit's journals booked from..to (both days
+// included).
+QString DaftarJurnalCall(const QString &unit, const QDate &from, const QDate &to);
+
 class TFDaftarJurnal : public QWidget
 {
     Q_OBJECT

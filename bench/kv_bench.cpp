@@ -13,6 +13,10 @@
 // When KV_BENCH_SERVER_PID names the server's process (a private server that only this
 // program uses, on this machine), the table also gives the processor time the server
 // spent per run, which does not depend on the other load.
+#include "accounting/u_buku_besar.h"
+#include "accounting/u_daftar_jurnal.h"
+#include "core/saldo_ringkasan.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
@@ -22,7 +26,9 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <QDate>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <unistd.h>
 
@@ -38,16 +44,10 @@ QTextStream out(stdout);
 const QString kTable = QStringLiteral("0123456789abcdef0123456789abcdef_tbl_neraca");
 const QString kTableLr = QStringLiteral("0123456789abcdef0123456789abcdef_tbl_laba_rugi");
 
-// Runs a statement as plain text (a CALL cannot be prepared) and reads every row of every
-// result set, as a window would; the rows of the first result set when asked.
-bool run(QSqlDatabase &db, const QString &sql, QList<QStringList> *rows = nullptr)
+// Reads every row of every result set of an executed query, as a window would; the rows
+// of the first result set when asked.
+void readRows(QSqlQuery &query, QList<QStringList> *rows)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(sql)) {
-        out << "failed: " << sql << "\n  " << query.lastError().text() << Qt::endl;
-        return false;
-    }
     bool first = true;
     do {
         while (query.next()) {
@@ -66,7 +66,40 @@ bool run(QSqlDatabase &db, const QString &sql, QList<QStringList> *rows = nullpt
         first = false;
     } while (query.nextResult());
     query.finish();
+}
+
+// A statement as a window sends it: a CALL as plain text (it cannot be prepared), any
+// other with its named values bound, prepared.
+struct Statement
+{
+    QString sql;
+    QVariantMap values;
+};
+
+bool run(QSqlDatabase &db, const Statement &statement, QList<QStringList> *rows = nullptr)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    bool ok;
+    if (statement.values.isEmpty()) {
+        ok = query.exec(statement.sql);
+    } else {
+        ok = query.prepare(statement.sql);
+        for (auto it = statement.values.cbegin(); ok && it != statement.values.cend(); ++it)
+            query.bindValue(QLatin1Char(':') + it.key(), it.value());
+        ok = ok && query.exec();
+    }
+    if (!ok) {
+        out << "failed: " << statement.sql << "\n  " << query.lastError().text() << Qt::endl;
+        return false;
+    }
+    readRows(query, rows);
     return true;
+}
+
+bool run(QSqlDatabase &db, const QString &sql, QList<QStringList> *rows = nullptr)
+{
+    return run(db, Statement{sql, {}}, rows);
 }
 
 // Processor time (user and system) the server process has used so far, in ms; -1 when
@@ -97,16 +130,29 @@ struct Timing
 struct Operation
 {
     QString name;
-    QStringList statements;  // %1 stands for the routine prefix: empty, or ref_ for the plain computation
-    QString readTable;       // a work table the statements fill
+    QList<Statement> statements;  // as the window sends them
+    QList<Statement> reference;   // the plain computation; empty: the same with the ref_ routines
+    QString readTable;            // a work table the statements fill
 };
 
-// %2 stands for the table whose unit and booking date a statement filters on: the lines'
-// own copies, or the header for the plain computation.
-QString withPrefix(QString sql, const QString &prefix)
+// A statement with the routines of the books replaced by the plain computation of
+// tests/db/books_reference.sql (ref_get_saldo, ref_gen_neraca, ...).
+Statement withReferenceRoutines(Statement statement)
 {
-    sql.replace(QStringLiteral("%2"), prefix.isEmpty() ? QStringLiteral("d") : QStringLiteral("j"));
-    return sql.replace(QStringLiteral("%1"), prefix);
+    static const QRegularExpression routine(QStringLiteral("\\b(get_saldo|get_saldo_lr_kini|gen_[a-z_]+)\\s*\\("),
+                                            QRegularExpression::CaseInsensitiveOption);
+    statement.sql.replace(routine, QStringLiteral("ref_\\1("));
+    return statement;
+}
+
+QList<Statement> referenceOf(const Operation &op)
+{
+    if (!op.reference.isEmpty())
+        return op.reference;
+    QList<Statement> reference;
+    for (const Statement &statement : op.statements)
+        reference << withReferenceRoutines(statement);
+    return reference;
 }
 
 QList<Operation> operations()
@@ -114,62 +160,79 @@ QList<Operation> operations()
     const QString unit = QStringLiteral("'001'");
     const QString q2 = QStringLiteral("'2025-04-01', '2025-06-30'");
     const QString toQ3 = QStringLiteral("'2025-01-01', '2025-09-30'");
+    const QVariantMap ledgerValues{{QStringLiteral("prefix"), QStringLiteral("1120101")},
+                                   {QStringLiteral("kdunit"), QStringLiteral("001")},
+                                   {QStringLiteral("t1"), QDate(2025, 4, 1)},
+                                   {QStringLiteral("t2"), QDate(2025, 6, 30)}};
+    // The ledger's lines need the opening balance bound; the benchmark binds the one the
+    // books give (checked against the plain computation with the opening statement).
+    QVariantMap ledgerLineValues = ledgerValues;
+    ledgerLineValues.insert(QStringLiteral("opening"), 0.0);
+    const QVariantMap summaryValues{{QStringLiteral("kdunit"), QStringLiteral("001")},
+                                    {QStringLiteral("dari"), QDate(2025, 1, 1)},
+                                    {QStringLiteral("sampai"), QDate(2025, 12, 31)}};
+    const QVariantMap depositValues{{QStringLiteral("kdunit"), QStringLiteral("001")}};
     return {
         {QStringLiteral("floor: SUM over every line"),
-         {QStringLiteral("select sum(debet - kredit) from acc_jurnal_detail")}, {}},
+         {{QStringLiteral("select sum(debet - kredit) from acc_jurnal_detail"), {}}},
+         {},
+         {}},
         {QStringLiteral("trial balance, one unit, a quarter"),
-         {QStringLiteral("CALL %1gen_neraca_saldo(") + unit + QStringLiteral(", ") + q2 + QStringLiteral(", '')")}, {}},
+         {{QStringLiteral("CALL gen_neraca_saldo(") + unit + QStringLiteral(", ") + q2 + QStringLiteral(", '')"), {}}},
+         {},
+         {}},
         {QStringLiteral("balance sheet, Jan to quarter end"),
-         {QStringLiteral("CALL %1gen_neraca(") + unit + QStringLiteral(", ") + toQ3 + QStringLiteral(", '") + kTable +
-          QStringLiteral("')")},
+         {{QStringLiteral("CALL gen_neraca(") + unit + QStringLiteral(", ") + toQ3 + QStringLiteral(", '") + kTable +
+               QStringLiteral("')"),
+           {}}},
+         {},
          kTable},
         {QStringLiteral("profit and loss with its footer"),
-         {QStringLiteral("CALL %1gen_nrlr(") + unit + QStringLiteral(", ") + toQ3 + QStringLiteral(", 'N', '") + kTableLr +
-              QStringLiteral("')"),
-          QStringLiteral("select %1get_saldo_lr_kini(") + unit + QStringLiteral(", ") + toQ3 + QStringLiteral(")")},
+         {{QStringLiteral("CALL gen_nrlr(") + unit + QStringLiteral(", ") + toQ3 + QStringLiteral(", 'N', '") + kTableLr +
+               QStringLiteral("')"),
+           {}},
+          {QStringLiteral("select get_saldo_lr_kini(") + unit + QStringLiteral(", ") + toQ3 + QStringLiteral(")"), {}}},
+         {},
          kTableLr},
+        // The window's own two statements (accounting/u_buku_besar); the plain computation
+        // filters on the header's unit and date, as the window did before the lines
+        // carried them.
         {QStringLiteral("ledger of a busy account, a quarter (both statements)"),
-         {QStringLiteral("select %1get_saldo(rpad(prefix_akun('1120101'), 7, '0'), ") + unit +
-              QStringLiteral(", get_tgl_start(") + unit + QStringLiteral("), date_sub('2025-04-01', interval 1 day))"),
-          QStringLiteral(
-              "select j.id, j.tgl_buku, j.tgl_bukti, j.bukti, r.ref, coalesce(r.jenis, '') jenis_ket, "
-              "left(concat(format_akun(a.kode), ' : ', a.rekening), 255) rekening, "
-              "concat(d.uraian, ', ', j.keterangan) uraian, d.debet, d.kredit, a.tipe "
-              "from acc_jurnal_detail d "
-              "join acc_jurnal j on j.id = d.kode_jurnal "
-              "join sys_akun a on a.kode = d.rekening "
-              "left join ref_jenis_jurnal r on r.ref = j.jenis "
-              "where %2.unit = ") +
-              unit +
-              QStringLiteral(" and d.rekening like concat(prefix_akun('1120101'), '%') "
-                             "and %2.tgl_buku between '2025-04-01' and '2025-06-30' "
-                             "order by j.tgl_buku, j.tgl_bukti, j.id, d.id")},
+         {{LedgerOpeningSql(), ledgerValues}, {LedgerLinesSql(), ledgerLineValues}},
+         {{QStringLiteral("select ref_get_saldo(rpad(:prefix, 7, '0'), :kdunit, get_tgl_start(:kdunit), "
+                          "date_sub(:t1, interval 1 day))"),
+           ledgerValues},
+          {QString(LedgerLinesSql())
+               .replace(QStringLiteral("d.unit = :kdunit"), QStringLiteral("j.unit = :kdunit"))
+               .replace(QStringLiteral("d.tgl_buku >= :t1"), QStringLiteral("j.tgl_buku >= :t1"))
+               .replace(QStringLiteral("d.tgl_buku <= :t2"), QStringLiteral("j.tgl_buku <= :t2")),
+           ledgerLineValues}},
          {}},
+        // accounting/u_daftar_jurnal, March.
         {QStringLiteral("journal list of one month"),
-         {QStringLiteral("CALL %1gen_jurnal_list(") + unit + QStringLiteral(", '2025-02-28', '2025-04-01')")}, {}},
+         {{DaftarJurnalCall(QStringLiteral("001"), QDate(2025, 3, 1), QDate(2025, 3, 31)), {}}},
+         {},
+         {}},
+        // The summary beside the work area (core/saldo_ringkasan): its figures of the year,
+        // then the deposits.
         {QStringLiteral("front-page summary (both statements)"),
-         {QStringLiteral("select %1get_saldo(RPAD(GetGeneralAccountPrefix('PREFIX_KAS'),7,'0'), ") + unit +
-              QStringLiteral(", '2025-01-01', '2025-12-31'), "
-                             "%1get_saldo(RPAD(GetGeneralAccountPrefix('PREFIX_BANK'),7,'0'), ") +
-              unit + QStringLiteral(", '2025-01-01', '2025-12-31'), %1get_saldo_lr_kini(") + unit +
-              QStringLiteral(", '2025-01-01', '2025-12-31')"),
-          QStringLiteral("select s.rekening, %1get_saldo(s.kode, ") + unit + QStringLiteral(", get_tgl_start(") + unit +
-              QStringLiteral("), CURRENT_DATE()) as saldo from sys_akun s "
-                             "inner join ref_general_account_akun_prefix r on s.kode like concat(r.akun,'%') "
-                             "where r.nama = 'PREFIX_JAMINAN_PEMBELIAN' and s.level = 5")},
+         {{SaldoRingkasanSql(), summaryValues}, {SaldoDepositSql(), depositValues}},
+         {},
          {}},
         {QStringLiteral("one-account balance, a quarter"),
-         {QStringLiteral("select %1get_saldo('1140102', ") + unit + QStringLiteral(", ") + q2 + QStringLiteral(")")}, {}},
+         {{QStringLiteral("select get_saldo('1140102', ") + unit + QStringLiteral(", ") + q2 + QStringLiteral(")"), {}}},
+         {},
+         {}},
     };
 }
 
-// Every statement of the operation, then the work table it filled, as rows.
-bool rowsOf(QSqlDatabase &db, const Operation &op, const QString &prefix, QList<QStringList> *rows)
+// The statements, then the work table they filled, as rows.
+bool rowsOf(QSqlDatabase &db, const QList<Statement> &statements, const QString &readTable, QList<QStringList> *rows)
 {
-    for (const QString &sql : op.statements)
-        if (!run(db, withPrefix(sql, prefix), rows))
+    for (const Statement &statement : statements)
+        if (!run(db, statement, rows))
             return false;
-    if (!op.readTable.isEmpty() && !run(db, QStringLiteral("select * from `%1` order by id").arg(op.readTable), rows))
+    if (!readTable.isEmpty() && !run(db, QStringLiteral("select * from `%1` order by id").arg(readTable), rows))
         return false;
     return true;
 }
@@ -181,8 +244,8 @@ Timing measure(QSqlDatabase &db, const Operation &op, int reps)
     for (int i = 0; i < reps; ++i) {
         QElapsedTimer timer;
         timer.start();
-        for (const QString &sql : op.statements)
-            if (!run(db, withPrefix(sql, QString())))
+        for (const Statement &statement : op.statements)
+            if (!run(db, statement))
                 return {};
         if (!op.readTable.isEmpty())
             run(db, QStringLiteral("select * from `%1` order by id").arg(op.readTable));
@@ -244,8 +307,13 @@ int main(int argc, char **argv)
             if (!check || op.name.startsWith(QLatin1String("floor")))
                 continue;
             QList<QStringList> actual, expected;
-            const bool ok = rowsOf(db, op, QString(), &actual) && rowsOf(db, op, QStringLiteral("ref_"), &expected);
-            const bool same = ok && actual == expected && !actual.isEmpty();
+            const bool ok = rowsOf(db, op.statements, op.readTable, &actual) &&
+                            rowsOf(db, referenceOf(op), op.readTable, &expected);
+            // A plain computation written as the statement itself would prove nothing.
+            bool distinct = true;
+            for (qsizetype i = 0; i < op.reference.size() && i < op.statements.size(); ++i)
+                distinct = distinct && op.reference.at(i).sql != op.statements.at(i).sql;
+            const bool same = ok && distinct && actual == expected && !actual.isEmpty();
             allSame = allSame && same;
             out << "  same rows as the plain computation: " << (same ? "yes" : "NO ") << "  " << op.name << " ("
                 << actual.size() << " rows)" << Qt::endl;

@@ -12,13 +12,17 @@ QString groupCode(const char *prefixName)
 
 }  // namespace
 
+QString SaldoRingkasanSql()
+{
+    return QStringLiteral("select get_saldo(%1, :kdunit, :dari, :sampai), "
+                          "get_saldo(%2, :kdunit, :dari, :sampai), "
+                          "get_saldo_lr_kini(:kdunit, :dari, :sampai)")
+        .arg(groupCode("PREFIX_KAS"), groupCode("PREFIX_BANK"));
+}
+
 SaldoRingkasan ReadSaldoRingkasan(DbConnection &connection, const QString &unit, const QDate &from, const QDate &to)
 {
-    DbQuery query(connection,
-                  QStringLiteral("select get_saldo(%1, :kdunit, :dari, :sampai), "
-                                 "get_saldo(%2, :kdunit, :dari, :sampai), "
-                                 "get_saldo_lr_kini(:kdunit, :dari, :sampai)")
-                      .arg(groupCode("PREFIX_KAS"), groupCode("PREFIX_BANK")));
+    DbQuery query(connection, SaldoRingkasanSql());
     query.bind(QStringLiteral("kdunit"), unit);
     query.bind(QStringLiteral("dari"), from);
     query.bind(QStringLiteral("sampai"), to);

@@ -18,6 +18,10 @@ struct SaldoRingkasan
     double labaRugi = 0;
 };
 
+// The statement of the three figures: cash, bank, profit or loss of :kdunit for the days
+// :dari..:sampai.
+QString SaldoRingkasanSql();
+
 // The three figures of the unit for the days from..to (both included). Server errors
 // throw DbError.
 SaldoRingkasan ReadSaldoRingkasan(DbConnection &connection, const QString &unit, const QDate &from, const QDate &to);

@@ -308,37 +308,37 @@ BEGIN
     ) DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
     SELECT a.kode, format_akun_name(a.kode) AS rek_name FROM sys_akun a;
 
-    SELECT x.tipe, x.idjurnal, x.idjurnal_detail, x.urut, x.tgl_buku, x.tgl_bukti, x.bukti,
-           x.jenis, x.`user`, x.unit, x.det_table, x.det_id, x.keterangan, x.crosscheks,
-           x.debet, x.kredit, x.rekening, x.rek_name
+    -- The rows are put in order while they are narrow (kind, ids, date, amounts, account),
+    -- which keeps the work table in memory; the header's columns, the line's text and the
+    -- account's name are joined to them afterwards, by key.
+    SELECT x.tipe, x.idjurnal, x.idjurnal_detail, x.urut, j.tgl_buku, j.tgl_bukti, j.bukti,
+           j.jenis, j.`user`, j.unit, j.det_table, j.det_id,
+           CASE x.tipe WHEN 'jurnal' THEN COALESCE(j.keterangan, '')
+                       WHEN 'detail' THEN d.uraian ELSE '' END AS keterangan,
+           j.crosscheks, x.debet, x.kredit, x.rekening, COALESCE(n.rek_name, '') AS rek_name
     FROM (
         SELECT 'jurnal' AS tipe, j.id AS idjurnal, CAST(0 AS SIGNED) AS idjurnal_detail,
-               CAST(0 AS SIGNED) AS urut, j.tgl_buku, j.tgl_bukti, j.bukti, j.jenis, j.`user`,
-               j.unit, j.det_table, j.det_id, COALESCE(j.keterangan, '') AS keterangan,
-               j.crosscheks, CAST(0 AS DOUBLE) AS debet, CAST(0 AS DOUBLE) AS kredit,
-               CAST('' AS CHAR(7)) AS rekening, CAST('' AS CHAR(255)) AS rek_name
+               CAST(0 AS SIGNED) AS urut, j.tgl_buku, CAST(0 AS DOUBLE) AS debet,
+               CAST(0 AS DOUBLE) AS kredit, CAST('' AS CHAR(7)) AS rekening
         FROM acc_jurnal j
         WHERE j.unit = p_unit AND j.tgl_buku > p_after AND j.tgl_buku < p_before
         UNION ALL
-        SELECT 'detail', j.id, d.id,
-               ROW_NUMBER() OVER (PARTITION BY j.id ORDER BY d.id),
-               j.tgl_buku, j.tgl_bukti, j.bukti, j.jenis, j.`user`, j.unit, j.det_table,
-               j.det_id, d.uraian, j.crosscheks, d.debet, d.kredit, d.rekening,
-               n.rek_name
+        SELECT 'detail', j.id, d.id, ROW_NUMBER() OVER (PARTITION BY j.id ORDER BY d.id),
+               j.tgl_buku, d.debet, d.kredit, d.rekening
         FROM acc_jurnal j
         JOIN acc_jurnal_detail d ON d.kode_jurnal = j.id
-        JOIN tmp_jurnal_list_akun n ON n.kode = d.rekening
         WHERE j.unit = p_unit AND j.tgl_buku > p_after AND j.tgl_buku < p_before
         UNION ALL
-        SELECT 'jumlah', j.id, 0, COUNT(d.id) + 1, j.tgl_buku, j.tgl_bukti, j.bukti, j.jenis,
-               j.`user`, j.unit, j.det_table, j.det_id, '', j.crosscheks,
-               ROUND(COALESCE(SUM(d.debet), 0), 2), ROUND(COALESCE(SUM(d.kredit), 0), 2), '', ''
+        SELECT 'jumlah', j.id, 0, COUNT(d.id) + 1, j.tgl_buku,
+               ROUND(COALESCE(SUM(d.debet), 0), 2), ROUND(COALESCE(SUM(d.kredit), 0), 2), ''
         FROM acc_jurnal j
         LEFT JOIN acc_jurnal_detail d ON d.kode_jurnal = j.id
         WHERE j.unit = p_unit AND j.tgl_buku > p_after AND j.tgl_buku < p_before
-        GROUP BY j.id, j.tgl_buku, j.tgl_bukti, j.bukti, j.jenis, j.`user`, j.unit,
-                 j.det_table, j.det_id, j.crosscheks
+        GROUP BY j.id, j.tgl_buku
     ) x
+    JOIN acc_jurnal j ON j.id = x.idjurnal
+    LEFT JOIN acc_jurnal_detail d ON d.id = x.idjurnal_detail AND x.tipe = 'detail'
+    LEFT JOIN tmp_jurnal_list_akun n ON n.kode = x.rekening AND x.tipe = 'detail'
     ORDER BY x.tgl_buku, x.idjurnal, x.urut;
     DROP TEMPORARY TABLE tmp_jurnal_list_akun;
 END$$
@@ -633,7 +633,9 @@ BEGIN
     SET v_fiskal_lalu = fiscal_year_start(p_unit, p_from);
 
     -- One pass over the unit's lines from the book start: per account the movement to
-    -- each of the dates the statement needs.
+    -- each of the dates the statement needs. The lines are summed per account and day
+    -- first, in the order of the books index, so the six sums are taken over those few
+    -- rows instead of over every line.
     CALL statement_make_scratch();
     CREATE TEMPORARY TABLE tmp_statement_pass (
         rekening  CHAR(7) NOT NULL,
@@ -646,18 +648,20 @@ BEGIN
         PRIMARY KEY (rekening)
     ) DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
     INSERT INTO tmp_statement_pass (rekening, s_to, s_from, dulu, kini, dulu_lalu, kini_lalu)
-    SELECT d.rekening,
-           SUM(IF(d.tgl_buku <= p_to, d.debet - d.kredit, 0)),
-           SUM(IF(d.tgl_buku <= p_from, d.debet - d.kredit, 0)),
-           SUM(IF(d.tgl_buku < v_fiskal, d.debet - d.kredit, 0)),
-           SUM(IF(d.tgl_buku >= v_fiskal AND d.tgl_buku <= p_to, d.debet - d.kredit, 0)),
-           SUM(IF(d.tgl_buku < v_fiskal_lalu, d.debet - d.kredit, 0)),
-           SUM(IF(d.tgl_buku >= v_fiskal_lalu AND d.tgl_buku <= p_from, d.debet - d.kredit, 0))
-    FROM acc_jurnal_detail d
-    WHERE d.unit = p_unit
-      AND d.tgl_buku >= v_start
-      AND d.tgl_buku <= GREATEST(p_to, p_from)
-    GROUP BY d.rekening;
+    SELECT m.rekening,
+           SUM(IF(m.tgl_buku <= p_to, m.jumlah, 0)),
+           SUM(IF(m.tgl_buku <= p_from, m.jumlah, 0)),
+           SUM(IF(m.tgl_buku < v_fiskal, m.jumlah, 0)),
+           SUM(IF(m.tgl_buku >= v_fiskal AND m.tgl_buku <= p_to, m.jumlah, 0)),
+           SUM(IF(m.tgl_buku < v_fiskal_lalu, m.jumlah, 0)),
+           SUM(IF(m.tgl_buku >= v_fiskal_lalu AND m.tgl_buku <= p_from, m.jumlah, 0))
+    FROM (SELECT d.rekening, d.tgl_buku, SUM(d.debet - d.kredit) AS jumlah
+          FROM acc_jurnal_detail d
+          WHERE d.unit = p_unit
+            AND d.tgl_buku >= v_start
+            AND d.tgl_buku <= GREATEST(p_to, p_from)
+          GROUP BY d.rekening, d.tgl_buku) m
+    GROUP BY m.rekening;
 
     INSERT INTO tmp_statement_sums (rekening, kelas, saldo, saldo_lalu)
     SELECT s.rekening, k.kelas, k.tanda_kelas * s.s_to, k.tanda_kelas * s.s_from

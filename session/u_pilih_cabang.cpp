@@ -67,7 +67,9 @@ void TFPilihCabang::buildWidgets()
 {
     m_userEdit = readOnlyEdit(QStringLiteral("edUser"));
     auto *greeting = new QHBoxLayout;
-    greeting->addWidget(new QLabel(QStringLiteral("Selamat Datang, ")));
+    auto *greetingLabel = new QLabel(QStringLiteral("Selamat Datang, "));
+    greetingLabel->setBuddy(m_userEdit);
+    greeting->addWidget(greetingLabel);
     greeting->addWidget(m_userEdit, 1);
 
     m_list = new QTableWidget(0, 3);

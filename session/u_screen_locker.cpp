@@ -58,7 +58,9 @@ void TFScreenLocker::buildWidgets(const QString &userName)
     auto *main = new QVBoxLayout(this);
     main->addWidget(band);
     main->addWidget(name);
-    main->addWidget(new QLabel(QStringLiteral("Enter password to continue")));
+    auto *prompt = new QLabel(QStringLiteral("Enter password to continue"));
+    prompt->setBuddy(m_passwordEdit);
+    main->addWidget(prompt);
     main->addWidget(m_passwordEdit);
     main->addWidget(m_unlockButton, 0, Qt::AlignRight);
 }

@@ -88,6 +88,7 @@ void TPInputFloat::buildInputPage()
     m_value = new CalcEdit(m_inputPage);
     m_value->setDecimals(2);
     m_value->setDisplayFormatter([](double value) { return FormatFixed(value, 2, false); });
+    m_prompt->setBuddy(m_value);
     auto *layout = new QVBoxLayout(m_inputPage);
     layout->addWidget(m_prompt);
     layout->addWidget(m_value);
@@ -107,6 +108,7 @@ void TPInputFloat::buildBayarPage()
         m_amounts[i]->setFocusPolicy(Qt::NoFocus);
         m_amounts[i]->setDisplayFormatter(ReadOnlyAmountText);
         LookReadOnly(m_amounts[i]);
+        m_amountLabels[i]->setBuddy(m_amounts[i]);
         grid->addWidget(m_amountLabels[i], i, 0);
         grid->addWidget(m_amounts[i], i, 1);
     }
@@ -123,11 +125,16 @@ void TPInputFloat::buildBayarPage()
     m_bayarKe->setMaxLength(BayarKeMaxLength);
     m_bayarKe->OnRightButtonClick = [this](TButtonedEdit *) { pickAccount(); };
 
+    m_payLabel->setBuddy(m_pay);
+    auto *dateLabel = new QLabel(QStringLiteral("Tanggal"), m_bayarPage);
+    dateLabel->setBuddy(m_date);
+    auto *bayarKeLabel = new QLabel(QStringLiteral("Bayar Ke"), m_bayarPage);
+    bayarKeLabel->setBuddy(m_bayarKe);
     grid->addWidget(m_payLabel, 3, 0);
     grid->addWidget(m_pay, 3, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Tanggal"), m_bayarPage), 4, 0);
+    grid->addWidget(dateLabel, 4, 0);
     grid->addWidget(m_date, 4, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Bayar Ke"), m_bayarPage), 5, 0);
+    grid->addWidget(bayarKeLabel, 5, 0);
     grid->addWidget(m_bayarKe, 5, 1);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(6, 1);

@@ -4,9 +4,13 @@
 // (tests/db/books_reference.sql: every line joined to its header, a pass per figure).
 // And the unit and booking date that every journal line carries: right after every kind
 // of write to journals and lines.
+#include "accounting/u_buku_besar.h"
 #include "tests/db/db_rows.h"
 #include "tests/support/test_database.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 namespace {
@@ -39,6 +43,23 @@ QString difference(const QStringList &columns, const QList<QVariantMap> &actual,
     }
     return {};
 }
+
+// The ledger's lines the plain way: the unit and the period of the header, every line
+// joined to it.
+const QString kPlainLedgerSql = QStringLiteral(
+    "select row_number() over (order by j.tgl_buku, j.tgl_bukti, j.id, d.id) as no_urut, j.id, d.id as id_detail, "
+    "j.tgl_buku, j.tgl_bukti, j.bukti, r.ref, coalesce(r.jenis, '') as jenis_ket, "
+    "left(concat(format_akun(a.kode), ' : ', a.rekening), 255) as rekening, "
+    "concat(d.uraian, ', ', coalesce(j.keterangan, '')) as uraian, d.debet, d.kredit, a.tipe, "
+    "round(cast(:opening as decimal(24,4)) + sum(cast(if(a.tipe = 'D', d.debet - d.kredit, d.kredit - d.debet) "
+    "as decimal(24,4))) over (order by j.tgl_buku, j.tgl_bukti, j.id, d.id), 2) as saldo "
+    "from acc_jurnal_detail d join acc_jurnal j on j.id = d.kode_jurnal join sys_akun a on a.kode = d.rekening "
+    "left join (select ref, min(jenis) as jenis from ref_jenis_jurnal group by ref) r on r.ref = j.jenis "
+    "where d.rekening like concat(:prefix, '%') and j.unit = :kdunit and j.tgl_buku between :t1 and :t2 "
+    "order by j.tgl_buku, j.tgl_bukti, j.id, d.id");
+
+const QString kPlainOpeningSql = QStringLiteral(
+    "select ref_get_saldo(rpad(:prefix, 7, '0'), :kdunit, get_tgl_start(:kdunit), date_sub(:t1, interval 1 day))");
 
 }  // namespace
 
@@ -159,6 +180,77 @@ private slots:
         QVERIFY2(!expected.isEmpty(), "the plain computation gave no rows");
         const QString diff = difference(columns, actual, refColumns, expected);
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    }
+
+    // The ledger's two statements (accounting/u_buku_besar), which read the lines' own
+    // unit and date, against the same computed from the headers.
+    void ledgerSameRowsAsThePlainComputation_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        for (const char *unit : {"001", "002"}) {
+            for (const char *account : {"1120101", "1120000", "4110101", "1000000"}) {
+                QTest::addRow("%s %s, a quarter", unit, account)
+                    << QString::fromLatin1(unit) << QString::fromLatin1(account) << QDate(2025, 4, 1) << QDate(2025, 6, 30);
+                QTest::addRow("%s %s, across the book start", unit, account)
+                    << QString::fromLatin1(unit) << QString::fromLatin1(account) << QDate(2024, 12, 1) << QDate(2025, 1, 31);
+            }
+            QTest::addRow("%s one day", unit) << QString::fromLatin1(unit) << QStringLiteral("1000000") << QDate(2025, 7, 1)
+                                             << QDate(2025, 7, 1);
+        }
+    }
+
+    void ledgerSameRowsAsThePlainComputation()
+    {
+        QFETCH(QString, unit);
+        QFETCH(QString, account);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        const QString prefix = rows().value(QStringLiteral("select prefix_akun(?)"), {account}).toString();
+        QVERIFY(!prefix.isEmpty());
+        // Named values as the window binds them; every row, amounts to the cent.
+        auto read = [&](const QString &sql, double opening, QStringList *errors) {
+            QSqlQuery q(m_db.connection());
+            QList<QStringList> result;
+            if (!q.prepare(sql)) {
+                *errors << q.lastError().text();
+                return result;
+            }
+            q.bindValue(QStringLiteral(":prefix"), prefix);
+            q.bindValue(QStringLiteral(":kdunit"), unit);
+            q.bindValue(QStringLiteral(":t1"), from);
+            if (sql.contains(QLatin1String(":t2")))
+                q.bindValue(QStringLiteral(":t2"), to);
+            if (sql.contains(QLatin1String(":opening")))
+                q.bindValue(QStringLiteral(":opening"), opening);
+            if (!q.exec()) {
+                *errors << q.lastError().text();
+                return result;
+            }
+            while (q.next()) {
+                QStringList row;
+                for (int i = 0; i < q.record().count(); ++i)
+                    row << (isAmount(q.value(i)) ? QString::number(qRound64(q.value(i).toDouble() * 100))
+                                                 : q.value(i).toString());
+                result << row;
+            }
+            return result;
+        };
+        QStringList errors;
+        const QList<QStringList> opening = read(LedgerOpeningSql(), 0, &errors);
+        const QList<QStringList> plainOpening = read(kPlainOpeningSql, 0, &errors);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+        QCOMPARE(opening, plainOpening);
+        const double openingAmount = opening.value(0).value(0).toDouble() / 100;
+        const QList<QStringList> lines = read(LedgerLinesSql(), openingAmount, &errors);
+        const QList<QStringList> plainLines = read(kPlainLedgerSql, openingAmount, &errors);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+        QVERIFY(!plainLines.isEmpty());
+        QCOMPARE(lines.size(), plainLines.size());
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            QCOMPARE(lines.at(i), plainLines.at(i));
     }
 
     // The generated book is not a trivial one: the statements hold amounts.

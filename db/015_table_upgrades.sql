@@ -1,0 +1,52 @@
+-- Kalvendora database: brings tables made by an older 010_tables.sql up to date.
+--
+-- 010_tables.sql creates a missing table and leaves an existing one as it is, so a table
+-- made before a column or an index was added to it lacks them. This script adds what is
+-- missing, each change only when it is missing: on a database made by the current
+-- 010_tables.sql it changes nothing, and it can be loaded again and again. It runs before
+-- the triggers (040_triggers.sql), which keep the new columns right from then on.
+
+SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci;
+
+-- ---------------------------------------------------------------------------------------
+-- Journal lines: their journal's unit and booking date, and the covering indexes
+-- ---------------------------------------------------------------------------------------
+
+ALTER TABLE acc_jurnal_detail
+    ADD COLUMN IF NOT EXISTS unit     VARCHAR(3) NOT NULL DEFAULT '' AFTER kredit,
+    ADD COLUMN IF NOT EXISTS tgl_buku DATE       NULL AFTER unit;
+
+-- Lines that do not carry their journal's date yet get unit and date from their header,
+-- once: every journal has a booking date, and from here on the triggers copy both, so a
+-- line without a date is one written before the columns existed. (Where a load was cut
+-- between adding the columns and this fill, the next load fills what is left.)
+UPDATE acc_jurnal_detail d
+JOIN acc_jurnal j ON j.id = d.kode_jurnal
+SET d.unit = j.unit, d.tgl_buku = j.tgl_buku
+WHERE d.tgl_buku IS NULL;
+
+-- The lines of a journal used to be indexed by the journal alone; the index under the
+-- same name now also holds the account and the amounts. It is replaced in one statement,
+-- so the foreign key to the header always has an index.
+SET @kv_upgrade = IF(
+    (SELECT GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX)
+     FROM information_schema.STATISTICS
+     WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'acc_jurnal_detail'
+       AND INDEX_NAME = 'ix_acc_jurnal_detail_jurnal') <=> 'kode_jurnal,rekening,debet,kredit',
+    'DO 0',
+    'ALTER TABLE acc_jurnal_detail DROP INDEX IF EXISTS ix_acc_jurnal_detail_jurnal,
+         ADD INDEX ix_acc_jurnal_detail_jurnal (kode_jurnal, rekening, debet, kredit)');
+PREPARE kv_upgrade FROM @kv_upgrade;
+EXECUTE kv_upgrade;
+DEALLOCATE PREPARE kv_upgrade;
+SET @kv_upgrade = NULL;
+
+ALTER TABLE acc_jurnal_detail
+    ADD INDEX IF NOT EXISTS ix_acc_jurnal_detail_books (unit, rekening, tgl_buku, debet, kredit);
+
+-- ---------------------------------------------------------------------------------------
+-- Tickets: the past-passenger lookup reads names in order
+-- ---------------------------------------------------------------------------------------
+
+ALTER TABLE trans_issued_detail
+    ADD INDEX IF NOT EXISTS ix_trans_issued_detail_pass_name (pass_name);

@@ -1,0 +1,156 @@
+// A database made by an older version of the scripts, brought up to date by loading the
+// scripts of db/ again: journal lines made before they carried their journal's unit and
+// booking date get the columns, the indexes and the values, and from then on the
+// triggers keep them; loading the scripts once more changes nothing.
+#include "tests/db/db_rows.h"
+#include "tests/support/test_database.h"
+
+#include <QTest>
+
+namespace {
+
+// The columns and the indexes of a table as the server describes them, one text per
+// column and per indexed column, in a fixed order.
+const QString kShapeSql = QStringLiteral(
+    "select concat_ws('|', 'column', column_name, ordinal_position, column_type, is_nullable, "
+    "coalesce(column_default, 'NULL')) from information_schema.columns "
+    "where table_schema = database() and table_name = ? "
+    "union all "
+    "select concat_ws('|', 'index', index_name, non_unique, seq_in_index, column_name) "
+    "from information_schema.statistics where table_schema = database() and table_name = ? "
+    "order by 1");
+
+// Every journal line with what the old program wrote, as one checksum.
+const QString kLinesChecksum = QStringLiteral(
+    "select concat(count(*), ':', sum(crc32(concat_ws('|', id, kode_jurnal, rekening, detail, uraian, "
+    "round(debet * 100), round(kredit * 100))))) from acc_jurnal_detail");
+
+}  // namespace
+
+class TestDbUpgrade : public QObject
+{
+    Q_OBJECT
+
+    TestDatabase m_db;
+    QStringList m_currentLines;    // acc_jurnal_detail as the current scripts make it
+    QStringList m_currentTickets;  // trans_issued_detail likewise
+
+    DbRows rows() { return DbRows(m_db.connection()); }
+
+    QStringList shapeOf(const QString &table)
+    {
+        QStringList shape;
+        for (const QVariantList &row : rows().rows(kShapeSql, {table, table}))
+            shape << row.value(0).toString();
+        return shape;
+    }
+
+    // -1 when the lines have no such columns.
+    int linesOffTheirJournal()
+    {
+        const QVariant count =
+            rows().value(QStringLiteral("select count(*) from acc_jurnal_detail d join acc_jurnal j on j.id = d.kode_jurnal "
+                                        "where not (d.unit <=> j.unit and d.tgl_buku <=> j.tgl_buku)"));
+        return count.isValid() ? count.toInt() : -1;
+    }
+
+    bool loadScripts()
+    {
+        for (const QString &script : TestDatabase::schemaScripts()) {
+            if (!m_db.loadScript(script)) {
+                qWarning("%s", qPrintable(m_db.errorText()));
+                return false;
+            }
+        }
+        return true;
+    }
+
+private slots:
+    // A database as the scripts made it before the lines carried unit and date: no such
+    // columns, the lines' journal index on the journal alone, no triggers on the lines,
+    // no index on the passengers' names; and a book written by the program of then.
+    void initTestCase()
+    {
+        KV_CREATE_TEST_DATABASE(m_db);
+        m_currentLines = shapeOf(QStringLiteral("acc_jurnal_detail"));
+        m_currentTickets = shapeOf(QStringLiteral("trans_issued_detail"));
+        QVERIFY(m_currentLines.contains(QStringLiteral("column|tgl_buku|9|date|YES|NULL")));
+        QVERIFY(m_currentTickets.join(QLatin1Char('\n')).contains(QLatin1String("ix_trans_issued_detail_pass_name")));
+
+        QVERIFY2(m_db.loadScript(QStringLiteral(KV_SOURCE_DIR "/bench/books_generator.sql")), qPrintable(m_db.errorText()));
+        DbRows r = rows();
+        for (const char *sql :
+             {"drop trigger acc_jurnal_detail_bi", "drop trigger acc_jurnal_detail_bu", "drop trigger acc_jurnal_au",
+              "alter table acc_jurnal_detail drop index ix_acc_jurnal_detail_books, "
+              "drop index ix_acc_jurnal_detail_jurnal, add index ix_acc_jurnal_detail_jurnal (kode_jurnal), "
+              "drop column unit, drop column tgl_buku",
+              "alter table trans_issued_detail drop index ix_trans_issued_detail_pass_name"})
+            QVERIFY2(r.exec(QString::fromLatin1(sql)), qPrintable(r.error()));
+        QVERIFY2(r.call(QStringLiteral("CALL bench_generate_books(3000)")), qPrintable(r.error()));
+        QVERIFY(r.value(QStringLiteral("select count(*) from acc_jurnal_detail")).toInt() > 2500);
+        QVERIFY(shapeOf(QStringLiteral("acc_jurnal_detail")) != m_currentLines);
+    }
+
+    void loadingTheScriptsAgainBringsTheLinesUpToDate()
+    {
+        const QString before = rows().value(kLinesChecksum).toString();
+        QVERIFY(loadScripts());
+
+        QCOMPARE(shapeOf(QStringLiteral("acc_jurnal_detail")), m_currentLines);
+        QCOMPARE(shapeOf(QStringLiteral("trans_issued_detail")), m_currentTickets);
+        QCOMPARE(rows().value(kLinesChecksum).toString(), before);
+        QCOMPARE(linesOffTheirJournal(), 0);
+        QCOMPARE(rows().value(QStringLiteral("select count(*) from acc_jurnal_detail where tgl_buku is null")).toInt(), 0);
+        // Both units' lines, as their journals say.
+        QCOMPARE(rows().value(QStringLiteral("select count(distinct unit) from acc_jurnal_detail")).toInt(), 2);
+        // The balances read the lines' own columns: the same as joining every line to its header.
+        QVERIFY2(m_db.loadScript(QStringLiteral(KV_SOURCE_DIR "/tests/db/books_reference.sql")),
+                 qPrintable(m_db.errorText()));
+        for (const char *unit : {"001", "002"}) {
+            const QString args = QStringLiteral("'%1', '2025-01-01', '2025-06-30'").arg(QLatin1String(unit));
+            for (const char *account : {"1", "1120101", "4"}) {
+                const QString call = QStringLiteral("('%1', %2)").arg(QLatin1String(account), args);
+                QCOMPARE(qRound64(rows().value(QStringLiteral("select get_saldo") + call).toDouble() * 100),
+                         qRound64(rows().value(QStringLiteral("select ref_get_saldo") + call).toDouble() * 100));
+            }
+        }
+    }
+
+    // The triggers are back: a new line, a header's new date and a moved line keep the
+    // lines right.
+    void theTriggersKeepTheUpgradedLines()
+    {
+        DbRows r = rows();
+        const qint64 journal = r.value(QStringLiteral("select min(id) from acc_jurnal where unit = '002'")).toLongLong();
+        const qint64 other = r.value(QStringLiteral("select min(id) from acc_jurnal where unit = '001'")).toLongLong();
+        QVERIFY(journal > 0 && other > 0);
+        QVERIFY2(r.exec(QStringLiteral("insert into acc_jurnal_detail (kode_jurnal, rekening, uraian, debet) "
+                                       "values (?, '1110101', 'baru', 10)"),
+                        {journal}),
+                 qPrintable(r.error()));
+        QVERIFY2(r.exec(QStringLiteral("update acc_jurnal set tgl_buku = '2025-03-03' where id = ?"), {journal}),
+                 qPrintable(r.error()));
+        QVERIFY2(r.exec(QStringLiteral("update acc_jurnal_detail set kode_jurnal = ? where kode_jurnal = ? and uraian = 'baru'"),
+                        {other, journal}),
+                 qPrintable(r.error()));
+        QCOMPARE(linesOffTheirJournal(), 0);
+    }
+
+    // Loading the scripts once more leaves the table, its indexes and its values alone.
+    void loadingAgainChangesNothing()
+    {
+        const QString before = rows().value(kLinesChecksum).toString();
+        const QString datesBefore =
+            rows().value(QStringLiteral("select sum(crc32(concat_ws('|', id, unit, tgl_buku))) from acc_jurnal_detail")).toString();
+        QVERIFY(loadScripts());
+        QCOMPARE(shapeOf(QStringLiteral("acc_jurnal_detail")), m_currentLines);
+        QCOMPARE(rows().value(kLinesChecksum).toString(), before);
+        QCOMPARE(rows()
+                     .value(QStringLiteral("select sum(crc32(concat_ws('|', id, unit, tgl_buku))) from acc_jurnal_detail"))
+                     .toString(),
+                 datesBefore);
+    }
+};
+
+QTEST_MAIN(TestDbUpgrade)
+#include "test_db_upgrade.moc"
