@@ -4,6 +4,7 @@
 #include "accounting/u_daftar_jurnal.h"
 #include "accounting/u_inv_banks.h"
 #include "accounting/u_jurnal_non_rutin.h"
+#include "accounting/u_jurnalhp.h"
 #include "accounting/u_laba_rugi.h"
 #include "accounting/u_neraca.h"
 #include "accounting/u_neraca_saldo_penyesuaian.h"
@@ -36,6 +37,7 @@ void RegisterAccountingMenu()
     RegisterMenuHandler(QStringLiteral("BiayaATK1"), [](QWidget *) {
         OpenBayarRutin(QStringLiteral("KBP"), QStringLiteral("Pembelian ATK & Persediaan Kantor"));
     });
+    RegisterMenuHandler(JurnalHPMenuItem, [](QWidget *) { OpenJurnalHP(); });
     RegisterMenuHandler(QStringLiteral("Aset1"), [](QWidget *) {
         OpenJurnalNonRutin(QStringLiteral("AS"), QStringLiteral("Jurnal Aset Tetap"));
     });

@@ -238,6 +238,24 @@ void JournalEntryWindow::setTypePickerEnabled(bool enabled)
     m_jurnal->rightButton()->setEnabled(enabled);
 }
 
+void JournalEntryWindow::replaceJournalField(QWidget *field)
+{
+    setTypePickerEnabled(false);
+    removeAction(m_typeAction);
+    m_jurnal->removeAction(m_typeAction);
+    int row = -1;
+    QFormLayout::ItemRole role = QFormLayout::FieldRole;
+    m_form->getWidgetPosition(m_jurnal, &row, &role);
+    delete m_form->replaceWidget(m_jurnal, field);
+    m_jurnal->hide();
+    if (QLayoutItem *label = m_form->itemAt(row, QFormLayout::LabelRole))
+        if (auto *caption = qobject_cast<QLabel *>(label->widget()))
+            caption->setBuddy(field);
+    field->installEventFilter(this);  // Enter as Tab
+    setTabOrder(m_tglBukti, field);
+    setTabOrder(field, m_keterangan);
+}
+
 void JournalEntryWindow::setSwapCaption(const QString &caption)
 {
     m_swapAction->setText(caption);

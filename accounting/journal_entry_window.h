@@ -15,7 +15,8 @@
 //   - derive, give the caption, and add the window's own fields with insertHeaderRow();
 //   - set the journal-type filter (setTypeFilter("KR"): types whose code begins with it,
 //     ordered by code; without one every type is offered, ordered by name), or
-//     setTypePickerEnabled(false) for windows with fixed kinds;
+//     setTypePickerEnabled(false) for windows with fixed kinds, or replaceJournalField()
+//     for a window whose kind comes from a choice of its own;
 //   - override validate() to put the window's own checks around the shared ones
 //     (checkVoucher, checkTypeChosen, checkBalance, checkLines), keeping their order;
 //   - override writeJournal() to write a row of its own first (a payment the journal
@@ -85,6 +86,10 @@ public:
     void setTypeFilter(const QString &filter) { m_typeFilter = filter; }
     QString typeFilter() const { return m_typeFilter; }
     void setTypePickerEnabled(bool enabled);
+    // Puts the control in the "&Jurnal:" row in place of the journal-type edit, for a
+    // window whose kind comes from a choice of its own: the type picker goes with the
+    // edit (no "Jenis Jurnal..." action, no Ctrl+J). Enter moves on from the control.
+    void replaceJournalField(QWidget *field);
     // "Debet «  » Kredit" in the general journal, "Debet <-> Kredit" elsewhere.
     void setSwapCaption(const QString &caption);
     // The "Uraian" column takes edits (the receivable window).

@@ -1,11 +1,14 @@
 #include "accounting/u_piutang.h"
 
+#include "accounting/u_detail_jurnal.h"
+#include "accounting/u_jurnalhp.h"
 #include "core/busy_cursor.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/forms/window_actions.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
+#include "platform/login/user_control.h"
 #include "platform/widgets/action_boundary.h"
 #include "session/session_state.h"
 
@@ -119,10 +122,12 @@ void TFPiutang::buildActions()
     // Nothing is deleted from a statement: "Delete" reads it again.
     connect(add("acDelete", "Delete", QKeySequence(Qt::CTRL | Qt::Key_Delete)), &QAction::triggered, this,
             [this] { RunAction([this] { refresh(); }); });
-    // The receivable journal entry and the journal view are not part of the program yet:
-    // "Add" and "Detail..." stay disabled until they are.
-    add("acAdd", "Add", QKeySequence(Qt::Key_Insert))->setEnabled(false);
-    add("acDetail", "Detail...", QKeySequence(Qt::CTRL | Qt::Key_D))->setEnabled(false);
+    // "Add" opens the receivable journal entry under the right of its menu item.
+    QAction *addEntry = add("acAdd", "Add", QKeySequence(Qt::Key_Insert));
+    addEntry->setEnabled(HasRight(JurnalHPMenuItem));
+    connect(addEntry, &QAction::triggered, this, [this] { RunAction([this] { openReceivableEntry(); }); });
+    connect(add("acDetail", "Detail...", QKeySequence(Qt::CTRL | Qt::Key_D)), &QAction::triggered, this,
+            [this] { RunAction([this] { showJournal(); }); });
     // There, and doing nothing, as in every list window that carries them.
     add("acPrint", "Print", QKeySequence(Qt::CTRL | Qt::Key_P));
     add("acEdit", "Edit", QKeySequence(Qt::Key_F2));
@@ -210,6 +215,10 @@ void TFPiutang::buildView()
                                 .width = 100});
     m_statementGrid->addColumn({.field = QStringLiteral("user"), .title = QStringLiteral("user"), .visible = false});
     m_statementGrid->setDataSet(m_statement);
+    connect(m_statementGrid->view(), &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid() && m_statementGrid->dataRowOf(index.row()) >= 0)
+            action(QStringLiteral("acDetail"))->trigger();
+    });
     m_statementMenu = new QMenu(this);
     m_statementMenu->setObjectName(QStringLiteral("PopupPiutang"));
     for (const char *name : {"acDetail", "acAdd", "acEdit", "acFind", "acPrint", "acRefresh", "acDelete"})
@@ -340,6 +349,22 @@ void TFPiutang::loadStatement()
     m_statement->first();
     if (!current.isNull())
         m_statement->gotoBookmark(current);
+}
+
+void TFPiutang::openReceivableEntry()
+{
+    if (HasRight(JurnalHPMenuItem))
+        OpenJurnalHP();
+}
+
+void TFPiutang::showJournal()
+{
+    if (!m_statement->isActive() || m_statement->isEmpty() || m_statement->currentRow() < 0)
+        return;
+    // A saved correction may have changed any line: read the statement again, on the
+    // same line when it is still there.
+    if (ShowDetailJurnal(m_statement->value(QStringLiteral("id_jurnal")).toLongLong(), this))
+        loadStatement();
 }
 
 void TFPiutang::customerDoubleClicked()

@@ -12,6 +12,8 @@
 //
 // Refresh (F5) follows the focus: in the customer list it reloads the list, elsewhere the
 // statement of the current customer; a double click on a customer shows his statement.
+// "Add" opens the receivable journal entry, "Detail..." (or a double click on a line) the
+// journal of the line.
 
 #include <QDate>
 #include <QList>
@@ -65,6 +67,11 @@ public:
 
     // The double click on a customer: his statement, errors passed over silently.
     void customerDoubleClicked();
+    // "Add": the receivable journal entry, when the user has the right of its menu item.
+    void openReceivableEntry();
+    // "Detail...": the journal of the current line; the statement is read again when a
+    // correction was saved.
+    void showJournal();
 
 private:
     void buildActions();
