@@ -254,7 +254,7 @@ void TFCancelIssued::buildFields()
             unused->setEnabled(false);
         }
 
-    // A zero amount shows as an empty cell.
+    // A zero amount shows as an empty cell, a non-zero one on a grey of its own.
     QList<GridColumn> columns;
     for (int i = 0; i < grid()->columnCount(); ++i) {
         GridColumn column = grid()->column(i);
@@ -263,6 +263,10 @@ void TFCancelIssued::buildFields()
             column.cellText = [field](const DataSet &rows, int row) {
                 const double amount = rows.valueAt(row, rows.requireField(field)).toDouble();
                 return FixedPointAmount(amount) == 0 ? QString() : FormatMoney(amount);
+            };
+            column.cellBackground = [field](const DataSet &rows, int row) {
+                const double amount = rows.valueAt(row, rows.requireField(field)).toDouble();
+                return FixedPointAmount(amount) == 0 ? QColor() : QColor(0xEE, 0xEF, 0xED);
             };
         }
         columns.append(column);

@@ -26,6 +26,7 @@
 #include "platform/data/data_set.h"
 
 #include <QAction>
+#include <QColor>
 #include <QIcon>
 #include <QList>
 #include <QPointer>
@@ -62,6 +63,9 @@ using CellTextFunction = std::function<QString(const DataSet &dataSet, int row)>
 // How a column aligns its cell in a row, where rows of one column differ (a total row's
 // label set to the right).
 using CellAlignmentFunction = std::function<Qt::Alignment(const DataSet &dataSet, int row)>;
+// The background of a column's cell in a row, over the row's look; an invalid colour
+// leaves the row's.
+using CellBackgroundFunction = std::function<QColor(const DataSet &dataSet, int row)>;
 
 struct GridColumn
 {
@@ -83,6 +87,8 @@ struct GridColumn
     bool alwaysShowButtons = false;      // buttons (and the pick list's) in every row, not the current one only
     // When set, the alignment of each row's cell.
     CellAlignmentFunction cellAlignment{};
+    // When set, the background of each row's cell.
+    CellBackgroundFunction cellBackground{};
 
     QString key() const { return name.isEmpty() ? field : name; }
 };

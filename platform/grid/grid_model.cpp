@@ -430,6 +430,11 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return QVariant::fromValue(column.cellAlignment ? column.cellAlignment(*ds, row)
                                                         : DefaultAlignment(column.format));
     case Qt::BackgroundRole: {
+        if (column.cellBackground) {
+            const QColor cell = column.cellBackground(*ds, row);
+            if (cell.isValid())
+                return cell;
+        }
         const DataGrid::RowLook look = m_grid.rowLook(row);
         return look.background.isValid() ? QVariant(look.background) : QVariant();
     }

@@ -27,11 +27,14 @@
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -344,6 +347,13 @@ private slots:
                  QStringLiteral("5.1.2.01.01"));
         QCOMPARE(form.lines()->valueAt(1, form.lines()->fieldIndex(QStringLiteral("uraian"))).toString(),
                  QStringLiteral("Retur Pembelian Tiket"));
+        // The first line: its debit on the amounts' grey, its empty credit on the row's own.
+        QAbstractItemModel *model = form.grid()->view()->model();
+        const QModelIndex debet = model->index(0, form.grid()->columnIndex(QStringLiteral("debet")));
+        const QModelIndex kredit = model->index(0, form.grid()->columnIndex(QStringLiteral("kredit")));
+        QCOMPARE(model->data(debet, Qt::BackgroundRole).value<QColor>(), QColor(0xEE, 0xEF, 0xED));
+        QCOMPARE(model->data(kredit, Qt::DisplayRole).toString(), QString());
+        QVERIFY(model->data(kredit, Qt::BackgroundRole).value<QColor>() != QColor(0xEE, 0xEF, 0xED));
     }
 
     // "Bank" without a bank account: the warning and no new lines. An unusable account:
