@@ -299,46 +299,55 @@ END$$
 -- the order booking date, id.
 CREATE PROCEDURE gen_jurnal_list(IN p_unit VARCHAR(3), IN p_after DATE, IN p_before DATE)
 BEGIN
-    -- The name of each account is made once (a line names an account of the chart).
+    -- The name of each account is made once (a line names an account of the chart). The
+    -- table is in memory: it is looked up once per line.
     DROP TEMPORARY TABLE IF EXISTS tmp_jurnal_list_akun;
     CREATE TEMPORARY TABLE tmp_jurnal_list_akun (
         kode     CHAR(7)      NOT NULL,
         rek_name VARCHAR(255) NOT NULL,
         PRIMARY KEY (kode)
-    ) DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+    ) ENGINE=MEMORY DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
     SELECT a.kode, format_akun_name(a.kode) AS rek_name FROM sys_akun a;
 
     -- The rows are put in order while they are narrow (kind, ids, date, amounts, account),
-    -- which keeps the work table in memory; the header's columns, the line's text and the
+    -- which keeps the work tables in memory; the header's columns, the line's text and the
     -- account's name are joined to them afterwards, by key.
-    SELECT x.tipe, x.idjurnal, x.idjurnal_detail, x.urut, j.tgl_buku, j.tgl_bukti, j.bukti,
+    -- The lines are read once: one window over each journal's rows (kind 0 the header,
+    -- 1 the lines in id order, 2 the total) numbers them, which gives urut, and sums the
+    -- amounts for the total (the header and the total carry 0).
+    SELECT CASE x.baris WHEN 0 THEN 'jurnal' WHEN 1 THEN 'detail' ELSE 'jumlah' END AS tipe,
+           x.idjurnal, x.idjurnal_detail, x.urut, j.tgl_buku, j.tgl_bukti, j.bukti,
            j.jenis, j.`user`, j.unit, j.det_table, j.det_id,
-           CASE x.tipe WHEN 'jurnal' THEN COALESCE(j.keterangan, '')
-                       WHEN 'detail' THEN d.uraian ELSE '' END AS keterangan,
+           CASE x.baris WHEN 0 THEN COALESCE(j.keterangan, '')
+                        WHEN 1 THEN d.uraian ELSE '' END AS keterangan,
            j.crosscheks, x.debet, x.kredit, x.rekening, COALESCE(n.rek_name, '') AS rek_name
     FROM (
-        SELECT 'jurnal' AS tipe, j.id AS idjurnal, CAST(0 AS SIGNED) AS idjurnal_detail,
-               CAST(0 AS SIGNED) AS urut, j.tgl_buku, CAST(0 AS DOUBLE) AS debet,
-               CAST(0 AS DOUBLE) AS kredit, CAST('' AS CHAR(7)) AS rekening
-        FROM acc_jurnal j
-        WHERE j.unit = p_unit AND j.tgl_buku > p_after AND j.tgl_buku < p_before
-        UNION ALL
-        SELECT 'detail', j.id, d.id, ROW_NUMBER() OVER (PARTITION BY j.id ORDER BY d.id),
-               j.tgl_buku, d.debet, d.kredit, d.rekening
-        FROM acc_jurnal j
-        JOIN acc_jurnal_detail d ON d.kode_jurnal = j.id
-        WHERE j.unit = p_unit AND j.tgl_buku > p_after AND j.tgl_buku < p_before
-        UNION ALL
-        SELECT 'jumlah', j.id, 0, COUNT(d.id) + 1, j.tgl_buku,
-               ROUND(COALESCE(SUM(d.debet), 0), 2), ROUND(COALESCE(SUM(d.kredit), 0), 2), ''
-        FROM acc_jurnal j
-        LEFT JOIN acc_jurnal_detail d ON d.kode_jurnal = j.id
-        WHERE j.unit = p_unit AND j.tgl_buku > p_after AND j.tgl_buku < p_before
-        GROUP BY j.id, j.tgl_buku
+        SELECT y.baris, y.idjurnal, y.idjurnal_detail, y.tgl_buku, y.rekening,
+               ROW_NUMBER() OVER urutan - 1 AS urut,
+               IF(y.baris = 2, ROUND(SUM(y.debet) OVER jurnal, 2), y.debet) AS debet,
+               IF(y.baris = 2, ROUND(SUM(y.kredit) OVER jurnal, 2), y.kredit) AS kredit
+        FROM (
+            SELECT 0 AS baris, j.id AS idjurnal, CAST(0 AS SIGNED) AS idjurnal_detail,
+                   j.tgl_buku, CAST(0 AS DOUBLE) AS debet, CAST(0 AS DOUBLE) AS kredit,
+                   CAST('' AS CHAR(7)) AS rekening
+            FROM acc_jurnal j
+            WHERE j.unit = p_unit AND j.tgl_buku > p_after AND j.tgl_buku < p_before
+            UNION ALL
+            SELECT 1, j.id, d.id, j.tgl_buku, d.debet, d.kredit, d.rekening
+            FROM acc_jurnal j
+            JOIN acc_jurnal_detail d ON d.kode_jurnal = j.id
+            WHERE j.unit = p_unit AND j.tgl_buku > p_after AND j.tgl_buku < p_before
+            UNION ALL
+            SELECT 2, j.id, 0, j.tgl_buku, 0, 0, ''
+            FROM acc_jurnal j
+            WHERE j.unit = p_unit AND j.tgl_buku > p_after AND j.tgl_buku < p_before
+        ) y
+        WINDOW jurnal AS (PARTITION BY y.tgl_buku, y.idjurnal),
+               urutan AS (PARTITION BY y.tgl_buku, y.idjurnal ORDER BY y.baris, y.idjurnal_detail)
     ) x
     JOIN acc_jurnal j ON j.id = x.idjurnal
-    LEFT JOIN acc_jurnal_detail d ON d.id = x.idjurnal_detail AND x.tipe = 'detail'
-    LEFT JOIN tmp_jurnal_list_akun n ON n.kode = x.rekening AND x.tipe = 'detail'
+    LEFT JOIN acc_jurnal_detail d ON d.id = x.idjurnal_detail AND x.baris = 1
+    LEFT JOIN tmp_jurnal_list_akun n ON n.kode = x.rekening AND x.baris = 1
     ORDER BY x.tgl_buku, x.idjurnal, x.urut;
     DROP TEMPORARY TABLE tmp_jurnal_list_akun;
 END$$

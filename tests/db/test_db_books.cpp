@@ -109,6 +109,13 @@ private slots:
         // earlier fiscal year inside the book.
         QVERIFY2(r.exec(QStringLiteral("insert into sys_option (nama, nilai) values ('002tahunfiskal', '20250701')")),
                  qPrintable(r.error()));
+        // Two journals without lines (one without a description) in the month of the
+        // journal list: it still gives their header and a total of nothing.
+        QVERIFY2(r.exec(QStringLiteral(
+                     "insert into acc_jurnal (tgl_buku, tgl_bukti, bukti, jenis, unit, keterangan) values "
+                     "('2025-03-15', '2025-03-15', 'KOSONG-1', 'JU', '001', 'Tanpa baris'), "
+                     "('2025-03-31', '2025-03-30', 'KOSONG-2', 'JU', '001', null)")),
+                 qPrintable(r.error()));
         QVERIFY(r.value(QStringLiteral("select count(*) from acc_jurnal_detail")).toInt() > 5000);
         QCOMPARE(linesOffTheirJournal(), 0);
     }
