@@ -294,12 +294,7 @@ void TFDetailJurnal::deleteLines()
         return;
     if (ShowKonfirmasi(QStringLiteral("Hapus rekening yang dipilih?")) != mrYa)
         return;
-    const QList<Bookmark> selected = m_grid->selectedBookmarks();
-    ControlsDisabled held(*m_lines);
-    for (const Bookmark &row : selected)
-        if (m_lines->gotoBookmark(row))
-            m_lines->deleteRow();
-    m_grid->clearSelection();
+    m_grid->deleteSelectedRows();
 }
 
 void TFDetailJurnal::headerToCache()

@@ -672,12 +672,8 @@ void TFNewIssued::deletePassengers()
         return;
     if (ShowKonfirmasi(QStringLiteral("Hapus data yang dilih?")) == mrTidak)
         return;
-    const QList<Bookmark> ticked = gep->selectedBookmarks();
     vtP->cancel();
-    for (const Bookmark &mark : ticked)
-        if (vtP->gotoBookmark(mark))
-            vtP->deleteRow();
-    gep->clearSelection();
+    gep->deleteSelectedRows();
     updateSummary();
 }
 

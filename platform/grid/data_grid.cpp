@@ -1010,6 +1010,21 @@ void DataGrid::clearSelection()
     selectionShown();
 }
 
+void DataGrid::deleteSelectedRows()
+{
+    DataSet *rows = dataSet();
+    if (!rows)
+        return;
+    const QList<Bookmark> selected = m_selected;
+    {
+        ControlsDisabled held(*rows);
+        for (const Bookmark &row : selected)
+            if (rows->gotoBookmark(row))
+                rows->deleteRow();
+    }
+    clearSelection();
+}
+
 void DataGrid::pruneSelection()
 {
     if (m_selected.isEmpty())

@@ -215,6 +215,9 @@ public:
     void setRowSelected(int row, bool selected);
     void selectAll();
     void clearSelection();
+    // Deletes the selected rows from the dataset (its rows in memory, with its controls
+    // held meanwhile) and clears the selection. Nothing is asked.
+    void deleteSelectedRows();
 
     // ---------------------------------------------------------------- empty-data notice
     static void setDefaultEmptyDataText(const QString &text);
