@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QWidget>
 
 void FocusControlSafe(QWidget *control)
@@ -24,4 +25,20 @@ void SendCtrlF()
     QCoreApplication::postEvent(focused,
                                 new QKeyEvent(QEvent::KeyRelease, Qt::Key_F, Qt::ControlModifier,
                                               QStringLiteral("\x06")));
+}
+
+void TieLabel(QLabel *label, QWidget *field)
+{
+    label->setBuddy(field);
+    if (!field->accessibleName().isEmpty())
+        return;
+    // "&&" stands for "&" itself; a single "&" marks the letter of the Alt key.
+    const QString text = label->text();
+    QString caption;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        caption += text[i];
+    }
+    field->setAccessibleName(caption.trimmed());
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Small helpers for moving the user's focus.
+// Small helpers for moving the user's focus and for naming fields.
 
+class QLabel;
 class QWidget;
 
 // Gives the control the focus of its window, but only when it can take the focus, is
@@ -11,3 +12,11 @@ void FocusControlSafe(QWidget *control);
 // release). The grids open their search panel on Ctrl+F; the search buttons of the list
 // windows focus their grid and call this. Nothing happens when no widget has the focus.
 void SendCtrlF();
+
+// Ties the label to its field: Alt with the label's underlined letter focuses the field,
+// and a screen reader announces the label's caption as the field's name. Qt finds the
+// label of a field by itself only when both have the same parent widget; a field set in a
+// row of its own (beside its button, or several fields behind one label) is not found so,
+// so the field also takes the caption (without "&") as its accessible name, unless it
+// has one already.
+void TieLabel(QLabel *label, QWidget *field);

@@ -37,6 +37,7 @@ QToolButton *makeSmallButton(const QString &name, const QString &text, const QSt
     button->setObjectName(name);
     button->setText(text);
     button->setToolTip(hint);
+    button->setAccessibleName(hint);  // the text of some is only a sign
     return button;
 }
 
@@ -74,6 +75,7 @@ void TFKoneksi::buildWidgets()
     m_profileBox = new QComboBox;
     m_profileBox->setObjectName(QStringLiteral("cbProfile"));
     m_profileBox->setMinimumWidth(220);
+    m_profileBox->setAccessibleName(QStringLiteral("Profile"));  // the caption of its box
     m_deleteButton =
         makeSmallButton(QStringLiteral("btnDelete"), QStringLiteral("\u2716"), QStringLiteral("Hapus Profil Ini"));
     m_copyButton =

@@ -113,6 +113,7 @@ QWidget *TFaddPax::buildFields()
     eSex = new QLineEdit(fields);
     eSex->setReadOnly(true);
     eSex->setFocusPolicy(Qt::NoFocus);
+    eSex->setAccessibleName(QStringLiteral("Jenis Kelamin"));  // shown beside the salutation it follows
     eNoTiket = new TEdit(fields);
     eNoTiket->setMaxLength(TicketTypedMaxLength);
     eNTA = NewFareEdit(fields);
@@ -121,6 +122,7 @@ QWidget *TFaddPax::buildFields()
     LookComputed(eMargin);
     epersen = new NumberEdit(fields);
     LookComputed(epersen);
+    epersen->setAccessibleName(QStringLiteral("Margin %"));
     eBayar = NewFareEdit(fields);
     lbKet = new QLabel(fields);
     QPalette red = lbKet->palette();

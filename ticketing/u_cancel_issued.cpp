@@ -97,7 +97,7 @@ QWidget *fieldRow(QWidget *parent, const QList<QPair<QWidget *, int>> &fields)
 void addLabelledRow(QGridLayout *grid, int row, const QString &caption, QWidget *buddy, QWidget *content)
 {
     auto *label = new QLabel(caption, content->parentWidget());
-    label->setBuddy(buddy);
+    TieLabel(label, buddy);  // the field sits in its row, not beside its label
     grid->addWidget(label, row, 0);
     grid->addWidget(content, row, 1);
 }
@@ -183,6 +183,10 @@ void TFCancelIssued::buildFields()
                    fieldRow(tiketBox, {{m_dtBukti, 0}, {new QWidget(tiketBox), 1}}));
     addLabelledRow(tiketGrid, 4, QStringLiteral("Maskapai"), m_eMaskapai, fieldRow(tiketBox, {{m_eMaskapai, 1}}));
     tiketGrid->setColumnStretch(1, 1);
+    // The fields behind the first field of a row, named after their part of its label.
+    m_eFlightNo->setAccessibleName(QStringLiteral("Flight No."));
+    m_eRute->setAccessibleName(QStringLiteral("Rute"));
+    m_eTelp->setAccessibleName(QStringLiteral("Kontak/Telp."));
 
     // The refunds.
     m_eValBeli = amountEdit(this, QStringLiteral("eValBeli"));

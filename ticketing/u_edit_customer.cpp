@@ -73,6 +73,7 @@ QWidget *TFEditCustomer::buildFields()
     eAlamat = textEdit("eAlamat", AlamatSize, fields);
     eTelp1 = textEdit("eTelp1", TeleponSize, fields);
     eTelp2 = textEdit("eTelp2", TeleponSize, fields);
+    eTelp2->setAccessibleName(QStringLiteral("Telp. 2"));  // behind eTelp1 under the label "Telp. 1/Telp. 2"
     eFax = textEdit("eFax", TeleponSize, fields);
     eEmail = textEdit("eEmail", EmailSize, fields);
 

@@ -103,6 +103,7 @@ QWidget *TFEditSupplier::buildFields()
     eKota->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickKota(); }); };
     eTelp1 = textEdit("eTelp1", TeleponSize, fields);
     eTelp2 = textEdit("eTelp2", TeleponSize, fields);
+    eTelp2->setAccessibleName(QStringLiteral("Telp. 2"));  // behind eTelp1 under the label "Telp. 1/Telp. 2"
     eFax = textEdit("eFax", TeleponSize, fields);
     eEmail = textEdit("eEmail", EmailSize, fields);
     eWebsite = textEdit("eWebsite", WebsiteSize, fields);

@@ -96,6 +96,7 @@ QDateEdit *NewDateEdit(QWidget *parent, const QString &hint = {})
     edit->setDisplayFormat(DateFormat);
     edit->setCalendarPopup(true);
     edit->setToolTip(hint);
+    edit->setAccessibleName(hint);  // it stands behind another field's label
     return edit;
 }
 
@@ -104,6 +105,7 @@ QTimeEdit *NewTimeEdit(QWidget *parent, const QString &hint)
     auto *edit = new QTimeEdit(parent);
     edit->setDisplayFormat(QStringLiteral("HH:mm"));
     edit->setToolTip(hint);
+    edit->setAccessibleName(hint);  // it stands behind another field's label
     return edit;
 }
 
@@ -281,6 +283,10 @@ QWidget *TFNewIssued::buildHeader()
     dtArrTgl = NewDateEdit(box, QStringLiteral("Tanggal Tiba"));
     dtArrJam = NewTimeEdit(box, QStringLiteral("Jam Tiba"));
 
+    // The fields behind the first field of a label.
+    cbKategori->setAccessibleName(QStringLiteral("Kategori Customer"));
+    eKontak->setAccessibleName(QStringLiteral("Telp."));
+
     CheckBox1 = new QCheckBox(QStringLiteral("Transit"), box);
     CheckBox1->setToolTip(QStringLiteral("Apakah transaksi ini menggunakan airport transit"));
     FrmTransit = new TFrmTransits(box);
@@ -291,7 +297,7 @@ QWidget *TFNewIssued::buildHeader()
     int row = 0;
     auto label = [&](const QString &caption, QWidget *buddy, int column) {
         auto *l = new QLabel(caption, box);
-        l->setBuddy(buddy);
+        TieLabel(l, buddy);  // several fields sit in rows of their own
         grid->addWidget(l, row, column);
     };
     auto pair = [&](QWidget *a, QWidget *b, int stretchA = 1) {

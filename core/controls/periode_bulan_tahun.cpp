@@ -10,6 +10,9 @@ TPeriodeBulanTahun::TPeriodeBulanTahun(QWidget *parent)
 {
     m_monthList = new QComboBox(this);
     m_yearList = new QComboBox(this);
+    // The box's title names the period; the two lists have no caption of their own.
+    m_monthList->setAccessibleName(QStringLiteral("Bulan"));
+    m_yearList->setAccessibleName(QStringLiteral("Tahun"));
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(m_monthList, 1);
     layout->addWidget(m_yearList);

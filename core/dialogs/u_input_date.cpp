@@ -22,6 +22,7 @@ TFInputDate::TFInputDate(QWidget *parent)
 void TFInputDate::prepare(const QDate &date, const QString &caption)
 {
     setWindowTitle(caption);
+    m_date->setAccessibleName(caption);  // the only field: the caption of the dialog names it
     m_date->setDate(date);
     m_date->setFocus();
 }

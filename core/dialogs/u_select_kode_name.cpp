@@ -110,8 +110,10 @@ void TFSelectKodeName::buildWidgets()
     m_cariRow = new QWidget(this);
     auto *cariLayout = new QHBoxLayout(m_cariRow);
     cariLayout->setContentsMargins(0, 0, 0, 0);
-    cariLayout->addWidget(new QLabel(QStringLiteral("Cari"), m_cariRow));
+    auto *cariLabel = new QLabel(QStringLiteral("Cari"), m_cariRow);
+    cariLayout->addWidget(cariLabel);
     m_cariEdit = new QLineEdit(m_cariRow);
+    cariLabel->setBuddy(m_cariEdit);
     m_cariEdit->setEnabled(false);
     cariLayout->addWidget(m_cariEdit);
     m_cariRow->setEnabled(false);

@@ -62,13 +62,18 @@ DataGrid::DataGrid(QWidget *parent)
     m_searchPanel = new QWidget(this);
     auto *searchLayout = new QHBoxLayout(m_searchPanel);
     searchLayout->setContentsMargins(2, 2, 2, 2);
-    searchLayout->addWidget(new QLabel(QStringLiteral("Cari:"), m_searchPanel));
+    auto *searchLabel = new QLabel(QStringLiteral("Cari:"), m_searchPanel);
+    searchLayout->addWidget(searchLabel);
     m_searchEdit = new QLineEdit(m_searchPanel);
+    searchLabel->setBuddy(m_searchEdit);
     m_searchEdit->setClearButtonEnabled(true);
     m_searchEdit->installEventFilter(this);
     searchLayout->addWidget(m_searchEdit, 1);
     auto *closeButton = new QToolButton(m_searchPanel);
     closeButton->setText(QStringLiteral("\u2715"));
+    // The button shows only a cross: its name says what it does.
+    closeButton->setAccessibleName(QStringLiteral("Tutup Pencarian"));
+    closeButton->setToolTip(QStringLiteral("Tutup Pencarian"));
     closeButton->setAutoRaise(true);
     closeButton->setFocusPolicy(Qt::NoFocus);
     searchLayout->addWidget(closeButton);

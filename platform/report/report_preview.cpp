@@ -152,6 +152,9 @@ void ReportPreview::buildToolBar()
     QAction *last = bar->addAction(QStringLiteral(">|"), this, [this] { goToPage(pageCount() - 1); });
     last->setToolTip(QStringLiteral("Halaman terakhir"));
     last->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_End));
+    // The page buttons show only signs: screen readers announce what they do.
+    for (QAction *action : {first, previous, next, last})
+        bar->widgetForAction(action)->setAccessibleName(action->toolTip());
     bar->addSeparator();
 
     m_findEdit = new QLineEdit(bar);

@@ -275,6 +275,9 @@ CalcEdit::CalcEdit(QWidget *parent)
     : NumberEdit(parent)
 {
     m_button = addAction(calculatorIcon(), QLineEdit::TrailingPosition);
+    // The button shows only its picture; its text is what screen readers announce.
+    m_button->setText(QStringLiteral("Kalkulator"));
+    m_button->setToolTip(QStringLiteral("Kalkulator"));
     connect(m_button, &QAction::triggered, this, [this] { showCalculator(); });
 }
 

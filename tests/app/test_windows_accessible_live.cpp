@@ -1,0 +1,482 @@
+// Every window of the program as a screen reader meets it: logged in as the administrator
+// on a database with the demo rows, each menu item that opens a window is triggered, and
+// the main dialogs reached from buttons inside the windows are opened too. In every
+// window and dialog each visible input and each button must have a name that the
+// accessibility interface reports (a label tied to the field, the button's text, or an
+// accessible name). All offenders of a window are listed at once.
+//
+// With KV_SHOT_DIR set, a picture of every window opened is saved there.
+#include "app/main_menu.h"
+#include "app/program_login.h"
+#include "app/umain.h"
+#include "platform/login/login_dialog.h"
+#include "platform/login/password_hash.h"
+#include "platform/widgets/input_box.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/modal_dialog.h"
+#include "session/koneksi_profile.h"
+#include "session/u_pilih_cabang.h"
+#include "tests/support/test_database.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+const QString kPassword = QStringLiteral("Admin#123");
+
+QString stripped(QString text)
+{
+    text.remove(u'&');
+    return text.trimmed();
+}
+
+// What a screen reader announces as the widget's name, when it comes from a caption of
+// its own: an accessible name, the button's text, or a label tied to the field. A button
+// text of signs only ("...", a pencil, a cross) is a picture, not a name. Qt also
+// names a field inside a group box after the box's title when nothing else names it; a
+// user would then hear the same title for every field of the box, so that does not count.
+// A combo box's name is taken from its label too: on Linux Qt reports its current text as
+// its name, which says nothing of what the list is for.
+QString spokenName(QWidget *widget)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+    if (!iface)
+        return {};
+    const bool isCombo = qobject_cast<QComboBox *>(widget) != nullptr;
+    const QString announced = iface->text(QAccessible::Name).trimmed();
+    if (!widget->accessibleName().trimmed().isEmpty())
+        return isCombo ? widget->accessibleName() : announced;
+    if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+        const QString text = stripped(button->text());
+        const bool hasWords =
+            std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+        return hasWords ? announced : QString();
+    }
+    const auto labels = iface->relations(QAccessible::Label);
+    for (const auto &relation : labels) {
+        auto *label = qobject_cast<QLabel *>(relation.first ? relation.first->object() : nullptr);
+        if (label && !stripped(label->text()).isEmpty())
+            return isCombo ? stripped(label->text()) : announced;
+    }
+    return {};
+}
+
+bool needsName(QWidget *widget)
+{
+    return qobject_cast<QLineEdit *>(widget) || qobject_cast<QComboBox *>(widget) ||
+           qobject_cast<QAbstractSpinBox *>(widget) || qobject_cast<QTextEdit *>(widget) ||
+           qobject_cast<QPlainTextEdit *>(widget) || qobject_cast<QAbstractButton *>(widget);
+}
+
+// Widgets that are the inner parts of another widget, which the accessibility interface
+// presents through their owner.
+bool isInternal(QWidget *widget, QWidget *window)
+{
+    QWidget *parent = widget->parentWidget();
+    // The line edit of an editable combo box or of a spin box (date and time edits too).
+    if (qobject_cast<QComboBox *>(parent) || qobject_cast<QAbstractSpinBox *>(parent))
+        return true;
+    // The tool bar's "more" button and the tab bar's scroll buttons: Qt's own, unnamed.
+    if (widget->inherits("QToolBarExtension") || qobject_cast<QTabBar *>(parent))
+        return true;
+    for (QWidget *up = parent; up && up != window; up = up->parentWidget()) {
+        // The editors, headers and scroll bars of a grid or list: the view presents its
+        // cells as table cells.
+        if (qobject_cast<QAbstractItemView *>(up))
+            return true;
+        // The title buttons of an MDI sub-window inside the window audited.
+        if (qobject_cast<QMdiSubWindow *>(up))
+            return true;
+    }
+    return false;
+}
+
+// A hint for the offender list: the widget's tool tip, or the text of the label nearest
+// to its left or above it.
+QString nearbyText(QWidget *widget, QWidget *window)
+{
+    if (!widget->toolTip().isEmpty())
+        return widget->toolTip();
+    const QPoint at = widget->mapTo(window, QPoint(0, widget->height() / 2));
+    QString best;
+    int bestDistance = 400;
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (!label->isVisible() || label->text().isEmpty())
+            continue;
+        const QPoint labelAt = label->mapTo(window, QPoint(label->width(), label->height() / 2));
+        if (labelAt.x() > at.x() + 4 || labelAt.y() > at.y() + 4)
+            continue;
+        const int distance = (at - labelAt).manhattanLength();
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = label->text();
+        }
+    }
+    return best.isEmpty() ? QStringLiteral("no label near") : QStringLiteral("near \"%1\"").arg(best);
+}
+
+QString windowCaption(QWidget *window)
+{
+    QString caption = window->windowTitle();
+    if (caption.isEmpty() && window->parentWidget())
+        caption = window->parentWidget()->windowTitle();
+    return caption.isEmpty() ? QString::fromLatin1(window->metaObject()->className()) : caption;
+}
+
+}  // namespace
+
+class TestWindowsAccessibleLive : public QObject
+{
+    Q_OBJECT
+    TestDatabase m_db;
+    QTemporaryDir m_home;
+    std::unique_ptr<TFMain> m_window;
+    std::unique_ptr<ProgramLogin> m_login;
+
+    QStringList m_offenders;           // of the running test function
+    QStringList m_errors;              // "Error" boxes shown while windows opened
+    QStringList m_opened;              // captions of the windows audited
+    QSet<QString> m_seen;              // offenders already listed (a window read twice)
+    int m_shotNumber = 0;
+
+    // What to do inside a dialog of a class once it is audited: the buttons or actions to
+    // press in turn (each dialog they open is audited by the same driver).
+    QHash<QString, QStringList> m_insideDialog;
+    // A dialog handled by the test itself (login, unit picker); returns after closing it.
+    QHash<QString, std::function<void(QDialog &)>> m_answerDialog;
+
+    void run(const QString &sql) { QVERIFY2(QSqlQuery(m_db.connection()).exec(sql), qPrintable(sql)); }
+
+    void saveShot(QWidget *window)
+    {
+        const QString folder = qEnvironmentVariable("KV_SHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        QString name = windowCaption(window);
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+        window->grab().save(QStringLiteral("%1/a11y_%2_%3.png").arg(folder).arg(++m_shotNumber, 2, 10, QChar(u'0')).arg(name));
+    }
+
+    // Returns how many inputs and buttons were read.
+    int auditVisible(QWidget *window)
+    {
+        const QString caption = windowCaption(window);
+        int read = 0;
+        for (QWidget *widget : window->findChildren<QWidget *>()) {
+            if (!widget->isVisible() || !needsName(widget) || isInternal(widget, window))
+                continue;
+            ++read;
+            if (!spokenName(widget).isEmpty())
+                continue;
+            const QString line = QStringLiteral("%1: %2 %3 (%4)")
+                                     .arg(caption, QString::fromLatin1(widget->metaObject()->className()),
+                                          widget->objectName().isEmpty() ? QStringLiteral("<unnamed>")
+                                                                         : widget->objectName(),
+                                          nearbyText(widget, window));
+            const QString key = line + QString::number(quintptr(widget));
+            if (!m_seen.contains(key)) {
+                m_seen.insert(key);
+                m_offenders.append(line);
+            }
+        }
+        return read;
+    }
+
+    // The window as it is shown, and every page of its tab widgets.
+    void audit(QWidget *window)
+    {
+        QApplication::processEvents();
+        m_opened.append(windowCaption(window));
+        saveShot(window);
+        // Every window has at least a button; none read means the window was not shown.
+        if (auditVisible(window) == 0)
+            m_offenders.append(windowCaption(window) + QStringLiteral(": no input or button shown"));
+        for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
+            if (!tabs->isVisible())
+                continue;
+            const int current = tabs->currentIndex();
+            for (int page = 0; page < tabs->count(); ++page) {
+                if (page == current || !tabs->isTabEnabled(page))
+                    continue;
+                tabs->setCurrentIndex(page);
+                QApplication::processEvents();
+                auditVisible(window);
+            }
+            tabs->setCurrentIndex(current);
+        }
+    }
+
+    // Presses the enabled action or button of the window with this text (or object name).
+    // "row:<text>" makes the row of the window's list that shows the text the current one.
+    bool press(QWidget *window, const QString &text)
+    {
+        if (text.startsWith(QStringLiteral("row:")))
+            return selectRow(window, text.mid(4));
+        QList<QAction *> actions = window->findChildren<QAction *>();
+        actions += window->actions();
+        for (QAction *action : actions) {
+            if (action->isEnabled() && (stripped(action->text()) == text || action->objectName() == text)) {
+                action->trigger();
+                return true;
+            }
+        }
+        for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+            if (button->isVisible() && button->isEnabled() &&
+                (stripped(button->text()) == text || button->accessibleName() == text ||
+                 button->objectName() == text)) {
+                button->click();
+                return true;
+            }
+        }
+        QStringList available;
+        for (QAction *action : actions)
+            if (!action->text().isEmpty())
+                available.append(stripped(action->text()));
+        QTest::qFail(qPrintable(QStringLiteral("%1: nothing to press named \"%2\" (actions: %3)")
+                                    .arg(windowCaption(window), text, available.join(QStringLiteral(", ")))),
+                     __FILE__, __LINE__);
+        return false;
+    }
+
+    bool selectRow(QWidget *window, const QString &text)
+    {
+        for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
+            if (!view->isVisible() || !view->model())
+                continue;
+            for (int column = 0; column < view->model()->columnCount(); ++column) {
+                const QModelIndexList hits = view->model()->match(view->model()->index(0, column), Qt::DisplayRole,
+                                                                  text, 1, Qt::MatchExactly);
+                if (!hits.isEmpty()) {
+                    view->setCurrentIndex(hits.first());
+                    return true;
+                }
+            }
+        }
+        QTest::qFail(qPrintable(QStringLiteral("%1: no row shows \"%2\"").arg(windowCaption(window), text)), __FILE__,
+                     __LINE__);
+        return false;
+    }
+
+    void driveDialog(QDialog &dialog)
+    {
+        dialog.activateWindow();
+        if (!QTest::qWaitForWindowExposed(&dialog))
+            qWarning("the dialog was not shown");
+        const QString className = QString::fromLatin1(dialog.metaObject()->className());
+        audit(&dialog);
+        if (auto answer = m_answerDialog.value(className)) {
+            answer(dialog);
+            return;
+        }
+        for (const QString &text : m_insideDialog.value(className)) {
+            if (!dialog.isVisible())
+                break;
+            press(&dialog, text);
+            QApplication::processEvents();
+        }
+        if (m_insideDialog.contains(className) && dialog.isVisible())
+            auditVisible(&dialog);  // what the presses showed (the transit list, ...)
+        if (dialog.isVisible())
+            dialog.close();
+    }
+
+    // The sub-windows opened since `before`: each is audited, its inner dialogs opened by
+    // the presses given, then closed.
+    void auditNewChildren(const QList<QMdiSubWindow *> &before, const QStringList &presses)
+    {
+        const QList<QMdiSubWindow *> now = m_window->workArea()->subWindowList();
+        for (QMdiSubWindow *sub : now) {
+            if (before.contains(sub))
+                continue;
+            QWidget *child = sub->widget();
+            audit(child);
+            for (const QString &text : presses) {
+                const QList<QMdiSubWindow *> beforePress = m_window->workArea()->subWindowList();
+                if (press(child, text))
+                    auditNewChildren(beforePress, {});
+            }
+        }
+        for (QMdiSubWindow *sub : m_window->workArea()->subWindowList())
+            if (!before.contains(sub))
+                sub->close();
+        QApplication::processEvents();
+    }
+
+    void reportOffenders()
+    {
+        const QStringList errors = m_errors;
+        const QStringList offenders = m_offenders;
+        m_errors.clear();
+        m_offenders.clear();
+        m_seen.clear();
+        QVERIFY2(errors.isEmpty(), qPrintable(QStringLiteral("errors shown:\n") + errors.join(u'\n')));
+        for (const QString &offender : offenders)
+            qWarning().noquote() << "without a name:" << offender;
+        QVERIFY2(offenders.isEmpty(),
+                 qPrintable(QStringLiteral("%1 inputs and buttons without a name, listed above").arg(offenders.size())));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        KV_CREATE_TEST_DATABASE(m_db);
+        QVERIFY(m_db.loadScript(QStringLiteral(KV_SOURCE_DIR "/db/demo/010_demo_rows.sql")));
+        QVERIFY(m_home.isValid());
+        // The report templates beside the program, for the previews.
+        QVERIFY(QFile::link(QStringLiteral(KV_SOURCE_DIR "/reports"), m_home.filePath(QStringLiteral("reports"))));
+        qputenv("KALVENDORA_HOME", QFile::encodeName(m_home.path()));
+        qunsetenv("KALVENDORA_ADMIN_PASSWORD");
+        TKoneksiProfile p;
+        p.profile = QStringLiteral("Uji");
+        p.server = m_db.server().host;
+        p.port = m_db.server().port;
+        p.uid = m_db.server().user;
+        p.pwd = m_db.server().password;
+        p.db = m_db.name();
+        p.enabled = QStringLiteral("Y");
+        QVERIFY(SaveProfilesFile(KoneksiFileName(), {p}));
+        run(QStringLiteral("update sys_user set pwd = '%1' where uid = 'Admin'").arg(PasswordHash(kPassword)));
+
+        // Every box is recorded; a confirmation is answered "Ya" (closing a window that asks),
+        // an "Error" box fails the test function that showed it.
+        SetMessageBoxAnswerer([this](BoxKind kind, const QString &, const QString &text) {
+            if (kind == BoxKind::Error)
+                m_errors.append(text);
+            return kind == BoxKind::Konfirmasi ? mrYa : 0;
+        });
+        SetModalDriver([this](QDialog &dialog) { driveDialog(dialog); });
+        SetInputBoxAnswerer([](const QString &, const QString &, const QString &) { return std::optional<QString>(); });
+
+        m_answerDialog.insert(QStringLiteral("TFLogin"), [](QDialog &dialog) {
+            auto &login = static_cast<TFLogin &>(dialog);
+            login.loginEdit()->setText(QStringLiteral("Admin"));
+            login.passwordEdit()->setText(kPassword);
+            login.okClicked();
+        });
+        m_answerDialog.insert(QStringLiteral("TFPilihCabang"), [](QDialog &dialog) {
+            auto &picker = static_cast<TFPilihCabang &>(dialog);
+            const QList<QTableWidgetItem *> found = picker.unitList()->findItems(QStringLiteral("001"), Qt::MatchExactly);
+            QVERIFY(!found.isEmpty());
+            picker.unitList()->setCurrentCell(found.first()->row(), 0);
+            picker.pilihClicked();
+        });
+
+        // The dialogs opened from buttons inside dialogs: the passenger dialog, the transit
+        // list and the customer window of the new-issue form, the journal view of the
+        // journals of a booking, the user editor and the rights editor.
+        m_insideDialog.insert(QStringLiteral("TFNewIssued"),
+                              {QStringLiteral("Add"), QStringLiteral("Transit"), QStringLiteral("Edit Data Customer...")});
+        m_insideDialog.insert(QStringLiteral("TFShowIssuedJurnal"), {QStringLiteral("Detail...")});
+        m_insideDialog.insert(QStringLiteral("TFUsers"), {QStringLiteral("Tambah"), QStringLiteral("Hak Akses")});
+
+        m_window = std::make_unique<TFMain>();
+        m_login = std::make_unique<ProgramLogin>(*m_window);
+        m_window->resize(1280, 800);
+        QVERIFY(m_window->startUp());
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        reportOffenders();
+    }
+
+    void cleanupTestCase()
+    {
+        SetModalDriver({});
+        SetMessageBoxAnswerer({});
+        SetInputBoxAnswerer({});
+        if (m_window)
+            for (QMdiSubWindow *sub : m_window->workArea()->subWindowList())
+                sub->close();
+        m_login.reset();
+        m_window.reset();
+    }
+
+    void theMainWindow()
+    {
+        audit(m_window.get());
+        reportOffenders();
+    }
+
+    // Left out: "Backup Data " and "Restore Data " (they run the client tools and a file
+    // dialog of the system), "Log Off", "Exit" and "Lock Screen" (they end or lock the
+    // session this test works in), and the items that do nothing by design ("Shutdown
+    // Komputer", "Tiket PELNI", the three "Konsolidasi" items, "Data Hutang").
+    void menuWindows_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QStringList>("presses");  // inside the child window it opens
+
+        const QSet<QString> leftOut = {QStringLiteral("BackupData1"), QStringLiteral("RestoreData1"),
+                                       QStringLiteral("LogOff1"),     QStringLiteral("Exit1"),
+                                       QStringLiteral("LockScreen1")};
+        const QHash<QString, QStringList> presses = {
+            {QStringLiteral("TiketPesawat1"),
+             {QStringLiteral("Add"), QStringLiteral("Edit"), QStringLiteral("row:LNX8KQ"), QStringLiteral("Bayar..."),
+              QStringLiteral("Riwayat Pembayaran"), QStringLiteral("Cek Jurnal"), QStringLiteral("Cancel"),
+              QStringLiteral("Ubah Tanggal..."), QStringLiteral("Print Sampul Tiket"), QStringLiteral("Print Invoice")}},
+            {QStringLiteral("DataCustomer1"), {QStringLiteral("Add"), QStringLiteral("Kategori...")}},
+            {QStringLiteral("DataSupplier1"), {QStringLiteral("Add"), QStringLiteral("Topup Saldo")}},
+            {QStringLiteral("DaftarRekening1"),
+             {QStringLiteral("Tambah Akun"), QStringLiteral("Info Penggunaan...")}},
+            {QStringLiteral("BukuBesar1"), {QStringLiteral("Detail..."), QStringLiteral("Print")}},
+            {QStringLiteral("NeracaSaldo1"), {QStringLiteral("Detail...")}},
+            {QStringLiteral("DataPiutang1"), {QStringLiteral("Add")}},
+            // The account picker and the journal-type picker of the journal windows, the
+            // ticket picker of the cancel window.
+            {QStringLiteral("JurnalUmum1"), {QStringLiteral("Tambah Rekening"), QStringLiteral("Jenis Jurnal...")}},
+            {QStringLiteral("CancelRefund1"), {QStringLiteral("Pilih...")}},
+        };
+        for (const MainMenuItem &entry : MainMenuItems()) {
+            if (entry.submenu || leftOut.contains(entry.name) || entry.state == MenuItemState::Inert ||
+                entry.state == MenuItemState::Hidden)
+                continue;
+            QAction *action = MenuAction(m_window.get(), entry.name);
+            if (!action || !action->isEnabled())
+                continue;
+            QTest::newRow(qPrintable(entry.name)) << entry.name << presses.value(entry.name);
+        }
+    }
+
+    void menuWindows()
+    {
+        QFETCH(QString, item);
+        QFETCH(QStringList, presses);
+        const QList<QMdiSubWindow *> before = m_window->workArea()->subWindowList();
+        const int openedBefore = int(m_opened.size());
+        MenuAction(m_window.get(), item)->trigger();
+        QApplication::processEvents();
+        auditNewChildren(before, presses);
+        QVERIFY2(m_opened.size() > openedBefore, "the item opened no window");
+        reportOffenders();
+    }
+};
+
+QTEST_MAIN(TestWindowsAccessibleLive)
+#include "test_windows_accessible_live.moc"
