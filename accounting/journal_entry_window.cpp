@@ -148,6 +148,9 @@ void JournalEntryWindow::buildWidgets()
 
     m_form = new QFormLayout;
     m_form->setContentsMargins(8, 8, 8, 4);
+    // The window's own layout has no spacing, which the form would inherit: its labels
+    // would touch their fields.
+    m_form->setHorizontalSpacing(6);
     m_form->addRow(QStringLiteral("&Tanggal"), m_tanggal);
     m_form->addRow(QStringLiteral("User ID"), m_user);
     m_form->addRow(QStringLiteral("Bukti/&Kwitansi"), m_bukti);
@@ -339,7 +342,7 @@ void JournalEntryWindow::pickJournalType()
     }
     lookup.displayFields = {QStringLiteral("ref"), QStringLiteral("jenis")};
     lookup.titles = {QStringLiteral("Ref"), QStringLiteral("Jenis Jurnal")};
-    lookup.widths = {55, 200};
+    lookup.widths = {55, 330};  // the longest type names whole
     lookup.searchFields = {QStringLiteral("ref"), QStringLiteral("jenis")};
     lookup.returnFields = {QStringLiteral("id"), QStringLiteral("ref"), QStringLiteral("jenis"),
                            QStringLiteral("keterangan")};

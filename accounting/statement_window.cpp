@@ -188,6 +188,9 @@ void StatementWindow::buildView(const QString &dp1Caption, const QString &dp2Cap
     m_ckKosong->setObjectName(QStringLiteral("ckKosong"));
 
     m_optionsRow = new QHBoxLayout;
+    // The window's layout has no spacing, which the row would take: labels would touch
+    // their fields.
+    m_optionsRow->setSpacing(4);
     m_optionsRow->setContentsMargins(6, 4, 6, 4);
     m_optionsRow->addWidget(label1);
     m_optionsRow->addWidget(m_dp1);

@@ -265,6 +265,9 @@ void TFBukuBesar::buildView()
     auto *treeLayout = new QVBoxLayout(m_treePanel);
     treeLayout->setContentsMargins(4, 4, 0, 4);
     auto *searchRow = new QHBoxLayout;
+    // The window's layout has no spacing, which the row would take: labels would touch
+    // their fields.
+    searchRow->setSpacing(4);
     searchRow->addWidget(searchLabel);
     searchRow->addWidget(m_search, 1);
     treeLayout->addLayout(searchRow);

@@ -155,6 +155,9 @@ void TFNrcSaldo::buildView()
             [this](const QPoint &pos) { m_popup->popup(m_grid->view()->viewport()->mapToGlobal(pos)); });
 
     auto *periodRow = new QHBoxLayout;
+    // The window's layout has no spacing, which the row would take: labels would touch
+    // their fields.
+    periodRow->setSpacing(4);
     periodRow->setContentsMargins(4, 4, 4, 4);
     periodRow->addWidget(label1);
     periodRow->addWidget(m_dp1);

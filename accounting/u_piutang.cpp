@@ -159,6 +159,9 @@ void TFPiutang::buildView()
     auto *label2 = new QLabel(QStringLiteral("Sampai"), this);
     label2->setBuddy(m_dp2);
     auto *header = new QHBoxLayout;
+    // The window's layout has no spacing, which the row would take: labels would touch
+    // their fields.
+    header->setSpacing(4);
     header->setContentsMargins(6, 4, 6, 4);
     header->addWidget(label1);
     header->addWidget(m_dp1);

@@ -72,6 +72,8 @@ NumberEdit *amountEdit(QWidget *parent, const QString &name)
     edit->setObjectName(name);
     edit->setDecimals(2);
     edit->setDisplayFormatter(FormatMoney);
+    // Wide enough for a refund in the hundreds of millions when the window is narrow.
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("999.999.999,00")) + 16);
     return edit;
 }
 
@@ -348,9 +350,10 @@ void TFCancelIssued::pickTiket()
     lookup.titles = {QStringLiteral("No. Tiket"),  QStringLiteral("Pax"),       QStringLiteral("Tgl. Booking"),
                      QStringLiteral("Kode Booking"), QStringLiteral("Flight No."), QStringLiteral("Maskapai"),
                      QStringLiteral("Departure"),  QStringLiteral("Arrival")};
-    lookup.widths = {90, 110, 75, 80, 80, 200, 200, 200};
+    // Wide enough for a whole ticket number, date and booking code.
+    lookup.widths = {115, 130, 90, 95, 80, 200, 200, 200};
     lookup.returnFields = {QStringLiteral("id_tiket"), QStringLiteral("no_tiket")};
-    lookup.width = 550;
+    lookup.width = 650;
     lookup.height = 350;
     lookup.caption = QStringLiteral("Pilih Tiket Issued");
     QStringList chosen;

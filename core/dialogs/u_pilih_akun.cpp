@@ -66,7 +66,7 @@ TFPilihAKun::TFPilihAKun(QWidget *parent)
     m_grid->addColumn({.field = QStringLiteral("rekening"), .title = QStringLiteral("Rekening"), .width = 280});
     m_grid->addColumn({.field = QStringLiteral("tipe"),
                        .title = QStringLiteral("Tipe Saldo Normal"),
-                       .width = 110,
+                       .width = 125,  // the title whole
                        .cellText = [](const DataSet &dataSet, int row) {
                            return TipeText(dataSet.valueAt(row, dataSet.fieldIndex(QStringLiteral("tipe"))).toString());
                        }});

@@ -78,6 +78,9 @@ ListWindow::ListWindow(const QString &gridName, QWidget *parent)
 
     m_filterRow = new QHBoxLayout;
     m_filterRow->setContentsMargins(4, 2, 4, 2);
+    // The window's layout has no spacing, which the row would take: labels would touch
+    // their fields.
+    m_filterRow->setSpacing(4);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

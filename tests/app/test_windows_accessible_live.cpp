@@ -364,6 +364,9 @@ private slots:
         p.enabled = QStringLiteral("Y");
         QVERIFY(SaveProfilesFile(KoneksiFileName(), {p}));
         run(QStringLiteral("update sys_user set pwd = '%1' where uid = 'Admin'").arg(PasswordHash(kPassword)));
+        // A user without full rights, whose rights the rights editor shows.
+        run(QStringLiteral("insert into sys_user (nama_depan, uid, pwd, unit) values ('Budi', 'budi', '%1', '001')")
+                .arg(PasswordHash(QStringLiteral("rahasia"))));
 
         // Every box is recorded; a confirmation is answered "Ya" (closing a window that asks),
         // an "Error" box fails the test function that showed it.
@@ -395,7 +398,8 @@ private slots:
         m_insideDialog.insert(QStringLiteral("TFNewIssued"),
                               {QStringLiteral("Add"), QStringLiteral("Transit"), QStringLiteral("Edit Data Customer...")});
         m_insideDialog.insert(QStringLiteral("TFShowIssuedJurnal"), {QStringLiteral("Detail...")});
-        m_insideDialog.insert(QStringLiteral("TFUsers"), {QStringLiteral("Tambah"), QStringLiteral("Hak Akses")});
+        m_insideDialog.insert(QStringLiteral("TFUsers"),
+                              {QStringLiteral("Tambah"), QStringLiteral("row:budi"), QStringLiteral("Hak Akses")});
 
         m_window = std::make_unique<TFMain>();
         m_login = std::make_unique<ProgramLogin>(*m_window);
