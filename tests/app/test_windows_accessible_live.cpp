@@ -75,8 +75,7 @@ QString spokenName(QWidget *widget)
         return isCombo ? widget->accessibleName() : announced;
     if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
         const QString text = stripped(button->text());
-        const bool hasWords =
-            std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+        const bool hasWords = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); });
         return hasWords ? announced : QString();
     }
     const auto labels = iface->relations(QAccessible::Label);
@@ -90,9 +89,9 @@ QString spokenName(QWidget *widget)
 
 bool needsName(QWidget *widget)
 {
-    return qobject_cast<QLineEdit *>(widget) || qobject_cast<QComboBox *>(widget) ||
-           qobject_cast<QAbstractSpinBox *>(widget) || qobject_cast<QTextEdit *>(widget) ||
-           qobject_cast<QPlainTextEdit *>(widget) || qobject_cast<QAbstractButton *>(widget);
+    return qobject_cast<QLineEdit *>(widget) || qobject_cast<QComboBox *>(widget)
+        || qobject_cast<QAbstractSpinBox *>(widget) || qobject_cast<QTextEdit *>(widget)
+        || qobject_cast<QPlainTextEdit *>(widget) || qobject_cast<QAbstractButton *>(widget);
 }
 
 // Widgets that are the inner parts of another widget, which the accessibility interface
@@ -160,10 +159,10 @@ class TestWindowsAccessibleLive : public QObject
     std::unique_ptr<TFMain> m_window;
     std::unique_ptr<ProgramLogin> m_login;
 
-    QStringList m_offenders;           // of the running test function
-    QStringList m_errors;              // "Error" boxes shown while windows opened
-    QStringList m_opened;              // captions of the windows audited
-    QSet<QString> m_seen;              // offenders already listed (a window read twice)
+    QStringList m_offenders;  // of the running test function
+    QStringList m_errors;     // "Error" boxes shown while windows opened
+    QStringList m_opened;     // captions of the windows audited
+    QSet<QString> m_seen;     // offenders already listed (a window read twice)
     int m_shotNumber = 0;
 
     // What to do inside a dialog of a class once it is audited: the buttons or actions to
@@ -182,7 +181,8 @@ class TestWindowsAccessibleLive : public QObject
         QDir().mkpath(folder);
         QString name = windowCaption(window);
         name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
-        window->grab().save(QStringLiteral("%1/a11y_%2_%3.png").arg(folder).arg(++m_shotNumber, 2, 10, QChar(u'0')).arg(name));
+        window->grab().save(
+            QStringLiteral("%1/a11y_%2_%3.png").arg(folder).arg(++m_shotNumber, 2, 10, QChar(u'0')).arg(name));
     }
 
     // Returns how many inputs and buttons were read.
@@ -196,11 +196,11 @@ class TestWindowsAccessibleLive : public QObject
             ++read;
             if (!spokenName(widget).isEmpty())
                 continue;
-            const QString line = QStringLiteral("%1: %2 %3 (%4)")
-                                     .arg(caption, QString::fromLatin1(widget->metaObject()->className()),
-                                          widget->objectName().isEmpty() ? QStringLiteral("<unnamed>")
-                                                                         : widget->objectName(),
-                                          nearbyText(widget, window));
+            const QString line =
+                QStringLiteral("%1: %2 %3 (%4)")
+                    .arg(caption, QString::fromLatin1(widget->metaObject()->className()),
+                         widget->objectName().isEmpty() ? QStringLiteral("<unnamed>") : widget->objectName(),
+                         nearbyText(widget, window));
             const QString key = line + QString::number(quintptr(widget));
             if (!m_seen.contains(key)) {
                 m_seen.insert(key);
@@ -249,9 +249,9 @@ class TestWindowsAccessibleLive : public QObject
             }
         }
         for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
-            if (button->isVisible() && button->isEnabled() &&
-                (stripped(button->text()) == text || button->accessibleName() == text ||
-                 button->objectName() == text)) {
+            if (button->isVisible() && button->isEnabled()
+                && (stripped(button->text()) == text || button->accessibleName() == text
+                    || button->objectName() == text)) {
                 button->click();
                 return true;
             }
@@ -272,8 +272,8 @@ class TestWindowsAccessibleLive : public QObject
             if (!view->isVisible() || !view->model())
                 continue;
             for (int column = 0; column < view->model()->columnCount(); ++column) {
-                const QModelIndexList hits = view->model()->match(view->model()->index(0, column), Qt::DisplayRole,
-                                                                  text, 1, Qt::MatchExactly);
+                const QModelIndexList hits =
+                    view->model()->match(view->model()->index(0, column), Qt::DisplayRole, text, 1, Qt::MatchExactly);
                 if (!hits.isEmpty()) {
                     view->setCurrentIndex(hits.first());
                     return true;
@@ -341,7 +341,8 @@ class TestWindowsAccessibleLive : public QObject
         for (const QString &offender : offenders)
             qWarning().noquote() << "without a name:" << offender;
         QVERIFY2(offenders.isEmpty(),
-                 qPrintable(QStringLiteral("%1 inputs and buttons without a name, listed above").arg(offenders.size())));
+                 qPrintable(
+                     QStringLiteral("%1 inputs and buttons without a name, listed above").arg(offenders.size())));
     }
 
 private slots:
@@ -386,7 +387,8 @@ private slots:
         });
         m_answerDialog.insert(QStringLiteral("TFPilihCabang"), [](QDialog &dialog) {
             auto &picker = static_cast<TFPilihCabang &>(dialog);
-            const QList<QTableWidgetItem *> found = picker.unitList()->findItems(QStringLiteral("001"), Qt::MatchExactly);
+            const QList<QTableWidgetItem *> found =
+                picker.unitList()->findItems(QStringLiteral("001"), Qt::MatchExactly);
             QVERIFY(!found.isEmpty());
             picker.unitList()->setCurrentCell(found.first()->row(), 0);
             picker.pilihClicked();
@@ -396,7 +398,8 @@ private slots:
         // list and the customer window of the new-issue form, the journal view of the
         // journals of a booking, the user editor and the rights editor.
         m_insideDialog.insert(QStringLiteral("TFNewIssued"),
-                              {QStringLiteral("Add"), QStringLiteral("Transit"), QStringLiteral("Edit Data Customer...")});
+                              {QStringLiteral("Add"), QStringLiteral("Transit"),
+                               QStringLiteral("Edit Data Customer...")});
         m_insideDialog.insert(QStringLiteral("TFShowIssuedJurnal"), {QStringLiteral("Detail...")});
         m_insideDialog.insert(QStringLiteral("TFUsers"),
                               {QStringLiteral("Tambah"), QStringLiteral("row:budi"), QStringLiteral("Hak Akses")});
@@ -428,9 +431,26 @@ private slots:
         reportOffenders();
     }
 
+    // The lock of the status bar's "Quick Menu": read, then unlocked with the password.
+    void theScreenLock()
+    {
+        bool unlocked = false;
+        m_answerDialog.insert(QStringLiteral("TFScreenLocker"), [&unlocked](QDialog &dialog) {
+            dialog.findChild<QLineEdit *>(QStringLiteral("edPassword"))->setText(kPassword);
+            dialog.findChild<QAbstractButton *>(QStringLiteral("btnUnlock"))->click();
+            unlocked = dialog.result() == TagAccepted;
+        });
+        const int openedBefore = int(m_opened.size());
+        MenuAction(m_window.get(), QStringLiteral("LockScreen1"))->trigger();
+        m_answerDialog.remove(QStringLiteral("TFScreenLocker"));
+        QCOMPARE(m_opened.size(), openedBefore + 1);
+        QVERIFY(unlocked);
+        reportOffenders();
+    }
+
     // Left out: "Backup Data " and "Restore Data " (they run the client tools and a file
-    // dialog of the system), "Log Off", "Exit" and "Lock Screen" (they end or lock the
-    // session this test works in), and the items that do nothing by design ("Shutdown
+    // dialog of the system), "Log Off" and "Exit" (they end the session this test works
+    // in), "Lock Screen" (read above, with its password), and the items that do nothing by design ("Shutdown
     // Komputer", "Tiket PELNI", the three "Konsolidasi" items, "Data Hutang").
     void menuWindows_data()
     {
@@ -438,17 +458,17 @@ private slots:
         QTest::addColumn<QStringList>("presses");  // inside the child window it opens
 
         const QSet<QString> leftOut = {QStringLiteral("BackupData1"), QStringLiteral("RestoreData1"),
-                                       QStringLiteral("LogOff1"),     QStringLiteral("Exit1"),
+                                       QStringLiteral("LogOff1"), QStringLiteral("Exit1"),
                                        QStringLiteral("LockScreen1")};
         const QHash<QString, QStringList> presses = {
             {QStringLiteral("TiketPesawat1"),
              {QStringLiteral("Add"), QStringLiteral("Edit"), QStringLiteral("row:LNX8KQ"), QStringLiteral("Bayar..."),
               QStringLiteral("Riwayat Pembayaran"), QStringLiteral("Cek Jurnal"), QStringLiteral("Cancel"),
-              QStringLiteral("Ubah Tanggal..."), QStringLiteral("Print Sampul Tiket"), QStringLiteral("Print Invoice")}},
+              QStringLiteral("Ubah Tanggal..."), QStringLiteral("Print Sampul Tiket"),
+              QStringLiteral("Print Invoice")}},
             {QStringLiteral("DataCustomer1"), {QStringLiteral("Add"), QStringLiteral("Kategori...")}},
             {QStringLiteral("DataSupplier1"), {QStringLiteral("Add"), QStringLiteral("Topup Saldo")}},
-            {QStringLiteral("DaftarRekening1"),
-             {QStringLiteral("Tambah Akun"), QStringLiteral("Info Penggunaan...")}},
+            {QStringLiteral("DaftarRekening1"), {QStringLiteral("Tambah Akun"), QStringLiteral("Info Penggunaan...")}},
             {QStringLiteral("BukuBesar1"), {QStringLiteral("Detail..."), QStringLiteral("Print")}},
             {QStringLiteral("NeracaSaldo1"), {QStringLiteral("Detail...")}},
             {QStringLiteral("DataPiutang1"), {QStringLiteral("Add")}},
@@ -458,8 +478,8 @@ private slots:
             {QStringLiteral("CancelRefund1"), {QStringLiteral("Pilih...")}},
         };
         for (const MainMenuItem &entry : MainMenuItems()) {
-            if (entry.submenu || leftOut.contains(entry.name) || entry.state == MenuItemState::Inert ||
-                entry.state == MenuItemState::Hidden)
+            if (entry.submenu || leftOut.contains(entry.name) || entry.state == MenuItemState::Inert
+                || entry.state == MenuItemState::Hidden)
                 continue;
             QAction *action = MenuAction(m_window.get(), entry.name);
             if (!action || !action->isEnabled())

@@ -1,10 +1,12 @@
-// Start-up locale, safe focusing and the search shortcut.
+// Start-up locale, safe focusing, the search shortcut and the tie of a label to its field.
 #include "core/date_utils.h"
 #include "core/u_utils_init.h"
 #include "core/ui_helpers.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -105,6 +107,42 @@ private slots:
         QCOMPARE(grid.keys.size(), 2);
         QCOMPARE(grid.keys.at(0), std::make_pair(QEvent::KeyPress, ctrlF));
         QCOMPARE(grid.keys.at(1), std::make_pair(QEvent::KeyRelease, ctrlF));
+    }
+
+    // The caption a screen reader announces for a field set in a row of its own, away
+    // from its label: the label's text without the marks of its Alt key.
+    void tieLabelNamesTheField_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("ownName");
+        QTest::addColumn<QString>("announced");
+        QTest::newRow("plain") << "Customer"
+                               << ""
+                               << "Customer";
+        QTest::newRow("Alt key") << "No &Tiket"
+                                 << ""
+                                 << "No Tiket";
+        QTest::newRow("an ampersand itself") << "Bank && Rekening"
+                                             << ""
+                                             << "Bank & Rekening";
+        QTest::newRow("a name of its own stays") << "Kd. Booking/Flight No./Rute"
+                                                 << "Kd. Booking"
+                                                 << "Kd. Booking";
+    }
+    void tieLabelNamesTheField()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, ownName);
+        QFETCH(QString, announced);
+
+        QWidget window;
+        auto *label = new QLabel(caption, &window);
+        auto *row = new QWidget(&window);  // the field is not the label's sibling
+        auto *field = new QLineEdit(row);
+        field->setAccessibleName(ownName);
+        TieLabel(label, field);
+        QCOMPARE(label->buddy(), field);
+        QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name), announced);
     }
 };
 
