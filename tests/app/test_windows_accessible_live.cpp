@@ -9,6 +9,7 @@
 #include "app/main_menu.h"
 #include "app/program_login.h"
 #include "app/umain.h"
+#include "platform/grid/data_grid.h"
 #include "platform/login/login_dialog.h"
 #include "platform/login/password_hash.h"
 #include "platform/widgets/input_box.h"
@@ -210,7 +211,8 @@ class TestWindowsAccessibleLive : public QObject
         return read;
     }
 
-    // The window as it is shown, and every page of its tab widgets.
+    // The window as it is shown, with the search panels of its grids, and every page of
+    // its tab widgets.
     void audit(QWidget *window)
     {
         QApplication::processEvents();
@@ -219,6 +221,12 @@ class TestWindowsAccessibleLive : public QObject
         // Every window has at least a button; none read means the window was not shown.
         if (auditVisible(window) == 0)
             m_offenders.append(windowCaption(window) + QStringLiteral(": no input or button shown"));
+        // The search panels of the grids, which Ctrl+F or a typed letter opens.
+        for (DataGrid *grid : window->findChildren<DataGrid *>())
+            if (grid->isVisible() && grid->isSearchPanelEnabled())
+                grid->openSearchPanel();
+        QApplication::processEvents();
+        auditVisible(window);
         for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
             if (!tabs->isVisible())
                 continue;
@@ -323,6 +331,8 @@ class TestWindowsAccessibleLive : public QObject
                 if (press(child, text))
                     auditNewChildren(beforePress, {});
             }
+            if (!presses.isEmpty())
+                auditVisible(child);  // what the presses showed in the window (a search panel, ...)
         }
         for (QMdiSubWindow *sub : m_window->workArea()->subWindowList())
             if (!before.contains(sub))
