@@ -50,7 +50,7 @@ void UserListDialog::buildWidgets(const QStringList &headers)
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->setMinimumSize(480, 300);
+    m_table->setMinimumSize(520, 300);  // five columns of the default width, headers whole
 
     m_addButton = makeButton(QStringLiteral("btnAdd"), QStringLiteral("Tambah"));
     m_editButton = makeButton(QStringLiteral("btnEdit"), QStringLiteral("Ubah"));

@@ -395,8 +395,10 @@ private slots:
             login.passwordEdit()->setText(kPassword);
             login.okClicked();
         });
-        m_answerDialog.insert(QStringLiteral("TFPilihCabang"), [](QDialog &dialog) {
+        m_answerDialog.insert(QStringLiteral("TFPilihCabang"), [this](QDialog &dialog) {
             auto &picker = static_cast<TFPilihCabang &>(dialog);
+            press(&dialog, QStringLiteral("cbDetail"));  // the unit's details, read too
+            auditVisible(&dialog);
             const QList<QTableWidgetItem *> found =
                 picker.unitList()->findItems(QStringLiteral("001"), Qt::MatchExactly);
             QVERIFY(!found.isEmpty());
