@@ -331,8 +331,10 @@ class TestWindowsAccessibleLive : public QObject
                 if (press(child, text))
                     auditNewChildren(beforePress, {});
             }
-            if (!presses.isEmpty())
-                auditVisible(child);  // what the presses showed in the window (a search panel, ...)
+            if (!presses.isEmpty()) {
+                saveShot(child);
+                auditVisible(child);  // what the presses showed in the window (a panel, ...)
+            }
         }
         for (QMdiSubWindow *sub : m_window->workArea()->subWindowList())
             if (!before.contains(sub))
@@ -486,6 +488,8 @@ private slots:
             {QStringLiteral("BukuBesar1"), {QStringLiteral("Detail..."), QStringLiteral("Print")}},
             {QStringLiteral("NeracaSaldo1"), {QStringLiteral("Detail...")}},
             {QStringLiteral("DataPiutang1"), {QStringLiteral("Add")}},
+            // The unit's set-up panel and its picture dialog.
+            {QStringLiteral("UnitKerjaCabang1"), {QStringLiteral("Add"), QStringLiteral("Pilih logo")}},
             // The account picker and the journal-type picker of the journal windows, the
             // ticket picker of the cancel window.
             {QStringLiteral("JurnalUmum1"), {QStringLiteral("Tambah Rekening"), QStringLiteral("Jenis Jurnal...")}},
