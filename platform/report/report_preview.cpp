@@ -20,6 +20,7 @@
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSpinBox>
@@ -72,7 +73,11 @@ ReportPreview::ReportPreview(const ReportDocument &document, ReportErrorReporter
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({220, 780});
     layout->addWidget(splitter, 1);
-    resize(1000, 760);
+    // Wide enough for the whole tool bar where the screen allows, so that the search
+    // field is not half hidden behind the tool bar's "more" button.
+    const QToolBar *bar = findChild<QToolBar *>();
+    const int available = screen() ? screen()->availableGeometry().width() : 1000;
+    resize(qMax(1000, qMin(bar ? bar->sizeHint().width() : 0, available)), 760);
     setDocument(document);
 }
 
