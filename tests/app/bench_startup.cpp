@@ -10,6 +10,7 @@
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_database.h"
+#include "tests/support/test_profile.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -30,15 +31,7 @@ private slots:
         KV_CREATE_TEST_DATABASE(m_db);
         QVERIFY(m_home.isValid());
         qputenv("KALVENDORA_HOME", QFile::encodeName(m_home.path()));
-        TKoneksiProfile p;
-        p.profile = QStringLiteral("Uji");
-        p.server = m_db.server().host;
-        p.port = m_db.server().port;
-        p.uid = m_db.server().user;
-        p.pwd = m_db.server().password;
-        p.db = m_db.name();
-        p.enabled = QStringLiteral("Y");
-        QVERIFY(SaveProfilesFile(KoneksiFileName(), {p}));
+        QVERIFY(SaveProfilesFile(KoneksiFileName(), {TestProfile(m_db)}));
     }
 
     void mainWindowToTheLoginWindow()

@@ -18,6 +18,7 @@
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_database.h"
+#include "tests/support/test_profile.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -85,15 +86,7 @@ class TestLoginLive : public QObject
 
     TKoneksiProfile profile() const
     {
-        TKoneksiProfile p;
-        p.profile = QStringLiteral("Uji");
-        p.server = m_db.server().host;
-        p.port = m_db.server().port;
-        p.uid = m_db.server().user;
-        p.pwd = m_db.server().password;
-        p.db = m_db.name();
-        p.enabled = QStringLiteral("Y");
-        return p;
+        return TestProfile(m_db);
     }
 
     // Runs directly on the fixture's own connection (the program's is not open yet).

@@ -18,6 +18,7 @@
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_database.h"
+#include "tests/support/test_profile.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -97,15 +98,7 @@ private slots:
         QVERIFY(m_home.isValid());
         qputenv("KALVENDORA_HOME", QFile::encodeName(m_home.path()));
         qunsetenv("KALVENDORA_ADMIN_PASSWORD");
-        TKoneksiProfile p;
-        p.profile = QStringLiteral("Uji");
-        p.server = m_db.server().host;
-        p.port = m_db.server().port;
-        p.uid = m_db.server().user;
-        p.pwd = m_db.server().password;
-        p.db = m_db.name();
-        p.enabled = QStringLiteral("Y");
-        QVERIFY(SaveProfilesFile(KoneksiFileName(), {p}));
+        QVERIFY(SaveProfilesFile(KoneksiFileName(), {TestProfile(m_db)}));
         run(QStringLiteral("update sys_user set pwd = '%1' where uid = 'Admin'")
                 .arg(PasswordHash(QStringLiteral("Admin#123"))));
         run(QStringLiteral("insert into sys_unit (kode, nama, kota, alamat, email, telepon, fax) values "

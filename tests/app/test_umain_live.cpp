@@ -8,6 +8,7 @@
 #include "session/u_koneksi.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/test_database.h"
+#include "tests/support/test_profile.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -69,14 +70,8 @@ private slots:
 private:
     TKoneksiProfile profile(int port) const
     {
-        TKoneksiProfile p;
-        p.profile = QStringLiteral("Uji");
-        p.server = m_db.server().host;
+        TKoneksiProfile p = TestProfile(m_db);
         p.port = port;
-        p.uid = m_db.server().user;
-        p.pwd = m_db.server().password;
-        p.db = m_db.name();
-        p.enabled = QStringLiteral("Y");
         return p;
     }
 

@@ -18,6 +18,7 @@
 #include "session/koneksi_profile.h"
 #include "session/u_pilih_cabang.h"
 #include "tests/support/test_database.h"
+#include "tests/support/test_profile.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -367,15 +368,7 @@ private slots:
         QVERIFY(QFile::link(QStringLiteral(KV_SOURCE_DIR "/reports"), m_home.filePath(QStringLiteral("reports"))));
         qputenv("KALVENDORA_HOME", QFile::encodeName(m_home.path()));
         qunsetenv("KALVENDORA_ADMIN_PASSWORD");
-        TKoneksiProfile p;
-        p.profile = QStringLiteral("Uji");
-        p.server = m_db.server().host;
-        p.port = m_db.server().port;
-        p.uid = m_db.server().user;
-        p.pwd = m_db.server().password;
-        p.db = m_db.name();
-        p.enabled = QStringLiteral("Y");
-        QVERIFY(SaveProfilesFile(KoneksiFileName(), {p}));
+        QVERIFY(SaveProfilesFile(KoneksiFileName(), {TestProfile(m_db)}));
         run(QStringLiteral("update sys_user set pwd = '%1' where uid = 'Admin'").arg(PasswordHash(kPassword)));
         // A user without full rights, whose rights the rights editor shows.
         run(QStringLiteral("insert into sys_user (nama_depan, uid, pwd, unit) values ('Budi', 'budi', '%1', '001')")

@@ -9,6 +9,7 @@
 #include "session/u_koneksi.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/test_database.h"
+#include "tests/support/test_profile.h"
 
 #include <QAbstractButton>
 #include <QSqlDatabase>
@@ -97,14 +98,8 @@ private slots:
 private:
     TKoneksiProfile profileFor(const QString &password) const
     {
-        TKoneksiProfile p;
-        p.profile = QStringLiteral("Uji");
-        p.server = m_db.server().host;
-        p.port = m_db.server().port;
-        p.uid = m_db.server().user;
+        TKoneksiProfile p = TestProfile(m_db);
         p.pwd = password;
-        p.db = m_db.name();
-        p.enabled = QStringLiteral("Y");
         return p;
     }
 
