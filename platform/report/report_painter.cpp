@@ -4,6 +4,7 @@
 #include "platform/report/report_fonts.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -26,12 +27,40 @@ QFont DeviceFont(const ReportFontSpec &spec, const QPainter &painter, qreal dots
     return MakeReportFont(scaled);
 }
 
+// On the screen the font is drawn at whole pixels, so a line can come out a few percent
+// wider than the layout measured it at print resolution and run past its box's border.
+// Such a line is narrowed to its box there. Printers and PDF draw at the resolution that
+// was measured and are left alone, as is a line that is wider than its box by design
+// (a text without wrapping that overflows in print too).
+constexpr int kCoarseDeviceDpi = 300;
+constexpr qreal kPixelRoundingSlack = 0.9;
+
+bool NarrowToBox(QPainter &painter, const QRectF &box, qreal naturalWidth)
+{
+    if (painter.device()->logicalDpiX() >= kCoarseDeviceDpi || naturalWidth <= box.width() || box.width() <= 0)
+        return false;
+    const qreal factor = box.width() / naturalWidth;
+    if (factor < kPixelRoundingSlack)
+        return false;
+    painter.save();
+    painter.translate(box.left(), 0);
+    painter.scale(factor, 1);
+    painter.translate(-box.left(), 0);
+    return true;
+}
+
 void PaintTextLine(QPainter &painter, const ReportItem &item, const ReportTextLine &line, const QFont &font,
                    const QRectF &box)
 {
     if (line.runs.isEmpty()) {
-        painter.drawText(box, int(item.alignment) | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
-                         line.text);
+        const int flags = int(item.alignment) | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
+        const qreal natural = QFontMetricsF(font, painter.device()).horizontalAdvance(line.text);
+        if (NarrowToBox(painter, box, natural)) {
+            painter.drawText(QRectF(box.left(), box.top(), natural, box.height()), flags, line.text);
+            painter.restore();
+        } else {
+            painter.drawText(box, flags, line.text);
+        }
         return;
     }
     QTextLayout layout(line.text, font, painter.device());
@@ -56,12 +85,17 @@ void PaintTextLine(QPainter &painter, const ReportItem &item, const ReportTextLi
     textLine.setLineWidth(1e7);
     layout.endLayout();
     const qreal width = textLine.naturalTextWidth();
+    const qreal y = box.top() + (box.height() - textLine.height()) / 2;
+    if (NarrowToBox(painter, box, width)) {
+        layout.draw(&painter, QPointF(box.left(), y));
+        painter.restore();
+        return;
+    }
     qreal x = box.left();
     if (item.alignment & Qt::AlignRight)
         x = box.right() - width;
     else if (item.alignment & Qt::AlignHCenter)
         x = box.left() + (box.width() - width) / 2;
-    const qreal y = box.top() + (box.height() - textLine.height()) / 2;
     layout.draw(&painter, QPointF(x, y));
 }
 
