@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "core/options.h"
 #include "core/sql_utils.h"
+#include "core/ui_helpers.h"
 #include "platform/data/data_set.h"
 #include "platform/report/report_frame.h"
 #include "platform/widgets/action_boundary.h"
@@ -187,11 +188,7 @@ void StatementWindow::buildView(const QString &dp1Caption, const QString &dp2Cap
     m_ckKosong = new QCheckBox(QStringLiteral("Tampilkan Rekening Kosong"), this);
     m_ckKosong->setObjectName(QStringLiteral("ckKosong"));
 
-    m_optionsRow = new QHBoxLayout;
-    // The window's layout has no spacing, which the row would take: labels would touch
-    // their fields.
-    m_optionsRow->setSpacing(4);
-    m_optionsRow->setContentsMargins(6, 4, 6, 4);
+    m_optionsRow = NewFieldRow(6, 4, 6, 4);
     m_optionsRow->addWidget(label1);
     m_optionsRow->addWidget(m_dp1);
     m_optionsRow->addSpacing(12);

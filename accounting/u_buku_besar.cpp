@@ -14,6 +14,7 @@
 #include "core/options.h"
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
+#include "core/ui_helpers.h"
 #include "platform/data/app_error.h"
 #include "platform/data/data_set.h"
 #include "platform/data/like_match.h"
@@ -264,10 +265,7 @@ void TFBukuBesar::buildView()
 
     auto *treeLayout = new QVBoxLayout(m_treePanel);
     treeLayout->setContentsMargins(4, 4, 0, 4);
-    auto *searchRow = new QHBoxLayout;
-    // The window's layout has no spacing, which the row would take: labels would touch
-    // their fields.
-    searchRow->setSpacing(4);
+    auto *searchRow = NewFieldRow(0, 0, 0, 0);
     searchRow->addWidget(searchLabel);
     searchRow->addWidget(m_search, 1);
     treeLayout->addLayout(searchRow);

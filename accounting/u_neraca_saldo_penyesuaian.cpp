@@ -6,6 +6,7 @@
 #include "core/forms/window_actions.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
+#include "core/ui_helpers.h"
 #include "platform/data/data_set.h"
 #include "platform/widgets/action_boundary.h"
 #include "session/session_state.h"
@@ -154,11 +155,7 @@ void TFNrcSaldo::buildView()
     connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_popup->popup(m_grid->view()->viewport()->mapToGlobal(pos)); });
 
-    auto *periodRow = new QHBoxLayout;
-    // The window's layout has no spacing, which the row would take: labels would touch
-    // their fields.
-    periodRow->setSpacing(4);
-    periodRow->setContentsMargins(4, 4, 4, 4);
+    auto *periodRow = NewFieldRow(4, 4, 4, 4);
     periodRow->addWidget(label1);
     periodRow->addWidget(m_dp1);
     periodRow->addSpacing(12);

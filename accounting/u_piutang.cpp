@@ -7,6 +7,7 @@
 #include "core/forms/window_actions.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
+#include "core/ui_helpers.h"
 #include "platform/data/data_set.h"
 #include "platform/login/user_control.h"
 #include "platform/widgets/action_boundary.h"
@@ -158,11 +159,7 @@ void TFPiutang::buildView()
     label1->setBuddy(m_dp1);
     auto *label2 = new QLabel(QStringLiteral("Sampai"), this);
     label2->setBuddy(m_dp2);
-    auto *header = new QHBoxLayout;
-    // The window's layout has no spacing, which the row would take: labels would touch
-    // their fields.
-    header->setSpacing(4);
-    header->setContentsMargins(6, 4, 6, 4);
+    auto *header = NewFieldRow(6, 4, 6, 4);
     header->addWidget(label1);
     header->addWidget(m_dp1);
     header->addSpacing(12);

@@ -1,6 +1,7 @@
 #include "core/ui_helpers.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QWidget>
@@ -41,4 +42,12 @@ void TieLabel(QLabel *label, QWidget *field)
         caption += text[i];
     }
     field->setAccessibleName(caption.trimmed());
+}
+
+QHBoxLayout *NewFieldRow(int left, int top, int right, int bottom)
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(left, top, right, bottom);
+    row->setSpacing(4);
+    return row;
 }

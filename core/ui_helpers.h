@@ -1,6 +1,7 @@
 #pragma once
-// Small helpers for moving the user's focus and for naming fields.
+// Small helpers for moving the user's focus, for naming fields and for rows of fields.
 
+class QHBoxLayout;
 class QLabel;
 class QWidget;
 
@@ -20,3 +21,8 @@ void SendCtrlF();
 // so the field also takes the caption (without "&") as its accessible name, unless it
 // has one already.
 void TieLabel(QLabel *label, QWidget *field);
+
+// A new row for labels and their fields, with the given margins. Its spacing is set
+// here: a row inside a window whose own layout has no spacing would take that, and its
+// labels would touch their fields.
+QHBoxLayout *NewFieldRow(int left, int top, int right, int bottom);

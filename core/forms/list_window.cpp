@@ -7,6 +7,7 @@
 #include "core/dataset_utils.h"
 #include "core/keyword_filter.h"
 #include "core/sql_utils.h"
+#include "core/ui_helpers.h"
 #include "platform/data/data_set.h"
 #include "platform/widgets/action_boundary.h"
 
@@ -76,11 +77,7 @@ ListWindow::ListWindow(const QString &gridName, QWidget *parent)
             m_defaultAction->trigger();
     });
 
-    m_filterRow = new QHBoxLayout;
-    m_filterRow->setContentsMargins(4, 2, 4, 2);
-    // The window's layout has no spacing, which the row would take: labels would touch
-    // their fields.
-    m_filterRow->setSpacing(4);
+    m_filterRow = NewFieldRow(4, 2, 4, 2);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
