@@ -64,7 +64,8 @@ QWidget *TFEditCustomer::buildFields()
 {
     auto *fields = new QWidget(this);
 
-    eNama = new TButtonedEdit(fields);  // its lookup does nothing
+    eNama = new TButtonedEdit(fields);
+    eNama->rightButton()->setEnabled(false);  // the name has no lookup: its button is shown greyed
     eNama->setObjectName(QStringLiteral("eNama"));
     eNama->setMaxLength(NamaSize);
     eNama->SetACEnabled(false);

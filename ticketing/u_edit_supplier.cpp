@@ -93,7 +93,8 @@ QWidget *TFEditSupplier::buildFields()
 {
     auto *fields = new QWidget(this);
 
-    eNama = lookupEdit("eNama", NamaSize, false, fields);  // its lookup does nothing
+    eNama = lookupEdit("eNama", NamaSize, false, fields);
+    eNama->rightButton()->setEnabled(false);  // the name has no lookup: its button is shown greyed
     eMaskapai = lookupEdit("eMaskapai", -1, true, fields);
     eMaskapai->rightButton()->setText(QStringLiteral("Pilih Maskapai"));
     eMaskapai->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickMaskapai(); }); };

@@ -3,6 +3,7 @@
 #include "core/airport_list.h"
 #include "core/controls/periode_bulan_tahun.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/date_utils.h"
 #include "core/dialogs/u_show_plain_text.h"
 #include "core/main_frame.h"
 #include "core/sql_utils.h"
@@ -132,7 +133,12 @@ void TFIssuedFlat::buildColumns()
     gerek->addColumn({.field = QStringLiteral("payment_date"),
                       .title = QStringLiteral("Tgl. Pembayaran"),
                       .format = ColumnFormat::Date,
-                      .width = 90});
+                      .width = 90,
+                      .cellText = [](const DataSet &data, int row) {  // the short date, not the grid's
+                          const QVariant paid = data.valueAt(row, data.requireField(QStringLiteral("payment_date")));
+                          return paid.isNull() ? QString()
+                                               : paid.toDate().toString(QString::fromLatin1(ShortDateFormat));
+                      }});
     text("status", "Status Transaksi", 100);
     text("keterangan", "Keterangan", 200);
 

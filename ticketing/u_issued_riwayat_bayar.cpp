@@ -92,9 +92,11 @@ TFRiwayatBayar::TFRiwayatBayar(qint64 ticketId, QWidget *parent)
                                      "order by tanggal asc, id asc"));
     QRBayar->bind(QStringLiteral("idtiket"), ticketId);
     QRBayar->setKeyFields({QStringLiteral("id")});
-    // The program's grid, for its money format; the payments keep their own order.
+    // The program's grid, for its money format, kept plain: the payments keep their own
+    // order and the grid its design.
     auto *grid = new TDBGridEh(this);
     grid->setSortsDataSet(false);
+    grid->setStoresLayout(false);
     grid->setSortMarkersEnabled(false);
     GDeposit = grid;
     GDeposit->setObjectName(QStringLiteral("GDeposit"));

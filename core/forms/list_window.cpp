@@ -94,7 +94,10 @@ void ListWindow::refresh()
     const Bookmark current = m_rows->isActive() ? m_rows->bookmark() : Bookmark{};
     const SqlCondition query = listQuery();
     BusyCursor busy;
-    m_rows->close();
+    // The rows are replaced only once the new ones have been read: a reload that fails
+    // (a lost connection, a lock wait) leaves the list as it was, on the same row.
+    if (m_rows->isActive())
+        m_rows->cancel();
     m_rows->setQuery(RequireKoneksi(), query.text);
     query.bindTo(*m_rows);
     m_rows->open();

@@ -96,6 +96,8 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &given, c
         face.state = QStyle::State_Enabled | QStyle::State_Raised;
         if (button < declared.buttons.size()) {
             const CellButton &b = declared.buttons.at(button);
+            if (b.action && !b.action->isEnabled())
+                face.state &= ~QStyle::State_Enabled;
             face.icon = !b.icon.isNull() ? b.icon : (b.action ? b.action->icon() : QIcon());
             face.iconSize = QSize(face.rect.height() - 4, face.rect.height() - 4);
             face.text = buttonText(index.column(), button);

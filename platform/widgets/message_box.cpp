@@ -20,6 +20,7 @@ QMessageBox::Icon iconOf(BoxKind kind)
     case BoxKind::Error: return QMessageBox::Critical;
     case BoxKind::Informasi: return QMessageBox::Information;
     case BoxKind::Warning: return QMessageBox::Critical;
+    case BoxKind::Pesan: return QMessageBox::NoIcon;
     }
     return QMessageBox::NoIcon;
 }
@@ -47,6 +48,7 @@ QString BoxCaption(BoxKind kind)
     case BoxKind::Error: return QStringLiteral("Error");
     case BoxKind::Informasi: return QStringLiteral("Informasi");
     case BoxKind::Warning: return QStringLiteral("Warning");
+    case BoxKind::Pesan: return QApplication::applicationName();
     }
     return {};
 }
@@ -66,7 +68,7 @@ QMessageBox *BuildMessageBox(BoxKind kind, const QString &text, QWidget *parent)
         box->setDefaultButton(ya);
         box->setEscapeButton(tidak);
     } else {
-        const QString caption = kind == BoxKind::Warning ? QStringLiteral("OK") : QStringLiteral("OKE");
+        const QString caption = kind == BoxKind::Warning || kind == BoxKind::Pesan ? QStringLiteral("OK") : QStringLiteral("OKE");
         QPushButton *oke = box->addButton(caption, QMessageBox::AcceptRole);
         box->setDefaultButton(oke);
         box->setEscapeButton(oke);
@@ -97,6 +99,10 @@ void ShowError(const QString &text)
 void ShowInformasi(const QString &text)
 {
     showBox(BoxKind::Informasi, text);
+}
+void ShowPesan(const QString &text)
+{
+    showBox(BoxKind::Pesan, text);
 }
 void ShowWarning(const QString &text, QWidget *owner)
 {

@@ -195,6 +195,7 @@ private slots:
     {
         TFBarang window;
         showAt(window, 2026, 3);
+        QVERIFY(window.rows()->locate(QStringLiteral("id"), 3));
         window.table = QStringLiteral("tidak_ada");
         ScriptedAnswerer answerer;
         actionOf(window, QStringLiteral("Refresh"))->trigger();
@@ -202,6 +203,10 @@ private slots:
         QCOMPARE(answerer.last().kind, BoxKind::Error);
         QVERIFY2(answerer.last().text.contains(QStringLiteral("doesn't exist")), qPrintable(answerer.last().text));
         QVERIFY(window.isVisible());  // the window goes on
+        // A reload that failed keeps the rows shown and the current row.
+        QCOMPARE(names(*window.rows()), (QStringList{"Kertas A4", "Tinta Hitam", "Map O'Neil", "Stapler"}));
+        QCOMPARE(window.rows()->value(QStringLiteral("id")).toInt(), 3);
+        QCOMPARE(window.grid()->view()->model()->rowCount(), 4);
     }
 
     void actionsSitOnTheToolBarAndThePopup()

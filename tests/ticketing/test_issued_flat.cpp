@@ -246,6 +246,8 @@ private slots:
         const BookingIds previous = book(unit, LastMonth(15), QStringLiteral("Cash"),
                                          {{QStringLiteral("Lalu"), QStringLiteral("T-0"), 50, 55, 55}});
         QVERIFY(later.booking > 0 && earlier.booking > 0 && previous.booking > 0);
+        QVERIFY(rows().exec(QStringLiteral("update trans_issued set payment_date = '2026-03-05' where id = ?"),
+                            {earlier.booking}));
 
         TFIssuedFlat list;
         DataSet *flat = list.rows();
@@ -257,6 +259,10 @@ private slots:
         names.removeLast();
         names.sort();
         QCOMPARE(names, QStringList({"Ani", "Budi"}));
+        // "Tgl. Pembayaran" in the short date.
+        QVERIFY(flat->locate(QStringLiteral("pass_name"), QStringLiteral("Ani")));
+        QCOMPARE(list.grid()->cellText(flat->currentRow(), column(list, QStringLiteral("payment_date"))),
+                 QStringLiteral("05-03-2026"));
         QCOMPARE(flat->valueAt(0, flat->fieldIndex(QStringLiteral("bulan"))).toString(),
                  MonthYearText(QDate::currentDate()));
 

@@ -384,6 +384,7 @@ private slots:
         QCOMPARE(window.grid()->cellText(0, 0), QStringLiteral("Agen Garuda"));
         QCOMPARE(window.grid()->cellText(0, 1), QStringLiteral("Garuda Indonesia"));
         QCOMPARE(window.grid()->cellText(0, 2), QStringLiteral("GA"));
+        QVERIFY(window.grid()->isFooterVisible());
         // The panel follows the current supplier.
         QVERIFY(window.rows()->locate(QStringLiteral("id"), 20));
         QCOMPARE(window.panelBox(0)->text(), QStringLiteral("1.1.4.01.02 : Deposit Lion Group"));
