@@ -13,6 +13,7 @@
 #include "session/session_state.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -225,6 +226,14 @@ void TFDaftarJurnal::buildView()
     periodRow->addSpacing(12);
     periodRow->addWidget(label2);
     periodRow->addWidget(m_dp2);
+    periodRow->addSpacing(12);
+    // The check box "Group" and the check item of the same name are one switch.
+    auto *groupBox = new QCheckBox(QStringLiteral("Group"), this);
+    groupBox->setObjectName(QStringLiteral("cbGroup"));
+    QAction *group = action(QStringLiteral("acGroup"));
+    connect(groupBox, &QCheckBox::toggled, group, &QAction::setChecked);
+    connect(group, &QAction::toggled, groupBox, &QCheckBox::setChecked);
+    periodRow->addWidget(groupBox);
     periodRow->addStretch(1);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
