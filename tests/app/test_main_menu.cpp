@@ -130,7 +130,6 @@ private slots:
             "Tiket",
             "  Tiket Pesawat",
             "  Cancel && Refund...",
-            "  Jurnal... [hidden]",
             "  Topup Saldo...",
             "  Web Viewer",
             "  Tiket PELNI",
@@ -159,6 +158,11 @@ private slots:
             "  Neraca",
         };
         QCOMPARE(tree, expected);
+        // The hidden item keeps its action, in no menu.
+        QAction *hidden = MenuAction(&window, QStringLiteral("JurnalTiket1"));
+        QVERIFY(hidden);
+        QVERIFY(!hidden->isVisible());
+        QVERIFY(hidden->associatedObjects().isEmpty());
     }
 
     // An item that opens a subsystem's window is enabled exactly when the subsystem
