@@ -317,6 +317,7 @@ void TFCancelIssued::newEntry()
     keteranganEdit()->setText(DefaultKeterangan);
     m_eBank->Clear();
     m_eBank->setVisible(false);
+    m_outstanding = 0;
     m_eValBeli->setValue(0);
     m_eValJual->setValue(0);
     m_cbReturBeli->setCurrentIndex(0);
@@ -402,7 +403,8 @@ void TFCancelIssued::LoadTiketCancel()
     }
     DbQuery ticket(RequireKoneksi(),
                    QStringLiteral("select id, id_tiket, no_tiket, pass_name, kontak, tanggal, kode_booking, flight_no, "
-                                  "status_tiket, concat(kode_maskapai, ' ', nama_maskapai) as maskapai, "
+                                  "status_tiket, payment_type, sisa, "
+                                  "concat(kode_maskapai, ' ', nama_maskapai) as maskapai, "
                                   "concat(kode_departure, ' ', departure) as departure, ntc, nta, "
                                   "concat(kode_arrival, ' ', arrival) as arrival "
                                   "from vw_issued_flat where id_tiket = :id"));
@@ -434,6 +436,10 @@ void TFCancelIssued::LoadTiketCancel()
                               + QStringLiteral(", a.n. ") + text("pass_name") + u'.');
     m_eValBeli->setValue(ticket.value(QStringLiteral("nta")).toDouble());
     m_eValJual->setValue(ticket.value(QStringLiteral("ntc")).toDouble());
+    // What a ticket sold on credit still owes stands in the ticket receivable.
+    m_outstanding = IsRefundMethod(text("payment_type"), QStringLiteral("kredit"))
+                        ? std::max(ticket.value(QStringLiteral("sisa")).toDouble(), 0.0)
+                        : 0.0;
     ticket.close();
     m_eValAdmin->setValue(RefundAdminFee(GetOption(QStringLiteral("RefundCustomerPotongan"), false)));
     generateJurnal();
@@ -488,8 +494,14 @@ void TFCancelIssued::generateJurnal()
     CancelJournalProposal proposal;
     {
         BusyCursor busy;
+        CancelReceivable receivable{.outstanding = m_outstanding};
+        if (m_outstanding > 0) {
+            const QString piutang = GetOption(QStringLiteral("COMMON_TICKETING_PIUTANG"), false).trimmed();
+            if (!piutang.isEmpty())
+                LoadAkun(receivable.akun, piutang);
+        }
         proposal = ProposeCancelJournal(m_eValBeli->value(), m_eValJual->value(), m_eValAdmin->value(),
-                                        cancelAccounts());
+                                        cancelAccounts(), receivable);
     }
     if (!proposal.invalidAccounts.isEmpty()) {
         // The lines stay as they were until the accounts are set.

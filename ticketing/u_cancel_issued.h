@@ -99,6 +99,7 @@ private:
     TButtonedEdit *m_eBank = nullptr;
     NumberEdit *m_eValAdmin = nullptr;
     QPushButton *m_generateButton = nullptr;
+    double m_outstanding = 0;  // what the loaded ticket, sold on credit, still owes
 };
 
 // "Cancel & Refund...": a new cancellation window in the main window, maximised, with
