@@ -293,6 +293,8 @@ void DataSet::replaceRows(QList<FieldDef> fields, QList<Row> rows)
         clearUpdates();
         m_state = State::Browse;
         m_visible = computeVisible();
+        // Whoever reads the rows on the reset finds a current row among the new ones.
+        m_current = m_visible.isEmpty() ? -1 : 0;
     });
     if (before != m_state)
         emit stateChanged(m_state);
