@@ -75,7 +75,7 @@ private slots:
                 .arg(m_akuntan));
         // Users that belong to no profile: added without a group, or their profile is gone.
         run(QStringLiteral("insert into sys_user (nama_depan, uid, uc_type_rec, uc_profile, unit, kons_akses) values "
-                           "('Tono', 'tono', 'U', null, '001', 'N'), ('Wati', 'wati', 'U', 9999, '001', 'N')"));
+                           "('Tono', 'tono', 'U', 0, '001', 'N'), ('Wati', 'wati', 'U', 9999, '001', 'N')"));
     }
 
     void init() { run(QStringLiteral("delete from ref_unit_user")); }
