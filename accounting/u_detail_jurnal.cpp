@@ -9,6 +9,7 @@
 #include "core/sql_utils.h"
 #include "core/ui_helpers.h"
 #include "platform/data/data_set.h"
+#include "platform/data/row_as_read.h"
 #include "platform/data/transaction.h"
 #include "platform/widgets/action_boundary.h"
 
@@ -70,6 +71,8 @@ TFDetailJurnal::TFDetailJurnal(qint64 journalId, QWidget *parent)
     m_lines->setKeyFields({QStringLiteral("id")});
     m_lines->setUpdateTable(QStringLiteral("acc_jurnal_detail"));
     m_lines->setCachedUpdates(true);
+    // The lines' unit and booking date follow their header by the database's triggers.
+    m_lines->setFieldsKeptByDatabase({QStringLiteral("unit"), QStringLiteral("tgl_buku")});
 
     buildWidgets();
     m_editShortcut = m_acEdit->shortcut();
@@ -335,6 +338,7 @@ void TFDetailJurnal::save()
 
     // Header and lines together: all of it, or nothing and the changes still here.
     bool committed = false;
+    QString refusal = QStringLiteral("Gagal mengupdate data jurnal.");
     try {
         TransactionGuard guard(RequireKoneksi().transactions());
         m_header->applyUpdates();
@@ -343,11 +347,13 @@ void TFDetailJurnal::save()
         committed = guard.commit(&failure);
         if (!committed)
             qCWarning(lcDetail) << "journal correction not committed:" << failure;
+    } catch (const RowChangedMeanwhile &error) {
+        refusal = error.message();  // another user changed or deleted the journal meanwhile
     } catch (const std::exception &error) {
         qCWarning(lcDetail) << "journal correction refused:" << error.what();
     }
     if (!committed) {
-        ShowError(QStringLiteral("Gagal mengupdate data jurnal."));
+        ShowError(refusal);
         return;
     }
     m_header->commitUpdates();

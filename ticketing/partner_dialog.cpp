@@ -2,6 +2,7 @@
 
 #include "accounting/u_sys_akun.h"
 #include "core/messages.h"
+#include "core/sql_utils.h"
 #include "platform/data/error_text.h"
 #include "platform/widgets/action_boundary.h"
 
@@ -14,22 +15,36 @@ namespace {
 Q_LOGGING_CATEGORY(partnerLog, "kv.error")
 }  // namespace
 
-PartnerDialog::PartnerDialog(QWidget *parent)
+PartnerDialog::PartnerDialog(const QString &partner, QWidget *parent)
     : TagDialog(parent)
+    , m_partner(partner)
 {
+}
+
+int PartnerDialog::writeRow(const QString &table, int id, const ColumnValues &values)
+{
+    TableWriter writer(RequireKoneksi(), table);
+    if (id > 0) {
+        writer.updateAsRead(values, {{QStringLiteral("id"), id}}, m_asRead);
+        return id;
+    }
+    return int(writer.insert(values));
 }
 
 bool PartnerDialog::finishSave(const std::function<void()> &write)
 {
     try {
         write();
+    } catch (const RowChangedMeanwhile &error) {
+        ShowError(error.message());  // changed or deleted by another user: say so plainly
+        return false;
     } catch (const std::exception &error) {
         // The dialog's own text for the user; why it failed goes to the log.
         qCWarning(partnerLog).noquote() << windowTitle() << "failed:" << UserErrorText(error);
-        ShowError(QStringLiteral("Error. Data supplier gagal disimpan."));
+        ShowError(QStringLiteral("Error. Data %1 gagal disimpan.").arg(m_partner));
         return false;
     }
-    ShowInformasi(QStringLiteral("Data supplier telah disimpan."));
+    ShowInformasi(QStringLiteral("Data %1 telah disimpan.").arg(m_partner));
     done(TagAccepted);
     return true;
 }

@@ -7,6 +7,8 @@
 // Every value reaches the server as a bound parameter; an amount of zero or below and a
 // payment without a pay-to account are refused before anything is written.
 
+#include "platform/data/row_as_read.h"
+
 #include <QDate>
 #include <QString>
 
@@ -36,7 +38,12 @@ bool TicketPaidInFull(double ntc, double paid);
 int PayTicket(qint64 ticketId, double ntc, double paid, const QString &failText, QWidget *parent = nullptr);
 
 // The payment row written with bound values (inside the caller's transaction, or on its own).
+// The database refuses a payment above what remains of the ticket ("Pembayaran melebihi
+// sisa piutang."). A correction or a deletion goes by the payment row as the window read
+// it: when another user changed or deleted the payment since, RowChangedMeanwhile is
+// thrown and nothing is written; a correction writes only what differs.
 void InsertTicketPayment(const QDate &date, qint64 ticketId, double amount, const QString &accountCode,
                          const QString &userName);
-void UpdateTicketPayment(qint64 paymentId, const QDate &date, double amount, const QString &accountCode);
-void DeleteTicketPayment(qint64 paymentId);
+void UpdateTicketPayment(qint64 paymentId, const QDate &date, double amount, const QString &accountCode,
+                         const RowAsRead &asRead = {});
+void DeleteTicketPayment(qint64 paymentId, const RowAsRead &asRead = {});

@@ -2,9 +2,9 @@
 
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/plain_edit.h"
+#include "core/messages.h"
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
-#include "platform/data/table_writer.h"
 #include "platform/widgets/action_boundary.h"
 #include "ticketing/partner_lookups.h"
 
@@ -70,7 +70,7 @@ TButtonedEdit *lookupEdit(const char *name, int maxLength, bool readOnly, QWidge
 }  // namespace
 
 TFEditSupplier::TFEditSupplier(QWidget *parent)
-    : PartnerDialog(parent)
+    : PartnerDialog(QStringLiteral("supplier"), parent)
 {
     setObjectName(QStringLiteral("FEditSupplier"));
     setWindowTitle(QStringLiteral("Tambah Supplier"));
@@ -196,7 +196,7 @@ void TFEditSupplier::prepareAdd()
     eMaskapai->setEnabled(true);
 }
 
-void TFEditSupplier::prepareEdit(int supplierId)
+bool TFEditSupplier::prepareEdit(int supplierId)
 {
     prepareAdd();
     m_mode = ModeEdit;
@@ -206,7 +206,8 @@ void TFEditSupplier::prepareEdit(int supplierId)
     query.bind(QStringLiteral("id"), supplierId);
     query.open();
     if (query.eof())
-        return;
+        return false;
+    rememberRow(query);
     auto text = [&query](const char *field) { return query.value(QString::fromLatin1(field)).toString(); };
     eNama->setText(text("nama"));
     eAlamat->setText(text("alamat"));
@@ -225,6 +226,7 @@ void TFEditSupplier::prepareEdit(int supplierId)
         m_roleEdits[role]->setCursorPosition(0);  // the code first, where the text is cut
     }
     eMaskapai->setText(MaskapaiText(query.value(QStringLiteral("id_maskapai")).toLongLong(), text("nama_maskapai")));
+    return true;
 }
 
 void TFEditSupplier::pickRoleAccount(Role role)
@@ -295,16 +297,12 @@ void TFEditSupplier::write()
         {QStringLiteral("akun_penjualan"), CutText(m_codes[Penjualan], AkunSize)},
         {QStringLiteral("id_maskapai"), idMaskapai},
     };
-    TableWriter suppliers(RequireKoneksi(), QStringLiteral("ref_agen_supplier"));
-    if (m_mode == ModeEdit) {
-        // A supplier that another user deleted meanwhile matches no row: that throws.
-        suppliers.update(values, {{QStringLiteral("id"), m_id}});
-    } else {
+    if (m_mode != ModeEdit) {
         m_id = 0;
         values.prepend({QStringLiteral("akun"), QStringLiteral("0000000")});
         values.prepend({QStringLiteral("tipe"), QStringLiteral("S")});
-        m_id = int(suppliers.insert(values));
     }
+    m_id = writeRow(QStringLiteral("ref_agen_supplier"), m_id, values);
 }
 
 void TFEditSupplier::clearClicked()
@@ -328,6 +326,9 @@ int AddSupplier(QWidget *parent)
 bool EditSupplier(int supplierId, QWidget *parent)
 {
     TFEditSupplier dialog(parent);
-    dialog.prepareEdit(supplierId);
+    if (!dialog.prepareEdit(supplierId)) {
+        ShowError(RowChangedMeanwhile::deletedText());
+        return false;
+    }
     return ExecModal(dialog) == TagAccepted;
 }

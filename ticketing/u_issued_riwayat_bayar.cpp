@@ -189,6 +189,14 @@ void TFRiwayatBayar::refresh()
         QRBayar->gotoBookmark(current);
 }
 
+RowAsRead TFRiwayatBayar::paymentAsRead() const
+{
+    RowAsRead asRead;
+    for (int i = 0; i < QRBayar->fieldCount(); ++i)
+        asRead.append({QRBayar->field(i).name, QRBayar->value(i)});
+    return asRead;
+}
+
 void TFRiwayatBayar::bayarClicked()
 {
     if (KonfirmasiJurnal() == mrTidak)
@@ -211,6 +219,7 @@ void TFRiwayatBayar::editClicked()
     if (KonfirmasiJurnal() == mrTidak)
         return;
     const qint64 paymentId = QRBayar->value(QStringLiteral("id")).toLongLong();
+    const RowAsRead asRead = paymentAsRead();
     QString account = QRBayar->value(QStringLiteral("akun_bayar")).toString();
     const QString accountText = QRBayar->value(QStringLiteral("rek_bayar")).toString();
     double amount = QRBayar->value(QStringLiteral("paid")).toDouble();
@@ -226,7 +235,7 @@ void TFRiwayatBayar::editClicked()
     }
     BeginTrans();
     try {
-        UpdateTicketPayment(paymentId, date.date(), amount, account);
+        UpdateTicketPayment(paymentId, date.date(), amount, account, asRead);
     } catch (const std::exception &error) {
         RollbackTrans();
         const QString reason = UserErrorText(error);
@@ -247,7 +256,7 @@ void TFRiwayatBayar::hapusClicked()
     if (KonfirmasiJurnal() == mrTidak)
         return;
     try {
-        DeleteTicketPayment(QRBayar->value(QStringLiteral("id")).toLongLong());
+        DeleteTicketPayment(QRBayar->value(QStringLiteral("id")).toLongLong(), paymentAsRead());
     } catch (const std::exception &error) {
         const QString reason = UserErrorText(error);
         qCWarning(lcHistory) << "payment not deleted:" << reason;
