@@ -426,7 +426,7 @@ private slots:
               {QStringLiteral("Siti Rahma"), QStringLiteral("1262400002"), 1250000, 1400000, 0}});
         const BookingIds paid =
             book(unit, ThisMonth(4), QStringLiteral("Cash"),
-                 {{QStringLiteral("Budi Santoso"), QStringLiteral("9902400001"), 800000, 880000, 880000}});
+                 {{QStringLiteral("Budi Santoso"), QStringLiteral("9902400001"), 800000, 880000, 780000}});
         book(unit, ThisMonth(6), QStringLiteral("Bank"),
              {{QStringLiteral("Citra Lestari"), QStringLiteral("1262400003"), 2100000, 2300000, 2300000}});
         QVERIFY(rows().insertPayment(paid.tickets.first(), 100000, QStringLiteral("1110103"), ThisMonth(5)) > 0);
