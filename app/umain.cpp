@@ -37,6 +37,20 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// A window that cannot grow to the work area (a fixed size, no maximise button) is never
+// shown maximised: it would be drawn without its title bar at its own size.
+bool CanFillWorkArea(const QMdiSubWindow *sub, const QSize &area)
+{
+    const QSize most = sub->widget() ? sub->widget()->maximumSize() : sub->maximumSize();
+    const Qt::WindowFlags flags = sub->windowFlags();
+    const bool hasMaximizeButton = (flags & Qt::WindowMaximizeButtonHint) || !(flags & ~Qt::WindowType_Mask);
+    return hasMaximizeButton && most.width() >= area.width() && most.height() >= area.height();
+}
+
+}  // namespace
+
 TFMain::TFMain(QWidget *parent)
     : QMainWindow(parent)
     , m_koneksi(std::make_unique<DbConnection>())
@@ -45,6 +59,9 @@ TFMain::TFMain(QWidget *parent)
     m_slideshow = new SlideshowArea(this);
     m_workArea = m_slideshow;
     m_workArea->setObjectName(QStringLiteral("workArea"));
+    // Whether a window opens maximised is decided when it is registered; activating a
+    // window through the window bar keeps every window's state as it is.
+    m_workArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     RegisterSubsystemMenus();
     buildMenus();
     buildBars();
@@ -140,8 +157,14 @@ void TFMain::buildFrontPage()
     m_headerBand->setAutoFillBackground(true);
     m_slideshow->setPictures(ListFiles(ImagesDir() + QStringLiteral("/frontpage"), QStringLiteral("bg-*.*")));
 
-    m_summary = new SummaryPanel(this);
-    connect(m_quickMenu, &QToolButton::clicked, m_summary, [this] { m_summary->callBack(statusBar()->height() + 48); });
+    // The panel lies on the work area's background, behind the child windows; its place
+    // is given in the main window: left 3, its bottom 48 above the status bar.
+    QWidget *background = m_workArea->viewport();
+    m_summary = new SummaryPanel(background);
+    connect(m_quickMenu, &QToolButton::clicked, m_summary, [this, background] {
+        const int top = height() - m_summary->height() - statusBar()->height() - 48;
+        m_summary->callBack(background->mapFrom(this, QPoint(3, top)));
+    });
 }
 
 void TFMain::reopenReportHeader(const QString &unitCode)
@@ -168,6 +191,9 @@ void TFMain::settingKoneksi()
 
 void TFMain::registerChild(QWidget *child)
 {
+    // Taken before the new window joins: it decides how the new one opens.
+    QMdiSubWindow *current = m_workArea->currentSubWindow();
+    const bool overMaximized = current && current->isMaximized() && current->isVisible();
     auto *sub = qobject_cast<QMdiSubWindow *>(child->parentWidget());
     if (!sub)
         sub = m_workArea->addSubWindow(child);
@@ -179,13 +205,32 @@ void TFMain::registerChild(QWidget *child)
             name.remove(0, 1);
     }
     SetUniqueWindowName(child, name);
-    // The child window keeps the size its form was given (or would like to have).
-    const QSize wanted = child->testAttribute(Qt::WA_Resized) ? child->size() : child->sizeHint();
-    sub->show();
-    if (wanted.isValid())
-        sub->resize(wanted + (sub->size() - child->size()));
+    placeChild(sub);
+    if (overMaximized && CanFillWorkArea(sub, m_workArea->viewport()->size()))
+        sub->showMaximized();
+    else
+        sub->show();
     m_slideshow->step();  // with the child open, the next picture comes plain
     m_windowBar->addChild(sub, child->windowTitle());
+}
+
+// The size the form was given (or would like to have), with its frame, fitted into the
+// work area; its place the one the area chose, moved so that the whole window, title bar
+// included, lies inside. Set before the window is shown, so that it is also the size a
+// window opened maximised goes back to.
+void TFMain::placeChild(QMdiSubWindow *sub)
+{
+    QWidget *child = sub->widget();
+    const QSize area = m_workArea->viewport()->size();
+    const QMargins frame = sub->contentsMargins();
+    const QSize wanted = child->testAttribute(Qt::WA_Resized) ? child->size() : child->sizeHint();
+    QSize size = wanted.isValid() ? wanted.grownBy(frame) : sub->size();
+    size = size.boundedTo(area).expandedTo(sub->minimumSizeHint().boundedTo(area));
+    sub->resize(size);
+    QPoint at = sub->testAttribute(Qt::WA_Moved) ? sub->pos() : QPoint(0, 0);
+    at.setX(qBound(0, at.x(), qMax(0, area.width() - size.width())));
+    at.setY(qBound(0, at.y(), qMax(0, area.height() - size.height())));
+    sub->move(at);
 }
 
 void TFMain::showBalloon(int x, int y, int milliseconds, const QString &header, const QString &text)

@@ -26,6 +26,7 @@ class ProfileSource;
 class HeaderBand;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QToolButton;
 class SlideshowArea;
 class SummaryPanel;
@@ -110,6 +111,7 @@ private:
     void wireMenus();
     void buildReportFrame();
     void buildFrontPage();
+    void placeChild(QMdiSubWindow *sub);
     void runShutdownSteps();
 
     std::unique_ptr<DbConnection> m_koneksi;
