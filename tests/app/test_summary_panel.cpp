@@ -71,17 +71,19 @@ private slots:
         window.quickMenuButton()->click();
         QVERIFY(panel->isVisible());
         QCOMPARE(panel->pages()->currentIndex(), 0);
-        QCOMPARE(panel->pos(), QPoint(3, window.height() - panel->height() - window.statusBar()->height() - 48));
+        QCOMPARE(panel->mapTo(&window, QPoint(0, 0)),
+                 QPoint(3, window.height() - panel->height() - window.statusBar()->height() - 48));
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().kind, BoxKind::Error);
         QCOMPARE(answers.last().text, QStringLiteral("No database connection."));
 
         // Anchored to the bottom edge.
-        const int gap = window.height() - panel->geometry().bottom();
+        auto bottomInWindow = [&] { return panel->mapTo(&window, panel->rect().bottomLeft()); };
+        const int gap = window.height() - bottomInWindow().y();
         window.resize(900, 560);
         QTRY_COMPARE(window.height(), 560);
-        QCOMPARE(window.height() - panel->geometry().bottom(), gap);
-        QCOMPARE(panel->x(), 3);
+        QCOMPARE(window.height() - bottomInWindow().y(), gap);
+        QCOMPARE(bottomInWindow().x(), 3);
 
         // Asked for again by the user: the failure is shown again.
         window.quickMenuButton()->click();
