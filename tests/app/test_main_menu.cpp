@@ -67,7 +67,7 @@ QStringList buttonCaptions(const WindowBar *bar)
 {
     QStringList captions;
     for (int i = 0; i < bar->count(); ++i)
-        captions << bar->tabText(i);
+        captions << bar->caption(i);
     return captions;
 }
 
@@ -287,7 +287,9 @@ private slots:
 
         // The caption stays as it was at registration.
         second->setWindowTitle(QStringLiteral("Lain"));
-        QCOMPARE(bar->tabText(1), QStringLiteral("Pembayaran Gaji & Tunjangan"));
+        QCOMPARE(bar->caption(1), QStringLiteral("Pembayaran Gaji & Tunjangan"));
+        // The "&" of the caption is shown as it stands, not taken for a mnemonic.
+        QCOMPARE(bar->tabText(1), QStringLiteral("Pembayaran Gaji && Tunjangan"));
 
         // A click on the first button activates its window.
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
