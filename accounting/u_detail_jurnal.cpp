@@ -11,6 +11,7 @@
 #include "platform/data/data_set.h"
 #include "platform/data/transaction.h"
 #include "platform/widgets/action_boundary.h"
+#include "platform/widgets/window_tool_bar.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -89,7 +90,7 @@ QAction *TFDetailJurnal::addDialogAction(const QString &caption, const QKeySeque
 
 void TFDetailJurnal::buildWidgets()
 {
-    auto *toolBar = new QToolBar(this);
+    auto *toolBar = new WindowToolBar(this);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     QAction *acClose = new QAction(QStringLiteral("Close"), this);
     acClose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
