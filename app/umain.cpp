@@ -15,6 +15,7 @@
 #include "platform/login/user_control.h"
 #include "platform/widgets/action_boundary.h"
 #include "platform/widgets/balloon_hint.h"
+#include "platform/widgets/elided_label.h"
 #include "platform/widgets/slideshow_area.h"
 #include "platform/widgets/window_bar.h"
 #include "platform/widgets/window_name.h"
@@ -62,6 +63,8 @@ TFMain::TFMain(QWidget *parent)
     // Whether a window opens maximised is decided when it is registered; activating a
     // window through the window bar keeps every window's state as it is.
     m_workArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    // A window that closes gives the focus back to the one active before it.
+    m_workArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     RegisterSubsystemMenus();
     buildMenus();
     buildBars();
@@ -269,7 +272,9 @@ void TFMain::buildStatusBar()
     m_userLabel->setObjectName(QStringLiteral("userLabel"));
     m_unitLabel = new QLabel(this);
     m_unitLabel->setObjectName(QStringLiteral("unitLabel"));
-    m_addressLabel = new QLabel(this);
+    // The address line is often longer than a laptop's screen leaves room for: it is cut
+    // with "…", and shown whole as the panel's hint.
+    m_addressLabel = new ElidedLabel(this);
     m_addressLabel->setObjectName(QStringLiteral("addressLabel"));
     statusBar()->addWidget(m_userLabel);
     statusBar()->addWidget(m_unitLabel);
@@ -320,7 +325,7 @@ void TFMain::showSessionStatus(const QString &user, const QString &unit, const Q
 {
     m_userLabel->setText(user);
     m_unitLabel->setText(unit);
-    m_addressLabel->setText(address);
+    m_addressLabel->setFullText(address);
 }
 
 void TFMain::setLoginSession(LoginSession *session)

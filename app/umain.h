@@ -20,6 +20,7 @@ class BalloonHint;
 class BalloonHints;
 class DatabaseConnector;
 class DbConnection;
+class ElidedLabel;
 class LoginProvider;
 class LoginSession;
 class ProfileSource;
@@ -127,7 +128,7 @@ private:
     std::shared_ptr<ReportTable> m_reportHeader;
     QLabel *m_userLabel = nullptr;
     QLabel *m_unitLabel = nullptr;
-    QLabel *m_addressLabel = nullptr;
+    ElidedLabel *m_addressLabel = nullptr;
     LoginProvider *m_login = nullptr;
     LoginSession *m_session = nullptr;
     ShutdownSteps m_shutdownSteps;

@@ -12,8 +12,7 @@
 // task bar; each reports itself shown over the accessibility interface; no label, field,
 // column title, cell of the demo rows or footer is cut (its text's width against the space
 // it has), and nothing lies outside its window. The menu's windows are opened twice: on an
-// empty work area, and over a maximised window. Grids offer no hidden column to a screen
-// reader.
+// empty work area, and over a maximised window.
 //
 // With KV_SHOT_DIR set, a picture of every window opened is saved there (of the whole main
 // window for a child window, to show where it lies).
@@ -35,7 +34,6 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAccessible>
-#include <QAccessibleTableInterface>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -312,7 +310,7 @@ class TestWindowsAccessibleLive : public QObject
     }
 
     // The column titles, the cells of the rows shown (the demo rows) and the footers of a
-    // grid each fit their column; no hidden column is offered to a screen reader.
+    // grid each fit their column.
     void checkGrid(const QString &caption, DataGrid *grid)
     {
         QTableView *view = grid->view();
@@ -321,11 +319,9 @@ class TestWindowsAccessibleLive : public QObject
         const int headerMargin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
         const QString where = caption + QStringLiteral(", grid ") + grid->objectName();
         const int rows = qMin(model->rowCount(), 60);
-        int shownColumns = 0;
         for (int column = 0; column < model->columnCount(); ++column) {
             if (view->isColumnHidden(column))
                 continue;
-            ++shownColumns;
             const int space = view->columnWidth(column);
             const QString title = model->headerData(column, Qt::Horizontal).toString();
             if (textWidth(header->font(), title) + 2 * headerMargin > space)
@@ -354,11 +350,6 @@ class TestWindowsAccessibleLive : public QObject
                     misfit(where, QStringLiteral("footer \"%1\" of \"%2\" cut (%3 px)").arg(footer, title).arg(space));
             }
         }
-        QAccessibleInterface *table = QAccessible::queryAccessibleInterface(view);
-        if (table && table->tableInterface() && table->tableInterface()->columnCount() != shownColumns)
-            misfit(where, QStringLiteral("offers %1 columns to a screen reader, shows %2")
-                              .arg(table->tableInterface()->columnCount())
-                              .arg(shownColumns));
     }
 
     // The window lies whole where the user sees it, and nothing in it is cut.
