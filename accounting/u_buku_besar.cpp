@@ -144,7 +144,9 @@ TFBukuBesar::TFBukuBesar(QWidget *parent)
 {
     setObjectName(QStringLiteral("FBukuBesar"));
     setWindowTitle(QStringLiteral("Buku Besar"));
-    resize(1150, 600);
+    // Wide enough for the amounts and the balance beside the chart of accounts (the work
+    // area bounds it on a smaller screen).
+    resize(1366, 600);
 
     m_chart = new DataSet(this);
     m_tree = new DataSet(this);

@@ -62,7 +62,9 @@ TFDaftarJurnal::TFDaftarJurnal(QWidget *parent)
 {
     setObjectName(QStringLiteral("FDaftarJurnal"));
     setWindowTitle(QStringLiteral("Daftar Jurnal"));
-    resize(1000, 560);
+    // Wide enough for the debit and credit columns (the work area bounds it on a smaller
+    // screen).
+    resize(1366, 560);
 
     m_jurnal = new DataSet(this);
     // A row is its kind, its journal and its line; the ticked and current rows are found

@@ -73,7 +73,9 @@ TFPiutang::TFPiutang(QWidget *parent)
 {
     setObjectName(QStringLiteral("FPiutang"));
     setWindowTitle(QStringLiteral("Data Piutang"));
-    resize(1100, 620);
+    // Wide enough for the balance column beside the customer list (the work area bounds
+    // it on a smaller screen).
+    resize(1366, 620);
 
     m_customers = new DataSet(this);
     m_customers->setKeyFields({QStringLiteral("id")});

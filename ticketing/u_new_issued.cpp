@@ -186,7 +186,8 @@ TFNewIssued::TFNewIssued(QWidget *parent)
     layout->addWidget(header);
     layout->addWidget(passengersBox, 1);
     layout->addWidget(summary);
-    resize(960, 640);
+    // Wide enough for the passenger grid up to "Paid" and its footer.
+    resize(1040, 640);
     updateSummary();
 }
 

@@ -50,6 +50,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSet>
 #include <QSqlQuery>
 #include <QTabBar>
@@ -167,6 +168,8 @@ const QRect kMainWindow(0, 30, 1366, 768 - 40 - 30);
 // in its cell, or in a field the user types into, and is read whole in the window that
 // opens its row.
 constexpr int kDescriptionLength = 40;
+// A grid of no more columns than this is a statement, read without scrolling sideways.
+constexpr int kStatementColumns = 12;
 
 // The width a field gives its text: the field's contents less its margins, the field's
 // own margin of 2 on each side and the cursor.
@@ -319,9 +322,22 @@ class TestWindowsAccessibleLive : public QObject
         const int headerMargin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
         const QString where = caption + QStringLiteral(", grid ") + grid->objectName();
         const int rows = qMin(model->rowCount(), 60);
+        int shownColumns = 0;
+        for (int column = 0; column < model->columnCount(); ++column)
+            shownColumns += view->isColumnHidden(column) ? 0 : 1;
         for (int column = 0; column < model->columnCount(); ++column) {
             if (view->isColumnHidden(column))
                 continue;
+            // The amounts of a statement are seen without scrolling; a list of more columns
+            // than a screen holds (the ticket list) is read by scrolling.
+            const bool amount = column < grid->columnCount() && grid->column(column).format == ColumnFormat::Money;
+            const int right = view->columnViewportPosition(column) + view->horizontalScrollBar()->value()
+                + view->columnWidth(column);
+            if (amount && shownColumns <= kStatementColumns && right > view->viewport()->width())
+                misfit(where, QStringLiteral("amount column \"%1\" beyond the grid's right edge (%2 of %3 px)")
+                                  .arg(model->headerData(column, Qt::Horizontal).toString())
+                                  .arg(right)
+                                  .arg(view->viewport()->width()));
             const int space = view->columnWidth(column);
             const QString title = model->headerData(column, Qt::Horizontal).toString();
             if (textWidth(header->font(), title) + 2 * headerMargin > space)
