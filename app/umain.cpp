@@ -29,6 +29,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -208,13 +209,15 @@ void TFMain::registerChild(QWidget *child)
             name.remove(0, 1);
     }
     SetUniqueWindowName(child, name);
+    m_windowBar->addChild(sub, child->windowTitle());
+    // The bar takes its height with its first button: the work area is measured after.
+    centralWidget()->layout()->activate();
     placeChild(sub);
     if (overMaximized && CanFillWorkArea(sub, m_workArea->viewport()->size()))
         sub->showMaximized();
     else
         sub->show();
     m_slideshow->step();  // with the child open, the next picture comes plain
-    m_windowBar->addChild(sub, child->windowTitle());
 }
 
 // The size the form was given (or would like to have), with its frame, fitted into the

@@ -14,6 +14,7 @@
 #include "platform/widgets/window_bar.h"
 #include "tests/support/scripted_answerer.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QHelpEvent>
 #include <QLabel>
@@ -303,6 +304,77 @@ private slots:
         flushDeletes();
         QCOMPARE(bar->count(), 1);
         QCOMPARE(bar->childAt(0)->widget(), second);
+    }
+
+    // A new child window opens maximised over a maximised one (never a window without its
+    // title bar at its own size), otherwise whole inside the work area, fitted to it when
+    // taller or wider; each reports itself shown to a screen reader.
+    void childWindowsLieWholeInTheWorkArea()
+    {
+        TFMain window;
+        window.resize(1000, 620);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The work area as it is now (the window bar takes its height with the first button).
+        auto area = [&window] { return window.workArea()->viewport()->rect(); };
+        auto subOf = [](QWidget *child) { return qobject_cast<QMdiSubWindow *>(child->parentWidget()); };
+        auto reportsShown = [](QWidget *widget) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+            return iface && !iface->state().invisible && !iface->state().offscreen;
+        };
+
+        // Many windows, one after another: every one lies whole inside.
+        QList<QWidget *> opened;
+        for (int i = 0; i < 8; ++i) {
+            auto *child = new QWidget;
+            child->setWindowTitle(QStringLiteral("Jendela %1").arg(i));
+            child->resize(600, 400);
+            RegisterChild(child);
+            opened << child;
+            QCoreApplication::processEvents();
+            QVERIFY2(area().contains(subOf(child)->geometry()), qPrintable(child->windowTitle()));
+            QVERIFY(reportsShown(subOf(child)));
+            QVERIFY(!subOf(child)->isMaximized());
+        }
+        // Taller and wider than the work area: fitted into it.
+        auto *tall = new QWidget;
+        tall->resize(area().width() + 300, area().height() + 200);
+        RegisterChild(tall);
+        QCoreApplication::processEvents();
+        QVERIFY(area().contains(subOf(tall)->geometry()));
+        QVERIFY(reportsShown(subOf(tall)));
+        QVERIFY(window.closeAllChildren());
+        flushDeletes();
+
+        // Over a maximised window: maximised to the work area, and its own size kept for
+        // when it is restored.
+        TFCatatan *first = open(nullptr, QStringLiteral("Daftar Bank"));
+        subOf(first)->showMaximized();
+        TFCatatan *second = open(nullptr, QStringLiteral("Setup Rekening Bank"));
+        QCoreApplication::processEvents();
+        QVERIFY(subOf(second)->isMaximized());
+        QCOMPARE(subOf(second)->geometry(), area());
+        QCOMPARE(second->size(), area().size());
+        QVERIFY(reportsShown(subOf(second)));
+        QVERIFY(subOf(first)->isMaximized());  // the one below keeps its state
+        subOf(second)->showNormal();
+        QCOMPARE(second->size(), QSize(320, 180));
+        QVERIFY(area().contains(subOf(second)->geometry()));
+
+        // A window of a fixed size cannot fill the work area: it opens at its size, whole,
+        // with its title bar.
+        subOf(second)->close();
+        flushDeletes();
+        auto *fixed = new QWidget;
+        fixed->setFixedSize(300, 200);
+        RegisterChild(fixed);
+        QCoreApplication::processEvents();
+        QVERIFY(!subOf(fixed)->isMaximized());
+        QCOMPARE(fixed->size(), QSize(300, 200));
+        QVERIFY(area().contains(subOf(fixed)->geometry()));
+        QVERIFY(reportsShown(subOf(fixed)));
+        QVERIFY(window.closeAllChildren());
+        flushDeletes();
     }
 
     void popupActsOnThePressedButton()

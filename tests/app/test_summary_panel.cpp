@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -91,6 +92,38 @@ private slots:
 
         panel->minimizeButton()->click();
         QVERIFY(panel->isHidden());
+    }
+
+    // The panel lies behind the child windows: a window over its place covers it, also
+    // when "Quick Menu" calls it back while the window is open.
+    void panelLiesBehindTheChildWindows()
+    {
+        ScriptedAnswerer answers;
+        TFMain window;
+        window.resize(1000, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        SummaryPanel *panel = window.summaryPanel();
+        window.quickMenuButton()->click();
+        QVERIFY(panel->isVisible());
+
+        auto *child = new QWidget;
+        child->setWindowTitle(QStringLiteral("Data Tiket Issued"));
+        RegisterChild(child);
+        auto *sub = qobject_cast<QMdiSubWindow *>(child->parentWidget());
+        sub->showMaximized();
+        QCoreApplication::processEvents();
+        QWidget *background = window.workArea()->viewport();
+        const QPoint inPanel = panel->mapTo(background, panel->rect().center());
+        auto covered = [&] {
+            QWidget *top = background->childAt(inPanel);
+            return top && !panel->isAncestorOf(top) && top != panel;
+        };
+        QVERIFY(covered());
+        window.quickMenuButton()->click();
+        QVERIFY(panel->isVisible());
+        QVERIFY(covered());
+        sub->close();
     }
 
     // The timer reads the figures only while the panel is shown, and a failure that

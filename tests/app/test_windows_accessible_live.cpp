@@ -235,6 +235,8 @@ class TestWindowsAccessibleLive : public QObject
     // What to do inside a dialog of a class once it is audited: the buttons or actions to
     // press in turn (each dialog they open is audited by the same driver).
     QHash<QString, QStringList> m_insideDialog;
+    // The field a dialog of a class opens with the focus on (an Enter at once acts there).
+    QHash<QString, QString> m_firstField;
     // A dialog handled by the test itself (login, unit picker); returns after closing it.
     QHash<QString, std::function<void(QDialog &)>> m_answerDialog;
 
@@ -501,6 +503,14 @@ class TestWindowsAccessibleLive : public QObject
             qWarning("the dialog was not shown");
         const QString className = QString::fromLatin1(dialog.metaObject()->className());
         audit(&dialog);
+        if (m_firstField.contains(className)) {
+            QWidget *focused = dialog.focusWidget();
+            if (!focused || focused->objectName() != m_firstField.value(className))
+                misfit(windowCaption(&dialog),
+                       QStringLiteral("opens with the focus on %1, not on its first field %2")
+                           .arg(focused ? focused->objectName() : QStringLiteral("nothing"),
+                                m_firstField.value(className)));
+        }
         if (auto answer = m_answerDialog.value(className)) {
             answer(dialog);
             return;
@@ -614,6 +624,8 @@ private slots:
                               {QStringLiteral("Add"), QStringLiteral("Transit"),
                                QStringLiteral("Edit Data Customer...")});
         m_insideDialog.insert(QStringLiteral("TFShowIssuedJurnal"), {QStringLiteral("Detail...")});
+        m_firstField.insert(QStringLiteral("TFEditCustomer"), QStringLiteral("eNama"));
+        m_firstField.insert(QStringLiteral("TFEditSupplier"), QStringLiteral("eNama"));
         m_insideDialog.insert(QStringLiteral("TFUsers"),
                               {QStringLiteral("Tambah"), QStringLiteral("row:budi"), QStringLiteral("Hak Akses")});
 
