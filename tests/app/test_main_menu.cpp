@@ -16,6 +16,7 @@
 
 #include <QAccessible>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
@@ -456,6 +458,24 @@ private slots:
         QCOMPARE(window.workArea()->subWindowList().size(), 1);
         QCOMPARE(window.workArea()->subWindowList().first()->widget(), refusing);
         QCOMPARE(buttonCaptions(window.windowBar()), QStringList{"B"});
+    }
+
+    // A balloon at the screen's right or bottom edge opens to the left of the point or above
+    // it: whole on the screen.
+    void balloonStaysOnTheScreen()
+    {
+        BalloonHint balloon;
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        balloon.showAt(screen.bottomRight() - QPoint(3, 3), 5000, QStringLiteral("Keterangan"),
+                       QStringLiteral("Sisa pembayaran: 1.550.000,00"));
+        QVERIFY(balloon.isVisible());
+        QVERIFY2(screen.contains(balloon.geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                     .arg(balloon.x())
+                                                                     .arg(balloon.y())
+                                                                     .arg(balloon.width())
+                                                                     .arg(balloon.height())));
+        balloon.showAt(screen.topLeft() + QPoint(10, 10), 5000, {}, QStringLiteral("Di kiri atas"));
+        QCOMPARE(balloon.pos(), screen.topLeft() + QPoint(12, 12));  // below and right, as ever
     }
 
     void hintsShowAsBalloons()
