@@ -43,6 +43,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -637,6 +638,12 @@ int ShowCancelIssued(qint64 ticketId, const QString &noTiket, QWidget *parent)
     form->eTiket()->DataID = ticketId;
     form->eTiket()->setText(noTiket);
     form->LoadTiketCancel();
+    // Its size when it is not maximised (restored, or where the system does not maximise
+    // it): wide enough for the route beside the return amounts, inside the screen.
+    QSize size(1100, 640);
+    if (const QScreen *screen = dialog.screen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    dialog.resize(size);
     dialog.setWindowState(Qt::WindowMaximized);
     return ExecModal(dialog);
 }
