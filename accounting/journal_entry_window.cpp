@@ -18,6 +18,7 @@
 #include "platform/data/db_query.h"
 #include "platform/login/user_control.h"
 #include "platform/widgets/action_boundary.h"
+#include "platform/widgets/window_tool_bar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,7 +87,7 @@ JournalEntryWindow::~JournalEntryWindow() = default;
 
 void JournalEntryWindow::buildWidgets()
 {
-    m_toolBar = new QToolBar(this);
+    m_toolBar = new WindowToolBar(this);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
 
     m_tanggal = makeDateEdit(this, QStringLiteral("dtTanggal"));

@@ -21,6 +21,7 @@
 #include "platform/report/data_set_report_source.h"
 #include "platform/report/report_frame.h"
 #include "platform/widgets/action_boundary.h"
+#include "platform/widgets/window_tool_bar.h"
 #include "session/session_state.h"
 
 #include <QAction>
@@ -101,15 +102,6 @@ bool isAsciiLetterOrDigit(const QString &text)
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
 }
 
-QDateEdit *newDateEdit(const QString &name, QWidget *parent)
-{
-    auto *edit = new QDateEdit(parent);
-    edit->setObjectName(name);
-    edit->setDisplayFormat(QString::fromLatin1(GridDateFormat));
-    edit->setCalendarPopup(true);
-    return edit;
-}
-
 void defineLedgerFields(DataSet &ds)
 {
     ds.addField(QStringLiteral("no_urut"), FieldType::Integer);
@@ -152,7 +144,9 @@ TFBukuBesar::TFBukuBesar(QWidget *parent)
 {
     setObjectName(QStringLiteral("FBukuBesar"));
     setWindowTitle(QStringLiteral("Buku Besar"));
-    resize(1150, 600);
+    // Wide enough for the amounts and the balance beside the chart of accounts (the work
+    // area bounds it on a smaller screen).
+    resize(1366, 600);
 
     m_chart = new DataSet(this);
     m_tree = new DataSet(this);
@@ -235,7 +229,7 @@ void TFBukuBesar::buildView()
     m_treeGrid->setSearchPanelEnabled(false);  // typing searches through "Cari Data"
     m_treeGrid->setSortMarkersEnabled(false);
     m_treeGrid->setSortsDataSet(false);
-    m_treeGrid->addColumn({.field = QStringLiteral("rekening"), .title = QStringLiteral("Rekening"), .width = 220});
+    m_treeGrid->addColumn({.field = QStringLiteral("rekening"), .title = QStringLiteral("Rekening"), .width = 260});
     m_treeGrid->addColumn(
         {.field = QStringLiteral("tipe"), .title = QStringLiteral("Tipe"), .width = 40, .visible = false});
     m_treeGrid->setTree(QStringLiteral("kode"), QStringLiteral("induk"), QStringLiteral("rekening"));
@@ -273,8 +267,8 @@ void TFBukuBesar::buildView()
 
     // ---- right: the period and the ledger
     auto *ledgerPanel = new QWidget(this);
-    m_dp1 = newDateEdit(QStringLiteral("dp1"), ledgerPanel);
-    m_dp2 = newDateEdit(QStringLiteral("dp2"), ledgerPanel);
+    m_dp1 = NewPeriodDateEdit(QStringLiteral("dp1"), ledgerPanel);
+    m_dp2 = NewPeriodDateEdit(QStringLiteral("dp2"), ledgerPanel);
     auto *label1 = new QLabel(QStringLiteral("&Mulai Tanggal"), ledgerPanel);
     label1->setBuddy(m_dp1);
     auto *label2 = new QLabel(QStringLiteral("&Sampai Tanggal"), ledgerPanel);
@@ -293,7 +287,7 @@ void TFBukuBesar::buildView()
                              .title = QStringLiteral("Tgl. Buku"),
                              .format = ColumnFormat::Date,
                              .width = 80});
-    m_ledgerGrid->addColumn({.field = QStringLiteral("bukti"), .title = QStringLiteral("No Bukti"), .width = 100});
+    m_ledgerGrid->addColumn({.field = QStringLiteral("bukti"), .title = QStringLiteral("No Bukti"), .width = 180});
     m_ledgerGrid->addColumn({.field = QStringLiteral("tgl_bukti"),
                              .title = QStringLiteral("Tgl Bukti"),
                              .format = ColumnFormat::Date,
@@ -306,17 +300,17 @@ void TFBukuBesar::buildView()
     m_ledgerGrid->addColumn({.field = QStringLiteral("debet"),
                              .title = QStringLiteral("Debet"),
                              .format = ColumnFormat::Money,
-                             .width = 100,
+                             .width = 120,
                              .footer = FooterKind::Sum});
     m_ledgerGrid->addColumn({.field = QStringLiteral("kredit"),
                              .title = QStringLiteral("Kredit"),
                              .format = ColumnFormat::Money,
-                             .width = 100,
+                             .width = 120,
                              .footer = FooterKind::Sum});
     m_ledgerGrid->addColumn({.field = QStringLiteral("saldo"),
                              .title = QStringLiteral("Saldo"),
                              .format = ColumnFormat::Money,
-                             .width = 105,
+                             .width = 125,
                              .footer = FooterKind::Text});
     m_ledgerGrid->setDataSet(m_gl);
 
@@ -352,7 +346,7 @@ void TFBukuBesar::buildView()
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({240, 900});
 
-    m_toolBar = new QToolBar(this);
+    m_toolBar = new WindowToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const char *name : {"acClose", "acJurnal", "acPrint", "acRefresh", "acShowCOA"})

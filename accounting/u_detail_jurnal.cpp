@@ -12,6 +12,7 @@
 #include "platform/data/row_as_read.h"
 #include "platform/data/transaction.h"
 #include "platform/widgets/action_boundary.h"
+#include "platform/widgets/window_tool_bar.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -92,7 +93,7 @@ QAction *TFDetailJurnal::addDialogAction(const QString &caption, const QKeySeque
 
 void TFDetailJurnal::buildWidgets()
 {
-    auto *toolBar = new QToolBar(this);
+    auto *toolBar = new WindowToolBar(this);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     QAction *acClose = new QAction(QStringLiteral("Close"), this);
     acClose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int kLeft = 3;
 constexpr QSize kPanelSize(290, 160);
 
 QLineEdit *figureEdit(const char *name, QWidget *parent)
@@ -218,13 +217,13 @@ void SummaryPanel::stopRefresh()
     m_timer.stop();
 }
 
-void SummaryPanel::callBack(int bottomGap)
+void SummaryPanel::callBack(const QPoint &topLeft)
 {
     refreshGuarded(RefreshGuard::Errors::Always);
-    move(kLeft, parentWidget()->height() - height() - bottomGap);
+    move(topLeft);
     m_pages->setCurrentIndex(0);
     show();
-    raise();
+    lower();
 }
 
 // Anchored to the bottom edge: the main window's change of height moves the panel along.

@@ -1,6 +1,6 @@
 #pragma once
-// The balance summary "Ringkasan": a small captioned panel floating over the lower left
-// corner of the main window, with the unit's "Kas", "Bank" and "L (R)" over the
+// The balance summary "Ringkasan": a small captioned panel in the lower left corner of
+// the main window's work area, over the slideshow and behind the child windows, with the unit's "Kas", "Bank" and "L (R)" over the
 // calendar year so far on the page "Saldo Umum" and its deposits at the airline agents
 // on the page "Deposit". It is hidden at start; "Quick Menu" calls it back, its
 // minimise button hides it. While it is shown its figures are read again every 6.5
@@ -27,7 +27,8 @@ class SummaryPanel : public QFrame
 public:
     static constexpr int RefreshMilliseconds = 6500;
 
-    // parent: the main window, over which the panel floats.
+    // parent: the viewport of the work area: the panel lies on its background, and the
+    // child windows, its siblings, stay in front of it.
     explicit SummaryPanel(QWidget *parent);
 
     // Reads the three figures and the deposits of the current unit. Server errors throw
@@ -42,9 +43,9 @@ public:
     // At log off: the timer off.
     void stopRefresh();
 
-    // "Quick Menu": the figures, then the panel at left 3 with its bottom bottomGap above
-    // the bottom of the main window, on its page "Saldo Umum", shown.
-    void callBack(int bottomGap);
+    // "Quick Menu": the figures, then the panel with its top left corner at the point of
+    // its parent, on its page "Saldo Umum", shown behind the child windows.
+    void callBack(const QPoint &topLeft);
 
     QLineEdit *kasEdit() const { return m_kas; }
     QLineEdit *bankEdit() const { return m_bank; }

@@ -20,12 +20,14 @@ class BalloonHint;
 class BalloonHints;
 class DatabaseConnector;
 class DbConnection;
+class ElidedLabel;
 class LoginProvider;
 class LoginSession;
 class ProfileSource;
 class HeaderBand;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QToolButton;
 class SlideshowArea;
 class SummaryPanel;
@@ -110,6 +112,7 @@ private:
     void wireMenus();
     void buildReportFrame();
     void buildFrontPage();
+    void placeChild(QMdiSubWindow *sub);
     void runShutdownSteps();
 
     std::unique_ptr<DbConnection> m_koneksi;
@@ -125,7 +128,7 @@ private:
     std::shared_ptr<ReportTable> m_reportHeader;
     QLabel *m_userLabel = nullptr;
     QLabel *m_unitLabel = nullptr;
-    QLabel *m_addressLabel = nullptr;
+    ElidedLabel *m_addressLabel = nullptr;
     LoginProvider *m_login = nullptr;
     LoginSession *m_session = nullptr;
     ShutdownSteps m_shutdownSteps;

@@ -43,6 +43,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -178,7 +179,7 @@ void TFCancelIssued::buildFields()
     auto *tiketGrid = new QGridLayout(tiketBox);
     addLabelledRow(tiketGrid, 0, QStringLiteral("No &Tiket"), m_eTiket, fieldRow(tiketBox, {{m_eTiket, 1}}));
     addLabelledRow(tiketGrid, 1, QStringLiteral("Kd. Booking/Flight No./Rute"), m_eKdBooking,
-                   fieldRow(tiketBox, {{m_eKdBooking, 2}, {m_eFlightNo, 2}, {m_eRute, 5}}));
+                   fieldRow(tiketBox, {{m_eKdBooking, 1}, {m_eFlightNo, 1}, {m_eRute, 6}}));
     addLabelledRow(tiketGrid, 2, QStringLiteral("Customer"), m_eCust,
                    fieldRow(tiketBox, {{m_eCust, 5}, {m_eTelp, 3}}));
     addLabelledRow(tiketGrid, 3, QStringLiteral("Tgl. Booking"), m_dtBukti,
@@ -352,7 +353,7 @@ void TFCancelIssued::pickTiket()
                      QStringLiteral("Kode Booking"), QStringLiteral("Flight No."), QStringLiteral("Maskapai"),
                      QStringLiteral("Departure"),  QStringLiteral("Arrival")};
     // Wide enough for a whole ticket number, date and booking code.
-    lookup.widths = {115, 130, 90, 95, 80, 200, 200, 200};
+    lookup.widths = {115, 130, 90, 95, 80, 200, 230, 230};
     lookup.returnFields = {QStringLiteral("id_tiket"), QStringLiteral("no_tiket")};
     lookup.width = 650;
     lookup.height = 350;
@@ -637,6 +638,12 @@ int ShowCancelIssued(qint64 ticketId, const QString &noTiket, QWidget *parent)
     form->eTiket()->DataID = ticketId;
     form->eTiket()->setText(noTiket);
     form->LoadTiketCancel();
+    // Its size when it is not maximised (restored, or where the system does not maximise
+    // it): wide enough for the route beside the return amounts, inside the screen.
+    QSize size(1100, 640);
+    if (const QScreen *screen = dialog.screen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    dialog.resize(size);
     dialog.setWindowState(Qt::WindowMaximized);
     return ExecModal(dialog);
 }

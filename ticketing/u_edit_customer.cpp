@@ -44,6 +44,9 @@ TFEditCustomer::TFEditCustomer(QWidget *parent)
     setObjectName(QStringLiteral("FEditCustomer"));
     setWindowTitle(QStringLiteral("Tambah Customer"));
 
+    // The fields first: the focus chain follows the order of creation, and the form
+    // opens on its first field, not on "Daftar Akun...".
+    QWidget *fields = buildFields();
     m_daftarAkun = makeDaftarAkunButton();
     m_save = new QPushButton(QStringLiteral("Save"), this);
     m_save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -54,7 +57,7 @@ TFEditCustomer::TFEditCustomer(QWidget *parent)
     connect(m_clear, &QPushButton::clicked, this, &TFEditCustomer::clearClicked);
     connect(m_close, &QPushButton::clicked, this, &TFEditCustomer::cancelClicked);
 
-    layOut({buildFields()}, {m_daftarAkun}, {m_save, m_clear, m_close});
+    layOut({fields}, {m_daftarAkun}, {m_save, m_clear, m_close});
     resize(560, sizeHint().height());
     fillCategories();
 }

@@ -75,6 +75,9 @@ TFEditSupplier::TFEditSupplier(QWidget *parent)
     setObjectName(QStringLiteral("FEditSupplier"));
     setWindowTitle(QStringLiteral("Tambah Supplier"));
 
+    // The fields first: the focus chain follows the order of creation, and the form
+    // opens on its first field, not on "Daftar Akun...".
+    QWidget *fields = buildFields();
     QPushButton *daftarAkun = makeDaftarAkunButton();
     m_save = new QPushButton(QStringLiteral("Save"), this);
     m_save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -85,7 +88,7 @@ TFEditSupplier::TFEditSupplier(QWidget *parent)
     connect(m_clear, &QPushButton::clicked, this, &TFEditSupplier::clearClicked);
     connect(m_close, &QPushButton::clicked, this, &TFEditSupplier::cancelClicked);
 
-    layOut({buildFields()}, {daftarAkun}, {m_save, m_clear, m_close});
+    layOut({fields}, {daftarAkun}, {m_save, m_clear, m_close});
     resize(880, sizeHint().height());
 }
 

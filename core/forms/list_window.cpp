@@ -10,6 +10,7 @@
 #include "core/ui_helpers.h"
 #include "platform/data/data_set.h"
 #include "platform/widgets/action_boundary.h"
+#include "platform/widgets/window_tool_bar.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -56,7 +57,7 @@ ListWindow::ListWindow(const QString &gridName, QWidget *parent)
     : QWidget(parent)
     , m_rows(new DataSet(this))
 {
-    m_toolBar = new QToolBar(this);
+    m_toolBar = new WindowToolBar(this);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_popup = new QMenu(this);
 
@@ -158,7 +159,6 @@ QAction *ListWindow::addListAction(const QString &caption, const QKeySequence &s
                                    int places)
 {
     auto *action = new QAction(caption, this);
-    action->setIconText(caption);  // the tool bar shows "Kategori..." whole, dots included
     action->setShortcut(shortcut);
     // Several lists are open side by side in the main window: a key acts on the list
     // that holds the focus.

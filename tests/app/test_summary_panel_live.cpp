@@ -170,7 +170,7 @@ private slots:
         const QImage shot = window.grab().toImage();
         const QPoint areaCentre = window.workArea()->mapTo(&window, window.workArea()->rect().center());
         QVERIFY(shot.pixelColor(areaCentre) != QColor(Qt::black));  // a picture, not the bare background
-        const QPoint inPanel = panel->geometry().center();
+        const QPoint inPanel = panel->mapTo(&window, panel->rect().center());
         QCOMPARE(shot.pixelColor(inPanel), panel->grab().toImage().pixelColor(panel->rect().center()));
         const QString folder = qEnvironmentVariable("KV_SCREENSHOT_DIR");
         panel->pages()->setCurrentIndex(1);

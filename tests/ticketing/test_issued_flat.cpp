@@ -226,7 +226,8 @@ private slots:
             QCOMPARE(list.periodPicker()->yearList()->count(), 1);
             QCOMPARE(int(list.periodPicker()->Year()), year);
             QCOMPARE(int(list.periodPicker()->Month()), QDate::currentDate().month());
-            QCOMPARE(list.periodPicker()->monthList()->itemText(0), QStringLiteral("January"));
+            QCOMPARE(list.periodPicker()->monthList()->itemText(0), QStringLiteral("Januari"));
+            QCOMPARE(list.periodPicker()->monthList()->itemText(11), QStringLiteral("Desember"));
             QVERIFY(list.rows()->isEmpty());
             QCOMPARE(list.grid()->emptyDataText(), QStringLiteral("Belum ada data."));
         }
