@@ -68,15 +68,25 @@ private:
     QTemporaryDir m_dir;  // mode 0700
 };
 
-// The tool's complaint for the user: its first line, cut short. The whole text goes to
-// the log, where a replay's failing statement (often kilobytes) can be read.
+// The tool's complaint for the user: its "ERROR ..." line (the client echoes the failing
+// statement, often kilobytes, between lines of dashes before it), or else its first line,
+// cut short. The whole text goes to the log.
 QString toolFailure(const QString &program, const QString &errorText)
 {
     qCWarning(lcError).noquote() << program << "failed:" << errorText;
-    QString first = errorText.section(u'\n', 0, 0).trimmed();
-    if (first.size() > 200)
-        first = first.left(200) + QStringLiteral("…");
-    return first;
+    QString shown;
+    for (const QString &line : errorText.split(u'\n', Qt::SkipEmptyParts)) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QStringLiteral("ERROR"))) {
+            shown = trimmed;
+            break;
+        }
+        if (shown.isEmpty() && !trimmed.isEmpty() && trimmed != QString(trimmed.size(), u'-'))
+            shown = trimmed;
+    }
+    if (shown.size() > 200)
+        shown = shown.left(200) + QStringLiteral("…");
+    return shown;
 }
 
 // Runs the tool to its end, the application painting meanwhile. Throws DbError with the

@@ -25,6 +25,7 @@
 #include <QProgressBar>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -68,14 +69,15 @@ class TestBackupLive : public QObject
 
     QProgressBar *progressBar() const { return m_window.statusBar()->findChild<QProgressBar *>(); }
 
-    void writeProfile(const QString &password)
+    // The enabled profile of the test database, with another password or account when given.
+    void writeProfile(const QString &password, const QString &user = {})
     {
         const ConnectionSettings s = SharedConnection::settingsFor(m_db);
         TKoneksiProfile profile;
         profile.profile = QStringLiteral("Uji");
         profile.server = s.server;
         profile.port = s.port;
-        profile.uid = s.user;
+        profile.uid = user.isEmpty() ? s.user : user;
         profile.pwd = password;
         profile.db = s.database;
         profile.enabled = QStringLiteral("Y");
@@ -393,14 +395,14 @@ private slots:
         DbConnection connection;
         connection.open(own);
         SetKoneksi(&connection);
-        TKoneksiProfile profile;
-        profile.server = own.server;
-        profile.port = own.port;
-        profile.uid = own.user;
-        profile.pwd = own.password;
-        profile.db = own.database;
-        profile.enabled = QStringLiteral("Y");
-        QVERIFY(SaveProfilesFile(KoneksiFileName(), {profile}));
+        const auto sharedAgain = qScopeGuard([this] { SetKoneksi(&m_shared.connection()); });
+        writeProfile(password, user);
+        QCOMPARE(DbRows(m_db.connection())
+                     .value(QStringLiteral("select count(*) from information_schema.triggers "
+                                           "where trigger_schema = database() and definer <> ?"),
+                            {user + QStringLiteral("@127.0.0.1")})
+                     .toInt(),
+                 0);
 
         const QStringList atBackup = databaseImage();
         const QString file = m_home.filePath(QStringLiteral("akun-aplikasi.dbf"));
@@ -417,9 +419,7 @@ private slots:
         RestoreDataFrom(&m_window, file);
         QCOMPARE(databaseImage(), atBackup);
         QCOMPARE(m_told.last().text, QStringLiteral("Data telah direstore."));
-
-        SetKoneksi(&m_shared.connection());
-        connection.close();
+        QVERIFY2(admin.exec(QStringLiteral("DROP USER '%1'@'127.0.0.1'").arg(user)), qPrintable(admin.error()));
     }
 };
 
