@@ -348,6 +348,23 @@ bool TFMain::logOffNow()
     return m_session && m_session->logOff(false);
 }
 
+bool TFMain::prepareForRestore()
+{
+    if (!closeAllChildren())
+        return false;
+    m_summaryPausedForRestore = m_summary->refreshTimer().isActive();
+    m_summary->stopRefresh();
+    return true;
+}
+
+void TFMain::restoreFinished()
+{
+    m_summary->refreshGuarded(RefreshGuard::Errors::Always);
+    if (m_summaryPausedForRestore)
+        m_summary->refreshTimer().start();
+    m_summaryPausedForRestore = false;
+}
+
 void TFMain::lockScreen()
 {
     if (m_session)

@@ -56,6 +56,8 @@ public:
     void showBalloon(int x, int y, int milliseconds, const QString &header, const QString &text) override;
     ReportFrame &reportFrame() override { return m_reportFrame; }
     bool logOffNow() override;
+    bool prepareForRestore() override;
+    void restoreFinished() override;
 
     // "frxheader" for the unit, read again from the database, and the header band.
     void reopenReportHeader(const QString &unitCode);
@@ -133,4 +135,5 @@ private:
     LoginSession *m_session = nullptr;
     ShutdownSteps m_shutdownSteps;
     bool m_terminating = false;
+    bool m_summaryPausedForRestore = false;  // its timer was running when a restore began
 };

@@ -32,6 +32,9 @@ QString BoxCaption(BoxKind kind);
 
 // Builds the box exactly as it is shown (caption, icon, relabelled buttons, plain text).
 // The caller owns it. Used by the routines above and by the tests of the box itself.
+// A box is never taller or wider than its screen: a text with more lines than fit is cut
+// after the lines that fit and ends in a line "…", and its whole text goes to the log
+// "kv.error".
 QMessageBox *BuildMessageBox(BoxKind kind, const QString &text, QWidget *parent = nullptr);
 
 // Maps the button that closed a confirmation box to mrYa/mrTidak. Esc or closing the
