@@ -408,13 +408,12 @@ void TFBukuBesar::applySearch()
         const int kodeField = m_chart->fieldIndex(QStringLiteral("kode"));
         const int indukField = m_chart->fieldIndex(QStringLiteral("induk"));
         const int nameField = m_chart->fieldIndex(QStringLiteral("rekening"));
-        const QString pattern = QStringLiteral("%") + text + QStringLiteral("%");
         QHash<QString, QString> parentOf;
         QList<QString> matches;
         for (int row = 0; row < m_chart->rowCount(); ++row) {
             const QString kode = m_chart->valueAt(row, kodeField).toString();
             parentOf.insert(kode, m_chart->valueAt(row, indukField).toString());
-            if (SqlLikeMatch(m_chart->valueAt(row, nameField).toString(), pattern))
+            if (LikeContains(m_chart->valueAt(row, nameField).toString(), text))
                 matches.append(kode);
         }
         QSet<QString> keep;

@@ -11,6 +11,7 @@
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
 #include "platform/data/data_set.h"
+#include "platform/data/like_match.h"
 #include "platform/widgets/action_boundary.h"
 #include "platform/widgets/modal_dialog.h"
 #include "platform/widgets/window_tool_bar.h"
@@ -47,8 +48,9 @@ SysAkunFilter BuildSysAkunFilter(bool activeOnly, const QString &searchText)
     const QString active = activeOnly ? QStringLiteral(" (active = 'Y') ") : QStringLiteral(" (1=1)");
     QString search = QStringLiteral("(2=2)");
     if (!IsBlank(searchText)) {
-        search = QStringLiteral(" (upper(rekening) like :cari)");
-        filter.cari = QStringLiteral("%") + UpperStr(searchText) + QStringLiteral("%");
+        // What is typed is found as it is: "%" and "_" match themselves.
+        search = QStringLiteral(" (upper(rekening) like :cari") + QLatin1String(LikeEscape) + QStringLiteral(")");
+        filter.cari = LikeContainsPattern(UpperStr(searchText));
     }
     filter.where = active + QStringLiteral(" and ") + search;
     return filter;

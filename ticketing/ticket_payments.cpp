@@ -33,7 +33,7 @@ double TicketBalance::remaining() const
 
 TicketBalance ReadTicketBalance(qint64 ticketId)
 {
-    DbQuery q(RequireKoneksi(), QStringLiteral("select ntc, paid from vw_issued_flat where id_tiket = :id"));
+    DbQuery q(RequireKoneksi(), QStringLiteral("select ntc, paid, tanggal from vw_issued_flat where id_tiket = :id"));
     q.bind(QStringLiteral("id"), ticketId);
     q.open();
     TicketBalance balance;
@@ -41,6 +41,7 @@ TicketBalance ReadTicketBalance(qint64 ticketId)
         balance.found = true;
         balance.ntc = q.value(0).toDouble();
         balance.paid = q.value(1).toDouble();
+        balance.saleDate = q.value(2).toDate();
     }
     return balance;
 }
@@ -92,6 +93,7 @@ int PayTicket(qint64 ticketId, double ntc, double paid, const QString &failText,
     bayar.amount3 = double(Cents(ntc) - Cents(paid)) / 100.0;
     bayar.pay = bayar.amount3;
     bayar.editable = true;
+    bayar.notBefore = ReadTicketBalance(ticketId).saleDate;
     double amount = 0;
     QDateTime date;
     QString account;

@@ -20,10 +20,11 @@ struct TicketBalance
     bool found = false;
     double ntc = 0;
     double paid = 0;
+    QDate saleDate;            // the ticket's booking date: no payment is dated before it
     double remaining() const;  // ntc - paid, in whole cents
 };
 
-// The ticket's NTC and paid amount; not found (and zeros) for an unknown id.
+// The ticket's NTC, paid amount and sale date; not found (zeros, no date) for an unknown id.
 TicketBalance ReadTicketBalance(qint64 ticketId);
 
 // True when nothing remains to be paid (paid - ntc >= 0, in whole cents).
@@ -31,10 +32,10 @@ bool TicketPaidInFull(double ntc, double paid);
 
 // A new payment of the ticket: asks the amount, date and pay-to account in the payment
 // dialog ("Pembayaran Tiket": "Jumlah (NTC)", "Terbayar", "Sisa", "Akan dibayar" proposed
-// at what remains) and writes it in a transaction of its own, under the user's display
-// name. Returns 1 when the payment is committed, 0 when the dialog was cancelled, -1
-// when writing failed: the work is rolled back and failText is shown as a warning, with
-// the server's reason on the next line.
+// at what remains; no date before the ticket's sale date) and writes it in a transaction
+// of its own, under the user's display name. Returns 1 when the payment is committed, 0
+// when the dialog was cancelled, -1 when writing failed: the work is rolled back and
+// failText is shown as a warning, with the server's reason on the next line.
 int PayTicket(qint64 ticketId, double ntc, double paid, const QString &failText, QWidget *parent = nullptr);
 
 // The payment row written with bound values (inside the caller's transaction, or on its own).

@@ -9,6 +9,7 @@
 #include "core/dialogs/u_pilih_akun.h"
 #include "core/dialogs/u_select_kode_name.h"
 #include "core/dialogs/u_show_plain_text.h"
+#include "core/forms/validation_list.h"
 #include "core/forms/window_actions.h"
 #include "core/main_frame.h"
 #include "core/messages.h"
@@ -247,6 +248,7 @@ void TFCancelIssued::buildFields()
     toolBar()->addWidget(dateLabel);
     toolBar()->addWidget(tanggalEdit());
     tanggalEdit()->setObjectName(QStringLiteral("dtTrans"));
+    setBookDateCaption(QStringLiteral("Tgl. Jurnal"));
 
     // The line actions of this window: Generate, Edit (F2), Tambah Perkiraan (Ins) and
     // the delete of lines. The general journal's swap and "delete all" are not offered.
@@ -533,21 +535,33 @@ void TFCancelIssued::addLine()
 
 // ---------------------------------------------------------------------------- save
 
+void TFCancelIssued::addChecks(ValidationList &checks)
+{
+    checks.addRequired(m_eTiket, QStringLiteral("Nomor Tiket masih kosong."));
+    checks.add([this] { return m_eTiket->DataID != 0; }, m_eTiket, QStringLiteral("Nomor tiket tidak valid!"))
+        .onFailure([this] { m_eTiket->Clear(); });
+    checks.addRequired(keteranganEdit(), QStringLiteral("Keterangan Pembatalan masih kosong."));
+    for (NumberEdit *amount : {m_eValBeli, m_eValJual, m_eValAdmin})
+        checks.addAmount(amount);
+    addBalanceCheck(checks);
+    addLinesCheck(checks);
+    addEntryChecks(checks);
+}
+
+QDate TFCancelIssued::earliestBookDate() const
+{
+    // A ticket is not cancelled before it was sold.
+    return m_eTiket->DataID > 0 ? m_dtBukti->date() : QDate();
+}
+
+QString TFCancelIssued::earliestBookDateWhat() const
+{
+    return QStringLiteral("tanggal penjualan tiket");
+}
+
 bool TFCancelIssued::validate()
 {
-    if (m_eTiket->CheckKosong(QStringLiteral("Nomor Tiket masih kosong.")))
-        return false;
-    if (m_eTiket->DataID == 0) {
-        ShowPeringatan(QStringLiteral("Nomor tiket tidak valid!"));
-        FocusControlSafe(m_eTiket);
-        m_eTiket->Clear();
-        return false;
-    }
-    if (keteranganEdit()->CheckKosong(QStringLiteral("Keterangan Pembatalan masih kosong.")))
-        return false;
-    if (!checkBalance() || !checkLines())
-        return false;
-    return KonfirmasiJurnal() != mrTidak;
+    return JournalEntryWindow::validate() && KonfirmasiJurnal() != mrTidak;
 }
 
 void TFCancelIssued::writeJournal(JournalWriter &writer)

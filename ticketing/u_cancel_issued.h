@@ -72,6 +72,11 @@ public:
     QPushButton *generateButton() const { return m_generateButton; }
 
 protected:
+    // The ticket, the description and the three amounts, then the journal's checks with
+    // the journal date not before the ticket's sale date; then the journal question.
+    void addChecks(ValidationList &checks) override;
+    QDate earliestBookDate() const override;
+    QString earliestBookDateWhat() const override;
     bool validate() override;
     void writeJournal(JournalWriter &writer) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

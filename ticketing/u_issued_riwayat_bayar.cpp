@@ -227,7 +227,7 @@ void TFRiwayatBayar::editClicked()
     const TicketBalance balance = ReadTicketBalance(ticketId());
     const double limit = balance.remaining() + amount;  // what is owed once this payment is taken out
     if (!EditBayar(QStringLiteral("Pembayaran Tiket"), QStringLiteral("Jumlah"), amount, limit, date, account,
-                   accountText, this))
+                   accountText, this, balance.saleDate))
         return;
     if (Cents(amount) <= 0 || IsBlank(account)) {
         ShowPeringatan(QStringLiteral("Edit data pembayaran gagal. Coba lagi..."));

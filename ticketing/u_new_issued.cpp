@@ -868,6 +868,7 @@ NewIssuedInput TFNewIssued::input() const
     in.transit = CheckBox1->isChecked();
     in.transitCount = FrmTransit->listBox()->count();
     in.passengerCount = vtP->rowCount();
+    in.issuedDate = dtBooking->date();
     return in;
 }
 
@@ -887,6 +888,7 @@ void TFNewIssued::showCheckFailure(int number, bool blankField, const QString &m
             eBank->FocusAndSelect();
         break;
     case 12: FocusControlSafe(gep->view()); break;
+    case 13: FocusControlSafe(dtBooking); break;
     default: break;
     }
 }

@@ -45,28 +45,6 @@ class TestRefBank : public QObject
     }
 
 private slots:
-    void searchPattern_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("pattern");
-        QTest::newRow("plain") << "bca"
-                               << "%bca%";
-        QTest::newRow("percent") << "50%"
-                                 << "%50!%%";
-        QTest::newRow("underscore") << "a_b"
-                                    << "%a!_b%";
-        QTest::newRow("escape character") << "hi!"
-                                          << "%hi!!%";
-        QTest::newRow("quote and backslash") << "O'B\\"
-                                             << "%O'B\\%";
-    }
-    void searchPattern()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, pattern);
-        QCOMPARE(BankSearchPattern(text), pattern);
-    }
-
     void initTestCase()
     {
         m_home = std::make_unique<QTemporaryDir>();

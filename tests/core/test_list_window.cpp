@@ -138,6 +138,10 @@ private slots:
         QCOMPARE(names(*window.rows()), QStringList{"Kertas A4"});
         window.keywordEdit()->setText(QStringLiteral("o'n"));  // a quote is a value, not SQL
         QCOMPARE(names(*window.rows()), QStringList{"Map O'Neil"});
+        window.keywordEdit()->setText(QStringLiteral("%"));  // found as it is: no name holds it
+        QVERIFY(names(*window.rows()).isEmpty());
+        window.keywordEdit()->setText(QStringLiteral("_"));
+        QVERIFY(names(*window.rows()).isEmpty());
         window.keywordEdit()->setText(QStringLiteral("   "));  // blank: every row of the month
         QCOMPARE(window.rows()->rowCount(), 4);
 
@@ -245,8 +249,8 @@ private slots:
         const SqlCondition two = KeywordCondition({QStringLiteral("nama"), QStringLiteral("kode")},
                                                   {QStringLiteral("a'"), QStringLiteral("b")});
         QCOMPARE(two.text,
-                 QStringLiteral("((upper(nama) like :kw0) or (upper(nama) like :kw1) or "
-                                "(upper(kode) like :kw0) or (upper(kode) like :kw1))"));
+                 QStringLiteral("((upper(nama) like :kw0 escape '!') or (upper(nama) like :kw1 escape '!') or "
+                                "(upper(kode) like :kw0 escape '!') or (upper(kode) like :kw1 escape '!'))"));
         QCOMPARE(two.values.size(), 2);
         QCOMPARE(two.values.at(0).second.toString(), QStringLiteral("%A'%"));
         QVERIFY_THROWS_EXCEPTION(DbError, KeywordCondition({QStringLiteral("nama) or (1")}, {QStringLiteral("a")}));

@@ -14,11 +14,12 @@
 #include "core/dialogs/u_pilih_akun.h"
 #include "core/dialogs/u_select_kode_name.h"
 #include "core/dialogs/u_show_plain_text.h"
-#include "core/messages.h"
 #include "core/menu_registry.h"
+#include "core/messages.h"
 #include "core/options.h"
 #include "platform/data/data_set.h"
 #include "platform/login/user_control.h"
+#include "platform/widgets/amount_text.h"
 #include "platform/widgets/number_edit.h"
 #include "session/session_state.h"
 #include "tests/db/db_rows.h"
@@ -495,6 +496,18 @@ private slots:
                                                        << "gep";
         QTest::newRow("no lines") << "nolines" << "Rekening Jurnal masih kosong."
                                   << "gep";
+        const QDate today = QDate::currentDate();
+        QTest::newRow("dated before the sale")
+            << "before"
+            << "Tgl. Jurnal " + today.addDays(-1).toString(QStringLiteral("dd/MM/yyyy"))
+                + " tidak boleh sebelum tanggal penjualan tiket (" + today.toString(QStringLiteral("dd/MM/yyyy")) + ")."
+            << "dtTrans";
+        QTest::newRow("dated 1900") << "1900"
+                                    << "Tgl. Jurnal 14/01/1900 di luar batas: harus antara 01/01/2000 dan "
+                + today.addYears(1).toString(QStringLiteral("dd/MM/yyyy")) + "."
+                                    << "dtTrans";
+        QTest::newRow("a refund typed with letters")
+            << "letters" << ParseAmount(QStringLiteral("9oo.000")).problem << "eValJual";
     }
     void dbSaveChecksInOrder()
     {
@@ -517,6 +530,15 @@ private slots:
             } else if (case_ == QLatin1String("unbalanced")) {
                 form.lines()->first();
                 form.lines()->deleteRow();
+            } else if (case_ == QLatin1String("before")) {
+                form.dtTrans()->setDate(QDate::currentDate().addDays(-1));
+            } else if (case_ == QLatin1String("1900")) {
+                form.dtTrans()->setDate(QDate(1900, 1, 14));
+            } else if (case_ == QLatin1String("letters")) {
+                form.eValJual()->setFocus();
+                form.eValJual()->selectAll();
+                QTest::keyClicks(form.eValJual(), QStringLiteral("9oo.000"));
+                form.eKet()->setFocus();  // left: the text stays, refused
             } else {
                 while (!form.lines()->isEmpty())
                     form.lines()->deleteRow();
@@ -555,8 +577,12 @@ private slots:
     {
         ScriptedAnswerer answers;
         TFCancelIssued form;
-        load(form, ticket());
+        // Sold three days ago, cancelled two days ago.
         const QDate date = QDate::currentDate().addDays(-2);
+        QVERIFY(rows().exec(QStringLiteral("update trans_issued set tanggal = '%1' where id = %2")
+                                .arg(date.addDays(-1).toString(Qt::ISODate))
+                                .arg(m_booking.booking)));
+        load(form, ticket());
         form.dtTrans()->setDate(date);
         form.eValAdmin()->setValue(75000);
         form.generateJurnal();

@@ -33,6 +33,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -193,6 +194,31 @@ private slots:
         list.bayarClicked();
         QCOMPARE(boxes.last().text, QStringLiteral("Pilih satu baris tiket saja."));
         list.grid()->clearSelection();
+
+        // A payment dated before the ticket was sold is refused in the dialog.
+        const QDate sold =
+            rows()
+                .value(QStringLiteral("select tanggal from vw_issued_flat where id_tiket = ?"), {ids.tickets.at(0)})
+                .toDate();
+        QVERIFY(sold.isValid());
+        dialogs.queue<TPInputFloat>([&boxes, sold](TPInputFloat &d) {
+            d.setAccount(QStringLiteral("1110103"), QStringLiteral("Kas"));
+            d.dateEdit()->setDate(sold.addDays(-1));
+            d.okClicked();
+            QCOMPARE(boxes.last().text,
+                     QStringLiteral("Tanggal %1 tidak boleh sebelum tanggal penjualan tiket (%2).")
+                         .arg(sold.addDays(-1).toString(QStringLiteral("dd/MM/yyyy")),
+                              sold.toString(QStringLiteral("dd/MM/yyyy"))));
+            QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
+        });
+        boxes.queueYa();
+        list.bayarClicked();
+        QVERIFY(dialogs.allDone());
+        QCOMPARE(rows()
+                     .value(QStringLiteral("select count(*) from trans_issued_bayar where id_tiket = ?"),
+                            {ids.tickets.at(0)})
+                     .toInt(),
+                 0);
 
         // The dialog proposes what remains; the payment goes in with the values as typed.
         dialogs.queue<TPInputFloat>([](TPInputFloat &d) {
