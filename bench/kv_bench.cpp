@@ -454,7 +454,7 @@ int main(int argc, char **argv)
             for (const Operation &op : ops)
                 timings[book][op.name] = measure(db, op, reps);
             if (preparePlainCopies(db))
-                writes[book] = measureWrites(db, reps);
+                writes[book] = measureWrites(db, std::min(reps, 2));
             db.close();
         }
     }

@@ -234,7 +234,7 @@ private slots:
             {"a journal deleted with its lines", QStringLiteral("delete from acc_jurnal where id = %1").arg(journal002)},
             {"a deposit account renamed",
              QStringLiteral("update sys_akun set rekening = 'Deposit Garuda' where kode = '1140101'")},
-            {"an account's class", QStringLiteral("update sys_akun set prefix = 'EX' where kode = '6120101'")},
+            {"an account's class", QStringLiteral("update sys_akun set prefix = if(prefix = 'PY', 'EX', 'PY') where kode = '6120101'")},
         };
         int reads = panel.figureReads();
         for (const Change &change : changes) {

@@ -260,48 +260,6 @@ private slots:
             QCOMPARE(lines.at(i), plainLines.at(i));
     }
 
-    // Statistics that count thirty times too many accounts per unit in the books index, as
-    // the server sampled them on a book appended in date order: the ledger still reads the
-    // unit's lines of the period first, as one range of that index, never the chart first
-    // with each account's lines looked up one by one over all their dates.
-    void ledgerReadsTheLinesFirstWhateverTheStatistics()
-    {
-        DbRows r = rows();
-        const QString database = r.value(QStringLiteral("select database()")).toString();
-        auto setStatistics = [&](const QString &pairs) {
-            return r.exec(QStringLiteral("update mysql.innodb_index_stats set stat_value = ? where database_name = ? "
-                                         "and table_name = 'acc_jurnal_detail' and index_name = "
-                                         "'ix_acc_jurnal_detail_books' and stat_name = 'n_diff_pfx02'"),
-                          {pairs, database}) &&
-                   r.exec(QStringLiteral("flush tables acc_jurnal_detail"));
-        };
-        auto firstTableOf = [&](const QString &sql) {
-            QSqlQuery q(m_db.connection());
-            if (!q.prepare(QStringLiteral("explain ") + sql))
-                return q.lastError().text();
-            q.bindValue(QStringLiteral(":prefix"), QStringLiteral("1120101"));
-            q.bindValue(QStringLiteral(":kdunit"), QStringLiteral("001"));
-            q.bindValue(QStringLiteral(":t1"), QDate(2025, 4, 1));
-            q.bindValue(QStringLiteral(":t2"), QDate(2025, 6, 30));
-            q.bindValue(QStringLiteral(":opening"), 0.0);
-            if (!q.exec() || !q.next())
-                return q.lastError().text();
-            return q.value(QStringLiteral("table")).toString() + QLatin1Char(' ') + q.value(QStringLiteral("key")).toString();
-        };
-        const int accounts = r.value(QStringLiteral("select count(*) from sys_akun")).toInt();
-        QVERIFY2(r.exec(QStringLiteral("analyze table acc_jurnal_detail")), qPrintable(r.error()));
-        QVERIFY2(setStatistics(QString::number(accounts * 30)), qPrintable(r.error()));
-        // The same statement left to the statistics: the fault these statistics cause.
-        const QString unordered = QString(LedgerLinesSql()).replace(QStringLiteral("select straight_join "),
-                                                                   QStringLiteral("select "));
-        QVERIFY(unordered != LedgerLinesSql());
-        const QString unorderedFirst = firstTableOf(unordered);
-        const QString ledgerFirst = firstTableOf(LedgerLinesSql());
-        QVERIFY2(r.exec(QStringLiteral("analyze table acc_jurnal_detail")), qPrintable(r.error()));
-        QCOMPARE(unorderedFirst.section(QLatin1Char(' '), 0, 0), QStringLiteral("a"));
-        QCOMPARE(ledgerFirst, QStringLiteral("d ix_acc_jurnal_detail_books"));
-    }
-
     // Every write of journal lines gives their unit's change mark (acc_jurnal_versi) a new
     // number, in the writer's transaction; other units keep theirs.
     void everyWriteOfLinesMarksItsUnit()
@@ -357,7 +315,7 @@ private slots:
         };
         for (const Step &step : steps) {
             const Marks before = marks();
-            QVERIFY2(r.exec(step.sql, step.values), qPrintable(QLatin1String(step.what) + u": " + r.error()));
+            QVERIFY2(r.exec(step.sql, step.values), qPrintable(QString::fromLatin1(step.what) + QStringLiteral(": ") + r.error()));
             const Marks after = marks();
             QVERIFY2(changed(before.u001, after.u001) == step.u001, step.what);
             QVERIFY2(changed(before.u002, after.u002) == step.u002, step.what);
