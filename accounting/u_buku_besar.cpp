@@ -53,9 +53,12 @@ constexpr int TreePickDelayMs = 200;
 // name are written here rather than by a function call per line. The unit and the period
 // are those the lines carry (their journal's, kept by the triggers): with the account
 // prefix that is one range of the lines' books index, where the header's would mean
-// reading every line of the account in every unit and year.
+// reading every line of the account in every unit and year. The lines come first, in the
+// order written (straight_join): left to the server's sampled statistics, which may count
+// thirty times too many accounts per unit, the chart came first and each account was
+// looked up in the unit's lines one by one, over all their dates.
 const QString LedgerSql = QStringLiteral(
-    "select row_number() over (order by j.tgl_buku, j.tgl_bukti, j.id, d.id) as no_urut, j.id, d.id as id_detail, "
+    "select straight_join row_number() over (order by j.tgl_buku, j.tgl_bukti, j.id, d.id) as no_urut, j.id, d.id as id_detail, "
     "j.tgl_buku, j.tgl_bukti, j.bukti, r.ref, "
     "coalesce(r.jenis, '') as jenis_ket, "
     "left(concat(substr(d.rekening, 1, 1), '.', substr(d.rekening, 2, 1), '.', substr(d.rekening, 3, 1), '.', "

@@ -5,13 +5,19 @@
 // on the page "Deposit". It is hidden at start; "Quick Menu" calls it back, its
 // minimise button hides it. While it is shown its figures are read again every 6.5
 // seconds; a refresh never runs twice at once, and a failure that repeats at every tick
-// is shown once (RefreshGuard). It keeps its distance from the bottom of the main window
+// is shown once (RefreshGuard). A refresh first reads what the figures rest on (the change
+// mark of the unit's lines, the chart, the days: ReadSaldoRingkasanStamp); when that is as
+// at the last read, the figures shown are still right and the books are not read again. It keeps its distance from the bottom of the main window
 // when the window is resized.
 
 #include "core/refresh_guard.h"
 
+#include <QDate>
 #include <QFrame>
 #include <QTimer>
+#include <QVariantList>
+
+#include <optional>
 
 class DataGrid;
 class DataSet;
@@ -56,6 +62,9 @@ public:
     QTimer &refreshTimer() { return m_timer; }
     QToolButton *minimizeButton() const { return m_minimize; }
     QMenu *refreshMenu() const { return m_menu; }
+    // How many refreshes read the figures from the books (those that found them unchanged
+    // do not count).
+    int figureReads() const { return m_figureReads; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -78,4 +87,17 @@ private:
     QMenu *m_menu = nullptr;
     QTimer m_timer;
     RefreshGuard m_guard;
+
+    // What the figures shown were read for: the connection, the unit, the day and the
+    // stamp. Empty until a read succeeds, and emptied when one starts.
+    struct ReadFor
+    {
+        DbConnection *connection = nullptr;
+        QString unit;
+        QDate day;
+        QVariantList stamp;
+        bool operator==(const ReadFor &) const = default;
+    };
+    std::optional<ReadFor> m_shown;
+    int m_figureReads = 0;
 };
