@@ -23,6 +23,10 @@ public:
     explicit GridView(DataGrid &grid);
 
     void tableKeyPress(QKeyEvent *event) { QTableView::keyPressEvent(event); }
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+    // Commits the open cell editor and closes it; false when the cell refused the value
+    // (the editor then stays open with it). True when no editor is open.
+    bool commitOpenEditor();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
