@@ -123,8 +123,8 @@ void TFRefBank::addClicked()
 {
     if (!rows()->isActive())
         refresh();
-    rows()->append();
-    rows()->post();
+    // Shown at once, written when the user leaves the row (nothing when he abandons it).
+    rows()->appendHeldRow();
     const int column = grid()->columnIndex(QStringLiteral("kode"));
     grid()->view()->setFocus();
     const QModelIndex cell = grid()->view()->model()->index(rows()->currentRow(), column);
