@@ -66,6 +66,7 @@ void GridView::mousePressEvent(QMouseEvent *event)
     const int row = m_grid.dataRowOf(modelRow);
     if (row < 0 || !m_grid.m_multiSelect || event->button() != Qt::LeftButton) {
         QTableView::mousePressEvent(event);
+        followClickedRow(row);
         return;
     }
     const Qt::KeyboardModifiers modifiers = event->modifiers();
@@ -83,6 +84,16 @@ void GridView::mousePressEvent(QMouseEvent *event)
     QMouseEvent plain(event->type(), event->position(), event->scenePosition(), event->globalPosition(),
                       event->button(), event->buttons(), Qt::NoModifier, event->pointingDevice());
     QTableView::mousePressEvent(&plain);
+    followClickedRow(row);
+}
+
+void GridView::followClickedRow(int row)
+{
+    // A click on the cell that is current already moves nothing in the view: the record
+    // is made current here in case it was elsewhere.
+    if (row >= 0 && m_grid.dataSet() && m_grid.dataSet()->currentRow() != row
+        && m_grid.dataRowOf(currentIndex().row()) == row)
+        m_grid.makeRowCurrent(row);
 }
 
 void GridView::mouseDoubleClickEvent(QMouseEvent *event)

@@ -37,6 +37,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    void followClickedRow(int row);
     QRect groupSignRect(int modelRow) const;
     void paintGroupHeaders();
 

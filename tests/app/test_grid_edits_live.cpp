@@ -72,6 +72,19 @@ void clickRowHeader(DataGrid &grid, int dataRow, bool tickBox)
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
 }
 
+TPax passenger(const QString &name, const QString &ticket)
+{
+    TPax pax;
+    pax.salutation = QStringLiteral("Mr.");
+    pax.name = name;
+    pax.age = 30;
+    pax.no_tiket = ticket;
+    pax.nta = 900000;
+    pax.ntc = 1000000;
+    pax.paid = 1000000;
+    return pax;
+}
+
 int rowWith(const DataSet &rows, const QString &field, const QVariant &value)
 {
     for (int row = 0; row < rows.rowCount(); ++row)
@@ -141,15 +154,7 @@ class TestGridEditsLive : public QObject
         form.flightNoEdit()->setText(QStringLiteral("GA404"));
         form.setAirport(form.departureEdit(), m_cgk, QStringLiteral("Soekarno-Hatta"));
         form.setAirport(form.arrivalEdit(), m_dps, QStringLiteral("Ngurah Rai"));
-        TPax pax;
-        pax.salutation = QStringLiteral("Mr.");
-        pax.name = QStringLiteral("Andi");
-        pax.age = 30;
-        pax.no_tiket = QStringLiteral("ED-OLD");
-        pax.nta = 900000;
-        pax.ntc = 1000000;
-        pax.paid = 1000000;
-        form.appendPassenger(pax);
+        form.appendPassenger(passenger(QStringLiteral("Andi"), QStringLiteral("ED-OLD")));
         QVERIFY(typeIntoCell(*form.passengerGrid(), 0, QStringLiteral("no_tiket"), QStringLiteral("ED-CHANGED")));
         boxes.queueYa();  // "Kosongkan form?" after the save
         form.saveAction()->trigger();
@@ -384,17 +389,8 @@ private slots:
             form.show();
             QVERIFY(QTest::qWaitForWindowActive(&form));
             form.newClicked(false);
-            for (const char *name : {"Andi", "Siti", "Budi"}) {
-                TPax pax;
-                pax.salutation = QStringLiteral("Mr.");
-                pax.name = QString::fromLatin1(name);
-                pax.age = 30;
-                pax.no_tiket = QStringLiteral("T-") + pax.name;
-                pax.nta = 90;
-                pax.ntc = 100;
-                pax.paid = 100;
-                form.appendPassenger(pax);
-            }
+            for (const QString &name : {QStringLiteral("Andi"), QStringLiteral("Siti"), QStringLiteral("Budi")})
+                form.appendPassenger(passenger(name, QStringLiteral("T-") + name));
             form.passengers()->first();
             clickRow(*form.passengerGrid(), 1);
             QString shown;
@@ -519,15 +515,7 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.newClicked(false);
-        TPax pax;
-        pax.salutation = QStringLiteral("Mr.");
-        pax.name = QStringLiteral("Andi");
-        pax.age = 30;
-        pax.no_tiket = QStringLiteral("T-1");
-        pax.nta = 90;
-        pax.ntc = 100;
-        pax.paid = 100;
-        form.appendPassenger(pax);
+        form.appendPassenger(passenger(QStringLiteral("Andi"), QStringLiteral("T-1")));
         QTest::keyClick(form.passengerGrid()->view(), Qt::Key_Escape);
         QTest::keyClick(form.contactNameEdit(), Qt::Key_Escape);
         QVERIFY(form.isVisible());
