@@ -123,7 +123,7 @@ void TFRefBank::addClicked()
 {
     if (!rows()->isActive())
         refresh();
-    // Shown at once, written when the user leaves the row (nothing when he abandons it).
+    // Shown at once, written when the user leaves the row; an abandoned add writes nothing.
     rows()->appendHeldRow();
     const int column = grid()->columnIndex(QStringLiteral("kode"));
     grid()->view()->setFocus();
