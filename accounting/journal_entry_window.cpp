@@ -579,3 +579,12 @@ bool JournalEntryWindow::eventFilter(QObject *watched, QEvent *event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+void JournalEntryWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && !m_lines->isEmpty()) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

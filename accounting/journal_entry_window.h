@@ -154,6 +154,9 @@ protected:
     virtual void writeJournal(JournalWriter &writer);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Esc does not reach a dialog the entry is shown in while it holds lines: the dialog
+    // would close and the journal typed would be lost.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QAction *addWindowAction(const QString &caption, const QKeySequence &key, void (JournalEntryWindow::*handler)());

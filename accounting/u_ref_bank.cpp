@@ -113,8 +113,8 @@ void TFRefBank::addClicked()
 {
     if (!rows()->isActive())
         refresh();
-    rows()->append();
-    rows()->post();
+    // Shown at once, written when the user leaves the row; an abandoned add writes nothing.
+    rows()->appendHeldRow();
     const int column = grid()->columnIndex(QStringLiteral("kode"));
     grid()->view()->setFocus();
     const QModelIndex cell = grid()->view()->model()->index(rows()->currentRow(), column);

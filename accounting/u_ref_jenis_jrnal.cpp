@@ -221,9 +221,8 @@ void TFRefJenisJurnal::newType()
     if (waiting >= 0) {
         m_types->setCurrentRow(waiting);
     } else {
-        m_types->append();
-        m_types->setValue(QStringLiteral("internal"), QStringLiteral("N"));
-        m_types->post();
+        // Written when the user leaves the row; abandoned (Esc, or nothing typed) it goes.
+        m_types->appendHeldRow({{QStringLiteral("internal"), QStringLiteral("N")}});
     }
     const QModelIndex cell =
         m_typesGrid->view()->model()->index(m_types->currentRow(), m_typesGrid->columnIndex(QStringLiteral("ref")));

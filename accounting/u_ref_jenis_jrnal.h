@@ -3,8 +3,9 @@
 // at the left and the template lines of the current type (account and side) at the
 // right, both edited in place: each change is written as soon as it is posted.
 //
-// - "Jurnal Baru..." (Ctrl+N) adds a type row and puts its code into editing; a row
-//   without a code is the one being added, so a second one is not made while it waits.
+// - "Jurnal Baru..." (Ctrl+N) adds a type row and puts its code into editing; the row is
+//   written when the user leaves it, and an add abandoned (Esc, or nothing typed) leaves
+//   nothing behind. A written row without a code is offered again instead of a new one.
 // - "Tambah Rekening" (Insert) picks an account and adds it as a template line of the
 //   current type (debit side; "Posisi" steps between "Debet" and "Kredit" with a double
 //   click or its drop-down); a cancelled pick adds nothing. The ellipsis buttons of

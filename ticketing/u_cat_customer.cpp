@@ -74,7 +74,7 @@ TFCatCustomer::TFCatCustomer(QWidget *parent)
 
 void TFCatCustomer::refreshClicked()
 {
-    m_rows->cancelUpdates();
+    writePending();  // a name just typed is written before the list is read again
     m_newRow = {};
     const Bookmark current = m_rows->bookmark();
     m_rows->refresh();
@@ -83,7 +83,12 @@ void TFCatCustomer::refreshClicked()
 
 void TFCatCustomer::insertClicked()
 {
-    m_rows->cancelUpdates();  // a row inserted before and never named goes
+    // A row inserted before and never named goes; a name just typed is written first.
+    const int waiting = m_newRow.isNull() ? -1 : m_rows->rowOf(m_newRow);
+    if (waiting >= 0 && IsBlank(m_rows->valueAt(waiting, m_rows->fieldIndex(QStringLiteral("kategori"))).toString()))
+        m_rows->cancelUpdates();
+    else
+        writePending();
     m_inserting = true;
     m_rows->append();
     m_rows->post();

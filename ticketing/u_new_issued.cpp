@@ -849,6 +849,20 @@ void TFNewIssued::keyPressEvent(QKeyEvent *event)
     TagDialog::keyPressEvent(event);
 }
 
+bool TFNewIssued::hasUnsavedInput() const
+{
+    if (!vtP->isEmpty())
+        return true;
+    for (const QLineEdit *field : {static_cast<const QLineEdit *>(eCust), static_cast<const QLineEdit *>(Edit2),
+                                   static_cast<const QLineEdit *>(eKontak), static_cast<const QLineEdit *>(eKdBooking),
+                                   static_cast<const QLineEdit *>(eFlightNo), static_cast<const QLineEdit *>(eKeterangan),
+                                   static_cast<const QLineEdit *>(eAir), static_cast<const QLineEdit *>(eDep),
+                                   static_cast<const QLineEdit *>(eArr)})
+        if (!field->text().trimmed().isEmpty())
+            return true;
+    return false;
+}
+
 // ------------------------------------------------------------------------- saving
 
 NewIssuedInput TFNewIssued::input() const

@@ -139,6 +139,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // A booking is being entered: passengers, or any of the booking's own fields typed.
+    bool hasUnsavedInput() const override;
 
 private:
     QWidget *buildHeader();

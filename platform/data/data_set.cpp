@@ -476,7 +476,7 @@ void DataSet::post()
         calculate(m_buffer);
     if (m_state == State::Insert) {
         // Written first: when the server refuses, the row stays in the edit buffer.
-        if (m_writer && !m_cached)
+        if (m_writer && !m_cached && m_heldRowId != m_nextRowId)  // a held row is written later
             writeInsert(m_buffer);
         const int storage = int(m_rows.size());
         Row inserted{m_nextRowId++, m_buffer};
@@ -509,7 +509,7 @@ void DataSet::post()
     } else if (m_state == State::Edit) {
         const int storage = storageIndexOfCurrent();
         Row &row = m_rows[storage];
-        if (m_writer && !m_cached)
+        if (m_writer && !m_cached && row.id != m_heldRowId)  // a held row is written whole, later
             writeUpdate(row.values, m_buffer, true);
         if (m_cached && row.values != m_buffer) {
             if (row.status == RowStatus::Unchanged) {
@@ -558,6 +558,12 @@ void DataSet::deleteRow()
         throw DbError(QStringLiteral("There is no row to delete."));
     const int storage = storageIndexOfCurrent();
     const Row &row = m_rows.at(storage);
+    if (row.id == m_heldRowId) {  // never written: nothing to delete in the table
+        m_heldRowId = 0;
+        removeVisibleRow(m_current);
+        emit afterDelete();
+        return;
+    }
     if (m_writer && !m_cached)
         writeDelete(row.values, true);  // the row stays when the server refuses
     if (m_cached && row.status != RowStatus::Inserted)

@@ -219,6 +219,20 @@ public:
     void commitUpdates();            // the applied changes become the rows as read
     void cancelUpdates();            // drops the changes; the rows are shown as they were read
 
+    // ---------------------------------------------------------------- a new row held back
+    // A row added in a grid edited in place: it joins the rows at once, so that the user
+    // types into its cells, but a dataset that writes back keeps it from its table until
+    // writeHeldRow() inserts it with everything typed (the grid does so when the user
+    // leaves the row or starts an action) or dropHeldRow() removes it (an abandoned add).
+    // The values are set on the new row before it is shown. One row at a time: a second
+    // appendHeldRow() leaves the first as an ordinary row of the dataset, still unwritten,
+    // so callers write or drop the one held first.
+    void appendHeldRow(const QList<QPair<QString, QVariant>> &values = {});
+    int heldRow() const;              // the visible row held back; -1 when there is none
+    bool heldRowChanged() const;      // something was typed into it since it was added
+    void writeHeldRow();              // throws when refused; the row then stays held
+    void dropHeldRow();
+
     // ---------------------------------------------------------------- master and detail
     // Each pair: a master field, and the detail's parameter (with a query) or field
     // (without one). Null master: the detail follows nothing any more.
@@ -333,6 +347,8 @@ private:
     bool m_cached = false;
     quint64 m_changeCounter = 0;
     QList<DeletedRow> m_deleted;
+    quint64 m_heldRowId = 0;         // the row appendHeldRow() added, until written or dropped
+    QList<QVariant> m_heldOriginal;  // its values when it was added
     QPointer<DataSet> m_master;
     QList<QPair<QString, QString>> m_masterLinks;
     QList<QVariant> m_masterValues;  // what the detail follows now

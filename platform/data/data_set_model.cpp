@@ -75,20 +75,31 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
 {
     if (!m_editable || !m_dataSet || role != Qt::EditRole || !index.isValid() || index.row() >= m_dataSet->rowCount())
         return false;
+    // The cell of a row the user has already left (an editor committed as the current row
+    // moves on) is posted on its own row; the current row stays where it went.
+    const bool otherRow = m_dataSet->currentRow() != index.row();
+    const Bookmark current = m_dataSet->bookmark();
+    auto backToCurrent = [&] {
+        if (otherRow)
+            m_dataSet->gotoBookmark(current);
+    };
     m_dataSet->setCurrentRow(index.row());
     m_dataSet->edit();
     try {
         m_dataSet->setValue(index.column(), value);
     } catch (const DbError &) {  // a value that does not fit the field is not taken
         m_dataSet->cancel();
+        backToCurrent();
         return false;
     }
     try {
         m_dataSet->post();
     } catch (const AppError &error) {  // the server, or the window's own row rules, refused it
         m_dataSet->cancel();
+        backToCurrent();
         emit editFailed(UserErrorText(error));  // a duplicate code reads as the user's message
         return false;
     }
+    backToCurrent();
     return true;
 }

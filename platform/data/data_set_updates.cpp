@@ -240,6 +240,93 @@ void DataSet::cancelUpdates()
     first();
 }
 
+// ---------------------------------------------------------------- a new row held back
+
+void DataSet::appendHeldRow(const QList<QPair<QString, QVariant>> &values)
+{
+    append();
+    for (const auto &[name, value] : values)
+        setValue(name, value);
+    // The row about to be posted gets the next row id: marked held, post() does not write it.
+    const quint64 id = m_nextRowId;
+    const quint64 previous = std::exchange(m_heldRowId, id);
+    try {
+        post();
+    } catch (...) {
+        m_heldRowId = previous;
+        throw;
+    }
+    const auto held = std::find_if(m_rows.cbegin(), m_rows.cend(), [id](const Row &row) { return row.id == id; });
+    m_heldOriginal = held != m_rows.cend() ? held->values : QList<QVariant>();
+}
+
+int DataSet::heldRow() const
+{
+    if (m_heldRowId == 0)
+        return -1;
+    for (int row = 0; row < m_visible.size(); ++row)
+        if (m_rows.at(m_visible.at(row)).id == m_heldRowId)
+            return row;
+    return -1;
+}
+
+bool DataSet::heldRowChanged() const
+{
+    const int row = heldRow();
+    if (row < 0)
+        return false;
+    // A cell left blank (an editor opened and closed on an empty cell) is not typing.
+    auto blank = [](const QVariant &value) {
+        return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty());
+    };
+    const QList<QVariant> &values = m_rows.at(m_visible.at(row)).values;
+    const int baseCount = int(m_fields.size() - m_calculations.size());
+    for (int i = 0; i < baseCount; ++i) {
+        const QVariant &now = values.value(i);
+        const QVariant &then = m_heldOriginal.value(i);
+        if (!(blank(now) && blank(then)) && (now != then || now.isNull() != then.isNull()))
+            return true;
+    }
+    return false;
+}
+
+void DataSet::writeHeldRow()
+{
+    const int row = heldRow();
+    if (row < 0) {
+        m_heldRowId = 0;
+        return;
+    }
+    Row &held = m_rows[m_visible.at(row)];
+    if (m_writer && !m_cached) {
+        QList<QVariant> values = held.values;
+        writeInsert(values);  // the row stays held when the server refuses
+        held.values = values;
+        calculate(held.values);
+    }
+    m_heldRowId = 0;
+    invalidateIndexes();
+    if (controlsDisabled())
+        holdForReset();
+    else
+        emit rowChanged(row);
+}
+
+void DataSet::dropHeldRow()
+{
+    const int row = heldRow();
+    m_heldRowId = 0;
+    if (row < 0)
+        return;
+    const int current = m_current;
+    if (current == row)
+        cancel();
+    removeVisibleRow(row);
+    if (current != row && current >= 0)  // the user's row stays current
+        setCurrent(current > row ? current - 1 : current);
+    emit afterDelete();
+}
+
 // ---------------------------------------------------------------- master and detail
 
 void DataSet::setMaster(DataSet *master, const QList<QPair<QString, QString>> &links)

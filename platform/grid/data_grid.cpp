@@ -1,5 +1,6 @@
 #include "platform/grid/data_grid.h"
 
+#include "platform/data/error_text.h"
 #include "platform/grid/grid_delegate.h"
 #include "platform/grid/grid_model.h"
 #include "platform/grid/grid_view.h"
@@ -34,6 +35,13 @@ bool isAsciiLetterOrDigit(const QString &text)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
 }
 
+// Every grid there is, for the actions that finish the edits of all of them first.
+QList<DataGrid *> &liveGrids()
+{
+    static QList<DataGrid *> grids;
+    return grids;
+}
+
 SortMarker nextMarker(SortMarker marker)
 {
     switch (marker) {
@@ -52,7 +60,15 @@ DataGrid::DataGrid(QWidget *parent)
     m_model = new GridModel(*this, this);
     m_view = new GridView(*this);
     m_view->setModel(m_model);
-    m_view->setItemDelegate(new GridDelegate(*this));
+    auto *delegate = new GridDelegate(*this);
+    m_view->setItemDelegate(delegate);
+    // Esc in the editor of a row just added, with nothing typed: the add is abandoned.
+    connect(delegate, &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::RevertModelCache)
+                    dropUntouchedHeldRow();
+            });
+    liveGrids().append(this);
     m_view->verticalHeader()->hide();
     setRowHeight(fontMetrics().height() + 6);  // one line of text, as the grids always had
     m_footer = new GridFooter(*this, *m_view);
@@ -144,6 +160,7 @@ DataGrid::DataGrid(QWidget *parent)
 
 DataGrid::~DataGrid()
 {
+    liveGrids().removeOne(this);
     // The search predicate calls back into this grid: a dataset that outlives it must not keep it.
     if (DataSet *ds = dataSet(); ds && ds->hasSearchFilter())
         ds->setSearchFilter({});
@@ -176,6 +193,7 @@ void DataGrid::setDataSet(DataSet *dataSet)
     m_model->setDataSet(dataSet);
     if (dataSet) {
         connect(dataSet, &DataSet::currentRowChanged, this, &DataGrid::showCurrentRow);
+        connect(dataSet, &DataSet::currentRowChanged, this, &DataGrid::heldRowMayBeLeft);
         if (!searchText().isEmpty())
             applySearchFilter();
     }
@@ -867,6 +885,11 @@ void DataGrid::handleKeyPress(QKeyEvent *event)
         openSearchPanel(event->text());
         return;
     }
+    if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier && dataSet() && dataSet()->heldRow() >= 0
+        && dataSet()->heldRow() == dataSet()->currentRow()) {
+        dataSet()->dropHeldRow();  // Esc on a row just added abandons the add
+        return;
+    }
     if (m_multiSelect && event->key() == Qt::Key_A && modifiers == Qt::ControlModifier) {
         selectAll();
         return;
@@ -897,12 +920,11 @@ bool DataGrid::eventFilter(QObject *watched, QEvent *event)
 
 // ---------------------------------------------------------------- current row
 
-void DataGrid::showCurrentRow(int row)
+void DataGrid::highlightRow(int row)
 {
     const int shown = m_model->modelRow(row);
-    if (m_syncingCurrent || row < 0 || shown < 0 || shown >= m_model->rowCount())
+    if (row < 0 || shown < 0 || shown >= m_model->rowCount())
         return;
-    const QScopedValueRollback guard(m_syncingCurrent, true);
     int column = m_view->currentIndex().isValid() ? m_view->currentIndex().column() : -1;
     if (column < 0) {
         const QHeaderView *titles = m_view->horizontalHeader();
@@ -914,6 +936,31 @@ void DataGrid::showCurrentRow(int row)
         m_view->setCurrentIndex(m_model->index(shown, column));
 }
 
+void DataGrid::showCurrentRow(int row)
+{
+    if (m_syncingCurrent)
+        return;
+    const QScopedValueRollback guard(m_syncingCurrent, true);
+    highlightRow(row);
+}
+
+void DataGrid::makeRowCurrent(int row)
+{
+    DataSet *ds = dataSet();
+    if (!ds || row < 0 || row >= ds->rowCount())
+        return;
+    highlightRow(row);  // the view's current cell moves the dataset (viewCurrentChanged)
+    if (ds->currentRow() == row)
+        return;
+    // The highlight stood there already while the dataset was on another row.
+    const QScopedValueRollback guard(m_syncingCurrent, true);
+    try {
+        ds->setCurrentRow(row);
+    } catch (const std::exception &error) {  // the row being left could not be posted
+        emit editFailed(UserErrorText(error));
+    }
+}
+
 void DataGrid::viewCurrentChanged(int row)
 {
     DataSet *ds = dataSet();
@@ -921,6 +968,80 @@ void DataGrid::viewCurrentChanged(int row)
         return;
     const QScopedValueRollback guard(m_syncingCurrent, true);
     ds->setCurrentRow(row);
+}
+
+// ---------------------------------------------------------------- finishing edits
+
+bool DataGrid::finishEdits()
+{
+    if (!m_view->commitOpenEditor())
+        return false;
+    return finishHeldRow();
+}
+
+bool DataGrid::finishAllEdits()
+{
+    const QList<DataGrid *> grids = liveGrids();  // a commit may close a window and its grids
+    for (DataGrid *grid : grids)
+        if (liveGrids().contains(grid) && !grid->finishEdits())
+            return false;
+    return true;
+}
+
+bool DataGrid::finishHeldRow()
+{
+    DataSet *ds = dataSet();
+    if (!ds || ds->heldRow() < 0)
+        return true;
+    if (!ds->heldRowChanged()) {
+        ds->dropHeldRow();  // added and left without anything typed
+        return true;
+    }
+    try {
+        ds->writeHeldRow();
+        return true;
+    } catch (const std::exception &error) {
+        emit editFailed(UserErrorText(error));
+        return false;
+    }
+}
+
+void DataGrid::heldRowMayBeLeft()
+{
+    DataSet *ds = dataSet();
+    if (m_heldRowCheckQueued || !ds || ds->heldRow() < 0 || ds->currentRow() == ds->heldRow())
+        return;
+    // Once the view has finished moving its current cell: a row must not go from under it.
+    m_heldRowCheckQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_heldRowCheckQueued = false;
+            DataSet *rows = dataSet();
+            if (rows && rows->heldRow() >= 0 && rows->currentRow() != rows->heldRow() && !m_view->isEditing())
+                finishHeldRow();
+        },
+        Qt::QueuedConnection);
+}
+
+void DataGrid::dropUntouchedHeldRow()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            DataSet *rows = dataSet();
+            if (rows && rows->heldRow() >= 0 && !rows->heldRowChanged() && !m_view->isEditing())
+                rows->dropHeldRow();
+        },
+        Qt::QueuedConnection);
+}
+
+void DataGrid::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // The window goes (closed by its frame): the row added is written or dropped as on any
+    // other way out of it.
+    finishEdits();
 }
 
 // ---------------------------------------------------------------- selection

@@ -37,6 +37,12 @@
 // - the empty-data notice, shown over an empty grid when it is switched on.
 // - the column layout (order, widths, visibility, markers, row height) as a value that
 //   the program stores between runs.
+// - what the screen shows is what the rows hold: the current row of the dataset follows
+//   the highlight on every click and key (a cell, a row's number or tick box, the
+//   keyboard), and before any action reads the rows the cell being edited is committed
+//   (finishEdits; the action boundary does it for every grid). A row added in place
+//   (DataSet::appendHeldRow) is written when the user leaves it or starts an action, and
+//   dropped when the add is abandoned: Esc on it, or left without anything typed.
 
 #include "platform/data/row_selection.h"
 #include "platform/grid/grid_column.h"
@@ -236,6 +242,17 @@ public:
 
     QTableView *view() const;
 
+    // ---------------------------------------------------------------- finishing edits
+    // Commits the cell editor that is open, and writes the row held back for an add (or
+    // drops it when nothing was typed into it). False when the cell or the row was
+    // refused: the editor stays open with what was typed, the row stays, the refusal was
+    // announced (editFailed), and whatever was about to read the rows must not go on.
+    bool finishEdits();
+    // finishEdits() of every grid that has something open; false at the first refusal.
+    static bool finishAllEdits();
+    // Makes the row current in the view and in the dataset, as a click on it does.
+    void makeRowCurrent(int row);
+
 signals:
     void sortMarkersChanged();
     void selectionChanged();
@@ -250,6 +267,7 @@ protected:
     void tableKeyPress(QKeyEvent *event);  // the table's own handling of a key
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     friend class GridView;
@@ -270,7 +288,11 @@ private:
     void toggleRowSelected(int row);
     void selectRange(int from, int to);
     void showCurrentRow(int row);
+    void highlightRow(int row);
     void viewCurrentChanged(int row);
+    void heldRowMayBeLeft();
+    bool finishHeldRow();
+    void dropUntouchedHeldRow();
     void updateFooter();
     void computeSums() const;
     quint64 rowIdAt(int row) const;
@@ -291,6 +313,7 @@ private:
     bool m_multiSelect = false;
     bool m_emptyNotice = false;
     bool m_syncingCurrent = false;
+    bool m_heldRowCheckQueued = false;
     int m_anchorRow = -1;
     int m_rowNumberInterval = 1;
 

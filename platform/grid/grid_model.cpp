@@ -478,7 +478,9 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
     if (!(flags(index) & Qt::ItemIsEditable))
         return false;
     const int field = dataSet()->fieldIndex(m_grid.column(index.column()).field);
-    return DataSetModel::setData(createIndex(dataRow(index.row()), field), value, role);
+    const bool taken = DataSetModel::setData(createIndex(dataRow(index.row()), field), value, role);
+    m_lastEditRefused = !taken;
+    return taken;
 }
 
 void GridModel::lookChanged()

@@ -44,6 +44,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    // Whether the last edit given to setData was refused (not taken by the dataset).
+    bool lastEditRefused() const { return m_lastEditRefused; }
+    void clearLastEditRefused() { m_lastEditRefused = false; }
 
     // The grid changes its list of columns only between these calls.
     void beginAddColumn(int column) { beginInsertColumns({}, column, column); }
@@ -79,6 +82,7 @@ private:
 
     const DataGrid &m_grid;
     bool m_resetting = false;
+    bool m_lastEditRefused = false;
     mutable bool m_arranged = false;  // the arrangement below is up to date
     mutable QList<int> m_rows;        // model row -> data row, or -(group index + 1)
     mutable QList<int> m_modelRowOf;  // data row -> model row, -1 when hidden

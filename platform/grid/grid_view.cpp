@@ -31,6 +31,25 @@ GridView::GridView(DataGrid &grid)
     setWordWrap(false);
 }
 
+bool GridView::commitOpenEditor()
+{
+    if (!isEditing())
+        return true;
+    const QModelIndex cell = currentIndex();
+    QWidget *editor = cell.isValid() ? indexWidget(cell) : nullptr;
+    if (!editor)
+        return true;
+    auto *rows = static_cast<GridModel *>(model());
+    rows->clearLastEditRefused();
+    commitData(editor);
+    if (rows->lastEditRefused()) {
+        editor->setFocus();  // the cell keeps what was typed, for the user to correct
+        return false;
+    }
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
 void GridView::keyPressEvent(QKeyEvent *event)
 {
     m_grid.handleKeyPress(event);
@@ -47,6 +66,7 @@ void GridView::mousePressEvent(QMouseEvent *event)
     const int row = m_grid.dataRowOf(modelRow);
     if (row < 0 || !m_grid.m_multiSelect || event->button() != Qt::LeftButton) {
         QTableView::mousePressEvent(event);
+        followClickedRow(row);
         return;
     }
     const Qt::KeyboardModifiers modifiers = event->modifiers();
@@ -64,6 +84,16 @@ void GridView::mousePressEvent(QMouseEvent *event)
     QMouseEvent plain(event->type(), event->position(), event->scenePosition(), event->globalPosition(),
                       event->button(), event->buttons(), Qt::NoModifier, event->pointingDevice());
     QTableView::mousePressEvent(&plain);
+    followClickedRow(row);
+}
+
+void GridView::followClickedRow(int row)
+{
+    // A click on the cell that is current already moves nothing in the view: the record
+    // is made current here in case it was elsewhere.
+    if (row >= 0 && m_grid.dataSet() && m_grid.dataSet()->currentRow() != row
+        && m_grid.dataRowOf(currentIndex().row()) == row)
+        m_grid.makeRowCurrent(row);
 }
 
 void GridView::mouseDoubleClickEvent(QMouseEvent *event)
@@ -366,9 +396,12 @@ void GridRowHeader::mousePressEvent(QMouseEvent *event)
     const int row = m_grid.dataRowOf(logicalIndexAt(event->position().toPoint()));
     if (row < 0 || event->button() != Qt::LeftButton)
         return;
+    // The row header is part of the grid: a click there takes the focus to the rows (an
+    // open cell editor commits as it loses it), as a click on a cell does.
+    m_grid.m_view->setFocus(Qt::MouseFocusReason);
     if (m_grid.m_rowCheckBoxes)
         m_grid.toggleRowSelected(row);
-    m_grid.showCurrentRow(row);
+    m_grid.makeRowCurrent(row);  // the record follows the highlight, as a click on a cell
     event->accept();
 }
 

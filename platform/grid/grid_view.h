@@ -23,6 +23,10 @@ public:
     explicit GridView(DataGrid &grid);
 
     void tableKeyPress(QKeyEvent *event) { QTableView::keyPressEvent(event); }
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+    // Commits the open cell editor and closes it; false when the cell refused the value
+    // (the editor then stays open with it). True when no editor is open.
+    bool commitOpenEditor();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -33,6 +37,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    void followClickedRow(int row);
     QRect groupSignRect(int modelRow) const;
     void paintGroupHeaders();
 

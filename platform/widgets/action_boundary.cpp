@@ -1,6 +1,7 @@
 #include "platform/widgets/action_boundary.h"
 
 #include "platform/data/error_text.h"
+#include "platform/grid/data_grid.h"
 #include "platform/widgets/message_box.h"
 
 namespace {
@@ -28,6 +29,10 @@ bool RunAction(const std::function<void()> &action)
 {
     try {
         StartAction();
+        // What the action reads is what the screen shows: a cell still being typed is
+        // committed first, or the action does not run (the cell said why).
+        if (!DataGrid::finishAllEdits())
+            return false;
         action();
         return true;
     } catch (const std::exception &error) {

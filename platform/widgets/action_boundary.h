@@ -10,7 +10,10 @@
 #include <functional>
 
 // Runs the action; an exception it throws is shown in the "Error" box. Returns true
-// when the action ran to its end. Before the action, the action start runs.
+// when the action ran to its end. Before the action, the action start runs, and then the
+// edits open in the grids are finished (DataGrid::finishAllEdits): a value still being
+// typed in a cell is committed, a row added in place written; when a cell or row is
+// refused the action does not run.
 bool RunAction(const std::function<void()> &action);
 
 // What every action does before its own work (the program opens its database connection

@@ -2,9 +2,46 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
+
+// While a dialog runs, the windows it belongs to wait with closing until it is done: a
+// window closed from under its dialog (a screen reader can close any window) would free
+// the dialog, and the routine that shows it, still running, would use it after that.
+class CloseHold : public QObject
+{
+public:
+    explicit CloseHold(QDialog &dialog)
+    {
+        for (QWidget *holder = dialog.parentWidget(); holder; holder = holder->parentWidget()) {
+            holder->installEventFilter(this);
+            m_held.append(holder);
+        }
+    }
+    ~CloseHold() override
+    {
+        for (const QPointer<QWidget> &holder : std::as_const(m_held))
+            if (holder)
+                holder->removeEventFilter(this);
+    }
+    CloseHold(const CloseHold &) = delete;
+    CloseHold &operator=(const CloseHold &) = delete;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QList<QPointer<QWidget>> m_held;
+};
 
 ModalDialogDriver &driver()
 {
@@ -39,7 +76,8 @@ void TagDialog::keyPressEvent(QKeyEvent *event)
     // Escape is the cancel button's key; QDialog would run reject(), which is kept for
     // the frame's close.
     if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        done(TagCancelled);
+        if (!hasUnsavedInput())  // Esc never throws away what the user typed
+            done(TagCancelled);
         return;
     }
     QDialog::keyPressEvent(event);
@@ -47,6 +85,7 @@ void TagDialog::keyPressEvent(QKeyEvent *event)
 
 int ExecModal(QDialog &dialog)
 {
+    const CloseHold hold(dialog);
     if (!driver()) {
         dialog.setResult(TagClosed);
         return dialog.exec();

@@ -2,6 +2,8 @@
 // What every modal dialog of the program shares: its outcome ("tag") and the one place
 // where dialogs are shown modally.
 //
+// While a dialog is shown, the windows under it cannot be closed (their close waits).
+//
 // A dialog reports 1 when accepted, 2 when cancelled (its cancel button or Escape) and
 // 0 when closed by its window frame, which the callers count as cancelled. The outcome
 // is the dialog's QDialog::result(): done(1), done(2), and a frame close runs reject(),
@@ -37,6 +39,10 @@ protected:
     // height), then a row of buttons, the leading ones at the left, the others at the
     // right.
     void layOut(const QList<QWidget *> &rows, const QList<QWidget *> &leadingButtons, const QList<QWidget *> &buttons);
+
+    // A form that holds input not yet saved, in which Escape does nothing (its own close
+    // button still closes it). The dialogs whose Escape is their cancel button keep it.
+    virtual bool hasUnsavedInput() const { return false; }
 
     void keyPressEvent(QKeyEvent *event) override;
 };

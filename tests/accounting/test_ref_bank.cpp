@@ -156,12 +156,10 @@ private slots:
                  QStringLiteral("Bank Mandiri (Persero)"));
 
         // "Add": a new row, its first cell in editing; what is typed goes to the same row,
-        // a name longer than the column cut to it.
+        // a name longer than the column cut to it. The row is written when it is left.
         window.addClicked();
-        QCOMPARE(banks(), 8);
+        QCOMPARE(banks(), 7);
         row = window.rows()->currentRow();
-        const qint64 id = window.rows()->value(QStringLiteral("id")).toLongLong();
-        QVERIFY(id > 7);
         QCOMPARE(window.grid()->view()->currentIndex().column(), kode);
         auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
         QVERIFY(editor && window.grid()->view()->isAncestorOf(editor));
@@ -170,6 +168,11 @@ private slots:
         QTRY_VERIFY(QApplication::focusWidget() != editor);  // the editor closes after the event
         QVERIFY(cells->setData(cells->index(row, nama), QStringLiteral("Bank Syariah ") + QString(200, u'x')));
         QVERIFY(cells->setData(cells->index(row, website), QStringLiteral("https://bsi.co.id")));
+        QCOMPARE(banks(), 7);
+        window.rows()->first();
+        QTRY_COMPARE(banks(), 8);
+        const qint64 id = ValueOn(m_db.connection(), QStringLiteral("select max(id) from ref_bank")).toLongLong();
+        QVERIFY(id > 7);
         const QVariantMap added =
             RowOn(m_db.connection(), QStringLiteral("select * from ref_bank where id = %1").arg(id));
         QCOMPARE(added.value(QStringLiteral("kode")).toString(), QStringLiteral("451"));

@@ -137,13 +137,16 @@ private slots:
         const int before = count(QStringLiteral("ref_jenis_jurnal"));
         window.newType();
         window.newType();  // the waiting row is reused
-        QCOMPARE(count(QStringLiteral("ref_jenis_jurnal")), before + 1);
+        QCOMPARE(window.types()->rowCount(), before + 1);
+        QCOMPARE(count(QStringLiteral("ref_jenis_jurnal")), before);  // written when it is left
         QAbstractItemModel *model = window.typesGrid()->view()->model();
         const int row = window.types()->currentRow();
         QVERIFY(model->setData(model->index(row, window.typesGrid()->columnIndex(QStringLiteral("ref"))),
                                QStringLiteral("XB1")));
         QVERIFY(model->setData(model->index(row, window.typesGrid()->columnIndex(QStringLiteral("jenis"))),
                                QStringLiteral("Baru")));
+        window.types()->first();
+        QTRY_COMPARE(count(QStringLiteral("ref_jenis_jurnal")), before + 1);
         QCOMPARE(ValueOn(m_db.connection(),
                          QStringLiteral("select concat(jenis, internal) from ref_jenis_jurnal where ref = 'XB1'"))
                      .toString(),

@@ -1,0 +1,555 @@
+// What the screen shows is what is saved, and what an action acts on, in the running
+// windows whose grids are edited in place:
+// - a value typed into a cell and saved (or another action that reads the rows) without
+//   leaving the cell reaches the database;
+// - a click on a row's tick box or number makes that row the one the window's current-row
+//   action works on;
+// - an add abandoned (Esc, or left without typing) leaves the tables as they were, and a
+//   row added and typed is written when left;
+// - Esc in a form holding unsaved input loses nothing;
+// - a window closed while its modal picker is open waits for the picker.
+#include "accounting/u_new_ju.h"
+#include "accounting/u_ref_bank.h"
+#include "accounting/u_ref_jenis_jrnal.h"
+#include "accounting/u_sys_akun.h"
+#include "core/controls/buttoned_edit.h"
+#include "core/controls/plain_edit.h"
+#include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/dialogs/u_select_kode_name.h"
+#include "core/pax.h"
+#include "platform/data/data_set.h"
+#include "platform/grid/grid_view.h"
+#include "platform/login/user_control.h"
+#include "session/session_state.h"
+#include "tests/db/db_rows.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/shared_connection.h"
+#include "tests/support/test_database.h"
+#include "ticketing/u_add_pax.h"
+#include "ticketing/u_cat_customer.h"
+#include "ticketing/u_new_issued.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QPointer>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Opens the cell's editor, as a double click does, and types the text over what it holds.
+// The editor stays open: nothing has left the cell.
+QWidget *typeIntoCell(DataGrid &grid, int dataRow, const QString &field, const QString &text)
+{
+    QTableView *view = grid.view();
+    const QModelIndex cell = view->model()->index(grid.shownRowOf(dataRow), grid.columnIndex(field));
+    view->setFocus();
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    QWidget *editor = view->indexWidget(cell);
+    if (!editor)
+        return nullptr;
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, text);
+    return editor;
+}
+
+// Clicks the row's tick box, or its number, in the grid's row header.
+void clickRowHeader(DataGrid &grid, int dataRow, bool tickBox)
+{
+    auto *header = static_cast<GridRowHeader *>(grid.view()->verticalHeader());
+    const int shown = grid.shownRowOf(dataRow);
+    grid.view()->scrollTo(grid.view()->model()->index(shown, 0));
+    const QRect section(0, header->sectionViewportPosition(shown), header->width(), header->sectionSize(shown));
+    const QPoint at = tickBox ? header->checkBoxRect(section).center() : QPoint(section.right() - 3, section.center().y());
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+}
+
+TPax passenger(const QString &name, const QString &ticket)
+{
+    TPax pax;
+    pax.salutation = QStringLiteral("Mr.");
+    pax.name = name;
+    pax.age = 30;
+    pax.no_tiket = ticket;
+    pax.nta = 900000;
+    pax.ntc = 1000000;
+    pax.paid = 1000000;
+    return pax;
+}
+
+int rowWith(const DataSet &rows, const QString &field, const QVariant &value)
+{
+    for (int row = 0; row < rows.rowCount(); ++row)
+        if (rows.valueAt(row, rows.fieldIndex(field)) == value)
+            return row;
+    return -1;
+}
+
+}  // namespace
+
+class TestGridEditsLive : public QObject
+{
+    Q_OBJECT
+    TestDatabase m_db;
+    SharedConnection m_shared;
+    std::unique_ptr<UserControl> m_users;
+    QTemporaryDir m_home;
+    int m_supplierId = 0;
+    int m_airlineId = 0;
+    int m_customerId = 0;
+    int m_categoryId = 0;
+    int m_cgk = 0;
+    int m_dps = 0;
+
+    DbRows db() { return DbRows(m_db.connection()); }
+    QVariant value(const QString &sql, const QVariantList &values = {}) { return db().value(sql, values); }
+    int count(const QString &table) { return value(QStringLiteral("select count(*) from ") + table).toInt(); }
+    // A fingerprint of a table's rows, to see that it is as it was.
+    QString tableState(const QString &table)
+    {
+        return value(QStringLiteral("select concat(count(*), ':', coalesce(max(id), 0)) from ") + table).toString();
+    }
+
+    // ---------------------------------------------------------------- typing and saving
+
+    void generalJournal()
+    {
+        ScriptedAnswerer boxes;
+        TFNewJurnalUmum window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.lines()->appendLine(0, QStringLiteral("1110101"), QStringLiteral("1.1.1.01.01"),
+                                   QStringLiteral("Kas Besar"), QStringLiteral("D"), 200000, 0);
+        window.lines()->appendLine(0, QStringLiteral("1110102"), QStringLiteral("1.1.1.01.02"),
+                                   QStringLiteral("Kas Kecil"), QStringLiteral("K"), 0, 150000.5);
+        // The credit typed in its cell, and Save from the tool bar: the line saved is what
+        // the cell shows, so the journal balances.
+        QVERIFY(typeIntoCell(*window.grid(), 1, QStringLiteral("kredit"), QStringLiteral("200000")));
+        window.action(QStringLiteral("Save"))->trigger();
+        QCOMPARE(boxes.last().text, QStringLiteral("Data telah disimpan."));
+        const QString lines = QStringLiteral(" from acc_jurnal_detail where kode_jurnal = (select max(id) from acc_jurnal)");
+        QCOMPARE(value(QStringLiteral("select sum(kredit)") + lines).toDouble(), 200000.0);
+        QCOMPARE(value(QStringLiteral("select sum(debet)") + lines).toDouble(), 200000.0);
+    }
+
+    void newIssuePassengers()
+    {
+        ScriptedAnswerer boxes;
+        TFNewIssued form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.newClicked(false);
+        form.setCustomer(m_customerId, QStringLiteral("PT Pelanggan Uji"), m_categoryId, QStringLiteral("0812-555"));
+        form.contactNameEdit()->setText(QStringLiteral("Budi Kontak"));
+        form.setAirline(m_supplierId, m_airlineId, QStringLiteral("GA"), QStringLiteral("Agen Uji"));
+        form.bookingCodeEdit()->setText(QStringLiteral("KBGRID"));
+        form.flightNoEdit()->setText(QStringLiteral("GA404"));
+        form.setAirport(form.departureEdit(), m_cgk, QStringLiteral("Soekarno-Hatta"));
+        form.setAirport(form.arrivalEdit(), m_dps, QStringLiteral("Ngurah Rai"));
+        form.appendPassenger(passenger(QStringLiteral("Andi"), QStringLiteral("ED-OLD")));
+        QVERIFY(typeIntoCell(*form.passengerGrid(), 0, QStringLiteral("no_tiket"), QStringLiteral("ED-CHANGED")));
+        boxes.queueYa();  // "Kosongkan form?" after the save
+        form.saveAction()->trigger();
+        QCOMPARE(value(QStringLiteral("select d.no_tiket from trans_issued_detail d join trans_issued i "
+                                      "on i.id = d.issue_id where i.kode_booking = 'KBGRID'"))
+                     .toString(),
+                 QStringLiteral("ED-CHANGED"));
+    }
+
+    void journalTypes()
+    {
+        ScriptedAnswerer boxes;
+        TFRefJenisJurnal window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const int row = rowWith(*window.types(), QStringLiteral("ref"), QStringLiteral("GRD"));
+        QVERIFY(row >= 0);
+        QVERIFY(typeIntoCell(*window.typesGrid(), row, QStringLiteral("jenis"), QStringLiteral("Diketik")));
+        window.action(QStringLiteral("Refresh"))->trigger();
+        QCOMPARE(value(QStringLiteral("select jenis from ref_jenis_jurnal where ref = 'GRD'")).toString(),
+                 QStringLiteral("Diketik"));
+        QCOMPARE(boxes.count(), 0);
+    }
+
+    void templateLines()
+    {
+        ScriptedAnswerer boxes;
+        TFRefJenisJurnal window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.types()->setCurrentRow(rowWith(*window.types(), QStringLiteral("ref"), QStringLiteral("GRD")));
+        QCOMPARE(window.templateLines()->rowCount(), 1);
+        DataGrid &grid = *window.linesGrid();
+        const QModelIndex cell = grid.view()->model()->index(0, grid.columnIndex(QStringLiteral("posisi")));
+        grid.view()->setFocus();
+        grid.view()->setCurrentIndex(cell);
+        grid.view()->edit(cell);
+        auto *combo = qobject_cast<QComboBox *>(grid.view()->indexWidget(cell));
+        QVERIFY(combo);
+        combo->setCurrentIndex(combo->findText(QStringLiteral("Kredit")));  // chosen, not yet taken
+        window.action(QStringLiteral("Refresh"))->trigger();
+        QCOMPARE(value(QStringLiteral("select r.posisi from ref_jenis_jurnal_rek r join ref_jenis_jurnal j "
+                                      "on j.id = r.jenis_jurnal where j.ref = 'GRD'"))
+                     .toString(),
+                 QStringLiteral("K"));
+    }
+
+    void banks()
+    {
+        ScriptedAnswerer boxes;
+        TFRefBank window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const int row = rowWith(*window.rows(), QStringLiteral("kode"), QStringLiteral("GRD"));
+        QVERIFY(row >= 0);
+        QVERIFY(typeIntoCell(*window.grid(), row, QStringLiteral("nama"), QStringLiteral("Bank Diketik")));
+        window.action(QStringLiteral("Refresh"))->trigger();
+        QCOMPARE(value(QStringLiteral("select nama from ref_bank where kode = 'GRD'")).toString(),
+                 QStringLiteral("Bank Diketik"));
+    }
+
+    void customerCategories()
+    {
+        ScriptedAnswerer boxes;
+        TFCatCustomer dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        const int row = rowWith(*dialog.qCek(), QStringLiteral("kategori"), QStringLiteral("Grid Uji"));
+        QVERIFY(row >= 0);
+        QVERIFY(typeIntoCell(*dialog.grid(), row, QStringLiteral("kategori"), QStringLiteral("Grid Diketik")));
+        QCOMPARE(dialog.popupMenu()->actions().at(1)->text(), QStringLiteral("&Refresh"));
+        dialog.popupMenu()->actions().at(1)->trigger();
+        QCOMPARE(value(QStringLiteral("select count(*) from ref_category_customer where kategori = 'Grid Diketik'"))
+                     .toInt(),
+                 1);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("KALVENDORA_HOME", m_home.path().toUtf8());
+        KV_CREATE_TEST_DATABASE(m_db);
+        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        DbRows rows = db();
+        m_airlineId = rows.value(QStringLiteral("select min(id) from sys_maskapai")).toInt();
+        m_supplierId = rows.insertSupplier(QStringLiteral("Agen Uji"), {}, m_airlineId);
+        QVERIFY2(m_supplierId > 0, qPrintable(rows.error()));
+        m_customerId = rows.insertCustomer(QStringLiteral("PT Pelanggan Uji"), QStringLiteral("1130101"));
+        QVERIFY2(m_customerId > 0, qPrintable(rows.error()));
+        m_categoryId = rows.value(QStringLiteral("select category_id from ref_customer where id = ?"), {m_customerId})
+                           .toInt();
+        m_cgk = rows.value(QStringLiteral("select id from sys_airport where iata = 'CGK'")).toInt();
+        m_dps = rows.value(QStringLiteral("select id from sys_airport where iata = 'DPS'")).toInt();
+        QVERIFY(m_cgk > 0 && m_dps > 0);
+        CurrentUnit().kode = QStringLiteral("001");
+        m_users = std::make_unique<UserControl>(m_shared.connection(), UserControlSettings{});
+        m_users->currentUser().userId = 1;
+        m_users->currentUser().userLogin = QStringLiteral("budi");
+        m_users->currentUser().userName = QStringLiteral("Budi");
+        m_users->currentUser().activeUnit = QStringLiteral("001");
+        SetApplicationUserControl(m_users.get());
+    }
+    void cleanupTestCase()
+    {
+        SetApplicationUserControl(nullptr);
+        m_users.reset();
+    }
+
+    // The same rows before every case: a journal type "GRD" with one template line, a bank
+    // "GRD" and a customer category "Grid Uji".
+    void init()
+    {
+        DbRows rows = db();
+        QVERIFY(rows.exec(QStringLiteral("delete from acc_jurnal")));
+        QVERIFY(rows.exec(QStringLiteral("delete from ref_jenis_jurnal where ref in ('GRD', 'GR2', 'XNW')")));
+        QVERIFY(rows.exec(QStringLiteral("insert into ref_jenis_jurnal (ref, jenis, internal) values "
+                                         "('GRD', 'Grid', 'N'), ('GR2', 'Grid Dua', 'N')")));
+        QVERIFY(rows.exec(QStringLiteral("insert into ref_jenis_jurnal_rek (jenis_jurnal, rek, posisi) "
+                                         "select id, '1110101', 'D' from ref_jenis_jurnal where ref = 'GRD'")));
+        QVERIFY(rows.exec(QStringLiteral("delete from ref_bank where kode in ('GRD', 'GR2') or coalesce(kode, '') = ''")));
+        QVERIFY(rows.exec(QStringLiteral("insert into ref_bank (kode, nama) values ('GRD', 'Bank Grid'), "
+                                         "('GR2', 'Bank Grid Dua')")));
+        QVERIFY(rows.exec(QStringLiteral("delete from ref_category_customer where kategori like 'Grid%'")));
+        QVERIFY(rows.exec(QStringLiteral("insert into ref_category_customer (kategori) values ('Grid Uji')")));
+    }
+
+    // Typed into a cell, then saved (or the list read again) without leaving the cell:
+    // the database holds what was typed.
+    void typedCellIsSaved_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char *window : {"general journal", "new-issue passengers", "journal types", "template lines",
+                                   "banks", "customer categories"})
+            QTest::newRow(window) << QString::fromLatin1(window);
+    }
+    void typedCellIsSaved()
+    {
+        QFETCH(QString, window);
+        if (window == QLatin1String("general journal"))
+            generalJournal();
+        else if (window == QLatin1String("new-issue passengers"))
+            newIssuePassengers();
+        else if (window == QLatin1String("journal types"))
+            journalTypes();
+        else if (window == QLatin1String("template lines"))
+            templateLines();
+        else if (window == QLatin1String("banks"))
+            banks();
+        else if (window == QLatin1String("customer categories"))
+            customerCategories();
+        else
+            QFAIL("no such window");
+    }
+
+    // A value the cell refuses stops the action: the editor stays open with what was typed.
+    void refusedCellStopsTheAction()
+    {
+        ScriptedAnswerer boxes;
+        TFRefJenisJurnal window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const int row = rowWith(*window.types(), QStringLiteral("ref"), QStringLiteral("GRD"));
+        QWidget *editor = typeIntoCell(*window.typesGrid(), row, QStringLiteral("ref"), QStringLiteral("GR2"));
+        QVERIFY(editor);
+        window.action(QStringLiteral("Refresh"))->trigger();  // codes are unique: the server refuses
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().kind, BoxKind::Error);
+        QTableView *view = window.typesGrid()->view();
+        QCOMPARE(view->indexWidget(view->currentIndex()), editor);
+        QCOMPARE(value(QStringLiteral("select count(*) from ref_jenis_jurnal where ref = 'GRD'")).toInt(), 1);
+    }
+
+    // A click on a row's tick box or number, then the window's action on the current row.
+    void clickedRowIsActedOn_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("tickBox");  // false: the row's number
+        QTest::addColumn<int>("clicks");    // two: ticked and unticked again
+        QTest::newRow("chart of accounts, tick box twice, delete") << "chart of accounts" << true << 2;
+        QTest::newRow("chart of accounts, row number twice, delete") << "chart of accounts" << false << 2;
+        QTest::newRow("journal entry, row number, swap") << "journal entry" << false << 1;
+        QTest::newRow("new-issue passengers, tick box twice, edit") << "passengers" << true << 2;
+        QTest::newRow("banks, tick box, edit") << "banks" << true << 1;
+        QTest::newRow("journal types, row number, its template lines") << "journal types" << false << 1;
+    }
+    void clickedRowIsActedOn()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, tickBox);
+        QFETCH(int, clicks);
+        auto clickRow = [&](DataGrid &grid, int row) {
+            for (int click = 0; click < clicks; ++click)
+                clickRowHeader(grid, row, tickBox);
+        };
+        ScriptedAnswerer boxes;
+        ScriptedDialogs dialogs;
+        if (window == QLatin1String("chart of accounts")) {
+            TFSysAkun form;
+            form.show();
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+            const DataSet &akun = *form.qAkun();
+            form.qAkun()->setCurrentRow(rowWith(akun, QStringLiteral("kode"), QStringLiteral("1110102")));
+            const int target = rowWith(akun, QStringLiteral("kode"), QStringLiteral("1160101"));
+            QVERIFY(target >= 0);
+            clickRow(*form.gep(), target);
+            QCOMPARE(form.gep()->selectedCount(), 0);
+            boxes.queueYa();
+            form.action(QStringLiteral("acHapus"))->trigger();
+            QCOMPARE(value(QStringLiteral("select count(*) from sys_akun where kode = '1160101'")).toInt(), 0);
+            QCOMPARE(value(QStringLiteral("select count(*) from sys_akun where kode = '1110102'")).toInt(), 1);
+            QVERIFY(db().exec(QStringLiteral("insert into sys_akun (kode, rekening, level) values "
+                                             "('1160101', 'Sewa Dibayar Dimuka', 5)")));
+        } else if (window == QLatin1String("journal entry")) {
+            TFNewJurnalUmum entry;
+            entry.show();
+            QVERIFY(QTest::qWaitForWindowActive(&entry));
+            entry.lines()->appendLine(0, QStringLiteral("1110101"), QStringLiteral("1.1.1.01.01"),
+                                      QStringLiteral("Kas Besar"), QStringLiteral("D"), 100, 0);
+            entry.lines()->appendLine(0, QStringLiteral("1110102"), QStringLiteral("1.1.1.01.02"),
+                                      QStringLiteral("Kas Kecil"), QStringLiteral("D"), 200, 0);
+            entry.lines()->first();
+            entry.keteranganEdit()->setFocus();  // the focus elsewhere in the window
+            clickRow(*entry.grid(), 1);
+            QCOMPARE(entry.lines()->currentRow(), 1);
+            entry.action(QStringLiteral("Debet \u00AB  \u00BB Kredit"))->trigger();
+            const int kredit = entry.lines()->fieldIndex(QStringLiteral("kredit"));
+            QCOMPARE(entry.lines()->valueAt(1, kredit).toDouble(), 200.0);  // row 2 swapped
+            QCOMPARE(entry.lines()->valueAt(0, kredit).toDouble(), 0.0);    // row 1 as it was
+        } else if (window == QLatin1String("passengers")) {
+            TFNewIssued form;
+            form.show();
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+            form.newClicked(false);
+            for (const QString &name : {QStringLiteral("Andi"), QStringLiteral("Siti"), QStringLiteral("Budi")})
+                form.appendPassenger(passenger(name, QStringLiteral("T-") + name));
+            form.passengers()->first();
+            clickRow(*form.passengerGrid(), 1);
+            QString shown;
+            dialogs.queue<TFaddPax>([&](TFaddPax &d) {
+                shown = d.nameEdit()->text();
+                d.cancelClicked();
+            });
+            form.editAction()->trigger();
+            QCOMPARE(shown, QStringLiteral("Siti"));
+        } else if (window == QLatin1String("banks")) {
+            TFRefBank list;
+            list.show();
+            QVERIFY(QTest::qWaitForWindowActive(&list));
+            const int target = rowWith(*list.rows(), QStringLiteral("kode"), QStringLiteral("GR2"));
+            list.rows()->setCurrentRow(rowWith(*list.rows(), QStringLiteral("kode"), QStringLiteral("GRD")));
+            clickRow(*list.grid(), target);
+            list.action(QStringLiteral("Edit"))->trigger();
+            QCOMPARE(list.rows()->currentRow(), target);
+            QCOMPARE(list.grid()->view()->currentIndex().row(), list.grid()->shownRowOf(target));
+            QVERIFY(list.grid()->view()->indexWidget(list.grid()->view()->currentIndex()));
+        } else if (window == QLatin1String("journal types")) {
+            TFRefJenisJurnal types;
+            types.show();
+            QVERIFY(QTest::qWaitForWindowActive(&types));
+            const int target = rowWith(*types.types(), QStringLiteral("ref"), QStringLiteral("GR2"));
+            types.types()->setCurrentRow(rowWith(*types.types(), QStringLiteral("ref"), QStringLiteral("GRD")));
+            clickRow(*types.typesGrid(), target);
+            QCOMPARE(types.types()->currentRow(), target);
+            // The template lines follow the row clicked: GR2 has none.
+            QCOMPARE(types.templateLines()->rowCount(), 0);
+        }
+    }
+
+    // "Add" then Esc, or "Add" and leaving the row untouched: the tables are as they were.
+    // A row added and typed is written when the user leaves it.
+    void abandonedAddLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("escape");  // false: another row clicked instead
+        QTest::newRow("banks, Esc") << "banks" << true;
+        QTest::newRow("banks, left") << "banks" << false;
+        QTest::newRow("journal types, Esc") << "journal types" << true;
+        QTest::newRow("journal types, left") << "journal types" << false;
+        QTest::newRow("customer categories, Esc") << "customer categories" << true;
+    }
+    void abandonedAddLeavesNothing()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, escape);
+        ScriptedAnswerer boxes;
+        auto abandon = [&](DataGrid &grid, const std::function<void()> &add) {
+            add();
+            QWidget *editor = QApplication::focusWidget();
+            QVERIFY(editor && grid.view()->isAncestorOf(editor));
+            if (escape) {
+                QTest::keyClick(editor, Qt::Key_Escape);
+            } else {
+                const QModelIndex first = grid.view()->model()->index(0, 0);
+                QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, grid.view()->visualRect(first).center());
+            }
+            QTest::qWait(50);  // the queued drop
+        };
+        if (window == QLatin1String("banks")) {
+            const QString before = tableState(QStringLiteral("ref_bank"));
+            TFRefBank list;
+            list.show();
+            QVERIFY(QTest::qWaitForWindowActive(&list));
+            const int shown = list.rows()->rowCount();
+            abandon(*list.grid(), [&] { list.action(QStringLiteral("Add"))->trigger(); });
+            QTRY_COMPARE(list.rows()->rowCount(), shown);
+            list.action(QStringLiteral("Refresh"))->trigger();
+            QCOMPARE(tableState(QStringLiteral("ref_bank")), before);
+
+            // Typed and left: written with everything typed, once.
+            list.action(QStringLiteral("Add"))->trigger();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("NEW"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Bank Baru"));
+            QCOMPARE(count(QStringLiteral("ref_bank where kode = 'NEW'")), 0);
+            QTableView *view = list.grid()->view();  // the user leaves the row: a click on the first
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+            QTRY_COMPARE(count(QStringLiteral("ref_bank where kode = 'NEW'")), 1);
+            QCOMPARE(value(QStringLiteral("select nama from ref_bank where kode = 'NEW'")).toString(),
+                     QStringLiteral("Bank Baru"));
+            QVERIFY(db().exec(QStringLiteral("delete from ref_bank where kode = 'NEW'")));
+        } else if (window == QLatin1String("journal types")) {
+            const QString before = tableState(QStringLiteral("ref_jenis_jurnal"));
+            TFRefJenisJurnal types;
+            types.show();
+            QVERIFY(QTest::qWaitForWindowActive(&types));
+            const int shown = types.types()->rowCount();
+            abandon(*types.typesGrid(), [&] { types.action(QStringLiteral("Jurnal Baru..."))->trigger(); });
+            QTRY_COMPARE(types.types()->rowCount(), shown);
+            types.action(QStringLiteral("Refresh"))->trigger();
+            QCOMPARE(tableState(QStringLiteral("ref_jenis_jurnal")), before);
+
+            types.action(QStringLiteral("Jurnal Baru..."))->trigger();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("XNW"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Baru"));
+            types.action(QStringLiteral("Refresh"))->trigger();  // an action reads the rows: written first
+            QCOMPARE(value(QStringLiteral("select concat(jenis, internal) from ref_jenis_jurnal where ref = 'XNW'"))
+                         .toString(),
+                     QStringLiteral("BaruN"));
+        } else if (window == QLatin1String("customer categories")) {
+            const QString before = tableState(QStringLiteral("ref_category_customer"));
+            TFCatCustomer dialog;
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            abandon(*dialog.grid(), [&] { dialog.popupMenu()->actions().at(0)->trigger(); });
+            dialog.popupMenu()->actions().at(1)->trigger();
+            QCOMPARE(tableState(QStringLiteral("ref_category_customer")), before);
+        }
+        QCOMPARE(boxes.count(), 0);
+    }
+
+    // Esc in the new-issue form holding a booking does nothing; the empty form closes.
+    void escapeKeepsUnsavedInput()
+    {
+        ScriptedAnswerer boxes;
+        TFNewIssued form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.newClicked(false);
+        form.appendPassenger(passenger(QStringLiteral("Andi"), QStringLiteral("T-1")));
+        QTest::keyClick(form.passengerGrid()->view(), Qt::Key_Escape);
+        QTest::keyClick(form.contactNameEdit(), Qt::Key_Escape);
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.passengers()->rowCount(), 1);
+
+        form.newClicked(false);
+        QTest::keyClick(form.contactNameEdit(), Qt::Key_Escape);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(form.tag(), TagCancelled);
+    }
+
+    // A journal window closed (as a screen reader may close any window) while its modal
+    // journal-type picker is open: the close waits; nothing is freed under the picker.
+    void closingUnderItsPickerWaits()
+    {
+        ScriptedAnswerer boxes;
+        ScriptedDialogs dialogs;
+        auto *window = new TFNewJurnalUmum;  // frees itself when closed
+        QPointer<TFNewJurnalUmum> alive(window);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        dialogs.queue<TFSelectKodeName>([&](TFSelectKodeName &d) {
+            window->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            d.cancelClicked();
+        });
+        window->pickJournalType();
+        QVERIFY(dialogs.allDone());
+        QVERIFY(alive);
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!alive);
+    }
+};
+
+QTEST_MAIN(TestGridEditsLive)
+#include "test_grid_edits_live.moc"
