@@ -222,7 +222,7 @@ private slots:
                 in.flightNo.clear();
             else if (item == "bank") {
                 in.method = QStringLiteral("Bank");
-                in.bankText = QStringLiteral("Bank Uji");  // no id in front
+                in.bankAccountId = 0;  // none chosen
             } else if (item == "transit") {
                 in.transit = true;
                 in.transitCount = 0;
@@ -240,12 +240,12 @@ private slots:
     {
         NewIssuedInput in = ValidInput();
         in.method = QStringLiteral("Bank");
-        in.bankText = QStringLiteral("003 Bank Uji, Rek.: 555-1");
+        in.bankAccountId = 3;
         in.transit = true;
         in.transitCount = 2;
         QCOMPARE(FirstFailedCheck(in).number, 0);
-        in.method = QStringLiteral("Kredit");  // the bank text is not read for other methods
-        in.bankText.clear();
+        in.method = QStringLiteral("Kredit");  // the bank is not read for other methods
+        in.bankAccountId = 0;
         QCOMPARE(FirstFailedCheck(in).number, 0);
     }
 
