@@ -2,6 +2,7 @@
 
 #include "accounting/journal_lines.h"
 #include "core/akun.h"
+#include "core/counted_save.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/dialogs/u_pilih_akun.h"
 #include "core/jurnal.h"
@@ -9,7 +10,6 @@
 #include "core/sql_utils.h"
 #include "core/ui_helpers.h"
 #include "platform/data/data_set.h"
-#include "platform/data/transaction.h"
 #include "platform/widgets/action_boundary.h"
 
 #include <QAction>
@@ -17,7 +17,6 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLoggingCategory>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -25,8 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcDetail, "kv.journal")
 
 const QString HeaderSql = QStringLiteral(
     "select *, concat(jenis, '.', cast(id as char)) ref_jurnal,"
@@ -334,20 +331,13 @@ void TFDetailJurnal::save()
     headerToCache();
 
     // Header and lines together: all of it, or nothing and the changes still here.
-    bool committed = false;
-    try {
-        TransactionGuard guard(RequireKoneksi().transactions());
+    CountedSave save;
+    save.run([this] {
         m_header->applyUpdates();
         m_lines->applyUpdates();
-        QString failure;
-        committed = guard.commit(&failure);
-        if (!committed)
-            qCWarning(lcDetail) << "journal correction not committed:" << failure;
-    } catch (const std::exception &error) {
-        qCWarning(lcDetail) << "journal correction refused:" << error.what();
-    }
-    if (!committed) {
-        ShowError(QStringLiteral("Gagal mengupdate data jurnal."));
+    });
+    if (!save.finish()) {
+        save.showFailure(QStringLiteral("Gagal mengupdate data jurnal."));
         return;
     }
     m_header->commitUpdates();

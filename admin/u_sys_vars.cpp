@@ -1,6 +1,7 @@
 #include "admin/u_sys_vars.h"
 
 #include "core/akun.h"
+#include "core/counted_save.h"
 #include "core/controls/buttoned_edit.h"
 #include "core/db_lookups.h"
 #include "core/dialogs/u_pilih_akun.h"
@@ -12,7 +13,6 @@
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
 #include "core/unit_kerja.h"
-#include "platform/data/transaction.h"
 #include "platform/widgets/action_boundary.h"
 #include "session/session_state.h"
 
@@ -317,30 +317,31 @@ QList<QPair<QString, QString>> TFSysVars::optionValues() const
     return values;
 }
 
-void TFSysVars::save()
+bool TFSysVars::save()
 {
-    DbConnection &connection = RequireKoneksi();
-    TransactionGuard transaction(connection.transactions());
-    DbQuery
-        update(connection,
-               QStringLiteral(
-                   "update sys_unit set nama = :nama, kota = :kota, alamat = :alamat, email = :email, "
-                   "telepon = :telepon, telepon2 = :telepon2, fax = :fax, tagline = :tagline where kode = :kdunit"));
-    update.bind(QStringLiteral("nama"), m_nama->text());
-    update.bind(QStringLiteral("kota"), m_kota->text());
-    update.bind(QStringLiteral("alamat"), m_alamat->text());
-    update.bind(QStringLiteral("email"), m_email->text());
-    update.bind(QStringLiteral("telepon"), m_telepon1->text());
-    update.bind(QStringLiteral("telepon2"), m_telepon2->text());
-    update.bind(QStringLiteral("fax"), m_fax->text());
-    update.bind(QStringLiteral("tagline"), m_tagline->text());
-    update.bind(QStringLiteral("kdunit"), m_unitCode);
-    update.execute();
+    CountedSave save;
+    save.run([this] {
+        DbQuery update(RequireKoneksi(),
+                       QStringLiteral("update sys_unit set nama = :nama, kota = :kota, alamat = :alamat, "
+                                      "email = :email, telepon = :telepon, telepon2 = :telepon2, fax = :fax, "
+                                      "tagline = :tagline where kode = :kdunit"));
+        update.bind(QStringLiteral("nama"), m_nama->text());
+        update.bind(QStringLiteral("kota"), m_kota->text());
+        update.bind(QStringLiteral("alamat"), m_alamat->text());
+        update.bind(QStringLiteral("email"), m_email->text());
+        update.bind(QStringLiteral("telepon"), m_telepon1->text());
+        update.bind(QStringLiteral("telepon2"), m_telepon2->text());
+        update.bind(QStringLiteral("fax"), m_fax->text());
+        update.bind(QStringLiteral("tagline"), m_tagline->text());
+        update.bind(QStringLiteral("kdunit"), m_unitCode);
+        update.execute();
+    });
     for (const auto &[name, value] : optionValues())
-        SetOption(name, value, false);
-    QString failure;
-    if (!transaction.commit(&failure))
-        throw DbError(failure);
+        save.run([&name, &value] { SetOption(name, value, false); });
+    if (save.finish())
+        return true;
+    save.showFailure();
+    return false;
 }
 
 void TFSysVars::saveClicked()
@@ -381,8 +382,7 @@ bool ShowSysVars(const QString &unitCode, QWidget *parent)
             return false;
         if (ExecModal(dialog) != TagAccepted)
             return false;
-        dialog.save();
-        return true;
+        return dialog.save();
     } catch (const DbError &error) {
         ShowErrorOf(error);
         return false;

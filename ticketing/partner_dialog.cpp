@@ -1,18 +1,13 @@
 #include "ticketing/partner_dialog.h"
 
 #include "accounting/u_sys_akun.h"
+#include "core/counted_save.h"
 #include "core/messages.h"
-#include "platform/data/error_text.h"
 #include "platform/widgets/action_boundary.h"
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QPushButton>
-
-namespace {
-Q_LOGGING_CATEGORY(partnerLog, "kv.error")
-}  // namespace
 
 PartnerDialog::PartnerDialog(QWidget *parent)
     : TagDialog(parent)
@@ -21,12 +16,12 @@ PartnerDialog::PartnerDialog(QWidget *parent)
 
 bool PartnerDialog::finishSave(const std::function<void()> &write)
 {
-    try {
-        write();
-    } catch (const std::exception &error) {
-        // The dialog's own text for the user; why it failed goes to the log.
-        qCWarning(partnerLog).noquote() << windowTitle() << "failed:" << UserErrorText(error);
-        ShowError(QStringLiteral("Error. Data supplier gagal disimpan."));
+    CountedSave save;
+    save.run(write);
+    if (!save.finish()) {
+        // The dialog's own text for the user, with what the user can act on (another user
+        // deleted the row, the connection was lost); the server's own text goes to the log.
+        save.showFailure(QStringLiteral("Error. Data supplier gagal disimpan."));
         return false;
     }
     ShowInformasi(QStringLiteral("Data supplier telah disimpan."));

@@ -252,7 +252,7 @@ private slots:
         QVERIFY(!EditCustomer(11));
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().kind, BoxKind::Error);
-        QCOMPARE(answers.last().text, QStringLiteral("Error. Data supplier gagal disimpan."));
+        QCOMPARE(answers.last().text.section(u'\r', 0, 0), QStringLiteral("Error. Data supplier gagal disimpan."));
         QCOMPARE(customers(), 2);
         QCOMPARE(value(QStringLiteral("select count(*) from ref_customer where nama like 'PT Andalas%'")).toInt(), 0);
     }

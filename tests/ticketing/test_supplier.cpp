@@ -283,7 +283,7 @@ private slots:
         QVERIFY(!EditSupplier(20));
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().kind, BoxKind::Error);
-        QCOMPARE(answers.last().text, QStringLiteral("Error. Data supplier gagal disimpan."));
+        QCOMPARE(answers.last().text.section(u'\r', 0, 0), QStringLiteral("Error. Data supplier gagal disimpan."));
         QCOMPARE(suppliers(), 2);
     }
 
