@@ -2,8 +2,8 @@
 
 #include "accounting/journal_lines.h"
 #include "core/akun.h"
-#include "core/counted_save.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/counted_save.h"
 #include "core/dialogs/u_pilih_akun.h"
 #include "core/jurnal.h"
 #include "core/messages.h"

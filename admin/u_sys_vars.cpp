@@ -1,8 +1,8 @@
 #include "admin/u_sys_vars.h"
 
 #include "core/akun.h"
-#include "core/counted_save.h"
 #include "core/controls/buttoned_edit.h"
+#include "core/counted_save.h"
 #include "core/db_lookups.h"
 #include "core/dialogs/u_pilih_akun.h"
 #include "core/file_utils.h"

@@ -31,14 +31,14 @@ struct BookingRecord
     static constexpr int FlightNoSize = 20;
     static constexpr int PassNameSize = 75;
 
-    QString orderNumber;  // no_po
-    QString contactName;  // nama
+    QString orderNumber;   // no_po
+    QString contactName;   // nama
     QString contactPhone;  // kontak
-    QDate bookingDate;  // tanggal; the payment falls due the option's days later
+    QDate bookingDate;     // tanggal; the payment falls due the option's days later
     QString bookingCode;
     qint64 customerId = 0;
     qint64 supplierId = 0;  // the airline agent
-    qint64 airlineId = 0;  // its airline (sys_maskapai)
+    qint64 airlineId = 0;   // its airline (sys_maskapai)
     qint64 departureId = 0;
     qint64 arrivalId = 0;
     QList<qint64> transitIds;  // in flight order; empty without transit
@@ -47,8 +47,8 @@ struct BookingRecord
     QTime flightTime;
     QDate arrivalDate;
     QTime arrivalTime;
-    QString remarks;  // keterangan
-    QString method;  // as shown: "Cash", "Bank" or "Kredit"
+    QString remarks;           // keterangan
+    QString method;            // as shown: "Cash", "Bank" or "Kredit"
     qint64 bankAccountId = 0;  // written for the method "Bank" only
     QString userLogin;
     QString unit;

@@ -107,10 +107,8 @@ int PayTicket(qint64 ticketId, double ntc, double paid, const QString &failText,
         return 0;
     }
 
-    return SavePaymentChange([&] { InsertTicketPayment(date.date(), ticketId, amount, account, CurrentUser().userName); },
-                             failText)
-        ? 1
-        : -1;
+    const auto write = [&] { InsertTicketPayment(date.date(), ticketId, amount, account, CurrentUser().userName); };
+    return SavePaymentChange(write, failText) ? 1 : -1;
 }
 
 bool SavePaymentChange(const std::function<void()> &write, const QString &failText)

@@ -371,8 +371,9 @@ void TFTopupSaldo::writeJournal(JournalWriter &writer)
         detail.kredit = kredit;
         return detail;
     };
-    writer.writeLines(id, {line(kodeMaskapai(), agentText, amount, 0), line(kodeAdmin(), agentText, charge, 0),
-                           line(kodeSumberDana(), TopupAccountDescription(m_eSrc->text()), 0, amount + charge)});
+    writer.writeLines(id,
+                      {line(kodeMaskapai(), agentText, amount, 0), line(kodeAdmin(), agentText, charge, 0),
+                       line(kodeSumberDana(), TopupAccountDescription(m_eSrc->text()), 0, amount + charge)});
 }
 
 void TFTopupSaldo::resetTopupForm()

@@ -5,16 +5,16 @@
 #include "accounting/journal_entry_window.h"
 #include "accounting/journal_lines.h"
 #include "accounting/journal_writer.h"
-#include "core/counted_save.h"
-#include "platform/data/error_text.h"
 #include "accounting/u_new_ju.h"
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/plain_edit.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/counted_save.h"
 #include "core/dialogs/u_pilih_akun.h"
 #include "core/dialogs/u_select_kode_name.h"
 #include "core/sql_utils.h"
 #include "platform/data/db_query.h"
+#include "platform/data/error_text.h"
 #include "platform/login/user_control.h"
 #include "tests/core/db_check.h"
 #include "tests/support/scripted_answerer.h"
@@ -381,7 +381,8 @@ private slots:
         window.save();
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().kind, BoxKind::Error);
-        QCOMPARE(answers.last().text.section(u'\r', 0, 0), QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 2"));
+        QCOMPARE(answers.last().text.section(u'\r', 0, 0),
+                 QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 2"));
         QCOMPARE(count(QStringLiteral("acc_jurnal")), 0);
         QCOMPARE(count(QStringLiteral("acc_jurnal_detail")), 0);
         // The window keeps everything, the number and the current line too.
@@ -432,7 +433,8 @@ private slots:
         fill(*window.lines(), {{100, 0}, {0, 100}});
         window.save();
         QCOMPARE(answers.count(), 1);
-        QCOMPARE(answers.last().text.section(u'\r', 0, 0), QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 1"));
+        QCOMPARE(answers.last().text.section(u'\r', 0, 0),
+                 QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 1"));
         // The user is told that the connection was lost, so that he tries again.
         QVERIFY2(answers.last().text.contains(ErrorTexts::connectionLost()), qPrintable(answers.last().text));
         QCOMPARE(count(QStringLiteral("acc_jurnal")), 0);

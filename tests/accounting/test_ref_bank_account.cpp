@@ -247,7 +247,8 @@ private slots:
         QVERIFY(!window.saveClicked());
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().kind, BoxKind::Peringatan);
-        QCOMPARE(answers.last().text.section(u'\r', 0, 0), QStringLiteral("Maaf. Terjadi kesalahan dan data gagal disimpan."));
+        QCOMPARE(answers.last().text.section(u'\r', 0, 0),
+                 QStringLiteral("Maaf. Terjadi kesalahan dan data gagal disimpan."));
         QCOMPARE(window.panelMode(), TFRefBankAccount::PanelMode::Add);
         QCOMPARE(window.rekeningEdit()->text(), QStringLiteral("777"));
         QCOMPARE(window.atasNamaEdit()->text(), QStringLiteral("PT Kalvendora"));
@@ -261,7 +262,8 @@ private slots:
         window.editClicked();
         QVERIFY(exec(QStringLiteral("delete from ref_bank_account")));
         QVERIFY(!window.saveClicked());
-        QCOMPARE(answers.last().text.section(u'\r', 0, 0), QStringLiteral("Maaf. Terjadi kesalahan dan data gagal disimpan."));
+        QCOMPARE(answers.last().text.section(u'\r', 0, 0),
+                 QStringLiteral("Maaf. Terjadi kesalahan dan data gagal disimpan."));
         QCOMPARE(window.panelMode(), TFRefBankAccount::PanelMode::Edit);
     }
 

@@ -167,8 +167,8 @@ private slots:
                                       << QList<Fare>{{"Mr.", "Andi", 900000, 1000000, 1000000},
                                                      {"Mrs.", "Siti", 900000, 1000000, 1000000}}
                                       << "Lunas" << false;
-        QTest::newRow("kredit, nothing paid") << "Kredit" << QList<Fare>{{"Mstr.", "Bima", 450000.5, 500000.25, 0}}
-                                              << "Kredit" << true;
+        QTest::newRow("kredit, nothing paid")
+            << "Kredit" << QList<Fare>{{"Mstr.", "Bima", 450000.5, 500000.25, 0}} << "Kredit" << true;
         QTest::newRow("bank, paid above the fare")
             << "Bank" << QList<Fare>{{"Inf.", "Bayi", 100000, 150000, 200000}} << "Lebih" << false;
     }
@@ -194,11 +194,12 @@ private slots:
             QVERIFY2(save.finish(), qPrintable(save.failureText()));
         }
         QVERIFY(id > 0);
-        const QList<QVariantList> header = rows().rows(
-            QStringLiteral("select kode_booking, id_cust, id_supp, airline_id, departure_id, arrival_id, transit_ids, "
-                           "status, payment_type, payment_bank_id, payment_date, flight_time from trans_issued "
-                           "where id = ?"),
-            {id});
+        const QList<QVariantList> header =
+            rows().rows(QStringLiteral(
+                            "select kode_booking, id_cust, id_supp, airline_id, departure_id, arrival_id, transit_ids, "
+                            "status, payment_type, payment_bank_id, payment_date, flight_time from trans_issued "
+                            "where id = ?"),
+                        {id});
         QCOMPARE(header.size(), 1);
         const QVariantList &h = header.first();
         QCOMPARE(h.at(0).toString(), code);
@@ -214,10 +215,11 @@ private slots:
         QCOMPARE(h.at(10).toDate(), QDate(2024, 5, 13));  // three days without the option
         QCOMPARE(h.at(11).toTime(), QTime(7, 45));
 
-        const QList<QVariantList> tickets = rows().rows(
-            QStringLiteral("select pass_salutation, pass_name, sex, nta, ntc, paid from trans_issued_detail "
-                           "where issue_id = ? order by id"),
-            {id});
+        const QList<QVariantList> tickets =
+            rows().rows(QStringLiteral(
+                            "select pass_salutation, pass_name, sex, nta, ntc, paid from trans_issued_detail "
+                            "where issue_id = ? order by id"),
+                        {id});
         QCOMPARE(tickets.size(), fares.size());
         for (int i = 0; i < fares.size(); ++i) {
             QCOMPARE(tickets.at(i).at(0).toString(), fares.at(i).title);
@@ -273,7 +275,8 @@ private slots:
         WriteBooking(save, booking);
         QVERIFY(save.finish());
         const qint64 ticket =
-            rows().value(QStringLiteral("select max(id) from trans_issued_detail where pass_name = 'Lunas Nanti'"))
+            rows()
+                .value(QStringLiteral("select max(id) from trans_issued_detail where pass_name = 'Lunas Nanti'"))
                 .toLongLong();
         QVERIFY(rows().exec(QStringLiteral(
             "create trigger test_refuse_payment before insert on trans_issued_bayar for each row "
@@ -292,7 +295,8 @@ private slots:
         history.bayarClicked();
         QVERIFY(rows().exec(QStringLiteral("drop trigger test_refuse_payment")));
         QCOMPARE(boxes.last().kind, BoxKind::Peringatan);
-        QCOMPARE(boxes.last().text, QStringLiteral("Pembayaran gagal. Coba lagi...\rPembayaran melebihi sisa piutang."));
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("Pembayaran gagal. Coba lagi...\rPembayaran melebihi sisa piutang."));
         QVERIFY(!history.changed());
         QCOMPARE(count(QStringLiteral("select count(*) from trans_issued_bayar where id_tiket = ?"), {ticket}), 0);
         QVERIFY(!RequireKoneksi().transactions().isActive());
