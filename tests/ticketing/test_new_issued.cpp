@@ -727,6 +727,27 @@ private slots:
         QCOMPARE(count(QStringLiteral("select count(*) from trans_issued where kode_booking = ?"), {code}), 1);
     }
 
+    // A passenger row still being edited (typed, not posted yet) is saved as typed, not
+    // dropped.
+    void aRowStillInEditIsSavedAsTyped()
+    {
+        ScriptedAnswerer boxes;
+        TFNewIssued form;
+        form.newClicked(false);
+        const QString code = nextBookingCode();
+        fillValid(form, code);
+        form.appendPassenger(Pax(QStringLiteral("Andi"), 100, 110, 110));
+        form.passengers()->edit();
+        form.passengers()->setValue(QStringLiteral("no_tiket"), QStringLiteral("ED-CHANGED"));
+        QVERIFY(saveExpectingSuccess(form, boxes));
+        QCOMPARE(rows()
+                     .value(QStringLiteral("select d.no_tiket from trans_issued_detail d join trans_issued h "
+                                           "on h.id = d.issue_id where h.kode_booking = ?"),
+                            {code})
+                     .toString(),
+                 QStringLiteral("ED-CHANGED"));
+    }
+
     void savingAgainAfterTidakWritesASecondBooking()
     {
         ScriptedAnswerer boxes;
