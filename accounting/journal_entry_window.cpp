@@ -9,6 +9,7 @@
 #include "core/dialogs/u_input_float.h"
 #include "core/dialogs/u_pilih_akun.h"
 #include "core/dialogs/u_select_kode_name.h"
+#include "core/forms/validation_list.h"
 #include "core/forms/window_actions.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
@@ -18,6 +19,7 @@
 #include "platform/data/db_query.h"
 #include "platform/login/user_control.h"
 #include "platform/widgets/action_boundary.h"
+#include "platform/widgets/window_tool_bar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,7 +88,7 @@ JournalEntryWindow::~JournalEntryWindow() = default;
 
 void JournalEntryWindow::buildWidgets()
 {
-    m_toolBar = new QToolBar(this);
+    m_toolBar = new WindowToolBar(this);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
 
     m_tanggal = makeDateEdit(this, QStringLiteral("dtTanggal"));
@@ -461,41 +463,55 @@ bool JournalEntryWindow::updateBalance()
 
 // ---------------------------------------------------------------------------- save
 
-bool JournalEntryWindow::checkVoucher()
+void JournalEntryWindow::addVoucherCheck(ValidationList &checks)
 {
-    return !m_bukti->CheckKosong(QStringLiteral("No. Bukti/Kwitansi masih kosong."));
+    checks.addRequired(m_bukti, QStringLiteral("No. Bukti/Kwitansi masih kosong."));
 }
 
-bool JournalEntryWindow::checkTypeChosen()
+void JournalEntryWindow::addTypeChosenCheck(ValidationList &checks)
 {
-    if (IdJenisJurnal != 0)
-        return true;
-    ShowPeringatan(QStringLiteral("Maaf. Pilih jenis jurnal..."));
-    m_jurnal->FocusAndSelect();
-    return false;
+    checks.add([this] { return IdJenisJurnal != 0; }, m_jurnal, QStringLiteral("Maaf. Pilih jenis jurnal..."));
 }
 
-bool JournalEntryWindow::checkBalance()
+void JournalEntryWindow::addBalanceCheck(ValidationList &checks)
 {
-    if (updateBalance())
-        return true;
-    ShowPeringatan(m_unbalancedMessage);
-    FocusControlSafe(m_grid->view());
-    return false;
+    checks.addWithReason([this] { return updateBalance(); }, m_grid->view(), [this] { return m_unbalancedMessage; });
 }
 
-bool JournalEntryWindow::checkLines()
+void JournalEntryWindow::addLinesCheck(ValidationList &checks)
 {
-    if (!m_lines->isEmpty())
-        return true;
-    ShowPeringatan(QStringLiteral("Rekening Jurnal masih kosong."));
-    FocusControlSafe(m_grid->view());
-    return false;
+    checks.add([this] { return !m_lines->isEmpty(); }, m_grid->view(), QStringLiteral("Rekening Jurnal masih kosong."));
+}
+
+void JournalEntryWindow::addEntryChecks(ValidationList &checks)
+{
+    checks.addBookDate(
+        m_tanggal, m_bookDateCaption, [this] { return earliestBookDate(); }, earliestBookDateWhat());
+    if (m_tglBukti->isVisibleTo(this))
+        checks.addBookDate(m_tglBukti, QStringLiteral("Tgl. Kwitansi"));
+    checks
+        .addWithReason([this] { return CheckJournalLines(*m_lines).message.isEmpty(); }, m_grid->view(),
+                       [this] { return CheckJournalLines(*m_lines).message; })
+        .onFailure([this] {
+            const int row = CheckJournalLines(*m_lines).row;
+            if (row >= 0)
+                m_lines->setCurrentRow(row);
+        });
+}
+
+void JournalEntryWindow::addChecks(ValidationList &checks)
+{
+    addVoucherCheck(checks);
+    addBalanceCheck(checks);
+    addLinesCheck(checks);
+    addEntryChecks(checks);
 }
 
 bool JournalEntryWindow::validate()
 {
-    return checkVoucher() && checkBalance() && checkLines();
+    ValidationList checks;
+    addChecks(checks);
+    return checks.validate();
 }
 
 TJurnal JournalEntryWindow::journalHeader() const

@@ -17,8 +17,12 @@
 //     ordered by code; without one every type is offered, ordered by name), or
 //     setTypePickerEnabled(false) for windows with fixed kinds, or replaceJournalField()
 //     for a window whose kind comes from a choice of its own;
-//   - override validate() to put the window's own checks around the shared ones
-//     (checkVoucher, checkTypeChosen, checkBalance, checkLines), keeping their order;
+//   - override addChecks() to put the window's own checks around the shared ones
+//     (addVoucherCheck, addTypeChosenCheck, addBalanceCheck, addLinesCheck, then
+//     addEntryChecks), keeping their order; they run as one ValidationList, the first
+//     failure shown and its field focused;
+//   - override earliestBookDate() when the journal cannot be dated before something (a
+//     cancelled ticket's sale date);
 //   - override writeJournal() to write a row of its own first (a payment the journal
 //     points to: set DetTable and the header's det_id) and then call the base;
 //   - override newEntry() to reset its own fields, calling the base first;
@@ -30,10 +34,12 @@
 #include "accounting/journal_lines.h"
 #include "platform/data/sql_condition.h"
 
+#include <QDate>
 #include <QString>
 #include <QWidget>
 
 class JournalWriter;
+class ValidationList;
 class QAction;
 class QDateEdit;
 class QFormLayout;
@@ -121,13 +127,26 @@ protected:
     static constexpr int VoucherRow = 2;
     QFormLayout *headerForm() const { return m_form; }
 
-    // The checks before writing, in order; false at the first that fails (its message
-    // was shown and its control focused). The general journal's: voucher, balance, lines.
+    // The checks before writing (addChecks), in order; false at the first that fails (its
+    // message was shown and its control focused).
     virtual bool validate();
-    bool checkVoucher();
-    bool checkTypeChosen();
-    bool checkBalance();
-    bool checkLines();
+    // The general journal's checks: voucher, balance, lines, then the entry checks.
+    virtual void addChecks(ValidationList &checks);
+    void addVoucherCheck(ValidationList &checks);
+    void addTypeChosenCheck(ValidationList &checks);
+    void addBalanceCheck(ValidationList &checks);
+    void addLinesCheck(ValidationList &checks);
+    // What every journal must be beyond its balance: "Tanggal" (and "Tgl. Kwitansi" where
+    // it is shown) a date of the books (BookDateProblem), no line with a negative amount
+    // and a total that is not zero (CheckJournalLines; the faulty line becomes current).
+    void addEntryChecks(ValidationList &checks);
+    // The earliest booking date the journal may have, and what that date is; none (an
+    // invalid date) by default: only the bounds of the books hold.
+    virtual QDate earliestBookDate() const { return {}; }
+    virtual QString earliestBookDateWhat() const { return {}; }
+    // The caption of the booking date in messages: "Tanggal" unless the window labels it
+    // otherwise.
+    void setBookDateCaption(const QString &caption) { m_bookDateCaption = caption; }
 
     // The header as written (kind, dates, voucher, user, unit, source, description).
     virtual TJurnal journalHeader() const;
@@ -144,6 +163,7 @@ private:
     bool gridHasFocus() const;
 
     QString m_typeFilter;
+    QString m_bookDateCaption = QStringLiteral("Tanggal");
     QString m_unbalancedMessage = QStringLiteral("Jumlah Debet/Kredit beleum balance.");
     bool m_typePickerEnabled = true;
 

@@ -28,6 +28,30 @@ bool CheckJurnalBalance(const DataSet &lines, double &totalDebet, double &totalK
     return totals.balanced();
 }
 
+JournalLinesProblem CheckJournalLines(const DataSet &lines, const QString &debetField, const QString &kreditField,
+                                      const QString &accountField)
+{
+    JournalLinesProblem problem;
+    if (!lines.isActive() || lines.isEmpty())
+        return problem;
+    const int debet = lines.requireField(debetField);
+    const int kredit = lines.requireField(kreditField);
+    const int account = lines.fieldIndex(accountField);
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        if (FixedPointAmount(lines.valueAt(row, debet)) < 0 || FixedPointAmount(lines.valueAt(row, kredit)) < 0) {
+            problem.row = row;
+            problem.message = QStringLiteral("Jumlah Debet/Kredit tidak boleh minus: baris %1").arg(row + 1)
+                + (account >= 0 ? QStringLiteral(" (%1).").arg(lines.valueAt(row, account).toString())
+                                : QStringLiteral("."));
+            return problem;
+        }
+    }
+    const JournalTotals totals = SumJournalAmounts(lines, debetField, kreditField);
+    if (totals.debetFixed == 0 && totals.kreditFixed == 0)
+        problem.message = QStringLiteral("Jumlah jurnal masih nol.");
+    return problem;
+}
+
 JournalLineTable::JournalLineTable(QObject *parent)
     : DataSet(parent)
 {

@@ -7,6 +7,11 @@
 // 0.1 and 0.2 balance a credit of 0.3, while 100 against 99.9999 does not. An empty
 // table balances (the windows catch it with their own "no lines" message). All-zero
 // lines, lines with both sides and negative amounts are summed like any other.
+//
+// Beside the balance every journal entry refuses what no book means (JournalLinesProblem):
+// a negative amount on a line (a journal moves amounts from one side to the other; a
+// minus on both sides is the same journal turned round) and a journal whose total is
+// zero (it moves nothing). Single lines of 0 stay allowed: a proposed line may be 0.
 
 #include "core/jurnal.h"
 #include "platform/data/data_set.h"
@@ -35,6 +40,19 @@ JournalTotals SumJournalAmounts(const DataSet &lines, const QString &debetField 
 // as they were), else true exactly when the fixed-point sums are equal; the totals
 // receive both sums as doubles whatever the result.
 bool CheckJurnalBalance(const DataSet &lines, double &totalDebet, double &totalKredit);
+
+// Why the lines cannot be written as a journal, and the visible row at fault (-1 for the
+// whole): "Jumlah Debet/Kredit tidak boleh minus: baris 2 (1.1.1.01.01)." for the first
+// line with a negative amount, "Jumlah jurnal masih nol." when both sums are zero. An
+// empty text when neither; an empty table is left to the windows' own check.
+struct JournalLinesProblem
+{
+    QString message;
+    int row = -1;
+};
+JournalLinesProblem CheckJournalLines(const DataSet &lines, const QString &debetField = QStringLiteral("debet"),
+                                      const QString &kreditField = QStringLiteral("kredit"),
+                                      const QString &accountField = QStringLiteral("vkode"));
 
 // vtP: one row per journal line, in the order the lines were made (never sorted).
 //   kdjur   the journal type chosen when the line was made (0: none); never saved

@@ -12,6 +12,7 @@
 #include "platform/data/data_set.h"
 #include "platform/report/report_frame.h"
 #include "platform/widgets/action_boundary.h"
+#include "platform/widgets/window_tool_bar.h"
 #include "session/session_state.h"
 
 #include <QAction>
@@ -163,24 +164,14 @@ void StatementWindow::buildActions(const QKeySequence &ledgerKey)
 
 void StatementWindow::buildView(const QString &dp1Caption, const QString &dp2Caption)
 {
-    m_toolBar = new QToolBar(this);
+    m_toolBar = new WindowToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const char *name : {"acClose", "acLihatGL", "acPrint", "acRefresh"})
         m_toolBar->addAction(action(QString::fromLatin1(name)));
 
-    auto dateEdit = [this](const char *name) {
-        auto *edit = new QDateEdit(this);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        edit->setCalendarPopup(true);
-        // A typed date counts when it is complete (Enter or leaving the field), not at
-        // every digit: each change recomputes the whole statement.
-        edit->setKeyboardTracking(false);
-        return edit;
-    };
-    m_dp1 = dateEdit("dp1");
-    m_dp2 = dateEdit("dp2");
+    m_dp1 = NewPeriodDateEdit(QStringLiteral("dp1"), this);
+    m_dp2 = NewPeriodDateEdit(QStringLiteral("dp2"), this);
     auto *label1 = new QLabel(dp1Caption, this);
     label1->setBuddy(m_dp1);
     auto *label2 = new QLabel(dp2Caption, this);

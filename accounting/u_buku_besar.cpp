@@ -21,6 +21,7 @@
 #include "platform/report/data_set_report_source.h"
 #include "platform/report/report_frame.h"
 #include "platform/widgets/action_boundary.h"
+#include "platform/widgets/window_tool_bar.h"
 #include "session/session_state.h"
 
 #include <QAction>
@@ -52,9 +53,12 @@ constexpr int TreePickDelayMs = 200;
 // name are written here rather than by a function call per line. The unit and the period
 // are those the lines carry (their journal's, kept by the triggers): with the account
 // prefix that is one range of the lines' books index, where the header's would mean
-// reading every line of the account in every unit and year.
+// reading every line of the account in every unit and year. The lines come first, in the
+// order written (straight_join): left to the server's sampled statistics, which may count
+// thirty times too many accounts per unit, the chart came first and each account was
+// looked up in the unit's lines one by one, over all their dates.
 const QString LedgerSql = QStringLiteral(
-    "select row_number() over (order by j.tgl_buku, j.tgl_bukti, j.id, d.id) as no_urut, j.id, d.id as id_detail, "
+    "select straight_join row_number() over (order by j.tgl_buku, j.tgl_bukti, j.id, d.id) as no_urut, j.id, d.id as id_detail, "
     "j.tgl_buku, j.tgl_bukti, j.bukti, r.ref, "
     "coalesce(r.jenis, '') as jenis_ket, "
     "left(concat(substr(d.rekening, 1, 1), '.', substr(d.rekening, 2, 1), '.', substr(d.rekening, 3, 1), '.', "
@@ -101,15 +105,6 @@ bool isAsciiLetterOrDigit(const QString &text)
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
 }
 
-QDateEdit *newDateEdit(const QString &name, QWidget *parent)
-{
-    auto *edit = new QDateEdit(parent);
-    edit->setObjectName(name);
-    edit->setDisplayFormat(QString::fromLatin1(GridDateFormat));
-    edit->setCalendarPopup(true);
-    return edit;
-}
-
 void defineLedgerFields(DataSet &ds)
 {
     ds.addField(QStringLiteral("no_urut"), FieldType::Integer);
@@ -152,7 +147,9 @@ TFBukuBesar::TFBukuBesar(QWidget *parent)
 {
     setObjectName(QStringLiteral("FBukuBesar"));
     setWindowTitle(QStringLiteral("Buku Besar"));
-    resize(1150, 600);
+    // Wide enough for the amounts and the balance beside the chart of accounts (the work
+    // area bounds it on a smaller screen).
+    resize(1366, 600);
 
     m_chart = new DataSet(this);
     m_tree = new DataSet(this);
@@ -235,7 +232,7 @@ void TFBukuBesar::buildView()
     m_treeGrid->setSearchPanelEnabled(false);  // typing searches through "Cari Data"
     m_treeGrid->setSortMarkersEnabled(false);
     m_treeGrid->setSortsDataSet(false);
-    m_treeGrid->addColumn({.field = QStringLiteral("rekening"), .title = QStringLiteral("Rekening"), .width = 220});
+    m_treeGrid->addColumn({.field = QStringLiteral("rekening"), .title = QStringLiteral("Rekening"), .width = 260});
     m_treeGrid->addColumn(
         {.field = QStringLiteral("tipe"), .title = QStringLiteral("Tipe"), .width = 40, .visible = false});
     m_treeGrid->setTree(QStringLiteral("kode"), QStringLiteral("induk"), QStringLiteral("rekening"));
@@ -273,8 +270,8 @@ void TFBukuBesar::buildView()
 
     // ---- right: the period and the ledger
     auto *ledgerPanel = new QWidget(this);
-    m_dp1 = newDateEdit(QStringLiteral("dp1"), ledgerPanel);
-    m_dp2 = newDateEdit(QStringLiteral("dp2"), ledgerPanel);
+    m_dp1 = NewPeriodDateEdit(QStringLiteral("dp1"), ledgerPanel);
+    m_dp2 = NewPeriodDateEdit(QStringLiteral("dp2"), ledgerPanel);
     auto *label1 = new QLabel(QStringLiteral("&Mulai Tanggal"), ledgerPanel);
     label1->setBuddy(m_dp1);
     auto *label2 = new QLabel(QStringLiteral("&Sampai Tanggal"), ledgerPanel);
@@ -293,7 +290,7 @@ void TFBukuBesar::buildView()
                              .title = QStringLiteral("Tgl. Buku"),
                              .format = ColumnFormat::Date,
                              .width = 80});
-    m_ledgerGrid->addColumn({.field = QStringLiteral("bukti"), .title = QStringLiteral("No Bukti"), .width = 100});
+    m_ledgerGrid->addColumn({.field = QStringLiteral("bukti"), .title = QStringLiteral("No Bukti"), .width = 180});
     m_ledgerGrid->addColumn({.field = QStringLiteral("tgl_bukti"),
                              .title = QStringLiteral("Tgl Bukti"),
                              .format = ColumnFormat::Date,
@@ -306,17 +303,17 @@ void TFBukuBesar::buildView()
     m_ledgerGrid->addColumn({.field = QStringLiteral("debet"),
                              .title = QStringLiteral("Debet"),
                              .format = ColumnFormat::Money,
-                             .width = 100,
+                             .width = 120,
                              .footer = FooterKind::Sum});
     m_ledgerGrid->addColumn({.field = QStringLiteral("kredit"),
                              .title = QStringLiteral("Kredit"),
                              .format = ColumnFormat::Money,
-                             .width = 100,
+                             .width = 120,
                              .footer = FooterKind::Sum});
     m_ledgerGrid->addColumn({.field = QStringLiteral("saldo"),
                              .title = QStringLiteral("Saldo"),
                              .format = ColumnFormat::Money,
-                             .width = 105,
+                             .width = 125,
                              .footer = FooterKind::Text});
     m_ledgerGrid->setDataSet(m_gl);
 
@@ -352,7 +349,7 @@ void TFBukuBesar::buildView()
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({240, 900});
 
-    m_toolBar = new QToolBar(this);
+    m_toolBar = new WindowToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const char *name : {"acClose", "acJurnal", "acPrint", "acRefresh", "acShowCOA"})
@@ -414,13 +411,12 @@ void TFBukuBesar::applySearch()
         const int kodeField = m_chart->fieldIndex(QStringLiteral("kode"));
         const int indukField = m_chart->fieldIndex(QStringLiteral("induk"));
         const int nameField = m_chart->fieldIndex(QStringLiteral("rekening"));
-        const QString pattern = QStringLiteral("%") + text + QStringLiteral("%");
         QHash<QString, QString> parentOf;
         QList<QString> matches;
         for (int row = 0; row < m_chart->rowCount(); ++row) {
             const QString kode = m_chart->valueAt(row, kodeField).toString();
             parentOf.insert(kode, m_chart->valueAt(row, indukField).toString());
-            if (SqlLikeMatch(m_chart->valueAt(row, nameField).toString(), pattern))
+            if (LikeContains(m_chart->valueAt(row, nameField).toString(), text))
                 matches.append(kode);
         }
         QSet<QString> keep;

@@ -10,9 +10,11 @@
 #include "core/ui_helpers.h"
 #include "platform/data/data_set.h"
 #include "platform/widgets/action_boundary.h"
+#include "platform/widgets/window_tool_bar.h"
 #include "session/session_state.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,15 +32,6 @@ const QColor TotalBackground(174, 175, 173);
 QString kindOf(const DataSet &ds, int row)
 {
     return ds.valueAt(row, ds.fieldIndex(QStringLiteral("tipe"))).toString().toLower();
-}
-
-QDateEdit *newDateEdit(const QString &name, QWidget *parent)
-{
-    auto *edit = new QDateEdit(parent);
-    edit->setObjectName(name);
-    edit->setDisplayFormat(QString::fromLatin1(GridDateFormat));
-    edit->setCalendarPopup(true);
-    return edit;
 }
 
 }  // namespace
@@ -69,7 +62,9 @@ TFDaftarJurnal::TFDaftarJurnal(QWidget *parent)
 {
     setObjectName(QStringLiteral("FDaftarJurnal"));
     setWindowTitle(QStringLiteral("Daftar Jurnal"));
-    resize(1000, 560);
+    // Wide enough for the debit and credit columns (the work area bounds it on a smaller
+    // screen).
+    resize(1366, 560);
 
     m_jurnal = new DataSet(this);
     // A row is its kind, its journal and its line; the ticked and current rows are found
@@ -123,8 +118,8 @@ void TFDaftarJurnal::buildActions()
 
 void TFDaftarJurnal::buildView()
 {
-    m_dp1 = newDateEdit(QStringLiteral("dp1"), this);
-    m_dp2 = newDateEdit(QStringLiteral("dp2"), this);
+    m_dp1 = NewPeriodDateEdit(QStringLiteral("dp1"), this);
+    m_dp2 = NewPeriodDateEdit(QStringLiteral("dp2"), this);
     auto *label1 = new QLabel(QStringLiteral("&Mulai Tanggal"), this);
     label1->setBuddy(m_dp1);
     auto *label2 = new QLabel(QStringLiteral("&Sampai Tanggal"), this);
@@ -144,7 +139,7 @@ void TFDaftarJurnal::buildView()
         jurnalMenu->addActions(transaksi->actions());
     m_jurnalButton->setMenu(jurnalMenu);
 
-    m_toolBar = new QToolBar(this);
+    m_toolBar = new WindowToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const char *name : {"acClose", "acDelete", "acPrint", "acRefresh", "acGroup"})
@@ -176,7 +171,7 @@ void TFDaftarJurnal::buildView()
         int width;
     };
     for (const Column &c :
-         {Column{"tgl_buku", "Tgl. Buku", ColumnFormat::Date, 90}, Column{"bukti", "No Bukti", ColumnFormat::Text, 130},
+         {Column{"tgl_buku", "Tgl. Buku", ColumnFormat::Date, 90}, Column{"bukti", "No Bukti", ColumnFormat::Text, 180},
           Column{"tgl_bukti", "Tgl Bukti", ColumnFormat::Date, 90}, Column{"jenis", "Jenis", ColumnFormat::Text, 60},
           Column{"rekening", "Rekening", ColumnFormat::Text, 70},
           Column{"keterangan", "Keterangan", ColumnFormat::Text, 300},
@@ -225,6 +220,14 @@ void TFDaftarJurnal::buildView()
     periodRow->addSpacing(12);
     periodRow->addWidget(label2);
     periodRow->addWidget(m_dp2);
+    periodRow->addSpacing(12);
+    // The check box "Group" and the check item of the same name are one switch.
+    auto *groupBox = new QCheckBox(QStringLiteral("Group"), this);
+    groupBox->setObjectName(QStringLiteral("cbGroup"));
+    QAction *group = action(QStringLiteral("acGroup"));
+    connect(groupBox, &QCheckBox::toggled, group, &QAction::setChecked);
+    connect(group, &QAction::toggled, groupBox, &QCheckBox::setChecked);
+    periodRow->addWidget(groupBox);
     periodRow->addStretch(1);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -10,7 +10,9 @@
 #include "core/sql_utils.h"
 #include "core/ui_helpers.h"
 #include "platform/data/data_set.h"
+#include "platform/data/row_as_read.h"
 #include "platform/widgets/action_boundary.h"
+#include "platform/widgets/window_tool_bar.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -67,6 +69,8 @@ TFDetailJurnal::TFDetailJurnal(qint64 journalId, QWidget *parent)
     m_lines->setKeyFields({QStringLiteral("id")});
     m_lines->setUpdateTable(QStringLiteral("acc_jurnal_detail"));
     m_lines->setCachedUpdates(true);
+    // The lines' unit and booking date follow their header by the database's triggers.
+    m_lines->setFieldsKeptByDatabase({QStringLiteral("unit"), QStringLiteral("tgl_buku")});
 
     buildWidgets();
     m_editShortcut = m_acEdit->shortcut();
@@ -86,7 +90,7 @@ QAction *TFDetailJurnal::addDialogAction(const QString &caption, const QKeySeque
 
 void TFDetailJurnal::buildWidgets()
 {
-    auto *toolBar = new QToolBar(this);
+    auto *toolBar = new WindowToolBar(this);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     QAction *acClose = new QAction(QStringLiteral("Close"), this);
     acClose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));

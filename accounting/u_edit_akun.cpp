@@ -247,13 +247,14 @@ bool EditAkun(const QString &code, QWidget *parent)
         ShowPeringatan(QStringLiteral("Kode akun tidak valid!"));
         return false;
     }
+    const RowAsRead asRead = AkunRowAsRead(code);
     TFEditAKun dialog(parent);
     dialog.prepareEdit(akun);
     if (ExecModal(dialog) != TagAccepted)
         return false;
     dialog.fillAccount(akun);
     try {
-        SaveAkun(akun);
+        SaveAkun(akun, asRead);
     } catch (const std::exception &e) {
         ShowPeringatan(QStringLiteral("Pengeditan akun gagal. Terjadi Error!\r\r") + UserErrorText(e));
         return false;

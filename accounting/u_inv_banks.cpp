@@ -42,7 +42,7 @@ TFInvBanks::TFInvBanks(QWidget *parent)
     m_grid->addColumn({.field = QStringLiteral("no_rek"), .title = QStringLiteral("No. Rekening"), .width = 130});
     m_grid->addColumn({.field = QStringLiteral("nama"), .title = QStringLiteral("Nama"), .width = 170});
     m_grid->addColumn(
-        {.field = QStringLiteral("print_on_invoice"), .title = QStringLiteral("Cetak Di Invoice"), .width = 100});
+        {.field = QStringLiteral("print_on_invoice"), .title = QStringLiteral("Cetak Di Invoice"), .width = 115});
     m_grid->setRowLook([](const DataSet &rows, int row, DataGrid::RowLook &look) {
         if (rows.valueAt(row, rows.fieldIndex(QStringLiteral("print_on_invoice"))).toString() == QLatin1String("Y"))
             look.background = MarkedRowColor;

@@ -1,6 +1,7 @@
 #include "accounting/u_jurnal_non_rutin.h"
 
 #include "core/controls/buttoned_edit.h"
+#include "core/forms/validation_list.h"
 #include "core/main_frame.h"
 #include "platform/widgets/action_boundary.h"
 
@@ -34,10 +35,14 @@ void TFJurnalNonRutin::newEntry()
     JournalEntryWindow::newEntry();
 }
 
-bool TFJurnalNonRutin::validate()
+void TFJurnalNonRutin::addChecks(ValidationList &checks)
 {
-    return !m_target->CheckKosong(QStringLiteral("Nama pemesan masih kosong.")) && checkVoucher() && checkTypeChosen()
-        && checkBalance() && checkLines();
+    checks.addRequired(m_target, QStringLiteral("Nama pemesan masih kosong."));
+    addVoucherCheck(checks);
+    addTypeChosenCheck(checks);
+    addBalanceCheck(checks);
+    addLinesCheck(checks);
+    addEntryChecks(checks);
 }
 
 TFJurnalNonRutin *OpenJurnalNonRutin(const QString &filterJenis, const QString &caption, const QString &targetCaption)

@@ -21,7 +21,7 @@ public:
     TButtonedEdit *targetEdit() const { return m_target; }
 
 protected:
-    bool validate() override;
+    void addChecks(ValidationList &checks) override;
 
 private:
     QLabel *m_targetLabel = nullptr;

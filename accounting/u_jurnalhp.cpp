@@ -5,6 +5,7 @@
 #include "core/controls/plain_edit.h"
 #include "core/dataset_utils.h"
 #include "core/dialogs/u_select_kode_name.h"
+#include "core/forms/validation_list.h"
 #include "core/main_frame.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
@@ -175,10 +176,13 @@ void TFJurnalHP::customerTextChanged(const QString &text)
     m_customerEdit->DataID = 0;
 }
 
-bool TFJurnalHP::validate()
+void TFJurnalHP::addChecks(ValidationList &checks)
 {
-    return !m_customerEdit->CheckKosong(QStringLiteral("Nama masih kosong.")) && checkVoucher() && checkBalance()
-        && checkLines();
+    checks.addRequired(m_customerEdit, QStringLiteral("Nama masih kosong."));
+    addVoucherCheck(checks);
+    addBalanceCheck(checks);
+    addLinesCheck(checks);
+    addEntryChecks(checks);
 }
 
 TJurnal TFJurnalHP::journalHeader() const

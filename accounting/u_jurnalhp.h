@@ -77,7 +77,7 @@ public:
     QComboBox *choiceCombo() const { return m_choice; }
 
 protected:
-    bool validate() override;
+    void addChecks(ValidationList &checks) override;
     TJurnal journalHeader() const override;
 
 private:

@@ -9,6 +9,7 @@
 #include "core/ui_helpers.h"
 #include "platform/data/data_set.h"
 #include "platform/widgets/action_boundary.h"
+#include "platform/widgets/window_tool_bar.h"
 #include "session/session_state.h"
 
 #include <QAction>
@@ -22,15 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QDateEdit *newDateEdit(const QString &name, QWidget *parent)
-{
-    auto *edit = new QDateEdit(parent);
-    edit->setObjectName(name);
-    edit->setDisplayFormat(QString::fromLatin1(GridDateFormat));
-    edit->setCalendarPopup(true);
-    return edit;
-}
 
 }  // namespace
 
@@ -96,8 +88,8 @@ void TFNrcSaldo::buildActions()
 
 void TFNrcSaldo::buildView()
 {
-    m_dp1 = newDateEdit(QStringLiteral("dp1"), this);
-    m_dp2 = newDateEdit(QStringLiteral("dp2"), this);
+    m_dp1 = NewPeriodDateEdit(QStringLiteral("dp1"), this);
+    m_dp2 = NewPeriodDateEdit(QStringLiteral("dp2"), this);
     auto *label1 = new QLabel(QStringLiteral("&Periode Tanggal"), this);
     label1->setBuddy(m_dp1);
     auto *label2 = new QLabel(QStringLiteral("&Dan Tanggal"), this);
@@ -108,7 +100,7 @@ void TFNrcSaldo::buildView()
     m_showChange->setObjectName(QStringLiteral("cbKenaikan"));
     connect(m_showChange, &QCheckBox::toggled, this, &TFNrcSaldo::applyChangeColumns);
 
-    m_toolBar = new QToolBar(this);
+    m_toolBar = new WindowToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const char *name : {"acClose", "acAdd", "acEdit", "acDelete", "acRefresh", "acPrint"})

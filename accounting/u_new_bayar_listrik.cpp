@@ -4,6 +4,7 @@
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/plain_edit.h"
 #include "core/date_utils.h"
+#include "core/forms/validation_list.h"
 #include "core/main_frame.h"
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
@@ -59,10 +60,14 @@ void TFNewBayarListrik::newEntry()
     JournalEntryWindow::newEntry();
 }
 
-bool TFNewBayarListrik::validate()
+void TFNewBayarListrik::addChecks(ValidationList &checks)
 {
-    return !m_penerima->CheckKosong(QStringLiteral("Nama pemesan masih kosong.")) && checkVoucher() && checkTypeChosen()
-        && checkBalance() && checkLines();
+    checks.addRequired(m_penerima, QStringLiteral("Nama pemesan masih kosong."));
+    addVoucherCheck(checks);
+    addTypeChosenCheck(checks);
+    addBalanceCheck(checks);
+    addLinesCheck(checks);
+    addEntryChecks(checks);
 }
 
 TJurnal TFNewBayarListrik::journalHeader() const

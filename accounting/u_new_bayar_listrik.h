@@ -23,7 +23,7 @@ public:
     QComboBox *sampaiCombo() const { return m_sampai; }
 
 protected:
-    bool validate() override;
+    void addChecks(ValidationList &checks) override;
     void writeJournal(JournalWriter &writer) override;
     TJurnal journalHeader() const override;
 

@@ -11,6 +11,7 @@
 #include "platform/data/data_set.h"
 #include "platform/login/user_control.h"
 #include "platform/widgets/action_boundary.h"
+#include "platform/widgets/window_tool_bar.h"
 #include "session/session_state.h"
 
 #include <QAction>
@@ -72,7 +73,9 @@ TFPiutang::TFPiutang(QWidget *parent)
 {
     setObjectName(QStringLiteral("FPiutang"));
     setWindowTitle(QStringLiteral("Data Piutang"));
-    resize(1100, 620);
+    // Wide enough for the balance column beside the customer list (the work area bounds
+    // it on a smaller screen).
+    resize(1366, 620);
 
     m_customers = new DataSet(this);
     m_customers->setKeyFields({QStringLiteral("id")});
@@ -138,23 +141,14 @@ void TFPiutang::buildActions()
 
 void TFPiutang::buildView()
 {
-    m_toolBar = new QToolBar(this);
+    m_toolBar = new WindowToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const char *name : {"acClose", "acSupp", "acAdd", "acEdit", "acDelete", "acRefresh", "acPrint"})
         m_toolBar->addAction(action(QString::fromLatin1(name)));
 
-    auto dateEdit = [this](const char *name) {
-        auto *edit = new QDateEdit(this);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        edit->setCalendarPopup(true);
-        // A typed date counts when it is complete, not at every digit.
-        edit->setKeyboardTracking(false);
-        return edit;
-    };
-    m_dp1 = dateEdit("dp1");
-    m_dp2 = dateEdit("dp2");
+    m_dp1 = NewPeriodDateEdit(QStringLiteral("dp1"), this);
+    m_dp2 = NewPeriodDateEdit(QStringLiteral("dp2"), this);
     auto *label1 = new QLabel(QStringLiteral("Tanggal"), this);
     label1->setBuddy(m_dp1);
     auto *label2 = new QLabel(QStringLiteral("Sampai"), this);

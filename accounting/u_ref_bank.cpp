@@ -7,6 +7,7 @@
 #include "core/messages.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
+#include "platform/data/like_match.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -40,17 +41,6 @@ bool IsLetterOrDigit(const QKeyEvent &key)
 }
 
 }  // namespace
-
-QString BankSearchPattern(const QString &text)
-{
-    QString escaped;
-    for (const QChar c : text) {
-        if (c == u'!' || c == u'%' || c == u'_')
-            escaped += u'!';
-        escaped += c;
-    }
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
 
 TFRefBank::TFRefBank(QWidget *parent)
     : ListWindow(QStringLiteral("gerek"), parent)
@@ -108,7 +98,7 @@ SqlCondition TFRefBank::listQuery() const
     if (text.isEmpty())
         return {QStringLiteral("select b.* from ref_bank b order by b.nama asc"), {}};
     return {QStringLiteral("select b.* from ref_bank b where b.nama like :cari escape '!' order by b.nama asc"),
-            {{QStringLiteral("cari"), BankSearchPattern(text)}}};
+            {{QStringLiteral("cari"), LikeContainsPattern(text)}}};
 }
 
 QAction *TFRefBank::action(const QString &caption) const

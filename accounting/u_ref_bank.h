@@ -14,10 +14,6 @@
 
 class QAction;
 
-// The LIKE pattern of a search text: "%text%" with "%", "_" and "!" in the text taken
-// literally ("!" is the list statement's escape character).
-QString BankSearchPattern(const QString &text);
-
 class TFRefBank : public ListWindow
 {
     Q_OBJECT

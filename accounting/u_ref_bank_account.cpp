@@ -5,6 +5,7 @@
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/counted_save.h"
 #include "core/dialogs/u_select_kode_name.h"
+#include "platform/data/row_as_read.h"
 #include "core/main_frame.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
@@ -185,6 +186,11 @@ void TFRefBankAccount::editClicked()
     m_eAkun->setText(rows()->value(QStringLiteral("akun")).toString());
     m_eRekening->setText(rows()->value(QStringLiteral("no_rek")).toString());
     m_eAtasNama->setText(rows()->value(QStringLiteral("atas_nama")).toString());
+    // The row as the list read it, in the table's own column names.
+    m_asRead = {{QStringLiteral("bank_id"), rows()->value(QStringLiteral("bank_id"))},
+                {QStringLiteral("akun"), rows()->value(QStringLiteral("kode"))},
+                {QStringLiteral("no_rek"), rows()->value(QStringLiteral("no_rek"))},
+                {QStringLiteral("nama"), rows()->value(QStringLiteral("atas_nama"))}};
     showPanel(PanelMode::Edit);
     m_eAtasNama->setFocus();
 }
@@ -229,8 +235,12 @@ bool TFRefBankAccount::saveClicked()
     CountedSave save;
     save.run([this] { writeRow(); });
     if (!save.finish()) {
-        // The server's own text goes to the log; the user reads what he can act on.
-        ShowPeringatan(save.failureText(QStringLiteral("Maaf. Terjadi kesalahan dan data gagal disimpan.")));
+        // Another user changed or deleted the account meanwhile: said plainly. Otherwise the
+        // server's own text goes to the log; the user reads what he can act on.
+        const QString changed = save.changedMeanwhileText();
+        ShowPeringatan(changed.isEmpty()
+                           ? save.failureText(QStringLiteral("Maaf. Terjadi kesalahan dan data gagal disimpan."))
+                           : changed);
         return false;
     }
     ShowInformasi(QStringLiteral("Data sudah disimpan."));
@@ -239,31 +249,29 @@ bool TFRefBankAccount::saveClicked()
     return true;
 }
 
-// One statement, with every value bound: the number and holder are stored as typed.
+// One statement, with every value bound: the number and holder are stored as typed. An
+// edit writes only what the user changed, and nothing over another user's change.
 void TFRefBankAccount::writeRow()
 {
-    DbQuery query(RequireKoneksi());
-    if (m_mode == PanelMode::Add) {
-        query.setSql(
-            QStringLiteral("insert into ref_bank_account (master_table, master_id, bank_id, no_rek, nama, akun) "
-                           "values ('own', 0, :bank, :norek, :nama, :akun)"));
-    } else {
-        query.setSql(QStringLiteral("update ref_bank_account set bank_id = :bank, akun = :akun, no_rek = :norek, "
-                                    "nama = :nama where id = :id"));
-        query.bind(QStringLiteral("id"), m_rowId);
+    const QString number = m_eRekening->text().left(NoRekSize);
+    const QString holder = m_eAtasNama->text().left(AtasNamaSize);
+    if (m_mode == PanelMode::Edit) {
+        WriteRowAsRead(RequireKoneksi(), QStringLiteral("ref_bank_account"), {{QStringLiteral("id"), m_rowId}},
+                       m_asRead,
+                       {{QStringLiteral("bank_id"), m_bankId},
+                        {QStringLiteral("akun"), m_kodeAkun},
+                        {QStringLiteral("no_rek"), number},
+                        {QStringLiteral("nama"), holder}});
+        return;
     }
+    DbQuery query(RequireKoneksi(),
+                  QStringLiteral("insert into ref_bank_account (master_table, master_id, bank_id, no_rek, nama, akun) "
+                                 "values ('own', 0, :bank, :norek, :nama, :akun)"));
     query.bind(QStringLiteral("bank"), m_bankId);
-    query.bind(QStringLiteral("norek"), m_eRekening->text().left(NoRekSize));
-    query.bind(QStringLiteral("nama"), m_eAtasNama->text().left(AtasNamaSize));
+    query.bind(QStringLiteral("norek"), number);
+    query.bind(QStringLiteral("nama"), holder);
     query.bind(QStringLiteral("akun"), m_kodeAkun);
     query.execute();
-    // An update that found no row (another user deleted it meanwhile) saved nothing.
-    if (m_mode == PanelMode::Edit && query.rowsAffected() == 0
-        && QueryValue(QStringLiteral("select count(*) from ref_bank_account where id = %1").arg(m_rowId),
-                      QueryValueInteger)
-                .toInt()
-            == 0)
-        throw DbError(QStringLiteral("The bank account being edited is gone."));
 }
 
 void TFRefBankAccount::cancelClicked()

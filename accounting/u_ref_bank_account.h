@@ -8,6 +8,7 @@
 // while no other own bank account uses it.
 
 #include "core/forms/list_window.h"
+#include "platform/data/row_as_read.h"
 
 #include <QString>
 
@@ -70,6 +71,7 @@ private:
 
     PanelMode m_mode = PanelMode::Hidden;
     qint64 m_rowId = 0;   // the row being edited
+    RowAsRead m_asRead;   // and its columns as the list read them
     qint64 m_bankId = 0;  // the chosen bank
     QString m_kodeAkun;   // the chosen account code
 };

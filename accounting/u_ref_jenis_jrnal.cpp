@@ -8,6 +8,7 @@
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
 #include "platform/widgets/action_boundary.h"
+#include "platform/widgets/window_tool_bar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -122,7 +123,7 @@ TFRefJenisJurnal::TFRefJenisJurnal(QWidget *parent)
     for (TDBGridEh *grid : {m_typesGrid, m_linesGrid})
         connect(grid, &DataGrid::editFailed, this, [](const QString &message) { ShowError(message); });
 
-    auto *toolBar = new QToolBar(this);
+    auto *toolBar = new WindowToolBar(this);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     QAction *acClose =
         addWindowAction(QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_F4), &TFRefJenisJurnal::closeWindow);

@@ -11,8 +11,10 @@
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
 #include "platform/data/data_set.h"
+#include "platform/data/like_match.h"
 #include "platform/widgets/action_boundary.h"
 #include "platform/widgets/modal_dialog.h"
+#include "platform/widgets/window_tool_bar.h"
 #include "session/session_state.h"
 
 #include <QAction>
@@ -46,8 +48,9 @@ SysAkunFilter BuildSysAkunFilter(bool activeOnly, const QString &searchText)
     const QString active = activeOnly ? QStringLiteral(" (active = 'Y') ") : QStringLiteral(" (1=1)");
     QString search = QStringLiteral("(2=2)");
     if (!IsBlank(searchText)) {
-        search = QStringLiteral(" (upper(rekening) like :cari)");
-        filter.cari = QStringLiteral("%") + UpperStr(searchText) + QStringLiteral("%");
+        // What is typed is found as it is: "%" and "_" match themselves.
+        search = QStringLiteral(" (upper(rekening) like :cari") + QLatin1String(LikeEscape) + QStringLiteral(")");
+        filter.cari = LikeContainsPattern(UpperStr(searchText));
     }
     filter.where = active + QStringLiteral(" and ") + search;
     return filter;
@@ -143,7 +146,7 @@ void TFSysAkun::buildView()
     m_search->OnRightButtonClick = [this](TButtonedEdit *) { guarded([this] { refresh(); }); };
     connect(m_search, &QLineEdit::textChanged, this, [this] { guarded([this] { refresh(); }); });
 
-    m_toolBar = new QToolBar(this);
+    m_toolBar = new WindowToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const char *name : {"acClose", "acActive", "acNew", "acHapus", "acRefresh", "acInfoUsage"})
@@ -160,7 +163,7 @@ void TFSysAkun::buildView()
     m_grid->addColumn({.field = QStringLiteral("vkode"), .title = QStringLiteral("Kode"), .width = 90});
     m_grid->addColumn({.field = QStringLiteral("rekening"),
                        .title = QStringLiteral("Rekening"),
-                       .width = 300,
+                       .width = 320,
                        .cellText = [](const DataSet &dataSet, int row) {
                            // Three blanks per level, so that the chart reads as a tree.
                            const int level = dataSet.valueAt(row, dataSet.fieldIndex(QStringLiteral("level"))).toInt();

@@ -2,6 +2,7 @@
 
 #include "admin/u_backup_settings.h"
 #include "core/app_paths.h"
+#include "core/main_frame.h"
 #include "core/menu_registry.h"
 #include "core/messages.h"
 #include "core/options.h"
@@ -10,6 +11,7 @@
 #include "platform/data/db_dump.h"
 #include "platform/data/db_error.h"
 #include "platform/data/db_query.h"
+#include "platform/data/error_text.h"
 #include "platform/login/user_control.h"
 #include "platform/widgets/action_boundary.h"
 #include "platform/widgets/modal_dialog.h"
@@ -108,6 +110,125 @@ void clearTriggerSwitch()
     }
 }
 
+// Runs RestoreFinished and clears the trigger switch when the restore ends, however it ends.
+class RestoreEnding
+{
+public:
+    RestoreEnding() = default;
+    ~RestoreEnding()
+    {
+        clearTriggerSwitch();
+        RestoreFinished();
+    }
+    RestoreEnding(const RestoreEnding &) = delete;
+    RestoreEnding &operator=(const RestoreEnding &) = delete;
+};
+
+QString nativeName(const QString &fileName)
+{
+    return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+}
+
+void logFailure(const char *what, const std::exception &error)
+{
+    const auto *appError = dynamic_cast<const AppError *>(&error);
+    qCWarning(lcError).noquote() << what << (appError ? appError->message() : QString::fromUtf8(error.what()));
+}
+
+// The tables, views and routines of the shared connection's database, as "TABLE name",
+// "VIEW name", "PROCEDURE name" and "FUNCTION name".
+QStringList databaseObjects()
+{
+    DbQuery q(RequireKoneksi(),
+              QStringLiteral("select concat(if(table_type = 'VIEW', 'VIEW', 'TABLE'), ' ', table_name) "
+                             "from information_schema.tables where table_schema = database() union all "
+                             "select concat(routine_type, ' ', routine_name) from information_schema.routines "
+                             "where routine_schema = database()"));
+    QStringList objects;
+    for (q.open(); !q.eof(); q.next())
+        objects << q.value(0).toString();
+    return objects;
+}
+
+// Drops what a failed replay created that was not there before it: the safety backup
+// replaces only its own objects.
+void dropObjectsNotIn(const QStringList &before)
+{
+    DbConnection &connection = RequireKoneksi();
+    DbQuery(connection, QStringLiteral("SET FOREIGN_KEY_CHECKS = 0")).execute();
+    try {
+        for (const QString &object : databaseObjects()) {
+            if (before.contains(object))
+                continue;
+            const qsizetype space = object.indexOf(u' ');
+            QString name = object.mid(space + 1);
+            name.replace(u'`', QStringLiteral("``"));
+            DbQuery(connection, QStringLiteral("DROP %1 IF EXISTS `%2`").arg(object.left(space), name)).execute();
+        }
+    } catch (...) {
+        DbQuery(connection, QStringLiteral("SET FOREIGN_KEY_CHECKS = 1")).execute();
+        throw;
+    }
+    DbQuery(connection, QStringLiteral("SET FOREIGN_KEY_CHECKS = 1")).execute();
+}
+
+// After a replay that failed: the database back as the safety backup holds it.
+void undoFailedRestore(const ConnectionSettings &settings, const QString &safetyFile, const QStringList &before)
+{
+    try {
+        dropObjectsNotIn(before);
+        RestoreDatabase(settings, safetyFile);
+    } catch (const std::exception &error) {
+        logFailure("restore: the safety backup could not be replayed:", error);
+        throw AppError(QStringLiteral("Restore gagal dan database tidak dapat dikembalikan seperti semula.\r"
+                                      "Jalankan Restore Data dengan file backup pengaman %1.")
+                           .arg(nativeName(safetyFile)));
+    }
+}
+
+// Reads the file line by line: the names of the tables it creates.
+QStringList tablesCreatedIn(QFile &file)
+{
+    static const QByteArray createTable = QByteArrayLiteral("CREATE TABLE `");
+    QStringList tables;
+    file.seek(0);
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        if (!line.startsWith(createTable))
+            continue;
+        const qsizetype end = line.indexOf('`', createTable.size());
+        if (end > 0)
+            tables << QString::fromUtf8(line.mid(createTable.size(), end - createTable.size()));
+    }
+    return tables;
+}
+
+// Replays the file after a safety backup of the database; replays the safety backup when
+// the file's replay fails.
+void replayWithSafetyBackup(const ConnectionSettings &settings, const QString &fileName)
+{
+    const QString folder = BackupDir();
+    const QString safetyFile = SafetyBackupFileName(folder, QDateTime::currentDateTime());
+    try {
+        QDir().mkpath(folder);
+        BackupDatabaseTo(safetyFile);
+    } catch (const std::exception &error) {
+        logFailure("restore: the safety backup failed:", error);
+        throw AppError(QStringLiteral("Backup pengaman sebelum restore gagal dibuat, restore tidak dijalankan.\r"
+                                      "Database tidak diubah."));
+    }
+
+    const QStringList before = databaseObjects();
+    try {
+        RestoreDatabase(settings, fileName);
+    } catch (const std::exception &error) {
+        logFailure("restore: the replay failed:", error);
+        undoFailedRestore(settings, safetyFile, before);
+        throw AppError(QStringLiteral("Restore gagal: database menolak isi file backup.\r"
+                                      "Database sudah dikembalikan seperti sebelum restore."));
+    }
+}
+
 }  // namespace
 
 QByteArray DumpTriggerHead()
@@ -166,6 +287,45 @@ QString ManualBackupFileName(const QDateTime &time)
 {
     return QStringLiteral("Backup Database Tgl. ") + time.toString(QStringLiteral("yyyy-MM-dd hhmmss"))
         + QStringLiteral(".dbf");
+}
+
+QString SafetyBackupFileName(const QString &folder, const QDateTime &time)
+{
+    return folder + QStringLiteral("/Backup Sebelum Restore Tgl. ")
+        + time.toString(QStringLiteral("yyyy-MM-dd hhmmss")) + QStringLiteral(".dbf");
+}
+
+QStringList RequiredBackupTables()
+{
+    return {QStringLiteral("sys_unit"),   QStringLiteral("sys_user"),          QStringLiteral("sys_akun"),
+            QStringLiteral("acc_jurnal"), QStringLiteral("acc_jurnal_detail"), QStringLiteral("trans_issued")};
+}
+
+void CheckBackupFile(const QString &fileName)
+{
+    const QString unchanged = QStringLiteral("\rDatabase tidak diubah.");
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("File backup tidak dapat dibaca: %1").arg(file.errorString()) + unchanged);
+    if (file.read(DumpTriggerHead().size()) != DumpTriggerHead())
+        throw AppError(QStringLiteral("File ini bukan file backup Kalvendora.") + unchanged);
+
+    // The end: the dump's completion line, then the tail line, and nothing after it.
+    const QByteArray tail = DumpTriggerTail();
+    const qint64 endSize = qMin<qint64>(file.size(), 512);
+    file.seek(file.size() - endSize);
+    const QByteArray end = file.read(endSize);
+    if (file.size() < DumpTriggerHead().size() + tail.size() || !end.endsWith(tail)
+        || !EndsWithCompletedDump(end.chopped(tail.size())))
+        throw AppError(QStringLiteral("File backup ini tidak lengkap (terpotong).") + unchanged);
+
+    const QStringList tables = tablesCreatedIn(file);
+    for (const QString &required : RequiredBackupTables()) {
+        if (!tables.contains(required))
+            throw AppError(
+                QStringLiteral("File ini bukan backup database Kalvendora: tabel %1 tidak ada di dalamnya.").arg(required)
+                + unchanged);
+    }
 }
 
 QString BackupDir()
@@ -284,21 +444,24 @@ void RestoreDataFrom(QWidget *mainWindow, const QString &fileName)
 {
     if (!QFileInfo(fileName).isFile())
         return;
+    CheckBackupFile(fileName);
     // The restore replaces the data of every work unit: it is never started by a slip.
     if (ShowKonfirmasi(
-            QStringLiteral("Semua data di database akan diganti dengan isi file backup\r%1\rLanjutkan restore?")
+            QStringLiteral("Semua data di database akan diganti dengan isi file backup\r%1\r"
+                           "Jendela yang terbuka akan ditutup. Lanjutkan restore?")
                 .arg(QDir::toNativeSeparators(fileName)))
         != mrYa)
         return;
+    const ConnectionSettings settings = BackupConnectionSettings();
+    if (!PrepareForRestore())
+        throw AppError(QStringLiteral("Restore dibatalkan: ada jendela yang tidak dapat ditutup.\r"
+                                      "Database tidak diubah."));
     letPendingMessagesRun();
     const ProgressShown progress(mainWindow);
-    try {
-        RestoreDatabase(BackupConnectionSettings(), fileName);
-    } catch (...) {
-        clearTriggerSwitch();
-        throw;
+    {
+        const RestoreEnding ending;
+        replayWithSafetyBackup(settings, fileName);
     }
-    clearTriggerSwitch();
     ShowInformasi(QStringLiteral("Data telah direstore."));
 }
 

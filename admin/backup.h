@@ -12,6 +12,14 @@
 // The file is written under a temporary name and takes its final name only once the dump
 // is complete, so a failed backup never leaves a partial file (nor spoils an older one).
 //
+// A restore never leaves the books half-replaced. The file is checked whole before anything
+// is touched (CheckBackupFile). Then the database as it stands is written into a safety
+// backup in the backup folder ("Backup Sebelum Restore Tgl. ....dbf"), and when the replay
+// of the file fails midway (a statement the server refuses), the objects the replay added
+// are dropped and the safety backup is replayed, so the database is as it was, and the user
+// is told so. Both are an ordinary backup and restore of the program's own database: the
+// program's account needs no right beyond them, and no second database.
+//
 // Local options, by the unit code: <unit>_autobackup_start, <unit>_autobackup_end
 // ("True"/"False") and <unit>_autobackup_dir (the folder, without a trailing separator).
 // Automatic backups go into its sub-folders program_start and program_end.
@@ -42,6 +50,16 @@ QString AutoBackupFileName(const QString &folder, bool atStart, const QString &u
                            const QDateTime &time);
 // "Backup Database Tgl. yyyy-MM-dd hhmmss.dbf"
 QString ManualBackupFileName(const QDateTime &time);
+// folder/"Backup Sebelum Restore Tgl. yyyy-MM-dd hhmmss.dbf": the database before a restore.
+QString SafetyBackupFileName(const QString &folder, const QDateTime &time);
+
+// The tables every backup of this system creates, whatever its version.
+QStringList RequiredBackupTables();
+
+// Throws AppError with a plain message unless the file is a complete backup of this
+// system: it begins with the head line and ends with the dump's completion line and the
+// tail line, and it creates the required tables.
+void CheckBackupFile(const QString &fileName);
 
 // The backup folder of the current unit: its option when that folder exists, otherwise
 // the program's folder followed by "_autobackup".
@@ -75,8 +93,12 @@ void BackupDataTo(QWidget *mainWindow, const QString &fileName);
 
 // "Restore Data ": the open dialog, then RestoreDataFrom.
 void RestoreData(QWidget *mainWindow);
-// Replays the file after the user confirmed it; a file that does not exist does nothing.
-// The shared connection's trigger switch is cleared after every attempt.
+// Replays the file after it passed CheckBackupFile and the user confirmed it; a file that
+// does not exist does nothing. The child windows are closed first (PrepareForRestore); the
+// safety backup is made and, when the replay fails, replayed. Every failure throws AppError
+// with a message of one or two lines saying whether the database was changed; the tools'
+// and the server's text go to the log "kv.error". Afterwards, however it went, the summary
+// is read again (RestoreFinished) and the shared connection's trigger switch is cleared.
 void RestoreDataFrom(QWidget *mainWindow, const QString &fileName);
 
 // The menu items "Backup Data ", "Restore Data " and "Auto Backup...".

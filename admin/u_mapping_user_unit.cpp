@@ -20,6 +20,11 @@ namespace {
 
 const QString UnitsSql = QStringLiteral("select kode, nama from sys_unit order by kode asc");
 
+// The profile entry of the users that belong to no profile, and their condition.
+constexpr int NoProfile = -1;
+const QString WithoutProfileCondition =
+    QStringLiteral("(uc_profile is null or uc_profile not in (select p.id from sys_user p where p.uc_type_rec = 'P'))");
+
 QComboBox *listBox(QWidget *parent, const char *name)
 {
     auto *box = new QComboBox(parent);
@@ -143,9 +148,46 @@ void TFMapingUserUnit::load(int profileId, const QString &login)
     for (profiles.open(); !profiles.eof(); profiles.next())
         m_profileBox->addItem(profiles.value(QStringLiteral("nama_depan")).toString(),
                               profiles.value(QStringLiteral("id")).toInt());
+    // A user that belongs to no profile (added without a group, or whose profile was
+    // removed) can be mapped too: such users stand under an entry of their own.
+    if (!usersWithoutProfile().isEmpty())
+        m_profileBox->addItem(QStringLiteral("(Tanpa Profil)"), NoProfile);
     m_profileBox->setCurrentIndex(m_profileBox->count() > 0 ? 0 : -1);
+    if (!m_loginFilter.isEmpty()) {  // open on the profile the login belongs to
+        const int index = m_profileBox->findData(profileOfLogin(m_loginFilter));
+        if (index >= 0)
+            m_profileBox->setCurrentIndex(index);
+    }
     m_filling = false;
     showProfileUsers();
+}
+
+QStringList TFMapingUserUnit::usersWithoutProfile() const
+{
+    QString sql = QStringLiteral("select uid from sys_user where uc_type_rec = 'U' and uid <> 'Admin' and ")
+                  + WithoutProfileCondition;
+    if (!m_loginFilter.isEmpty())
+        sql += QStringLiteral(" and uid = :login");
+    DbQuery users(RequireKoneksi(), sql);
+    if (!m_loginFilter.isEmpty())
+        users.bind(QStringLiteral("login"), m_loginFilter);
+    QStringList logins;
+    for (users.open(); !users.eof(); users.next())
+        logins.append(users.value(QStringLiteral("uid")).toString());
+    return logins;
+}
+
+int TFMapingUserUnit::profileOfLogin(const QString &login) const
+{
+    DbQuery user(RequireKoneksi(),
+                 QStringLiteral("select uc_profile, ") + WithoutProfileCondition
+                     + QStringLiteral(" as orphan from sys_user where uc_type_rec = 'U' and uid = :login"));
+    user.bind(QStringLiteral("login"), login);
+    user.open();
+    if (user.eof())
+        return NoProfile;
+    return user.value(QStringLiteral("orphan")).toInt() != 0 ? NoProfile
+                                                              : user.value(QStringLiteral("uc_profile")).toInt();
 }
 
 void TFMapingUserUnit::loadUnits()
@@ -170,12 +212,15 @@ void TFMapingUserUnit::showProfileUsers()
     m_users.clear();
     m_shownUser = -1;
     if (m_profileBox->currentIndex() >= 0) {
+        const int profile = m_profileBox->currentData().toInt();
         QString sql = QStringLiteral("select id, uc_profile, uid, nama_depan, unit, kons_akses from sys_user "
-                                     "where uc_type_rec = 'U' and uid <> 'Admin' and uc_profile = :profile");
+                                     "where uc_type_rec = 'U' and uid <> 'Admin' and ")
+                      + (profile == NoProfile ? WithoutProfileCondition : QStringLiteral("uc_profile = :profile"));
         if (!m_loginFilter.isEmpty())
             sql += QStringLiteral(" and uid = :login");
         DbQuery users(RequireKoneksi(), sql + QStringLiteral(" order by uid asc"));
-        users.bind(QStringLiteral("profile"), m_profileBox->currentData().toInt());
+        if (profile != NoProfile)
+            users.bind(QStringLiteral("profile"), profile);
         if (!m_loginFilter.isEmpty())
             users.bind(QStringLiteral("login"), m_loginFilter);
         for (users.open(); !users.eof(); users.next())

@@ -65,6 +65,8 @@ private:
     void buildWidgets();
     void loadUnits();
     void showProfileUsers();
+    QStringList usersWithoutProfile() const;          // their logins, within the login filter
+    int profileOfLogin(const QString &login) const;  // its profile's id, or the entry of none
     void showUser();
     void readAccess();
     void writePendingUser();

@@ -247,6 +247,7 @@ bool TFSysVars::load(const QString &unitCode)
         ShowError(QStringLiteral("Unit kerja %1 tidak ada di database.").arg(unitCode));
         return false;
     }
+    m_unitAsRead = RowValuesOf(unit);
     const auto text = [&unit](const char *field) { return unit.value(QString::fromLatin1(field)).toString(); };
     m_nama->setText(text("nama"));
     m_kota->setText(text("kota"));
@@ -268,7 +269,17 @@ bool TFSysVars::load(const QString &unitCode)
     selectItem(m_agenTipe, GetOption(QStringLiteral("RefundAgenTipe"), false));
     for (int i = 0; i < m_accounts.size(); ++i)
         showAccount(m_accounts.at(i), GetOption(SysVarAccounts().at(i).option, false));
+    m_optionsAsRead.clear();
+    for (const auto &option : optionValues())
+        m_optionsAsRead.append({option.first, GetOption(option.first, false)});
     return true;
+}
+
+void TFSysVars::checkOptionsAsRead() const
+{
+    for (const auto &[name, value] : m_optionsAsRead)
+        if (GetOption(name, false) != value)
+            throw RowChangedMeanwhile(false, QStringLiteral("options"));
 }
 
 void TFSysVars::showAccount(TButtonedEdit *edit, const QString &code)
@@ -320,22 +331,26 @@ QList<QPair<QString, QString>> TFSysVars::optionValues() const
 bool TFSysVars::save()
 {
     CountedSave save;
-    save.run([this] {
-        DbQuery update(RequireKoneksi(),
-                       QStringLiteral("update sys_unit set nama = :nama, kota = :kota, alamat = :alamat, "
-                                      "email = :email, telepon = :telepon, telepon2 = :telepon2, fax = :fax, "
-                                      "tagline = :tagline where kode = :kdunit"));
-        update.bind(QStringLiteral("nama"), m_nama->text());
-        update.bind(QStringLiteral("kota"), m_kota->text());
-        update.bind(QStringLiteral("alamat"), m_alamat->text());
-        update.bind(QStringLiteral("email"), m_email->text());
-        update.bind(QStringLiteral("telepon"), m_telepon1->text());
-        update.bind(QStringLiteral("telepon2"), m_telepon2->text());
-        update.bind(QStringLiteral("fax"), m_fax->text());
-        update.bind(QStringLiteral("tagline"), m_tagline->text());
-        update.bind(QStringLiteral("kdunit"), m_unitCode);
-        update.execute();
+    // The unit's row is locked first, so two saves of the system variables follow each
+    // other; neither writes over what another user changed since the dialog read it.
+    save.requireUnchanged([this] {
+        CheckRowAsRead(RequireKoneksi(), QStringLiteral("sys_unit"), {{QStringLiteral("kode"), m_unitCode}},
+                       m_unitAsRead);
+        checkOptionsAsRead();
     });
+    save.run([this] {
+        WriteRowAsRead(RequireKoneksi(), QStringLiteral("sys_unit"), {{QStringLiteral("kode"), m_unitCode}},
+                       m_unitAsRead,
+                       {{QStringLiteral("nama"), m_nama->text()},
+                        {QStringLiteral("kota"), m_kota->text()},
+                        {QStringLiteral("alamat"), m_alamat->text()},
+                        {QStringLiteral("email"), m_email->text()},
+                        {QStringLiteral("telepon"), m_telepon1->text()},
+                        {QStringLiteral("telepon2"), m_telepon2->text()},
+                        {QStringLiteral("fax"), m_fax->text()},
+                        {QStringLiteral("tagline"), m_tagline->text()}});
+    });
+    // The ten options in their order; none of them changed since it was read.
     for (const auto &[name, value] : optionValues())
         save.run([&name, &value] { SetOption(name, value, false); });
     if (save.finish())

@@ -8,12 +8,15 @@
 // city and accepts; "Batal" (F4, also Escape) asks "Batalkan perubahan dan tutup?" and
 // cancels unless the answer is "Tidak".
 //
-// ShowSysVars writes only after "Save": the unit's row and the ten options, in one
-// counted save that starts then; any failure rolls all of it back and is shown with the
-// count of failed statements. An empty tagline shows
+// ShowSysVars writes only after "Save": what the user changed of the unit's row, and the
+// ten options, in one counted save that starts then; any failure rolls all of it back and
+// is shown with the count of failed statements. When another user changed the unit's row
+// or an option since the dialog read them (or deleted the unit), nothing is written and
+// the user is told to read them again. An empty tagline shows
 // its hint as a placeholder and is saved empty. A cancelled account picker keeps the
 // account the field had.
 
+#include "platform/data/row_as_read.h"
 #include "platform/widgets/modal_dialog.h"
 
 #include <QList>
@@ -90,7 +93,12 @@ private:
     QWidget *buildTicketPage();
     void showAccount(TButtonedEdit *edit, const QString &code);
 
+    // Another user's change since the dialog read it refuses the save (RowChangedMeanwhile).
+    void checkOptionsAsRead() const;
+
     QString m_unitCode;
+    RowAsRead m_unitAsRead;                          // the sys_unit row as read
+    QList<QPair<QString, QString>> m_optionsAsRead;  // each option's stored text as read
     QTabWidget *m_pages = nullptr;
     QLineEdit *m_nama = nullptr;
     QLineEdit *m_kota = nullptr;

@@ -62,6 +62,9 @@ TFUnitKerja::TFUnitKerja(QWidget *parent)
          {std::pair{"Edit", QKeySequence(Qt::Key_F2)}, std::pair{"Delete", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
           std::pair{"Topup Saldo", QKeySequence(Qt::Key_F7)}, std::pair{"Print", QKeySequence(Qt::CTRL | Qt::Key_P)}})
         addListAction(QString::fromLatin1(text), key, {})->setEnabled(false);
+    // The pop-up's "Find" opens the grid's search panel, as Ctrl+F does in the grid.
+    addListAction(
+        QStringLiteral("Find"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { grid()->openSearchPanel(); }, PopupMenu);
     addSeparator();
     addCloseAction();
 

@@ -108,7 +108,10 @@ void BuildMainMenu(QWidget *window, QMenuBar *bar)
             open[entry.depth] = menu;
         } else {
             action = new QAction(entry.caption, window);
-            open[entry.depth - 1]->addAction(action);
+            // A hidden item keeps its action (rights are given for its name) but stands in
+            // no menu, so that no menu, key or screen reader offers it.
+            if (entry.state != MenuItemState::Hidden)
+                open[entry.depth - 1]->addAction(action);
         }
         action->setObjectName(entry.name);
         action->setEnabled(entry.state != MenuItemState::Pending || HasMenuHandler(entry.name));

@@ -8,7 +8,7 @@
 // - Inert: present and doing nothing ("Shutdown Komputer", "Tiket PELNI", ...);
 // - Pending: opens a window of a subsystem, which registers it (core/menu_registry.h);
 //   while nothing is registered for it, it is shown disabled and connected to nothing;
-// - Hidden: present in the tree, never shown ("Jurnal...").
+// - Hidden: an action of the window that no menu holds, never shown ("Jurnal...").
 
 #include <QList>
 #include <QString>

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int kLeft = 3;
 constexpr QSize kPanelSize(290, 160);
 
 QLineEdit *figureEdit(const char *name, QWidget *parent)
@@ -179,11 +178,19 @@ void SummaryPanel::refreshSaldo()
     DbConnection &connection = RequireKoneksi();
     const QString unit = CurrentUnit().kode;
     const QDate today = QDate::currentDate();
+    // The stamp is read before the figures: a change that comes in between shows in the
+    // figures now and in the stamp at the next refresh, which then reads them again.
+    ReadFor readFor{&connection, unit, today, ReadSaldoRingkasanStamp(connection, unit)};
+    if (m_shown == readFor && m_deposit->isActive())
+        return;
+    m_shown.reset();
+    ++m_figureReads;
     const SaldoRingkasan figures = ReadSaldoRingkasan(connection, unit, CalendarYearStart(today), today);
     m_kas->setText(FormatMoney(figures.kas));
     m_bank->setText(FormatMoney(figures.bank));
     m_labaRugi->setText(FormatMoney(figures.labaRugi));
     refreshDeposit(connection, unit);
+    m_shown = std::move(readFor);
 }
 
 // Always for the current unit: after a log off and a login to another unit the list
@@ -218,13 +225,13 @@ void SummaryPanel::stopRefresh()
     m_timer.stop();
 }
 
-void SummaryPanel::callBack(int bottomGap)
+void SummaryPanel::callBack(const QPoint &topLeft)
 {
     refreshGuarded(RefreshGuard::Errors::Always);
-    move(kLeft, parentWidget()->height() - height() - bottomGap);
+    move(topLeft);
     m_pages->setCurrentIndex(0);
     show();
-    raise();
+    lower();
 }
 
 // Anchored to the bottom edge: the main window's change of height moves the panel along.

@@ -1,17 +1,23 @@
 #pragma once
-// The balance summary "Ringkasan": a small captioned panel floating over the lower left
-// corner of the main window, with the unit's "Kas", "Bank" and "L (R)" over the
+// The balance summary "Ringkasan": a small captioned panel in the lower left corner of
+// the main window's work area, over the slideshow and behind the child windows, with the unit's "Kas", "Bank" and "L (R)" over the
 // calendar year so far on the page "Saldo Umum" and its deposits at the airline agents
 // on the page "Deposit". It is hidden at start; "Quick Menu" calls it back, its
 // minimise button hides it. While it is shown its figures are read again every 6.5
 // seconds; a refresh never runs twice at once, and a failure that repeats at every tick
-// is shown once (RefreshGuard). It keeps its distance from the bottom of the main window
+// is shown once (RefreshGuard). A refresh first reads what the figures rest on (the change
+// mark of the unit's lines, the chart, the days: ReadSaldoRingkasanStamp); when that is as
+// at the last read, the figures shown are still right and the books are not read again. It keeps its distance from the bottom of the main window
 // when the window is resized.
 
 #include "core/refresh_guard.h"
 
+#include <QDate>
 #include <QFrame>
 #include <QTimer>
+#include <QVariantList>
+
+#include <optional>
 
 class DataGrid;
 class DataSet;
@@ -27,7 +33,8 @@ class SummaryPanel : public QFrame
 public:
     static constexpr int RefreshMilliseconds = 6500;
 
-    // parent: the main window, over which the panel floats.
+    // parent: the viewport of the work area: the panel lies on its background, and the
+    // child windows, its siblings, stay in front of it.
     explicit SummaryPanel(QWidget *parent);
 
     // Reads the three figures and the deposits of the current unit. Server errors throw
@@ -42,9 +49,9 @@ public:
     // At log off: the timer off.
     void stopRefresh();
 
-    // "Quick Menu": the figures, then the panel at left 3 with its bottom bottomGap above
-    // the bottom of the main window, on its page "Saldo Umum", shown.
-    void callBack(int bottomGap);
+    // "Quick Menu": the figures, then the panel with its top left corner at the point of
+    // its parent, on its page "Saldo Umum", shown behind the child windows.
+    void callBack(const QPoint &topLeft);
 
     QLineEdit *kasEdit() const { return m_kas; }
     QLineEdit *bankEdit() const { return m_bank; }
@@ -55,6 +62,9 @@ public:
     QTimer &refreshTimer() { return m_timer; }
     QToolButton *minimizeButton() const { return m_minimize; }
     QMenu *refreshMenu() const { return m_menu; }
+    // How many refreshes read the figures from the books (those that found them unchanged
+    // do not count).
+    int figureReads() const { return m_figureReads; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -77,4 +87,17 @@ private:
     QMenu *m_menu = nullptr;
     QTimer m_timer;
     RefreshGuard m_guard;
+
+    // What the figures shown were read for: the connection, the unit, the day and the
+    // stamp. Empty until a read succeeds, and emptied when one starts.
+    struct ReadFor
+    {
+        DbConnection *connection = nullptr;
+        QString unit;
+        QDate day;
+        QVariantList stamp;
+        bool operator==(const ReadFor &) const = default;
+    };
+    std::optional<ReadFor> m_shown;
+    int m_figureReads = 0;
 };

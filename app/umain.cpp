@@ -15,6 +15,7 @@
 #include "platform/login/user_control.h"
 #include "platform/widgets/action_boundary.h"
 #include "platform/widgets/balloon_hint.h"
+#include "platform/widgets/elided_label.h"
 #include "platform/widgets/slideshow_area.h"
 #include "platform/widgets/window_bar.h"
 #include "platform/widgets/window_name.h"
@@ -28,6 +29,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -37,6 +39,20 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// A window that cannot grow to the work area (a fixed size, no maximise button) is never
+// shown maximised: it would be drawn without its title bar at its own size.
+bool CanFillWorkArea(const QMdiSubWindow *sub, const QSize &area)
+{
+    const QSize most = sub->widget() ? sub->widget()->maximumSize() : sub->maximumSize();
+    const Qt::WindowFlags flags = sub->windowFlags();
+    const bool hasMaximizeButton = (flags & Qt::WindowMaximizeButtonHint) || !(flags & ~Qt::WindowType_Mask);
+    return hasMaximizeButton && most.width() >= area.width() && most.height() >= area.height();
+}
+
+}  // namespace
+
 TFMain::TFMain(QWidget *parent)
     : QMainWindow(parent)
     , m_koneksi(std::make_unique<DbConnection>())
@@ -45,6 +61,11 @@ TFMain::TFMain(QWidget *parent)
     m_slideshow = new SlideshowArea(this);
     m_workArea = m_slideshow;
     m_workArea->setObjectName(QStringLiteral("workArea"));
+    // Whether a window opens maximised is decided when it is registered; activating a
+    // window through the window bar keeps every window's state as it is.
+    m_workArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    // A window that closes gives the focus back to the one active before it.
+    m_workArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     RegisterSubsystemMenus();
     buildMenus();
     buildBars();
@@ -140,8 +161,14 @@ void TFMain::buildFrontPage()
     m_headerBand->setAutoFillBackground(true);
     m_slideshow->setPictures(ListFiles(ImagesDir() + QStringLiteral("/frontpage"), QStringLiteral("bg-*.*")));
 
-    m_summary = new SummaryPanel(this);
-    connect(m_quickMenu, &QToolButton::clicked, m_summary, [this] { m_summary->callBack(statusBar()->height() + 48); });
+    // The panel lies on the work area's background, behind the child windows; its place
+    // is given in the main window: left 3, its bottom 48 above the status bar.
+    QWidget *background = m_workArea->viewport();
+    m_summary = new SummaryPanel(background);
+    connect(m_quickMenu, &QToolButton::clicked, m_summary, [this, background] {
+        const int top = height() - m_summary->height() - statusBar()->height() - 48;
+        m_summary->callBack(background->mapFrom(this, QPoint(3, top)));
+    });
 }
 
 void TFMain::reopenReportHeader(const QString &unitCode)
@@ -168,6 +195,9 @@ void TFMain::settingKoneksi()
 
 void TFMain::registerChild(QWidget *child)
 {
+    // Taken before the new window joins: it decides how the new one opens.
+    QMdiSubWindow *current = m_workArea->currentSubWindow();
+    const bool overMaximized = current && current->isMaximized() && current->isVisible();
     auto *sub = qobject_cast<QMdiSubWindow *>(child->parentWidget());
     if (!sub)
         sub = m_workArea->addSubWindow(child);
@@ -179,13 +209,34 @@ void TFMain::registerChild(QWidget *child)
             name.remove(0, 1);
     }
     SetUniqueWindowName(child, name);
-    // The child window keeps the size its form was given (or would like to have).
-    const QSize wanted = child->testAttribute(Qt::WA_Resized) ? child->size() : child->sizeHint();
-    sub->show();
-    if (wanted.isValid())
-        sub->resize(wanted + (sub->size() - child->size()));
-    m_slideshow->step();  // with the child open, the next picture comes plain
     m_windowBar->addChild(sub, child->windowTitle());
+    // The bar takes its height with its first button: the work area is measured after.
+    centralWidget()->layout()->activate();
+    placeChild(sub);
+    if (overMaximized && CanFillWorkArea(sub, m_workArea->viewport()->size()))
+        sub->showMaximized();
+    else
+        sub->show();
+    m_slideshow->step();  // with the child open, the next picture comes plain
+}
+
+// The size the form was given (or would like to have), with its frame, fitted into the
+// work area; its place the one the area chose, moved so that the whole window, title bar
+// included, lies inside. Set before the window is shown, so that it is also the size a
+// window opened maximised goes back to.
+void TFMain::placeChild(QMdiSubWindow *sub)
+{
+    QWidget *child = sub->widget();
+    const QSize area = m_workArea->viewport()->size();
+    const QMargins frame = sub->contentsMargins();
+    const QSize wanted = child->testAttribute(Qt::WA_Resized) ? child->size() : child->sizeHint();
+    QSize size = wanted.isValid() ? wanted.grownBy(frame) : sub->size();
+    size = size.boundedTo(area).expandedTo(sub->minimumSizeHint().boundedTo(area));
+    sub->resize(size);
+    QPoint at = sub->testAttribute(Qt::WA_Moved) ? sub->pos() : QPoint(0, 0);
+    at.setX(qBound(0, at.x(), qMax(0, area.width() - size.width())));
+    at.setY(qBound(0, at.y(), qMax(0, area.height() - size.height())));
+    sub->move(at);
 }
 
 void TFMain::showBalloon(int x, int y, int milliseconds, const QString &header, const QString &text)
@@ -224,7 +275,9 @@ void TFMain::buildStatusBar()
     m_userLabel->setObjectName(QStringLiteral("userLabel"));
     m_unitLabel = new QLabel(this);
     m_unitLabel->setObjectName(QStringLiteral("unitLabel"));
-    m_addressLabel = new QLabel(this);
+    // The address line is often longer than a laptop's screen leaves room for: it is cut
+    // with "…", and shown whole as the panel's hint.
+    m_addressLabel = new ElidedLabel(this);
     m_addressLabel->setObjectName(QStringLiteral("addressLabel"));
     statusBar()->addWidget(m_userLabel);
     statusBar()->addWidget(m_unitLabel);
@@ -275,7 +328,7 @@ void TFMain::showSessionStatus(const QString &user, const QString &unit, const Q
 {
     m_userLabel->setText(user);
     m_unitLabel->setText(unit);
-    m_addressLabel->setText(address);
+    m_addressLabel->setFullText(address);
 }
 
 void TFMain::setLoginSession(LoginSession *session)
@@ -293,6 +346,23 @@ void TFMain::logOff()
 bool TFMain::logOffNow()
 {
     return m_session && m_session->logOff(false);
+}
+
+bool TFMain::prepareForRestore()
+{
+    if (!closeAllChildren())
+        return false;
+    m_summaryPausedForRestore = m_summary->refreshTimer().isActive();
+    m_summary->stopRefresh();
+    return true;
+}
+
+void TFMain::restoreFinished()
+{
+    m_summary->refreshGuarded(RefreshGuard::Errors::Always);
+    if (m_summaryPausedForRestore)
+        m_summary->refreshTimer().start();
+    m_summaryPausedForRestore = false;
 }
 
 void TFMain::lockScreen()

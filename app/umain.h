@@ -20,12 +20,14 @@ class BalloonHint;
 class BalloonHints;
 class DatabaseConnector;
 class DbConnection;
+class ElidedLabel;
 class LoginProvider;
 class LoginSession;
 class ProfileSource;
 class HeaderBand;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QToolButton;
 class SlideshowArea;
 class SummaryPanel;
@@ -54,6 +56,8 @@ public:
     void showBalloon(int x, int y, int milliseconds, const QString &header, const QString &text) override;
     ReportFrame &reportFrame() override { return m_reportFrame; }
     bool logOffNow() override;
+    bool prepareForRestore() override;
+    void restoreFinished() override;
 
     // "frxheader" for the unit, read again from the database, and the header band.
     void reopenReportHeader(const QString &unitCode);
@@ -110,6 +114,7 @@ private:
     void wireMenus();
     void buildReportFrame();
     void buildFrontPage();
+    void placeChild(QMdiSubWindow *sub);
     void runShutdownSteps();
 
     std::unique_ptr<DbConnection> m_koneksi;
@@ -125,9 +130,10 @@ private:
     std::shared_ptr<ReportTable> m_reportHeader;
     QLabel *m_userLabel = nullptr;
     QLabel *m_unitLabel = nullptr;
-    QLabel *m_addressLabel = nullptr;
+    ElidedLabel *m_addressLabel = nullptr;
     LoginProvider *m_login = nullptr;
     LoginSession *m_session = nullptr;
     ShutdownSteps m_shutdownSteps;
     bool m_terminating = false;
+    bool m_summaryPausedForRestore = false;  // its timer was running when a restore began
 };

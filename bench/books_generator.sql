@@ -1,6 +1,11 @@
 -- A deterministic book for measuring and checking the statements: CALL
--- bench_generate_books(lines) fills an empty database (db/ loaded) with about that many
--- journal lines over 2025 for two units, 001 and 002 (three journals in five for 001).
+-- bench_generate_books(lines, dated) fills an empty database (db/ loaded) with about that
+-- many journal lines over 2025 for two units, 001 and 002 (three journals in five for 001).
+--
+-- * dated 0: each journal on a day drawn from its number, so ids and dates are unrelated.
+--   dated 1: the same journals appended in date order, as a real book grows (ids and
+--   dates rise together); the server's sampled statistics of the lines' indexes come
+--   out quite different on such a book, so the statements are measured on both.
 --
 -- * Chart: the reference chart, plus a payments group (class PY, whose level-3 to 5
 --   accounts are saved without a class and take it from their group), so every class of
@@ -19,7 +24,7 @@ DROP PROCEDURE IF EXISTS bench_generate_books;
 
 DELIMITER $$
 
-CREATE PROCEDURE bench_generate_books(IN p_lines INT)
+CREATE PROCEDURE bench_generate_books(IN p_lines INT, IN p_dated BOOLEAN)
 BEGIN
     DECLARE v_journals INT DEFAULT GREATEST(CEIL(p_lines / 4), 1);
     DECLARE v_first INT DEFAULT 1;
@@ -65,7 +70,10 @@ BEGIN
             'INSERT INTO acc_jurnal (id, tgl_buku, tgl_bukti, bukti, jenis, `user`, unit, keterangan) ',
             'SELECT s.seq, s.tgl, s.tgl, CONCAT(''BB-'', s.seq), ''JU'', ''bench'', ',
             '       IF(s.seq % 5 < 3, ''001'', ''002''), CONCAT(''Jurnal umum '', s.seq) ',
-            'FROM (SELECT seq, DATE''2025-01-01'' + INTERVAL (CRC32(CONCAT(''t'', seq)) % 365) DAY AS tgl ',
+            'FROM (SELECT seq, DATE''2025-01-01'' + INTERVAL ',
+            IF(p_dated, CONCAT('(seq - 1) * 365 DIV ', v_journals),
+                        '(CRC32(CONCAT(''t'', seq)) % 365)'),
+            ' DAY AS tgl ',
             '      FROM seq_', v_first, '_to_', LEAST(v_first + v_chunk - 1, v_journals), ') s');
         PREPARE bench_stmt FROM @bench_sql;
         EXECUTE bench_stmt;

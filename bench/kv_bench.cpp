@@ -4,10 +4,13 @@
 //
 //   kv_bench [--reps N] [--no-check] LINES...
 //
-// Each LINES names the database kv_bench_<LINES> that scripts/bench prepared on the server
-// of KV_TEST_DB_HOST, _PORT, _USER, _PASSWORD. Prints a table of medians in milliseconds,
-// each with its ratio to the floor of the same book, and the growth between the first and
-// the last book.
+// Each LINES names two databases that scripts/bench prepared on the server of
+// KV_TEST_DB_HOST, _PORT, _USER, _PASSWORD: kv_bench_<LINES> (journals on days drawn at
+// random) and kv_bench_<LINES>_dated (the same journals appended in date order, as a real
+// book grows, whose sampled index statistics differ). Prints, per kind of book, a table of
+// medians in milliseconds, each with its ratio to the floor of the same book, and the
+// growth between the first and the last size; then the writes of 10,000 journals against
+// the same book without the lines' copied unit and date.
 //
 // On a shared machine the wall time of a statement mostly says how busy the machine was.
 // When KV_BENCH_SERVER_PID names the server's process (a private server that only this
@@ -133,7 +136,14 @@ struct Operation
     QList<Statement> statements;  // as the window sends them
     QList<Statement> reference;   // the plain computation; empty: the same with the ref_ routines
     QString readTable;            // a work table the statements fill
+    QList<Statement> checked;     // the statements whose rows are checked; empty: statements
+    bool check = true;            // false: no figures to check (a change stamp)
 };
+
+const QList<Statement> &checkedOf(const Operation &op)
+{
+    return op.checked.isEmpty() ? op.statements : op.checked;
+}
 
 // A statement with the routines of the books replaced by the plain computation of
 // tests/db/books_reference.sql (ref_get_saldo, ref_gen_neraca, ...).
@@ -150,7 +160,7 @@ QList<Statement> referenceOf(const Operation &op)
     if (!op.reference.isEmpty())
         return op.reference;
     QList<Statement> reference;
-    for (const Statement &statement : op.statements)
+    for (const Statement &statement : checkedOf(op))
         reference << withReferenceRoutines(statement);
     return reference;
 }
@@ -213,12 +223,22 @@ QList<Operation> operations()
          {{DaftarJurnalCall(QStringLiteral("001"), QDate(2025, 3, 1), QDate(2025, 3, 31)), {}}},
          {},
          {}},
-        // The summary beside the work area (core/saldo_ringkasan): its figures of the year,
-        // then the deposits.
-        {QStringLiteral("front-page summary (both statements)"),
-         {{SaldoRingkasanSql(), summaryValues}, {SaldoDepositSql(), depositValues}},
+        // The summary beside the work area (app/summary_panel, core/saldo_ringkasan): every
+        // refresh reads the stamp of what the figures rest on; only when it changed, the
+        // figures of the year and the deposits.
+        {QStringLiteral("summary refresh, book unchanged (the stamp)"),
+         {{SaldoRingkasanStampSql(), depositValues}},
          {},
-         {}},
+         {},
+         {},
+         false},
+        {QStringLiteral("summary refresh, book changed (stamp, both statements)"),
+         {{SaldoRingkasanStampSql(), depositValues},
+          {SaldoRingkasanSql(), summaryValues},
+          {SaldoDepositSql(), depositValues}},
+         {},
+         {},
+         {{SaldoRingkasanSql(), summaryValues}, {SaldoDepositSql(), depositValues}}},
         {QStringLiteral("one-account balance, a quarter"),
          {{QStringLiteral("select get_saldo('1140102', ") + unit + QStringLiteral(", ") + q2 + QStringLiteral(")"), {}}},
          {},
@@ -260,6 +280,110 @@ Timing measure(QSqlDatabase &db, const Operation &op, int reps)
     return timing;
 }
 
+// The writes, against the same book as it was before the lines carried their journal's
+// unit and date: bench_plain_jurnal and bench_plain_detail hold the same rows, without the
+// two columns, the books index and the triggers that copy them. Made once per book.
+bool preparePlainCopies(QSqlDatabase &db)
+{
+    if (!run(db, QStringLiteral("create table if not exists bench_plain_jurnal like acc_jurnal")) ||
+        !run(db, QStringLiteral(
+                     "create table if not exists bench_plain_detail ("
+                     " id bigint not null auto_increment, kode_jurnal bigint not null, rekening char(7) not null,"
+                     " detail bigint not null default 0, uraian varchar(200) not null default '',"
+                     " debet double not null default 0, kredit double not null default 0, primary key (id),"
+                     " key ix_plain_jurnal (kode_jurnal, rekening, debet, kredit), key ix_plain_rekening (rekening),"
+                     " key ix_plain_detail (detail),"
+                     " constraint fk_plain_jurnal foreign key (kode_jurnal) references bench_plain_jurnal (id)"
+                     "  on delete cascade on update cascade,"
+                     " constraint fk_plain_akun foreign key (rekening) references sys_akun (kode)"
+                     ") engine=InnoDB default charset=utf8mb4 collate=utf8mb4_unicode_ci")))
+        return false;
+    QList<QStringList> count;
+    if (!run(db, QStringLiteral("select count(*) from bench_plain_jurnal"), &count))
+        return false;
+    if (count.value(0).value(0).toLongLong() > 0)
+        return true;
+    out << "  copying the book into bench_plain_jurnal and bench_plain_detail" << Qt::endl;
+    return run(db, QStringLiteral("insert into bench_plain_jurnal select * from acc_jurnal")) &&
+           run(db, QStringLiteral("insert into bench_plain_detail (id, kode_jurnal, rekening, detail, uraian, debet, "
+                                  "kredit) select id, kode_jurnal, rekening, detail, uraian, debet, kredit "
+                                  "from acc_jurnal_detail")) &&
+           run(db, QStringLiteral("analyze table bench_plain_jurnal, bench_plain_detail"));
+}
+
+struct WriteTimings
+{
+    Timing insertBook, insertPlain, moveBook, movePlain;
+};
+
+// Inside a transaction that is rolled back: 10,000 journals of 4 lines written (headers,
+// then lines, one statement each), then all moved to the next day; into the book and into
+// its plain copy, alternately.
+WriteTimings measureWrites(QSqlDatabase &db, int reps)
+{
+    const QString base = QStringLiteral("1000000000");
+    auto insertHeaders = [&](const QString &table) {
+        return QStringLiteral("insert into %1 (id, tgl_buku, tgl_bukti, bukti, jenis, `user`, unit, keterangan) "
+                              "select %2 + seq, date'2025-03-01' + interval seq %% 28 day, "
+                              "date'2025-03-01' + interval seq %% 28 day, concat('BW-', seq), 'JU', 'bench', "
+                              "if(seq %% 5 < 3, '001', '002'), concat('Jurnal tulis ', seq) from seq_1_to_10000")
+            .arg(table, base)
+            .replace(QStringLiteral("%%"), QStringLiteral("%"));
+    };
+    auto insertLines = [&](const QString &table) {
+        return QStringLiteral("insert into %1 (kode_jurnal, rekening, uraian, debet, kredit) "
+                              "select %2 + j.seq, elt(1 + (j.seq + k.seq) %% 4, '1110101', '1120101', '1140101', "
+                              "'4110101'), concat('Baris ', k.seq), if(k.seq %% 2 = 1, 1000 + j.seq, 0), "
+                              "if(k.seq %% 2 = 0, 1000 + j.seq, 0) from seq_1_to_10000 j join seq_1_to_4 k")
+            .arg(table, base)
+            .replace(QStringLiteral("%%"), QStringLiteral("%"));
+    };
+    auto move = [&](const QString &table) {
+        return QStringLiteral("update %1 set tgl_buku = tgl_buku + interval 1 day, tgl_bukti = tgl_bukti + interval 1 "
+                              "day where id > %2")
+            .arg(table, base);
+    };
+    struct Variant
+    {
+        QString headers, lines;
+        QList<double> insertWall, moveWall;
+        double insertCpu = 0, moveCpu = 0;
+    };
+    Variant variants[2] = {{QStringLiteral("acc_jurnal"), QStringLiteral("acc_jurnal_detail")},
+                           {QStringLiteral("bench_plain_jurnal"), QStringLiteral("bench_plain_detail")}};
+    auto timed = [&](const QStringList &sqls, QList<double> &wall, double &cpu) {
+        const double cpuBefore = serverCpuMs();
+        QElapsedTimer timer;
+        timer.start();
+        for (const QString &sql : sqls)
+            if (!run(db, sql))
+                return false;
+        wall << timer.nsecsElapsed() / 1e6;
+        cpu += serverCpuMs() - cpuBefore;
+        return true;
+    };
+    for (int i = 0; i < reps; ++i) {
+        for (Variant &v : variants) {
+            if (!run(db, QStringLiteral("start transaction")) ||
+                !timed({insertHeaders(v.headers), insertLines(v.lines)}, v.insertWall, v.insertCpu) ||
+                !timed({move(v.headers)}, v.moveWall, v.moveCpu)) {
+                run(db, QStringLiteral("rollback"));
+                return {};
+            }
+            run(db, QStringLiteral("rollback"));
+        }
+    }
+    auto timing = [&](QList<double> wall, double cpu) {
+        std::sort(wall.begin(), wall.end());
+        Timing t;
+        t.wallMs = wall.at(wall.size() / 2);
+        t.cpuMs = serverCpuMs() >= 0 ? cpu / reps : NAN;
+        return t;
+    };
+    return {timing(variants[0].insertWall, variants[0].insertCpu), timing(variants[1].insertWall, variants[1].insertCpu),
+            timing(variants[0].moveWall, variants[0].moveCpu), timing(variants[1].moveWall, variants[1].moveCpu)};
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -285,76 +409,118 @@ int main(int argc, char **argv)
     }
 
     const QList<Operation> ops = operations();
-    std::map<QString, std::map<QString, Timing>> timings;  // size -> operation
+    // Two books of each size: the generated one and the same journals appended in date
+    // order (scripts/bench makes both).
+    const QList<std::pair<QString, QString>> kinds{
+        {QString(), QStringLiteral("the generated book (journals on days drawn at random)")},
+        {QStringLiteral("_dated"), QStringLiteral("the book appended in date order")}};
+    std::map<QString, std::map<QString, Timing>> timings;  // book -> operation
+    std::map<QString, WriteTimings> writes;                 // book -> writes
     bool allSame = true;
     for (const QString &size : args) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), size);
-        db.setHostName(qEnvironmentVariable("KV_TEST_DB_HOST"));
-        db.setPort(qEnvironmentVariableIntValue("KV_TEST_DB_PORT"));
-        db.setUserName(qEnvironmentVariable("KV_TEST_DB_USER"));
-        db.setPassword(qEnvironmentVariable("KV_TEST_DB_PASSWORD"));
-        db.setDatabaseName(QStringLiteral("kv_bench_") + size);
-        if (!db.open()) {
-            out << "cannot open kv_bench_" << size << ": " << db.lastError().text() << Qt::endl;
-            return 1;
-        }
-        run(db, QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci"));
-        QList<QStringList> count;
-        run(db, QStringLiteral("select count(*) from acc_jurnal_detail"), &count);
-        out << "book kv_bench_" << size << ": " << count.value(0).value(0) << " journal lines" << Qt::endl;
+        for (const auto &kind : kinds) {
+            const QString book = size + kind.first;
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), book);
+            db.setHostName(qEnvironmentVariable("KV_TEST_DB_HOST"));
+            db.setPort(qEnvironmentVariableIntValue("KV_TEST_DB_PORT"));
+            db.setUserName(qEnvironmentVariable("KV_TEST_DB_USER"));
+            db.setPassword(qEnvironmentVariable("KV_TEST_DB_PASSWORD"));
+            db.setDatabaseName(QStringLiteral("kv_bench_") + book);
+            if (!db.open()) {
+                out << "cannot open kv_bench_" << book << ": " << db.lastError().text() << Qt::endl;
+                return 1;
+            }
+            run(db, QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci"));
+            QList<QStringList> count;
+            run(db, QStringLiteral("select count(*) from acc_jurnal_detail"), &count);
+            out << "book kv_bench_" << book << ": " << count.value(0).value(0) << " journal lines" << Qt::endl;
 
-        for (const Operation &op : ops) {
-            if (!check || op.name.startsWith(QLatin1String("floor")))
-                continue;
-            QList<QStringList> actual, expected;
-            const bool ok = rowsOf(db, op.statements, op.readTable, &actual) &&
-                            rowsOf(db, referenceOf(op), op.readTable, &expected);
-            // A plain computation written as the statement itself would prove nothing.
-            bool distinct = true;
-            for (qsizetype i = 0; i < op.reference.size() && i < op.statements.size(); ++i)
-                distinct = distinct && op.reference.at(i).sql != op.statements.at(i).sql;
-            const bool same = ok && distinct && actual == expected && !actual.isEmpty();
-            allSame = allSame && same;
-            out << "  same rows as the plain computation: " << (same ? "yes" : "NO ") << "  " << op.name << " ("
-                << actual.size() << " rows)" << Qt::endl;
+            for (const Operation &op : ops) {
+                if (!check || !op.check || op.name.startsWith(QLatin1String("floor")))
+                    continue;
+                QList<QStringList> actual, expected;
+                const bool ok = rowsOf(db, checkedOf(op), op.readTable, &actual) &&
+                                rowsOf(db, referenceOf(op), op.readTable, &expected);
+                // A plain computation written as the statement itself would prove nothing.
+                bool distinct = true;
+                for (qsizetype i = 0; i < op.reference.size() && i < checkedOf(op).size(); ++i)
+                    distinct = distinct && op.reference.at(i).sql != checkedOf(op).at(i).sql;
+                const bool same = ok && distinct && actual == expected && !actual.isEmpty();
+                allSame = allSame && same;
+                out << "  same rows as the plain computation: " << (same ? "yes" : "NO ") << "  " << op.name << " ("
+                    << actual.size() << " rows)" << Qt::endl;
+            }
+            run(db, QStringLiteral("select sum(debet - kredit) from acc_jurnal_detail"));  // warm the pages once
+            for (const Operation &op : ops)
+                timings[book][op.name] = measure(db, op, reps);
+            if (preparePlainCopies(db))
+                writes[book] = measureWrites(db, std::min(reps, 2));
+            db.close();
         }
-        run(db, QStringLiteral("select sum(debet - kredit) from acc_jurnal_detail"));  // warm the pages once
-        for (const Operation &op : ops)
-            timings[size][op.name] = measure(db, op, reps);
-        db.close();
     }
 
     const QString floorName = ops.first().name;
     const bool withCpu = !std::isnan(timings[args.first()][floorName].cpuMs);
-    // One table of wall-time medians, and one of the server's processor time when known.
-    for (int table = 0; table < (withCpu ? 2 : 1); ++table) {
-        auto figure = [&](const QString &size, const QString &name) {
-            const Timing &t = timings[size][name];
-            return table == 0 ? t.wallMs : t.cpuMs;
-        };
-        out << "\n"
-            << (table == 0 ? QStringLiteral("Wall time, median of %1 runs").arg(reps)
-                           : QStringLiteral("Server processor time, mean of %1 runs").arg(reps))
-            << ", in ms; x = ratio to the floor of the same book.\n\n";
-        QString header = QStringLiteral("| operation |");
+    for (const auto &kind : kinds) {
+        out << "\n## " << kind.second << "\n";
+        // One table of wall-time medians, and one of the server's processor time when known.
+        for (int table = 0; table < (withCpu ? 2 : 1); ++table) {
+            auto figure = [&](const QString &size, const QString &name) {
+                const Timing &t = timings[size + kind.first][name];
+                return table == 0 ? t.wallMs : t.cpuMs;
+            };
+            out << "\n"
+                << (table == 0 ? QStringLiteral("Wall time, median of %1 runs").arg(reps)
+                               : QStringLiteral("Server processor time, mean of %1 runs").arg(reps))
+                << ", in ms; x = ratio to the floor of the same book.\n\n";
+            QString header = QStringLiteral("| operation |");
+            QString rule = QStringLiteral("|---|");
+            for (const QString &size : args) {
+                header += QStringLiteral(" %1 lines | x |").arg(size);
+                rule += QStringLiteral("---:|---:|");
+            }
+            if (args.size() > 1) {
+                header += QStringLiteral(" growth |");
+                rule += QStringLiteral("---:|");
+            }
+            out << header << "\n" << rule << "\n";
+            for (const Operation &op : ops) {
+                QString line = QStringLiteral("| %1 |").arg(op.name);
+                for (const QString &size : args) {
+                    const double ms = figure(size, op.name);
+                    line += QStringLiteral(" %1 | %2 |").arg(ms, 0, 'f', 1).arg(ms / figure(size, floorName), 0, 'f', 2);
+                }
+                if (args.size() > 1)
+                    line += QStringLiteral(" %1 |").arg(figure(args.last(), op.name) / figure(args.first(), op.name), 0,
+                                                        'f', 1);
+                out << line << "\n";
+            }
+        }
+        // The writes: x = ratio to the same writes on the plain copy.
+        out << "\nWrites of 10,000 journals of 4 lines, in ms (wall median / server processor mean); x = ratio "
+               "to the book without the lines' unit and date:\n\n";
+        QString header = QStringLiteral("| write |");
         QString rule = QStringLiteral("|---|");
         for (const QString &size : args) {
-            header += QStringLiteral(" %1 lines | x |").arg(size);
-            rule += QStringLiteral("---:|---:|");
-        }
-        if (args.size() > 1) {
-            header += QStringLiteral(" growth |");
-            rule += QStringLiteral("---:|");
+            header += QStringLiteral(" %1: book | plain | x (processor) | x (wall) |").arg(size);
+            rule += QStringLiteral("---:|---:|---:|---:|");
         }
         out << header << "\n" << rule << "\n";
-        for (const Operation &op : ops) {
-            QString line = QStringLiteral("| %1 |").arg(op.name);
+        for (int row = 0; row < 2; ++row) {
+            QString line = row == 0 ? QStringLiteral("| insert (headers, then lines) |")
+                                    : QStringLiteral("| move every journal to the next day |");
             for (const QString &size : args) {
-                const double ms = figure(size, op.name);
-                line += QStringLiteral(" %1 | %2 |").arg(ms, 0, 'f', 1).arg(ms / figure(size, floorName), 0, 'f', 2);
+                const WriteTimings &w = writes[size + kind.first];
+                const Timing &book = row == 0 ? w.insertBook : w.moveBook;
+                const Timing &plain = row == 0 ? w.insertPlain : w.movePlain;
+                line += QStringLiteral(" %1 / %2 | %3 / %4 | %5 | %6 |")
+                            .arg(book.wallMs, 0, 'f', 0)
+                            .arg(book.cpuMs, 0, 'f', 0)
+                            .arg(plain.wallMs, 0, 'f', 0)
+                            .arg(plain.cpuMs, 0, 'f', 0)
+                            .arg(book.cpuMs / plain.cpuMs, 0, 'f', 2)
+                            .arg(book.wallMs / plain.wallMs, 0, 'f', 2);
             }
-            if (args.size() > 1)
-                line += QStringLiteral(" %1 |").arg(figure(args.last(), op.name) / figure(args.first(), op.name), 0, 'f', 1);
             out << line << "\n";
         }
     }

@@ -2,6 +2,7 @@
 
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
+#include "platform/data/transaction.h"
 
 #include <array>
 
@@ -164,6 +165,44 @@ void SaveAkun(const TAkun &akun)
     query.bind(QStringLiteral("tipe"), charText(akun.tipe));
     query.bind(QStringLiteral("kode"), code);
     query.execute();
+}
+
+RowAsRead AkunRowAsRead(const QString &code)
+{
+    DbQuery query(RequireKoneksi(), QStringLiteral("select * from sys_akun where kode = :kode"));
+    query.bind(QStringLiteral("kode"), code);
+    query.open();
+    return query.eof() ? RowAsRead() : RowValuesOf(query);
+}
+
+void SaveAkun(const TAkun &akun, const RowAsRead &asRead)
+{
+    if (akun.id <= 0 || asRead.isEmpty()) {
+        SaveAkun(akun);
+        return;
+    }
+    DbConnection &connection = RequireKoneksi();
+    TransactionGuard guard(connection.transactions());
+    const QString code = akun.kode;
+    WriteRowAsRead(connection, QStringLiteral("sys_akun"), {{QStringLiteral("id"), akun.id}}, asRead,
+                   {{QStringLiteral("rekening"), CutText(akun.rekening, TAkun::RekeningSize)},
+                    {QStringLiteral("keterangan"), CutText(akun.keterangan, TAkun::KeteranganSize)},
+                    {QStringLiteral("tipe"), charText(akun.tipe)},
+                    {QStringLiteral("prefix"), AccountClassCode(akun.kelas)},
+                    {QStringLiteral("grup"), CutText(akun.grup, TAkun::GrupSize)},
+                    {QStringLiteral("sub_grup"), CutText(akun.sub_grup, TAkun::SubGrupSize)},
+                    {QStringLiteral("no_urut"), akun.no_urut},
+                    {QStringLiteral("active"), charText(akun.active)},
+                    {QStringLiteral("used_on"), AccountUseCode(akun.used_on)},
+                    {QStringLiteral("parent_id"), 0},
+                    {QStringLiteral("custom_kode"), CutText(akun.vkode, TAkun::VkodeSize)}});
+    DbQuery query(connection, QStringLiteral("update sys_akun set tipe = :tipe where kode like concat(:kode, '%')"));
+    query.bind(QStringLiteral("tipe"), charText(akun.tipe));
+    query.bind(QStringLiteral("kode"), code);
+    query.execute();
+    QString failure;
+    if (!guard.commit(&failure))
+        throw DbError(failure, 0, QStringLiteral("COMMIT"));
 }
 
 void FillAccountTypes(QStringList &list)

@@ -8,6 +8,8 @@
 // second, third and fifth digit, as far as the code's level reaches: "1110100" is
 // "1.1.1.01".
 
+#include "platform/data/row_as_read.h"
+
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -63,6 +65,15 @@ TAkun GetAkun(const QString &code);
 // written. Afterwards the normal side (tipe) is set on the rows whose code begins with the
 // account's code. Texts are cut to the widths of their columns. Database errors pass on.
 void SaveAkun(const TAkun &akun);
+
+// The sys_akun row of the code as it stands now (empty when there is none), for an
+// editor to keep beside the record it loaded.
+RowAsRead AkunRowAsRead(const QString &code);
+// A loaded account (id above 0) edited from the row as read: writes only what differs
+// from it (the normal side again to the rows below), and refuses with
+// RowChangedMeanwhile, writing nothing, when another user changed or deleted the account
+// since. Without a row as read it is SaveAkun(akun).
+void SaveAkun(const TAkun &akun, const RowAsRead &asRead);
 
 // The nine class names in class order, so that a list index is a class number.
 void FillAccountTypes(QStringList &list);

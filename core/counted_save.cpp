@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/sql_utils.h"
 #include "platform/data/error_text.h"
+#include "platform/data/row_as_read.h"
 #include "platform/data/transaction.h"
 
 #include <QLoggingCategory>
@@ -45,6 +46,12 @@ void CountedSave::countError(const std::exception &error, const char *what)
     addReason(UserReasonText(error));
     if (IsConnectionLost(error))
         m_stopped = true;  // every later statement would fail the same way, unsent
+    if (const auto *changed = dynamic_cast<const RowChangedMeanwhile *>(&error)) {
+        // Another user changed or deleted the row: nothing of this save may be written.
+        m_stopped = true;
+        if (m_changedMeanwhile.isEmpty())
+            m_changedMeanwhile = changed->message();
+    }
 }
 
 void CountedSave::addReason(const QString &text)
@@ -125,5 +132,5 @@ QString CountedSave::failureText(const QString &headline) const
 
 void CountedSave::showFailure(const QString &headline) const
 {
-    ShowError(failureText(headline));
+    ShowError(m_changedMeanwhile.isEmpty() ? failureText(headline) : m_changedMeanwhile);
 }

@@ -26,6 +26,9 @@
 // The changed-meanwhile check plugs in as requireUnchanged(): a step that throws (an
 // AppError with the user's text) when the row read by the window was changed or deleted
 // since. A refusal there stops the save: no later step runs, and its text is shown.
+// A step that throws RowChangedMeanwhile (a write that goes by the row as read) stops the
+// save the same way; changedMeanwhileText() then holds its message, which a window shows
+// alone: nothing was written, and reading the record again is all the user can do.
 
 #include <QString>
 #include <QStringList>
@@ -68,6 +71,9 @@ public:
     bool stopped() const { return m_stopped; }
     // The texts for the user beside the count, each once, in the order found.
     QStringList reasons() const { return m_reasons; }
+    // The message of RowChangedMeanwhile when a step refused because another user changed
+    // or deleted the row since it was read; empty otherwise.
+    QString changedMeanwhileText() const { return m_changedMeanwhile; }
 
     // Commits when no step failed and returns true; else (or when the commit is refused,
     // which counts one) rolls back and returns false. A second call gives the same answer.
@@ -77,7 +83,7 @@ public:
     // "Maaf. Data gagal disimpan. Jumlah error: <n>" (or the window's own headline
     // instead), followed by the reasons, each on a line of its own.
     QString failureText(const QString &headline = {}) const;
-    // The failure text in the error box.
+    // The failure text in the error box; a row changed meanwhile shows its message alone.
     void showFailure(const QString &headline = {}) const;
     // The headline of the counted saves without a headline of their own.
     static QString countText(int errors);
@@ -92,4 +98,5 @@ private:
     bool m_stopped = false;
     bool m_finished = false;
     QStringList m_reasons;
+    QString m_changedMeanwhile;
 };

@@ -205,3 +205,28 @@ QDate StartOfMonthOf(const QDate &date)
 {
     return QDate(date.year(), date.month(), 1);
 }
+
+QDate EarliestBookDate()
+{
+    return QDate(2000, 1, 1);
+}
+
+QDate LatestBookDate()
+{
+    return QDate::currentDate().addYears(1);
+}
+
+QString BookDateProblem(const QString &fieldCaption, const QDate &date, const QDate &notBefore,
+                        const QString &notBeforeWhat)
+{
+    const QString shown = QStringLiteral("dd/MM/yyyy");
+    if (!date.isValid())
+        return fieldCaption + QStringLiteral(" belum diisi dengan tanggal yang sah.");
+    if (date < EarliestBookDate() || date > LatestBookDate())
+        return fieldCaption + u' ' + date.toString(shown) + QStringLiteral(" di luar batas: harus antara ")
+            + EarliestBookDate().toString(shown) + QStringLiteral(" dan ") + LatestBookDate().toString(shown) + u'.';
+    if (notBefore.isValid() && date < notBefore)
+        return fieldCaption + u' ' + date.toString(shown) + QStringLiteral(" tidak boleh sebelum ") + notBeforeWhat
+            + QStringLiteral(" (") + notBefore.toString(shown) + QStringLiteral(").");
+    return {};
+}

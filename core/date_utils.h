@@ -42,3 +42,15 @@ QString MonthNameOf(const QDate &date);
 QDate FirstDayOfYear(int year);
 QDate StartOfYearOf(const QDate &date);
 QDate StartOfMonthOf(const QDate &date);
+
+// The dates the books take: from 1 January 2000 to a year after today. A date outside
+// them is a slip of the keyboard (a year 1900 or 9999), never a real booking.
+QDate EarliestBookDate();
+QDate LatestBookDate();  // today a year on
+// Why a date typed into the field of that caption ("Tanggal", "Tgl. Kwitansi") cannot be
+// booked: "Tanggal 14/01/1900 di luar batas: harus antara 01/01/2000 dan 14/12/2027.";
+// empty when it can. A date before notBefore (a ticket's sale date; none when invalid)
+// is refused too, with notBeforeWhat naming it: "Tanggal 01/12/2026 tidak boleh sebelum
+// tanggal penjualan tiket (02/12/2026)."
+QString BookDateProblem(const QString &fieldCaption, const QDate &date, const QDate &notBefore = {},
+                        const QString &notBeforeWhat = {});

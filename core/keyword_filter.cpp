@@ -23,8 +23,8 @@ QString buildFilter(const QStringList &columns, const QStringList &keywords, boo
             group = subject + QStringLiteral(" like ") + QStr(QString());
         } else {
             for (const QString &keyword : keywords)
-                group += u'(' + subject + QStringLiteral(" like ") + QStr(u'%' + keyword.toUpper() + u'%')
-                    + QStringLiteral(") or ");
+                group += u'(' + subject + QStringLiteral(" like ") + QStr(LikeContainsPattern(keyword.toUpper()))
+                    + QLatin1String(LikeEscape) + QStringLiteral(") or ");
             group.chop(4);  // the last " or " becomes one blank
             group += u' ';
         }
@@ -53,7 +53,7 @@ SqlCondition KeywordCondition(const QStringList &columns, const QStringList &key
         if (keyword.trimmed().isEmpty())
             continue;
         condition.values.append(
-            {namePrefix + QString::number(condition.values.size()), u'%' + keyword.toUpper() + u'%'});
+            {namePrefix + QString::number(condition.values.size()), LikeContainsPattern(keyword.toUpper())});
     }
     if (columns.isEmpty() || condition.values.isEmpty())
         return {QStringLiteral("1=1"), {}};
@@ -62,7 +62,7 @@ SqlCondition KeywordCondition(const QStringList &columns, const QStringList &key
         if (!IsSqlIdentifier(column))
             throw DbError(QStringLiteral("Not a column name: %1").arg(column));
         for (const auto &value : condition.values)
-            terms.append(QStringLiteral("(upper(%1) like :%2)").arg(column, value.first));
+            terms.append(QStringLiteral("(upper(%1) like :%2%3)").arg(column, value.first, QLatin1String(LikeEscape)));
     }
     condition.text = u'(' + terms.join(QStringLiteral(" or ")) + u')';
     return condition;
@@ -76,7 +76,7 @@ DataSet::Filter KeywordFilter(const QStringList &columns, const QStringList &key
     if (keywords.isEmpty())
         patterns->emplace_back(QString());
     for (const QString &keyword : keywords)
-        patterns->emplace_back(u'%' + keyword + u'%');
+        patterns->emplace_back(LikeContainsPattern(keyword), LikeEscapeChar);
     return [columns, patterns](const DataRow &row) {
         for (const QString &column : columns) {
             const QVariant value = row.value(column);

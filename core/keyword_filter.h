@@ -4,15 +4,15 @@
 // dataset's local filter.
 //
 // For the column nama and the keyword "abc" the text is
-//   (( (upper(nama) like '%ABC%')  ) )
+//   (( (upper(nama) like '%ABC%' escape '!')  ) )
 // and for the columns nama, kode and the keywords "a", "b"
-//   (( (upper(nama) like '%A%') or (upper(nama) like '%B%')  ) or
-//    ( (upper(kode) like '%A%') or (upper(kode) like '%B%')  ) )   (on one line).
-// Keywords are upper-cased and written with QStr; "%" and "_" inside a keyword keep
-// their pattern meaning, and a backslash takes the next character as it is (the
-// server's LIKE escape). Without keywords a column's condition is "upper(C) like ''"
-// (only empty text matches); without columns the text is empty. Column names come from
-// code and must be plain identifiers (DbError otherwise).
+//   (( (upper(nama) like '%A%' escape '!') or (upper(nama) like '%B%' escape '!')  ) or
+//    ( (upper(kode) like '%A%' escape '!') or (upper(kode) like '%B%' escape '!')  ) )
+// (on one line). Keywords are upper-cased and written with QStr. A keyword is text to
+// find, never a pattern: "%" and "_" in it match themselves (LikeContainsPattern,
+// platform/data/like_match.h). Without keywords a column's condition is
+// "upper(C) like ''" (only empty text matches); without columns the text is empty.
+// Column names come from code and must be plain identifiers (DbError otherwise).
 
 #include "platform/data/data_set.h"
 #include "platform/data/sql_condition.h"
@@ -26,16 +26,18 @@ inline QString BuildKeywordFilterList(const QStringList &columns, const QStringL
 {
     return BuildKeywordFilter(columns, keywords);
 }
-// The same shape without upper() around the column: "(rekening like '%KAS%')". Under
-// the database's case-insensitive collation both match alike.
+// The same shape without upper() around the column:
+// "(rekening like '%KAS%' escape '!')". Under the database's case-insensitive collation
+// both match alike.
 QString BuildKeywordFilterPlain(const QStringList &columns, const QStringList &keywords);
 
 // The condition for a list's search, with the keywords bound rather than written into
 // the text: a row passes when one of the columns holds one of the keywords, case
-// ignored ("%" and "_" keep their pattern meaning). For the columns nama, kode and the
-// keywords "a", "b":
-//   ((upper(nama) like :kw0) or (upper(nama) like :kw1) or (upper(kode) like :kw0) or
-//    (upper(kode) like :kw1))   with kw0 = "%A%", kw1 = "%B%".
+// ignored, every character taken as it is. For the columns nama, kode and the keywords
+// "a", "b":
+//   ((upper(nama) like :kw0 escape '!') or (upper(nama) like :kw1 escape '!') or
+//    (upper(kode) like :kw0 escape '!') or (upper(kode) like :kw1 escape '!'))
+// with kw0 = "%A%", kw1 = "%B%".
 // Blank keywords are skipped; with no keyword (or no column) the condition is "1=1",
 // so a blank search lists every row. namePrefix names the placeholders, for a query that
 // holds two such conditions. Column names must be plain identifiers (DbError otherwise).

@@ -40,6 +40,17 @@ bool LogOffNow()
     return g_mainFrame && g_mainFrame->logOffNow();
 }
 
+bool PrepareForRestore()
+{
+    return !g_mainFrame || g_mainFrame->prepareForRestore();
+}
+
+void RestoreFinished()
+{
+    if (g_mainFrame)
+        g_mainFrame->restoreFinished();
+}
+
 QMenu *MainWindowMenu(const QString &name)
 {
     const QList<QWidget *> windows = QApplication::topLevelWidgets();

@@ -1,7 +1,7 @@
 #pragma once
 // What the windows of the program need from the main window, without knowing it: the
 // registration of a child window on the window bar, the balloon, the shared report
-// frame and the log off. The main window installs itself at creation (SetMainFrame).
+// frame, the log off, and what a restore of the whole database asks of it. The main window installs itself at creation (SetMainFrame).
 //
 // A child window is created with no parent, given its caption and settings, and then
 // registered: the button on the window bar keeps the caption the window had then.
@@ -32,6 +32,14 @@ public:
     // (a cancelled login ends the program). False when nobody was logged off (a child
     // refused to close, or there is no session).
     virtual bool logOffNow() { return false; }
+    // Before a restore replaces every table: the child windows close (their rows may be
+    // gone afterwards, and a window's work must not wait on a table the restore drops) and
+    // nothing reads the database by itself until restoreFinished (the summary's timer).
+    // False when a child refused to close; then the restore does not start.
+    virtual bool prepareForRestore() { return true; }
+    // After the restore, whether it succeeded or was undone: the summary "Ringkasan" is
+    // read again and its timer goes on as before.
+    virtual void restoreFinished() {}
 };
 
 // The main window (not owned); nullptr: none.
@@ -43,6 +51,8 @@ MainFrame *GetMainFrame();
 void RegisterChild(QWidget *child);
 void ShowBalloon(int x, int y, int milliseconds, const QString &header, const QString &text);
 bool LogOffNow();  // false without a main window
+bool PrepareForRestore();  // true without a main window
+void RestoreFinished();
 
 // The main window's menu of that object name ("ransaksi1", "Transaksi"), for a window that
 // offers the same items: it shows the menu's own actions, so the user's rights on them hold

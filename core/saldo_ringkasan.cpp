@@ -37,6 +37,33 @@ SaldoRingkasan ReadSaldoRingkasan(DbConnection &connection, const QString &unit,
     return figures;
 }
 
+QString SaldoRingkasanStampSql()
+{
+    return QStringLiteral(
+        "select database() as basis_data, "
+        "(select v.versi from acc_jurnal_versi v where v.unit = :kdunit) as versi, "
+        "(select t.create_time from information_schema.tables t "
+        "where t.table_schema = database() and t.table_name = 'acc_jurnal_detail') as dibuat, "
+        "get_tgl_start(:kdunit) as mulai, current_date() as hari_ini, "
+        "GetGeneralAccountPrefix('PREFIX_KAS') as kas, GetGeneralAccountPrefix('PREFIX_BANK') as bank, "
+        "GetGeneralAccountPrefix('PREFIX_JAMINAN_PEMBELIAN') as deposit, "
+        "(select concat(count(*), ':', coalesce(sum(crc32(concat_ws('|', a.kode, a.rekening, a.level, a.tipe, "
+        "a.prefix))), 0)) from sys_akun a) as bagan");
+}
+
+QVariantList ReadSaldoRingkasanStamp(DbConnection &connection, const QString &unit)
+{
+    DbQuery query(connection, SaldoRingkasanStampSql());
+    query.bind(QStringLiteral("kdunit"), unit);
+    query.open();
+    QVariantList stamp;
+    if (!query.eof())
+        for (int i = 0; i < query.fieldCount(); ++i)
+            stamp << query.value(i);
+    query.close();
+    return stamp;
+}
+
 QDate CalendarYearStart(const QDate &day)
 {
     return QDate(day.year(), 1, 1);

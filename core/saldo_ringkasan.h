@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantList>
 
 class DbConnection;
 
@@ -28,6 +29,17 @@ SaldoRingkasan ReadSaldoRingkasan(DbConnection &connection, const QString &unit,
 
 // 1 January of the day's year.
 QDate CalendarYearStart(const QDate &day);
+
+// The statement of what the summary's figures of a unit rest on, one row: the database,
+// the change mark
+// of the unit's journal lines (acc_jurnal_versi, kept by the database's triggers), the
+// time the lines' table was made (a restored backup makes it anew), the unit's book start,
+// the server's today, the three account groups and a checksum of the chart. :kdunit is the
+// unit code. While the row stays the same, so do the figures and the deposits.
+QString SaldoRingkasanStampSql();
+
+// That row for the unit, as one list of values. Server errors throw DbError.
+QVariantList ReadSaldoRingkasanStamp(DbConnection &connection, const QString &unit);
 
 // The deposit accounts of a unit (the level-5 accounts under PREFIX_JAMINAN_PEMBELIAN)
 // with their balance from the unit's book start to the server's today: fields rekening

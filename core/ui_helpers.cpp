@@ -1,6 +1,9 @@
 #include "core/ui_helpers.h"
 
+#include "platform/grid/grid_column.h"
+
 #include <QApplication>
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -50,4 +53,14 @@ QHBoxLayout *NewFieldRow(int left, int top, int right, int bottom)
     row->setContentsMargins(left, top, right, bottom);
     row->setSpacing(4);
     return row;
+}
+
+QDateEdit *NewPeriodDateEdit(const QString &name, QWidget *parent)
+{
+    auto *edit = new QDateEdit(parent);
+    edit->setObjectName(name);
+    edit->setDisplayFormat(QString::fromLatin1(GridDateFormat));
+    edit->setCalendarPopup(true);
+    edit->setKeyboardTracking(false);
+    return edit;
 }

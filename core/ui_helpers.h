@@ -1,8 +1,10 @@
 #pragma once
 // Small helpers for moving the user's focus, for naming fields and for rows of fields.
 
+class QDateEdit;
 class QHBoxLayout;
 class QLabel;
+class QString;
 class QWidget;
 
 // Gives the control the focus of its window, but only when it can take the focus, is
@@ -26,3 +28,8 @@ void TieLabel(QLabel *label, QWidget *field);
 // here: a row inside a window whose own layout has no spacing would take that, and its
 // labels would touch their fields.
 QHBoxLayout *NewFieldRow(int left, int top, int right, int bottom);
+
+// A date of a statement's or a list's period ("dd/MM/yyyy", with the calendar). A typed
+// date counts when it is complete (Enter, or leaving the field), not at every digit:
+// each change reads the whole statement or list again.
+QDateEdit *NewPeriodDateEdit(const QString &name, QWidget *parent);

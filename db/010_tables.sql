@@ -267,6 +267,20 @@ CREATE TABLE IF NOT EXISTS acc_jurnal_detail (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
   COMMENT='Detail jurnal';
 
+-- The change mark of each unit's lines: every insert, update and delete of a line, and the
+-- delete of a journal with its lines, gives the row of the line's unit (both units when a
+-- line changes unit) a new number, in the same transaction (040_triggers.sql). A reader
+-- that finds the number it saw at its last read knows that the unit's lines are as they
+-- were then, and need not read them again (the summary beside the work area). The number
+-- is UUID_SHORT(): it rises across restarts, so a number read back from a backup never
+-- equals one given since. No row: no line of the unit was written since the table came.
+CREATE TABLE IF NOT EXISTS acc_jurnal_versi (
+    unit        VARCHAR(3)      NOT NULL,
+    versi       BIGINT UNSIGNED NOT NULL,
+    PRIMARY KEY (unit)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+  COMMENT='Tanda perubahan baris jurnal per unit';
+
 -- Scratch journal lines: the same columns, without ties to headers or accounts.
 CREATE TABLE IF NOT EXISTS acc_jurnal_detail_tmp (
     id          BIGINT       NOT NULL AUTO_INCREMENT,

@@ -51,7 +51,9 @@ DROP TRIGGER IF EXISTS trans_issued_bayar_ad;
 DROP TRIGGER IF EXISTS sys_akun_bd;
 DROP TRIGGER IF EXISTS acc_jurnal_detail_bi;
 DROP TRIGGER IF EXISTS acc_jurnal_detail_bu;
+DROP TRIGGER IF EXISTS acc_jurnal_detail_ad;
 DROP TRIGGER IF EXISTS acc_jurnal_au;
+DROP TRIGGER IF EXISTS acc_jurnal_ad;
 
 DROP FUNCTION IF EXISTS book_checked_account;
 DROP FUNCTION IF EXISTS book_user_name;
@@ -421,33 +423,57 @@ BEGIN
 END$$
 
 -- Journal lines carry their header's unit and booking date -------------------------------
+--
+-- Each trigger also gives the unit's row of acc_jurnal_versi a new number (see
+-- 010_tables.sql): lines written, changed or deleted, and a journal deleted with its lines
+-- (the cascade fires no trigger of the lines). A change of a journal's unit or date marks
+-- both units through its lines' update.
 
 -- A line that names no existing header (foreign key checks off while a backup is read
--- back) keeps the values it was given.
+-- back) keeps the values it was given. The header is read once, by its key.
 CREATE TRIGGER acc_jurnal_detail_bi BEFORE INSERT ON acc_jurnal_detail
 FOR EACH ROW
 BEGIN
     DECLARE v_unit VARCHAR(3);
     DECLARE v_tgl_buku DATE;
-    SET v_unit = (SELECT j.unit FROM acc_jurnal j WHERE j.id = NEW.kode_jurnal),
-        v_tgl_buku = (SELECT j.tgl_buku FROM acc_jurnal j WHERE j.id = NEW.kode_jurnal);
+    DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_tgl_buku = NULL;
+    SELECT j.unit, j.tgl_buku INTO v_unit, v_tgl_buku FROM acc_jurnal j WHERE j.id = NEW.kode_jurnal;
     IF v_tgl_buku IS NOT NULL THEN
         SET NEW.unit = v_unit, NEW.tgl_buku = v_tgl_buku;
     END IF;
+    INSERT INTO acc_jurnal_versi (unit, versi) VALUES (NEW.unit, UUID_SHORT())
+        ON DUPLICATE KEY UPDATE versi = VALUES(versi);
 END$$
 
 -- Also run when the header's trigger below hands a change to the lines: the header row
--- then already holds its new values.
+-- then already holds its new values. A line that stays in its journal with the unit and
+-- date it had (an amount, an account or a text changed) already carries its header's.
 CREATE TRIGGER acc_jurnal_detail_bu BEFORE UPDATE ON acc_jurnal_detail
 FOR EACH ROW
 BEGIN
     DECLARE v_unit VARCHAR(3);
     DECLARE v_tgl_buku DATE;
-    SET v_unit = (SELECT j.unit FROM acc_jurnal j WHERE j.id = NEW.kode_jurnal),
-        v_tgl_buku = (SELECT j.tgl_buku FROM acc_jurnal j WHERE j.id = NEW.kode_jurnal);
-    IF v_tgl_buku IS NOT NULL THEN
-        SET NEW.unit = v_unit, NEW.tgl_buku = v_tgl_buku;
+    DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_tgl_buku = NULL;
+    IF NOT (NEW.kode_jurnal <=> OLD.kode_jurnal) OR NOT (NEW.unit <=> OLD.unit)
+       OR NOT (NEW.tgl_buku <=> OLD.tgl_buku) THEN
+        SELECT j.unit, j.tgl_buku INTO v_unit, v_tgl_buku FROM acc_jurnal j WHERE j.id = NEW.kode_jurnal;
+        IF v_tgl_buku IS NOT NULL THEN
+            SET NEW.unit = v_unit, NEW.tgl_buku = v_tgl_buku;
+        END IF;
     END IF;
+    INSERT INTO acc_jurnal_versi (unit, versi) VALUES (NEW.unit, UUID_SHORT())
+        ON DUPLICATE KEY UPDATE versi = VALUES(versi);
+    IF NOT (NEW.unit <=> OLD.unit) THEN
+        INSERT INTO acc_jurnal_versi (unit, versi) VALUES (OLD.unit, UUID_SHORT())
+            ON DUPLICATE KEY UPDATE versi = VALUES(versi);
+    END IF;
+END$$
+
+CREATE TRIGGER acc_jurnal_detail_ad AFTER DELETE ON acc_jurnal_detail
+FOR EACH ROW
+BEGIN
+    INSERT INTO acc_jurnal_versi (unit, versi) VALUES (OLD.unit, UUID_SHORT())
+        ON DUPLICATE KEY UPDATE versi = VALUES(versi);
 END$$
 
 -- A change of the id alone needs nothing: the cascade moves the lines, which keep the
@@ -459,6 +485,14 @@ BEGIN
         UPDATE acc_jurnal_detail SET unit = NEW.unit, tgl_buku = NEW.tgl_buku
         WHERE kode_jurnal = NEW.id;
     END IF;
+END$$
+
+-- The cascade takes the lines along without their triggers.
+CREATE TRIGGER acc_jurnal_ad AFTER DELETE ON acc_jurnal
+FOR EACH ROW
+BEGIN
+    INSERT INTO acc_jurnal_versi (unit, versi) VALUES (OLD.unit, UUID_SHORT())
+        ON DUPLICATE KEY UPDATE versi = VALUES(versi);
 END$$
 
 DELIMITER ;

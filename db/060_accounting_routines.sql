@@ -234,8 +234,10 @@ BEGIN
        OR NOT EXISTS (SELECT 1 FROM sys_akun a WHERE a.kode = v_kode) THEN
         RETURN 0;
     END IF;
-    -- One index range per unit and code prefix; the side is applied per account.
-    RETURN (SELECT ROUND(COALESCE(SUM(IF(a.tipe = 'D', s.jumlah, -s.jumlah)), 0), 2)
+    -- One index range per unit and code prefix; the side is applied per account. The
+    -- sums come first (STRAIGHT_JOIN), so they are made once, never again per account of
+    -- the chart, whatever the server's statistics say.
+    RETURN (SELECT STRAIGHT_JOIN ROUND(COALESCE(SUM(IF(a.tipe = 'D', s.jumlah, -s.jumlah)), 0), 2)
             FROM (SELECT d.rekening, SUM(d.debet - d.kredit) AS jumlah
                   FROM acc_jurnal_detail d
                   WHERE d.unit = p_unit

@@ -14,6 +14,14 @@
 //
 // The lines balance by construction. A fee of 0 still gives line 4 (0 on both sides);
 // a fee above J gives a negative credit on line 5, and negative amounts pass as they are.
+//
+// A ticket sold on credit and not paid in full still stands in the ticket receivable
+// with what remains (R). The customer is then paid back only what he paid, and what he
+// still owes is cleared: of J - F, the part up to R becomes a sixth line, credit the
+// ticket receivable, and line 5 keeps the rest:
+//
+//     5  cash, bank account or customer payable                          credit J - F - C
+//     6  ticket receivable                                               credit C = min(R, J - F)
 
 #include "core/akun.h"
 
@@ -51,12 +59,23 @@ struct CancelJournalProposal
     // "1=Rekening Piutang/Deposit Suplier.", ... : one line per unusable account, numbered
     // within the list; empty when every account can be posted to.
     QStringList invalidAccounts;
-    // The five lines; none when an account is unusable.
+    // The five lines (six with a receivable cleared); none when an account is unusable.
     QList<CancelJournalLine> lines;
 };
 
+// What a ticket sold on credit still owes, and the receivable account it stands in.
+struct CancelReceivable
+{
+    double outstanding = 0;  // R; nothing outstanding: five lines as above
+    TAkun akun;              // the ticket receivable (option COMMON_TICKETING_PIUTANG)
+};
+
+// The text naming a missing ticket receivable in the list "Rekening Berikut Tidak Valid.".
+QString CancelReceivableText();
+
 CancelJournalProposal ProposeCancelJournal(double beli, double jual, double admin,
-                                           const std::array<TAkun, CancelAccountCount> &accounts);
+                                           const std::array<TAkun, CancelAccountCount> &accounts,
+                                           const CancelReceivable &receivable = {});
 
 // The default administration fee of a cancellation: the option's number ("." or "," as
 // the decimal mark), 50000 when it is missing or no number.

@@ -1,6 +1,7 @@
 #include "ticketing/new_issued_rules.h"
 
 #include "core/controls/data_line_edit.h"
+#include "core/date_utils.h"
 #include "core/text_utils.h"
 
 #include <cmath>
@@ -49,6 +50,11 @@ NewIssuedCheck FirstFailedCheck(const NewIssuedInput &in)
         ++number;
         if (check.fails)
             return {number, check.kind, QString::fromUtf8(check.message)};
+    }
+    if (in.issuedDate.isValid()) {
+        const QString date = BookDateProblem(QStringLiteral("Tgl. Issued"), in.issuedDate);
+        if (!date.isEmpty())
+            return {number + 1, Kind::Warning, date};
     }
     return {};
 }

@@ -4,6 +4,7 @@
 // note and method the summary shows; the due days of the payment date. Amounts are
 // compared in whole cents.
 
+#include <QDate>
 #include <QString>
 
 // What the checks read from the form.
@@ -23,11 +24,12 @@ struct NewIssuedInput
     bool transit = false;
     int transitCount = 0;
     int passengerCount = 0;
+    QDate issuedDate;  // "Tgl. Issued"; not checked when invalid
 };
 
-// The first check that fails. number: 1-12 in the order the form checks them, 0 when
+// The first check that fails. number: 1-13 in the order the form checks them, 0 when
 // every check holds. A "blank field" check flags its field (CheckKosong); the others are
-// warning boxes.
+// warning boxes. The last (13) is "Tgl. Issued" as a date of the books (BookDateProblem).
 struct NewIssuedCheck
 {
     enum class Kind { None, BlankField, Warning };

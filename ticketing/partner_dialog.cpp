@@ -3,15 +3,27 @@
 #include "accounting/u_sys_akun.h"
 #include "core/counted_save.h"
 #include "core/messages.h"
+#include "core/sql_utils.h"
 #include "platform/widgets/action_boundary.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
-PartnerDialog::PartnerDialog(QWidget *parent)
+PartnerDialog::PartnerDialog(const QString &partner, QWidget *parent)
     : TagDialog(parent)
+    , m_partner(partner)
 {
+}
+
+int PartnerDialog::writeRow(const QString &table, int id, const ColumnValues &values)
+{
+    TableWriter writer(RequireKoneksi(), table);
+    if (id > 0) {
+        writer.updateAsRead(values, {{QStringLiteral("id"), id}}, m_asRead);
+        return id;
+    }
+    return int(writer.insert(values));
 }
 
 bool PartnerDialog::finishSave(const std::function<void()> &write)
@@ -19,12 +31,13 @@ bool PartnerDialog::finishSave(const std::function<void()> &write)
     CountedSave save;
     save.run(write);
     if (!save.finish()) {
-        // The dialog's own text for the user, with what the user can act on (another user
-        // deleted the row, the connection was lost); the server's own text goes to the log.
-        save.showFailure(QStringLiteral("Error. Data supplier gagal disimpan."));
+        // The dialog's own text for the user, with what the user can act on (the
+        // connection was lost); a row another user changed or deleted meanwhile is told
+        // plainly. The server's own text goes to the log.
+        save.showFailure(QStringLiteral("Error. Data %1 gagal disimpan.").arg(m_partner));
         return false;
     }
-    ShowInformasi(QStringLiteral("Data supplier telah disimpan."));
+    ShowInformasi(QStringLiteral("Data %1 telah disimpan.").arg(m_partner));
     done(TagAccepted);
     return true;
 }

@@ -29,7 +29,7 @@ double TicketBalance::remaining() const
 
 TicketBalance ReadTicketBalance(qint64 ticketId)
 {
-    DbQuery q(RequireKoneksi(), QStringLiteral("select ntc, paid from vw_issued_flat where id_tiket = :id"));
+    DbQuery q(RequireKoneksi(), QStringLiteral("select ntc, paid, tanggal from vw_issued_flat where id_tiket = :id"));
     q.bind(QStringLiteral("id"), ticketId);
     q.open();
     TicketBalance balance;
@@ -37,6 +37,7 @@ TicketBalance ReadTicketBalance(qint64 ticketId)
         balance.found = true;
         balance.ntc = q.value(0).toDouble();
         balance.paid = q.value(1).toDouble();
+        balance.saleDate = q.value(2).toDate();
     }
     return balance;
 }
@@ -60,23 +61,19 @@ void InsertTicketPayment(const QDate &date, qint64 ticketId, double amount, cons
     insert.execute();
 }
 
-void UpdateTicketPayment(qint64 paymentId, const QDate &date, double amount, const QString &accountCode)
+void UpdateTicketPayment(qint64 paymentId, const QDate &date, double amount, const QString &accountCode,
+                         const RowAsRead &asRead)
 {
-    DbQuery update(RequireKoneksi(),
-                   QStringLiteral("update trans_issued_bayar set tanggal = :tanggal, paid = :paid, "
-                                  "akun_bayar = :akun where id = :id"));
-    update.bind(QStringLiteral("tanggal"), date);
-    update.bind(QStringLiteral("paid"), amount);
-    update.bind(QStringLiteral("akun"), CutText(accountCode, AccountCodeSize));
-    update.bind(QStringLiteral("id"), paymentId);
-    update.execute();
+    WriteRowAsRead(RequireKoneksi(), QStringLiteral("trans_issued_bayar"), {{QStringLiteral("id"), paymentId}}, asRead,
+                   {{QStringLiteral("tanggal"), date},
+                    {QStringLiteral("paid"), amount},
+                    {QStringLiteral("akun_bayar"), CutText(accountCode, AccountCodeSize)}});
 }
 
-void DeleteTicketPayment(qint64 paymentId)
+void DeleteTicketPayment(qint64 paymentId, const RowAsRead &asRead)
 {
-    DbQuery remove(RequireKoneksi(), QStringLiteral("delete from trans_issued_bayar where id = :id"));
-    remove.bind(QStringLiteral("id"), paymentId);
-    remove.execute();
+    TableWriter(RequireKoneksi(), QStringLiteral("trans_issued_bayar"))
+        .removeAsRead({{QStringLiteral("id"), paymentId}}, asRead);
 }
 
 int PayTicket(qint64 ticketId, double ntc, double paid, const QString &failText, QWidget *parent)
@@ -92,6 +89,7 @@ int PayTicket(qint64 ticketId, double ntc, double paid, const QString &failText,
     bayar.amount3 = double(Cents(ntc) - Cents(paid)) / 100.0;
     bayar.pay = bayar.amount3;
     bayar.editable = true;
+    bayar.notBefore = ReadTicketBalance(ticketId).saleDate;
     double amount = 0;
     QDateTime date;
     QString account;

@@ -7,6 +7,8 @@
 // Every value reaches the server as a bound parameter; an amount of zero or below and a
 // payment without a pay-to account are refused before anything is written.
 
+#include "platform/data/row_as_read.h"
+
 #include <QDate>
 #include <QString>
 
@@ -20,10 +22,11 @@ struct TicketBalance
     bool found = false;
     double ntc = 0;
     double paid = 0;
+    QDate saleDate;            // the ticket's booking date: no payment is dated before it
     double remaining() const;  // ntc - paid, in whole cents
 };
 
-// The ticket's NTC and paid amount; not found (and zeros) for an unknown id.
+// The ticket's NTC, paid amount and sale date; not found (zeros, no date) for an unknown id.
 TicketBalance ReadTicketBalance(qint64 ticketId);
 
 // True when nothing remains to be paid (paid - ntc >= 0, in whole cents).
@@ -31,9 +34,9 @@ bool TicketPaidInFull(double ntc, double paid);
 
 // A new payment of the ticket: asks the amount, date and pay-to account in the payment
 // dialog ("Pembayaran Tiket": "Jumlah (NTC)", "Terbayar", "Sisa", "Akan dibayar" proposed
-// at what remains) and writes it in a transaction of its own, under the user's display
-// name. Returns 1 when the payment is committed, 0 when the dialog was cancelled, -1
-// when writing failed (SavePaymentChange).
+// at what remains; no date before the ticket's sale date) and writes it in a transaction
+// of its own, under the user's display name. Returns 1 when the payment is committed, 0
+// when the dialog was cancelled, -1 when writing failed (SavePaymentChange).
 int PayTicket(qint64 ticketId, double ntc, double paid, const QString &failText, QWidget *parent = nullptr);
 
 // Runs one change of a ticket's payments (a new payment, a correction, a deletion) as a
@@ -44,7 +47,12 @@ int PayTicket(qint64 ticketId, double ntc, double paid, const QString &failText,
 bool SavePaymentChange(const std::function<void()> &write, const QString &failText);
 
 // The payment row written with bound values (inside the caller's transaction, or on its own).
+// The database refuses a payment above what remains of the ticket ("Pembayaran melebihi
+// sisa piutang."). A correction or a deletion goes by the payment row as the window read
+// it: when another user changed or deleted the payment since, RowChangedMeanwhile is
+// thrown and nothing is written; a correction writes only what differs.
 void InsertTicketPayment(const QDate &date, qint64 ticketId, double amount, const QString &accountCode,
                          const QString &userName);
-void UpdateTicketPayment(qint64 paymentId, const QDate &date, double amount, const QString &accountCode);
-void DeleteTicketPayment(qint64 paymentId);
+void UpdateTicketPayment(qint64 paymentId, const QDate &date, double amount, const QString &accountCode,
+                         const RowAsRead &asRead = {});
+void DeleteTicketPayment(qint64 paymentId, const RowAsRead &asRead = {});

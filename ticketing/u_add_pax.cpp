@@ -284,34 +284,24 @@ void TFaddPax::takePastPassenger(const QString &salutation, const QString &name,
 void TFaddPax::saveClicked()
 {
     // The blank name and ticket number are flagged by the edit itself (CheckKosong), which
-    // shows its own "Warning" box; the list keeps them in their place in the order.
-    enum { TitleCheck, NameCheck, TicketCheck, AgeCheck };
+    // shows its own "Warning" box; a fare whose text is no amount is refused with its reason.
     ValidationList checks;
     checks.add([this] { return cbSalut->currentIndex() >= 0; }, cbSalut,
                QStringLiteral("Sebutan (Salutation) tidak valid."));
-    checks.add([this] { return !eNama->IsKosong(); }, eNama, QStringLiteral("Nama masih passenger kosong."));
-    checks.add([this] { return !eNoTiket->IsKosong(); }, eNoTiket, QStringLiteral("Nomor Tiket tidak valid,"));
+    checks.addRequired(eNama, QStringLiteral("Nama masih passenger kosong."));
+    checks.addRequired(eNoTiket, QStringLiteral("Nomor Tiket tidak valid,"));
     checks.add([this] { return StrToIntDefault(eAge->text(), 0) != 0; }, eAge, QStringLiteral("Usia tidak valid."));
+    checks.addAmount(eNTA);
     checks.add([this] { return Cents(eNTA->value()) > 0; }, eNTA, QStringLiteral("Nett To Agent (NTA) tidak valid."));
+    checks.addAmount(eNTC);
     checks.add([this] { return Cents(eNTC->value()) > 0; }, eNTC,
                QStringLiteral("Nett To Customer (NTC) tidak valid."));
+    if (eBayar->isEnabled())
+        checks.addAmount(eBayar);
     checks.add([this] { return Cents(eBayar->value()) >= 0; }, eBayar,
                QStringLiteral("Jumlah pembayaran tidak valid."));
-
-    const int failed = checks.firstFailure();
-    if (failed == NameCheck) {
-        eNama->CheckKosong(QStringLiteral("Nama masih passenger kosong."));
+    if (!checks.validate())
         return;
-    }
-    if (failed == TicketCheck) {
-        eNoTiket->CheckKosong(QStringLiteral("Nomor Tiket tidak valid,"));
-        return;
-    }
-    if (!checks.validate()) {
-        if (failed == AgeCheck)
-            eAge->selectAll();
-        return;
-    }
     done(TagAccepted);
 }
 

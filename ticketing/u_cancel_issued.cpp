@@ -9,6 +9,7 @@
 #include "core/dialogs/u_pilih_akun.h"
 #include "core/dialogs/u_select_kode_name.h"
 #include "core/dialogs/u_show_plain_text.h"
+#include "core/forms/validation_list.h"
 #include "core/forms/window_actions.h"
 #include "core/main_frame.h"
 #include "core/messages.h"
@@ -43,6 +44,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -178,7 +180,7 @@ void TFCancelIssued::buildFields()
     auto *tiketGrid = new QGridLayout(tiketBox);
     addLabelledRow(tiketGrid, 0, QStringLiteral("No &Tiket"), m_eTiket, fieldRow(tiketBox, {{m_eTiket, 1}}));
     addLabelledRow(tiketGrid, 1, QStringLiteral("Kd. Booking/Flight No./Rute"), m_eKdBooking,
-                   fieldRow(tiketBox, {{m_eKdBooking, 2}, {m_eFlightNo, 2}, {m_eRute, 5}}));
+                   fieldRow(tiketBox, {{m_eKdBooking, 1}, {m_eFlightNo, 1}, {m_eRute, 6}}));
     addLabelledRow(tiketGrid, 2, QStringLiteral("Customer"), m_eCust,
                    fieldRow(tiketBox, {{m_eCust, 5}, {m_eTelp, 3}}));
     addLabelledRow(tiketGrid, 3, QStringLiteral("Tgl. Booking"), m_dtBukti,
@@ -246,6 +248,7 @@ void TFCancelIssued::buildFields()
     toolBar()->addWidget(dateLabel);
     toolBar()->addWidget(tanggalEdit());
     tanggalEdit()->setObjectName(QStringLiteral("dtTrans"));
+    setBookDateCaption(QStringLiteral("Tgl. Jurnal"));
 
     // The line actions of this window: Generate, Edit (F2), Tambah Perkiraan (Ins) and
     // the delete of lines. The general journal's swap and "delete all" are not offered.
@@ -317,6 +320,7 @@ void TFCancelIssued::newEntry()
     keteranganEdit()->setText(DefaultKeterangan);
     m_eBank->Clear();
     m_eBank->setVisible(false);
+    m_outstanding = 0;
     m_eValBeli->setValue(0);
     m_eValJual->setValue(0);
     m_cbReturBeli->setCurrentIndex(0);
@@ -351,7 +355,7 @@ void TFCancelIssued::pickTiket()
                      QStringLiteral("Kode Booking"), QStringLiteral("Flight No."), QStringLiteral("Maskapai"),
                      QStringLiteral("Departure"),  QStringLiteral("Arrival")};
     // Wide enough for a whole ticket number, date and booking code.
-    lookup.widths = {115, 130, 90, 95, 80, 200, 200, 200};
+    lookup.widths = {115, 130, 90, 95, 80, 200, 230, 230};
     lookup.returnFields = {QStringLiteral("id_tiket"), QStringLiteral("no_tiket")};
     lookup.width = 650;
     lookup.height = 350;
@@ -402,7 +406,8 @@ void TFCancelIssued::LoadTiketCancel()
     }
     DbQuery ticket(RequireKoneksi(),
                    QStringLiteral("select id, id_tiket, no_tiket, pass_name, kontak, tanggal, kode_booking, flight_no, "
-                                  "status_tiket, concat(kode_maskapai, ' ', nama_maskapai) as maskapai, "
+                                  "status_tiket, payment_type, sisa, "
+                                  "concat(kode_maskapai, ' ', nama_maskapai) as maskapai, "
                                   "concat(kode_departure, ' ', departure) as departure, ntc, nta, "
                                   "concat(kode_arrival, ' ', arrival) as arrival "
                                   "from vw_issued_flat where id_tiket = :id"));
@@ -434,6 +439,10 @@ void TFCancelIssued::LoadTiketCancel()
                               + QStringLiteral(", a.n. ") + text("pass_name") + u'.');
     m_eValBeli->setValue(ticket.value(QStringLiteral("nta")).toDouble());
     m_eValJual->setValue(ticket.value(QStringLiteral("ntc")).toDouble());
+    // What a ticket sold on credit still owes stands in the ticket receivable.
+    m_outstanding = IsRefundMethod(text("payment_type"), QStringLiteral("kredit"))
+                        ? std::max(ticket.value(QStringLiteral("sisa")).toDouble(), 0.0)
+                        : 0.0;
     ticket.close();
     m_eValAdmin->setValue(RefundAdminFee(GetOption(QStringLiteral("RefundCustomerPotongan"), false)));
     generateJurnal();
@@ -488,8 +497,14 @@ void TFCancelIssued::generateJurnal()
     CancelJournalProposal proposal;
     {
         BusyCursor busy;
+        CancelReceivable receivable{.outstanding = m_outstanding};
+        if (m_outstanding > 0) {
+            const QString piutang = GetOption(QStringLiteral("COMMON_TICKETING_PIUTANG"), false).trimmed();
+            if (!piutang.isEmpty())
+                LoadAkun(receivable.akun, piutang);
+        }
         proposal = ProposeCancelJournal(m_eValBeli->value(), m_eValJual->value(), m_eValAdmin->value(),
-                                        cancelAccounts());
+                                        cancelAccounts(), receivable);
     }
     if (!proposal.invalidAccounts.isEmpty()) {
         // The lines stay as they were until the accounts are set.
@@ -520,21 +535,33 @@ void TFCancelIssued::addLine()
 
 // ---------------------------------------------------------------------------- save
 
+void TFCancelIssued::addChecks(ValidationList &checks)
+{
+    checks.addRequired(m_eTiket, QStringLiteral("Nomor Tiket masih kosong."));
+    checks.add([this] { return m_eTiket->DataID != 0; }, m_eTiket, QStringLiteral("Nomor tiket tidak valid!"))
+        .onFailure([this] { m_eTiket->Clear(); });
+    checks.addRequired(keteranganEdit(), QStringLiteral("Keterangan Pembatalan masih kosong."));
+    for (NumberEdit *amount : {m_eValBeli, m_eValJual, m_eValAdmin})
+        checks.addAmount(amount);
+    addBalanceCheck(checks);
+    addLinesCheck(checks);
+    addEntryChecks(checks);
+}
+
+QDate TFCancelIssued::earliestBookDate() const
+{
+    // A ticket is not cancelled before it was sold.
+    return m_eTiket->DataID > 0 ? m_dtBukti->date() : QDate();
+}
+
+QString TFCancelIssued::earliestBookDateWhat() const
+{
+    return QStringLiteral("tanggal penjualan tiket");
+}
+
 bool TFCancelIssued::validate()
 {
-    if (m_eTiket->CheckKosong(QStringLiteral("Nomor Tiket masih kosong.")))
-        return false;
-    if (m_eTiket->DataID == 0) {
-        ShowPeringatan(QStringLiteral("Nomor tiket tidak valid!"));
-        FocusControlSafe(m_eTiket);
-        m_eTiket->Clear();
-        return false;
-    }
-    if (keteranganEdit()->CheckKosong(QStringLiteral("Keterangan Pembatalan masih kosong.")))
-        return false;
-    if (!checkBalance() || !checkLines())
-        return false;
-    return KonfirmasiJurnal() != mrTidak;
+    return JournalEntryWindow::validate() && KonfirmasiJurnal() != mrTidak;
 }
 
 void TFCancelIssued::writeJournal(JournalWriter &writer)
@@ -625,6 +652,12 @@ int ShowCancelIssued(qint64 ticketId, const QString &noTiket, QWidget *parent)
     form->eTiket()->DataID = ticketId;
     form->eTiket()->setText(noTiket);
     form->LoadTiketCancel();
+    // Its size when it is not maximised (restored, or where the system does not maximise
+    // it): wide enough for the route beside the return amounts, inside the screen.
+    QSize size(1100, 640);
+    if (const QScreen *screen = dialog.screen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    dialog.resize(size);
     dialog.setWindowState(Qt::WindowMaximized);
     return ExecModal(dialog);
 }

@@ -72,6 +72,11 @@ public:
     QPushButton *generateButton() const { return m_generateButton; }
 
 protected:
+    // The ticket, the description and the three amounts, then the journal's checks with
+    // the journal date not before the ticket's sale date; then the journal question.
+    void addChecks(ValidationList &checks) override;
+    QDate earliestBookDate() const override;
+    QString earliestBookDateWhat() const override;
     bool validate() override;
     void writeJournal(JournalWriter &writer) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -99,6 +104,7 @@ private:
     TButtonedEdit *m_eBank = nullptr;
     NumberEdit *m_eValAdmin = nullptr;
     QPushButton *m_generateButton = nullptr;
+    double m_outstanding = 0;  // what the loaded ticket, sold on credit, still owes
 };
 
 // "Cancel & Refund...": a new cancellation window in the main window, maximised, with

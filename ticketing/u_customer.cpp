@@ -32,7 +32,7 @@ TFCustomer::TFCustomer(QWidget *parent)
     grid()->addColumn({.field = QStringLiteral("telepon_1"), .title = QStringLiteral("Kontak 1"), .width = 110});
     grid()->addColumn({.field = QStringLiteral("telepon_2"), .title = QStringLiteral("Kontak 2"), .width = 110});
     grid()->addColumn({.field = QStringLiteral("fax"), .title = QStringLiteral("Fax"), .width = 100});
-    grid()->addColumn({.field = QStringLiteral("email"), .title = QStringLiteral("Email"), .width = 160});
+    grid()->addColumn({.field = QStringLiteral("email"), .title = QStringLiteral("Email"), .width = 200});
     // The group level: the category, not shown as a column of its own.
     grid()->addColumn({.field = QStringLiteral("kategori"), .title = QStringLiteral("Kategori"), .visible = false});
     grid()->setGroupColumns({QStringLiteral("kategori")});

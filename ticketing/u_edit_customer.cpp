@@ -5,7 +5,6 @@
 #include "core/messages.h"
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
-#include "platform/data/table_writer.h"
 #include "platform/widgets/action_boundary.h"
 #include "ticketing/partner_lookups.h"
 
@@ -40,11 +39,14 @@ TEdit *textEdit(const char *name, int maxLength, QWidget *parent)
 }  // namespace
 
 TFEditCustomer::TFEditCustomer(QWidget *parent)
-    : PartnerDialog(parent)
+    : PartnerDialog(QStringLiteral("customer"), parent)
 {
     setObjectName(QStringLiteral("FEditCustomer"));
     setWindowTitle(QStringLiteral("Tambah Customer"));
 
+    // The fields first: the focus chain follows the order of creation, and the form
+    // opens on its first field, not on "Daftar Akun...".
+    QWidget *fields = buildFields();
     m_daftarAkun = makeDaftarAkunButton();
     m_save = new QPushButton(QStringLiteral("Save"), this);
     m_save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -55,7 +57,7 @@ TFEditCustomer::TFEditCustomer(QWidget *parent)
     connect(m_clear, &QPushButton::clicked, this, &TFEditCustomer::clearClicked);
     connect(m_close, &QPushButton::clicked, this, &TFEditCustomer::cancelClicked);
 
-    layOut({buildFields()}, {m_daftarAkun}, {m_save, m_clear, m_close});
+    layOut({fields}, {m_daftarAkun}, {m_save, m_clear, m_close});
     resize(560, sizeHint().height());
     fillCategories();
 }
@@ -64,7 +66,8 @@ QWidget *TFEditCustomer::buildFields()
 {
     auto *fields = new QWidget(this);
 
-    eNama = new TButtonedEdit(fields);  // its lookup does nothing
+    eNama = new TButtonedEdit(fields);
+    eNama->rightButton()->setEnabled(false);  // the name has no lookup: its button is shown greyed
     eNama->setObjectName(QStringLiteral("eNama"));
     eNama->setMaxLength(NamaSize);
     eNama->SetACEnabled(false);
@@ -138,7 +141,7 @@ void TFEditCustomer::prepareAdd()
     setWindowTitle(QStringLiteral("Tambah Customer"));
 }
 
-void TFEditCustomer::prepareEdit(int customerId)
+bool TFEditCustomer::prepareEdit(int customerId)
 {
     m_mode = ModeEdit;
     m_id = customerId;
@@ -147,7 +150,8 @@ void TFEditCustomer::prepareEdit(int customerId)
     query.bind(QStringLiteral("id"), customerId);
     query.open();
     if (query.eof())
-        return;
+        return false;
+    rememberRow(query);
     auto text = [&query](const char *field) { return query.value(QString::fromLatin1(field)).toString(); };
     eNama->setText(text("nama"));
     eAlamat->setText(text("alamat"));
@@ -162,6 +166,7 @@ void TFEditCustomer::prepareEdit(int customerId)
     eAKunDeposit->setText(text("rek_deposit"));
     eAKunDeposit->DataText = text("akun_deposit");
     cbCat->setCurrentIndex(cbCat->findData(query.value(QStringLiteral("category_id")).toInt()));
+    return true;
 }
 
 void TFEditCustomer::pickAccount(TButtonedEdit *edit)
@@ -201,14 +206,9 @@ void TFEditCustomer::write()
         {QStringLiteral("akun_hutang"), CutText(eAkunHutang->DataText, AkunSize)},
         {QStringLiteral("akun_deposit"), CutText(eAKunDeposit->DataText, AkunSize)},
     };
-    TableWriter customers(RequireKoneksi(), QStringLiteral("ref_customer"));
-    if (m_mode == ModeEdit) {
-        // A customer that another user deleted meanwhile matches no row: that throws.
-        customers.update(values, {{QStringLiteral("id"), m_id}});
-    } else {
+    if (m_mode != ModeEdit)
         m_id = 0;
-        m_id = int(customers.insert(values));
-    }
+    m_id = writeRow(QStringLiteral("ref_customer"), m_id, values);
 }
 
 void TFEditCustomer::clearClicked()
@@ -230,6 +230,9 @@ int AddCustomer(QWidget *parent)
 bool EditCustomer(int customerId, QWidget *parent)
 {
     TFEditCustomer dialog(parent);
-    dialog.prepareEdit(customerId);
+    if (!dialog.prepareEdit(customerId)) {
+        ShowError(RowChangedMeanwhile::deletedText());
+        return false;
+    }
     return ExecModal(dialog) == TagAccepted;
 }

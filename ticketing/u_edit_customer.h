@@ -5,10 +5,13 @@
 //
 // "Save" checks, in this order, and stops at the first failure: the name, the deposit,
 // receivable and payable accounts (each flagged "KOSONG!"), then the category ("Kategori
-// masih kosong!"). It then updates the customer (edit) or inserts it (add), with bound
-// values. A save that fails, also one whose customer another user deleted meanwhile,
-// shows "Error. Data supplier gagal disimpan." and keeps the dialog open with the input;
-// the server's message goes to the program's log. "Clear" empties every field but the
+// masih kosong!"). It then writes what the user changed (edit) or inserts the customer
+// (add), with bound values, and says "Data customer telah disimpan.". A customer that
+// another user changed or deleted since the dialog read it is refused with a message that
+// says so; any other failure shows "Error. Data customer gagal disimpan." (the server's
+// message goes to the program's log). Either way the dialog stays open with the input.
+// Editing a customer that is no longer stored says that another user deleted it and
+// opens nothing. "Clear" empties every field but the
 // category after asking. "Daftar Akun..." shows the chart of accounts. Enter moves to
 // the next field like Tab, except on the buttons, where it presses them.
 
@@ -28,8 +31,8 @@ public:
     explicit TFEditCustomer(QWidget *parent = nullptr);
 
     void prepareAdd();
-    // Loads the customer; when it is not (any more) stored the dialog stays empty.
-    void prepareEdit(int customerId);
+    // Loads the customer; false (the dialog empty) when it is not (any more) stored.
+    bool prepareEdit(int customerId);
 
     int mode() const { return m_mode; }
     int customerId() const { return m_id; }

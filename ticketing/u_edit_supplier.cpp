@@ -2,9 +2,9 @@
 
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/plain_edit.h"
+#include "core/messages.h"
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
-#include "platform/data/table_writer.h"
 #include "platform/widgets/action_boundary.h"
 #include "ticketing/partner_lookups.h"
 
@@ -70,11 +70,14 @@ TButtonedEdit *lookupEdit(const char *name, int maxLength, bool readOnly, QWidge
 }  // namespace
 
 TFEditSupplier::TFEditSupplier(QWidget *parent)
-    : PartnerDialog(parent)
+    : PartnerDialog(QStringLiteral("supplier"), parent)
 {
     setObjectName(QStringLiteral("FEditSupplier"));
     setWindowTitle(QStringLiteral("Tambah Supplier"));
 
+    // The fields first: the focus chain follows the order of creation, and the form
+    // opens on its first field, not on "Daftar Akun...".
+    QWidget *fields = buildFields();
     QPushButton *daftarAkun = makeDaftarAkunButton();
     m_save = new QPushButton(QStringLiteral("Save"), this);
     m_save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -85,7 +88,7 @@ TFEditSupplier::TFEditSupplier(QWidget *parent)
     connect(m_clear, &QPushButton::clicked, this, &TFEditSupplier::clearClicked);
     connect(m_close, &QPushButton::clicked, this, &TFEditSupplier::cancelClicked);
 
-    layOut({buildFields()}, {daftarAkun}, {m_save, m_clear, m_close});
+    layOut({fields}, {daftarAkun}, {m_save, m_clear, m_close});
     resize(880, sizeHint().height());
 }
 
@@ -93,7 +96,8 @@ QWidget *TFEditSupplier::buildFields()
 {
     auto *fields = new QWidget(this);
 
-    eNama = lookupEdit("eNama", NamaSize, false, fields);  // its lookup does nothing
+    eNama = lookupEdit("eNama", NamaSize, false, fields);
+    eNama->rightButton()->setEnabled(false);  // the name has no lookup: its button is shown greyed
     eMaskapai = lookupEdit("eMaskapai", -1, true, fields);
     eMaskapai->rightButton()->setText(QStringLiteral("Pilih Maskapai"));
     eMaskapai->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickMaskapai(); }); };
@@ -195,7 +199,7 @@ void TFEditSupplier::prepareAdd()
     eMaskapai->setEnabled(true);
 }
 
-void TFEditSupplier::prepareEdit(int supplierId)
+bool TFEditSupplier::prepareEdit(int supplierId)
 {
     prepareAdd();
     m_mode = ModeEdit;
@@ -205,7 +209,8 @@ void TFEditSupplier::prepareEdit(int supplierId)
     query.bind(QStringLiteral("id"), supplierId);
     query.open();
     if (query.eof())
-        return;
+        return false;
+    rememberRow(query);
     auto text = [&query](const char *field) { return query.value(QString::fromLatin1(field)).toString(); };
     eNama->setText(text("nama"));
     eAlamat->setText(text("alamat"));
@@ -224,6 +229,7 @@ void TFEditSupplier::prepareEdit(int supplierId)
         m_roleEdits[role]->setCursorPosition(0);  // the code first, where the text is cut
     }
     eMaskapai->setText(MaskapaiText(query.value(QStringLiteral("id_maskapai")).toLongLong(), text("nama_maskapai")));
+    return true;
 }
 
 void TFEditSupplier::pickRoleAccount(Role role)
@@ -294,16 +300,12 @@ void TFEditSupplier::write()
         {QStringLiteral("akun_penjualan"), CutText(m_codes[Penjualan], AkunSize)},
         {QStringLiteral("id_maskapai"), idMaskapai},
     };
-    TableWriter suppliers(RequireKoneksi(), QStringLiteral("ref_agen_supplier"));
-    if (m_mode == ModeEdit) {
-        // A supplier that another user deleted meanwhile matches no row: that throws.
-        suppliers.update(values, {{QStringLiteral("id"), m_id}});
-    } else {
+    if (m_mode != ModeEdit) {
         m_id = 0;
         values.prepend({QStringLiteral("akun"), QStringLiteral("0000000")});
         values.prepend({QStringLiteral("tipe"), QStringLiteral("S")});
-        m_id = int(suppliers.insert(values));
     }
+    m_id = writeRow(QStringLiteral("ref_agen_supplier"), m_id, values);
 }
 
 void TFEditSupplier::clearClicked()
@@ -327,6 +329,9 @@ int AddSupplier(QWidget *parent)
 bool EditSupplier(int supplierId, QWidget *parent)
 {
     TFEditSupplier dialog(parent);
-    dialog.prepareEdit(supplierId);
+    if (!dialog.prepareEdit(supplierId)) {
+        ShowError(RowChangedMeanwhile::deletedText());
+        return false;
+    }
     return ExecModal(dialog) == TagAccepted;
 }

@@ -9,10 +9,12 @@
 // "Save" checks, in this order, and stops at the first empty one (flagged "KOSONG!"):
 // the name, the airline, and the deposit, purchase, sales, receivable, payable and bank
 // accounts. It then updates the supplier (edit; its type and "akun" stay) or inserts it
-// with type "S", "akun" "0000000" and country "ID" (add), with bound values. A failed
-// save, also one whose supplier another user deleted meanwhile, shows "Error. Data
-// supplier gagal disimpan." and keeps the dialog open. "Clear" empties every field after
-// asking. Enter moves to the next field like Tab, except on the buttons.
+// with type "S", "akun" "0000000" and country "ID" (add), with bound values; an edit
+// writes only what the user changed. A supplier that another user changed or deleted
+// since the dialog read it is refused with a message that says so; any other failure
+// shows "Error. Data supplier gagal disimpan."; the dialog stays open either way. Editing
+// a supplier that is no longer stored says that another user deleted it and opens
+// nothing. "Clear" empties every field after asking. Enter moves to the next field like Tab, except on the buttons.
 
 #include "ticketing/partner_dialog.h"
 
@@ -34,8 +36,8 @@ public:
     explicit TFEditSupplier(QWidget *parent = nullptr);
 
     void prepareAdd();
-    // Loads the supplier; when it is not (any more) stored the dialog stays empty.
-    void prepareEdit(int supplierId);
+    // Loads the supplier; false (the dialog empty) when it is not (any more) stored.
+    bool prepareEdit(int supplierId);
 
     int mode() const { return m_mode; }
     int supplierId() const { return m_id; }

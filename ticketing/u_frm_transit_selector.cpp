@@ -150,7 +150,7 @@ void TFrmTransits::addClicked()
     lookup.sql = QStringLiteral("select id, iata, nama from sys_airport  order by iata asc, nama asc");
     lookup.displayFields = {QStringLiteral("iata"), QStringLiteral("nama")};
     lookup.titles = {QStringLiteral("Kode IATA"), QStringLiteral("Airport")};
-    lookup.widths = {55, 200};
+    lookup.widths = {75, 200};
     lookup.searchFields = {QStringLiteral("iata"), QStringLiteral("nama")};
     lookup.returnFields = {QStringLiteral("id"), QStringLiteral("iata"), QStringLiteral("nama")};
     QStringList airport;

@@ -3,6 +3,7 @@
 #include "core/airport_list.h"
 #include "core/controls/periode_bulan_tahun.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/date_utils.h"
 #include "core/dialogs/u_show_plain_text.h"
 #include "core/main_frame.h"
 #include "core/sql_utils.h"
@@ -23,14 +24,6 @@
 namespace {
 
 const QString PaymentColumn = QStringLiteral("payment_type");
-
-QStringList EnglishMonthNames()
-{
-    return {QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
-            QStringLiteral("April"),   QStringLiteral("May"),      QStringLiteral("June"),
-            QStringLiteral("July"),    QStringLiteral("August"),   QStringLiteral("September"),
-            QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December")};
-}
 
 }  // namespace
 
@@ -71,7 +64,7 @@ void TFIssuedFlat::buildColumns()
     };
     gerek->addColumn({.field = QStringLiteral("bulan"),
                       .title = QStringLiteral("Bulan"),
-                      .width = 110,
+                      .width = 125,
                       .footer = FooterKind::Text,
                       .footerText = QStringLiteral("Jumlah :   ")});
     gerek->addColumn({.field = QStringLiteral("tanggal"),
@@ -96,11 +89,11 @@ void TFIssuedFlat::buildColumns()
     gerek->addColumn({.field = QStringLiteral("flight_date"),
                       .title = QStringLiteral("Tgl. Berangkat"),
                       .format = ColumnFormat::Date,
-                      .width = 90});
+                      .width = 100});
     gerek->addColumn({.field = QStringLiteral("flight_time"),
                       .title = QStringLiteral("Jam Berangkat"),
                       .format = ColumnFormat::Time,
-                      .width = 60});
+                      .width = 95});
     gerek->addColumn({.field = QStringLiteral("arrival_date"),
                       .title = QStringLiteral("Tgl. Tiba"),
                       .format = ColumnFormat::Date,
@@ -123,7 +116,7 @@ void TFIssuedFlat::buildColumns()
     text("keterangan_tiket", "Ket. Tiket", 70);
     text("kategori", "Kategori", 90);
     text("nama", "Nama/Kontak", 150);
-    text("kontak", "Telp.", 100);
+    text("kontak", "Telp.", 110);
     gerek->addColumn({.field = PaymentColumn,
                       .title = QStringLiteral("Jenis Pembayaran"),
                       .width = 120,
@@ -132,8 +125,13 @@ void TFIssuedFlat::buildColumns()
     gerek->addColumn({.field = QStringLiteral("payment_date"),
                       .title = QStringLiteral("Tgl. Pembayaran"),
                       .format = ColumnFormat::Date,
-                      .width = 90});
-    text("status", "Status Transaksi", 100);
+                      .width = 110,
+                      .cellText = [](const DataSet &data, int row) {  // the short date, not the grid's
+                          const QVariant paid = data.valueAt(row, data.requireField(QStringLiteral("payment_date")));
+                          return paid.isNull() ? QString()
+                                               : paid.toDate().toString(QString::fromLatin1(ShortDateFormat));
+                      }});
+    text("status", "Status Transaksi", 115);
     text("keterangan", "Keterangan", 200);
 
     gerek->setRowLook([](const DataSet &data, int row, DataGrid::RowLook &look) {
@@ -228,7 +226,8 @@ void TFIssuedFlat::setUpPeriod()
     auto years = OpenSQL(QStringLiteral("select min(year(tanggal)) as t1, max(year(tanggal)) as t2 from trans_issued"));
     const YearRange range = PickerYears(years->value(0), years->value(1), QDate::currentDate().year());
     years.reset();
-    pb1->SetMonthNames(EnglishMonthNames());
+    // The month list keeps the picker's own names, "Januari" to "Desember": the grid's
+    // group rows beside it name the months so too.
     pb1->SetStartYear(quint16(range.first));
     pb1->SetEndYear(quint16(range.last));
     pb1->SetMonth(quint16(QDate::currentDate().month()));

@@ -15,6 +15,7 @@
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
 #include "platform/data/data_set.h"
+#include "platform/data/row_as_read.h"
 #include "platform/data/transaction.h"
 #include "ticketing/issued_targets.h"
 #include "ticketing/ticket_payments.h"
@@ -133,6 +134,12 @@ void TFIssuedFlat::editClicked()
         ShowInformasi(QStringLiteral("Tiket ini sudah terjurnal, tak dapat diedit lagi."));
         return;
     }
+    // The ticket's columns as the list read them: the save writes only what the dialog
+    // changed, and is refused when another user changed the ticket meanwhile (a payment
+    // posted since moves its paid amount) or deleted it.
+    RowAsRead asRead;
+    for (const char *column : {"pass_salutation", "pass_name", "sex", "age", "no_tiket", "nta", "ntc", "paid"})
+        asRead.append({QString::fromLatin1(column), rowValue(row, QString::fromLatin1(column))});
     TPax pax;
     ClearPax(pax);
     pax.salutation = rowValue(row, QStringLiteral("pass_salutation")).toString();
@@ -142,26 +149,19 @@ void TFIssuedFlat::editClicked()
     pax.no_tiket = rowValue(row, QStringLiteral("no_tiket")).toString();
     pax.nta = rowValue(row, QStringLiteral("nta")).toDouble();
     pax.ntc = rowValue(row, QStringLiteral("ntc")).toDouble();
-    // The ticket's stored paid amount, later payments included, exactly as the database
-    // keeps it: writing it back counts no payment twice.
     pax.paid = rowValue(row, QStringLiteral("paid")).toDouble();
     if (!EditPax(pax, true, this))
         return;
     auto reload = qScopeGuard([this] { RefreshList(); });
-    DbQuery update(RequireKoneksi(),
-                   QStringLiteral("update trans_issued_detail set pass_salutation = :salut, "
-                                  "pass_name = :nama, sex = :jk, age = :usia, no_tiket = :notiket, "
-                                  "nta = :na, ntc = :nc, paid = :bayar where id = :rowid"));
-    update.bind(QStringLiteral("salut"), CutText(pax.salutation, 10));
-    update.bind(QStringLiteral("nama"), CutText(pax.name, 75));
-    update.bind(QStringLiteral("jk"), CutText(pax.sex, 20));
-    update.bind(QStringLiteral("usia"), int(pax.age));
-    update.bind(QStringLiteral("notiket"), CutText(pax.no_tiket, 30));
-    update.bind(QStringLiteral("na"), pax.nta);
-    update.bind(QStringLiteral("nc"), pax.ntc);
-    update.bind(QStringLiteral("bayar"), pax.paid);
-    update.bind(QStringLiteral("rowid"), ticketId);
-    update.execute();
+    WriteRowAsRead(RequireKoneksi(), QStringLiteral("trans_issued_detail"), {{QStringLiteral("id"), ticketId}}, asRead,
+                   {{QStringLiteral("pass_salutation"), CutText(pax.salutation, 10)},
+                    {QStringLiteral("pass_name"), CutText(pax.name, 75)},
+                    {QStringLiteral("sex"), CutText(pax.sex, 20)},
+                    {QStringLiteral("age"), int(pax.age)},
+                    {QStringLiteral("no_tiket"), CutText(pax.no_tiket, 30)},
+                    {QStringLiteral("nta"), pax.nta},
+                    {QStringLiteral("ntc"), pax.ntc},
+                    {QStringLiteral("paid"), pax.paid}});
 }
 
 void TFIssuedFlat::ntcNtaClicked()

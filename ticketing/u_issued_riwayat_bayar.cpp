@@ -88,9 +88,11 @@ TFRiwayatBayar::TFRiwayatBayar(qint64 ticketId, QWidget *parent)
                                      "order by tanggal asc, id asc"));
     QRBayar->bind(QStringLiteral("idtiket"), ticketId);
     QRBayar->setKeyFields({QStringLiteral("id")});
-    // The program's grid, for its money format; the payments keep their own order.
+    // The program's grid, for its money format, kept plain: the payments keep their own
+    // order and the grid its design.
     auto *grid = new TDBGridEh(this);
     grid->setSortsDataSet(false);
+    grid->setStoresLayout(false);
     grid->setSortMarkersEnabled(false);
     GDeposit = grid;
     GDeposit->setObjectName(QStringLiteral("GDeposit"));
@@ -183,6 +185,14 @@ void TFRiwayatBayar::refresh()
         QRBayar->gotoBookmark(current);
 }
 
+RowAsRead TFRiwayatBayar::paymentAsRead() const
+{
+    RowAsRead asRead;
+    for (int i = 0; i < QRBayar->fieldCount(); ++i)
+        asRead.append({QRBayar->field(i).name, QRBayar->value(i)});
+    return asRead;
+}
+
 void TFRiwayatBayar::bayarClicked()
 {
     if (KonfirmasiJurnal() == mrTidak)
@@ -205,6 +215,7 @@ void TFRiwayatBayar::editClicked()
     if (KonfirmasiJurnal() == mrTidak)
         return;
     const qint64 paymentId = QRBayar->value(QStringLiteral("id")).toLongLong();
+    const RowAsRead asRead = paymentAsRead();
     QString account = QRBayar->value(QStringLiteral("akun_bayar")).toString();
     const QString accountText = QRBayar->value(QStringLiteral("rek_bayar")).toString();
     double amount = QRBayar->value(QStringLiteral("paid")).toDouble();
@@ -212,13 +223,13 @@ void TFRiwayatBayar::editClicked()
     const TicketBalance balance = ReadTicketBalance(ticketId());
     const double limit = balance.remaining() + amount;  // what is owed once this payment is taken out
     if (!EditBayar(QStringLiteral("Pembayaran Tiket"), QStringLiteral("Jumlah"), amount, limit, date, account,
-                   accountText, this))
+                   accountText, this, balance.saleDate))
         return;
     if (Cents(amount) <= 0 || IsBlank(account)) {
         ShowPeringatan(QStringLiteral("Edit data pembayaran gagal. Coba lagi..."));
         return;
     }
-    if (!SavePaymentChange([&] { UpdateTicketPayment(paymentId, date.date(), amount, account); },
+    if (!SavePaymentChange([&] { UpdateTicketPayment(paymentId, date.date(), amount, account, asRead); },
                            QStringLiteral("Edit data pembayaran gagal. Coba lagi...")))
         return;
     m_changed = true;
@@ -232,7 +243,8 @@ void TFRiwayatBayar::hapusClicked()
     if (KonfirmasiJurnal() == mrTidak)
         return;
     const qint64 paymentId = QRBayar->value(QStringLiteral("id")).toLongLong();
-    if (!SavePaymentChange([paymentId] { DeleteTicketPayment(paymentId); },
+    const RowAsRead asRead = paymentAsRead();
+    if (!SavePaymentChange([&] { DeleteTicketPayment(paymentId, asRead); },
                            QStringLiteral("Penghapusan pembayaran gagal...")))
         return;
     m_changed = true;

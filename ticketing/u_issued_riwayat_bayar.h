@@ -5,7 +5,10 @@
 // one (at most what is still owed once it is taken out), "Hapus" (Ctrl+Del) deletes it;
 // each asks the journal question first, since the database writes the payment journals.
 // The dialog reports whether any payment changed, so that the list reloads only then.
+// A payment that another user changed or deleted since the dialog read it is neither
+// corrected nor deleted: the warning says so.
 
+#include "platform/data/row_as_read.h"
 #include "platform/widgets/modal_dialog.h"
 
 class DataGrid;
@@ -44,6 +47,8 @@ public:
     QAction *refreshAction() const { return m_refreshAction; }
 
 private:
+    RowAsRead paymentAsRead() const;  // the current payment as the grid read it
+
     TEdit *Edit1 = nullptr;
     QLineEdit *eKodeBooking = nullptr;
     QLineEdit *eNoTiket = nullptr;

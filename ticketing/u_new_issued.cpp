@@ -17,6 +17,7 @@
 #include "platform/login/user_control.h"
 #include "platform/widgets/action_boundary.h"
 #include "platform/widgets/number_edit.h"
+#include "platform/widgets/window_tool_bar.h"
 #include "session/session_state.h"
 #include "ticketing/booking_writer.h"
 #include "ticketing/new_issued_rules.h"
@@ -147,7 +148,7 @@ TFNewIssued::TFNewIssued(QWidget *parent)
     setObjectName(QStringLiteral("FNewIssued"));
     setWindowTitle(QStringLiteral("Issued"));
 
-    m_toolBar = new QToolBar(this);
+    m_toolBar = new WindowToolBar(this);
     m_closeAction = m_toolBar->addAction(QStringLiteral("Close"));
     m_closeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
     m_newAction = m_toolBar->addAction(QStringLiteral("New"));
@@ -171,7 +172,8 @@ TFNewIssued::TFNewIssued(QWidget *parent)
     layout->addWidget(header);
     layout->addWidget(passengersBox, 1);
     layout->addWidget(summary);
-    resize(960, 640);
+    // Wide enough for the passenger grid up to "Paid" and its footer.
+    resize(1040, 640);
     updateSummary();
 }
 
@@ -243,9 +245,8 @@ QWidget *TFNewIssued::buildHeader()
     pBank = new QWidget(box);
     eBank = NewLookupEdit(pBank, 100);
     eBank->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickBank(); }); };
+    // A label tied to a field reads "&" as its mnemonic: the text's own is doubled.
     auto *bankLabel = new QLabel(QStringLiteral("Bank && Rekening"), pBank);
-    bankLabel->setTextFormat(Qt::PlainText);
-    bankLabel->setText(QStringLiteral("Bank & Rekening"));
     bankLabel->setBuddy(eBank);
     auto *bankRow = new QHBoxLayout(pBank);
     bankRow->setContentsMargins(0, 0, 0, 0);
@@ -729,7 +730,7 @@ void TFNewIssued::pickAirline()
                        "order by r.iata asc, r.nama asc");
     lookup.displayFields = {QStringLiteral("iata"), QStringLiteral("nama_maskapai"), QStringLiteral("agen")};
     lookup.titles = {QStringLiteral("Kode IATA"), QStringLiteral("Maskapai"), QStringLiteral("Agen")};
-    lookup.widths = {55, 200, 150};
+    lookup.widths = {75, 200, 150};
     lookup.searchFields = {QStringLiteral("iata"), QStringLiteral("nama_maskapai"), QStringLiteral("agen")};
     lookup.returnFields = {QStringLiteral("id"), QStringLiteral("id_maskapai"), QStringLiteral("iata"),
                            QStringLiteral("agen")};
@@ -755,7 +756,7 @@ bool PickAirport(const QString &title, QStringList &result, QWidget *parent)
                                 "order by iata asc, nama asc");
     lookup.displayFields = {QStringLiteral("iata"), QStringLiteral("nama")};
     lookup.titles = {QStringLiteral("Kode IATA"), title};
-    lookup.widths = {55, 200};
+    lookup.widths = {75, 200};
     lookup.searchFields = {QStringLiteral("iata"), QStringLiteral("nama")};
     lookup.returnFields = {QStringLiteral("id"), QStringLiteral("nama")};
     return SelectKodeName(lookup, result, parent) && result.size() == 2;
@@ -854,6 +855,7 @@ NewIssuedInput TFNewIssued::input() const
     in.transit = CheckBox1->isChecked();
     in.transitCount = FrmTransit->listBox()->count();
     in.passengerCount = vtP->rowCount();
+    in.issuedDate = dtBooking->date();
     return in;
 }
 
@@ -873,6 +875,7 @@ void TFNewIssued::showCheckFailure(int number, bool blankField, const QString &m
             eBank->FocusAndSelect();
         break;
     case 12: FocusControlSafe(gep->view()); break;
+    case 13: FocusControlSafe(dtBooking); break;
     default: break;
     }
 }

@@ -8,6 +8,7 @@
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
 #include "platform/widgets/action_boundary.h"
+#include "platform/widgets/window_tool_bar.h"
 
 #include <QAction>
 #include <QMenu>
@@ -58,7 +59,7 @@ TFShowIssuedJurnal::TFShowIssuedJurnal(QWidget *parent)
 
 void TFShowIssuedJurnal::buildWidgets()
 {
-    auto *toolBar = new QToolBar(this);
+    auto *toolBar = new WindowToolBar(this);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_closeAction = AddWindowAction(this, QStringLiteral("acClose"), QStringLiteral("Close"),
                                     QKeySequence(Qt::CTRL | Qt::Key_F4));

@@ -42,7 +42,11 @@ TFSupplier::TFSupplier(QWidget *parent)
     resize(900, 600);
     setKeyFields({QStringLiteral("id")});
 
-    grid()->addColumn({.field = QStringLiteral("nama"), .title = QStringLiteral("Supplier"), .width = 200});
+    // The grid has a footer row; nothing is summed in it.
+    grid()->addColumn({.field = QStringLiteral("nama"),
+                       .title = QStringLiteral("Supplier"),
+                       .width = 200,
+                       .footer = FooterKind::Text});
     grid()->addColumn({.field = QStringLiteral("nama_maskapai"), .title = QStringLiteral("Maskapai"), .width = 160});
     grid()->addColumn({.field = QStringLiteral("iata"), .title = QStringLiteral("IATA"), .width = 50});
     grid()->addColumn({.field = QStringLiteral("alamat"), .title = QStringLiteral("Alamat"), .width = 240});

@@ -311,11 +311,14 @@ void TFTopupSaldo::pilihAdmin()
 
 bool TFTopupSaldo::checkInput()
 {
-    if (m_eDst->CheckKosong() || m_eSrc->CheckKosong() || m_eAdmin->CheckKosong())
-        return false;
     const QString invalid = QStringLiteral("Perkiraan %1 tidak valid, pilih ulang.");
     ValidationList checks;
+    checks.addRequired(m_eDst);
+    checks.addRequired(m_eSrc);
+    checks.addRequired(m_eAdmin);
+    checks.addAmount(m_eJUmlah);
     checks.add([this] { return Cents(m_eJUmlah->value()) > 0; }, m_eJUmlah, AmountRefused);
+    checks.addAmount(m_eJumlahAdmin);
     checks.add([this] { return Cents(m_eJumlahAdmin->value()) >= 0; }, m_eJumlahAdmin, AmountRefused);
     // The amount alone is held against the bank's balance; the charge is not.
     checks.add([this] { return Cents(m_eJUmlah->value()) <= Cents(m_eSaldoSrc->value()); }, m_eJUmlah,
@@ -327,6 +330,7 @@ bool TFTopupSaldo::checkInput()
                invalid.arg(QStringLiteral("Biaya Administrasi Bank")));
     checks.add([this] { return !IsBlank(m_eBukti->text()); }, m_eBukti,
                QStringLiteral("Nomor bukti masih kosong. Ambil nomor baru dengan tombol pada kotak Bukti."));
+    checks.addBookDate(m_dtBukti, QStringLiteral("Tanggal Topup"));
     return checks.validate();
 }
 

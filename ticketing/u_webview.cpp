@@ -3,6 +3,7 @@
 #include "core/main_frame.h"
 #include "core/sql_utils.h"
 #include "platform/widgets/action_boundary.h"
+#include "platform/widgets/window_tool_bar.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -34,7 +35,7 @@ TFWebView::TFWebView(QWidget *parent)
     setObjectName(QStringLiteral("FWebView"));
     setWindowTitle(QStringLiteral("Web Viewer"));
 
-    m_toolBar = new QToolBar(this);
+    m_toolBar = new WindowToolBar(this);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_closeAction = m_toolBar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Close"));
     connect(m_closeAction, &QAction::triggered, this, [this] {

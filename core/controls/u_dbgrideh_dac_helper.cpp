@@ -45,7 +45,7 @@ TDBGridEh::TDBGridEh(QWidget *parent)
 
 TDBGridEh::~TDBGridEh()
 {
-    if (m_layoutRestored)
+    if (m_layoutRestored && m_storesLayout)
         SaveLayout();
 }
 
@@ -101,7 +101,7 @@ QString TDBGridEh::LayoutSection() const
 
 void TDBGridEh::showEvent(QShowEvent *event)
 {
-    if (!m_layoutRestored)
+    if (!m_layoutRestored && m_storesLayout)
         RestoreLayout();
     DataGrid::showEvent(event);
 }

@@ -36,6 +36,8 @@ public:
     std::function<void(TDBGridEh *grid, int key, Qt::KeyboardModifiers shift)> KeyDownProc;
 
     void setSortsDataSet(bool sorts) { m_sortsDataSet = sorts; }
+    // A plain grid keeps its design: no layout is restored or saved.
+    void setStoresLayout(bool stores) { m_storesLayout = stores; }
     void ApplySortMarkers();
 
     static QString LayoutFileName();  // <home>/config/settings.localstore
@@ -54,6 +56,7 @@ private:
     QList<SortField> knownSortOrder() const;
 
     bool m_sortsDataSet = true;
+    bool m_storesLayout = true;
     bool m_layoutRestored = false;
     QString m_section;  // where the restored layout came from, and goes back to
 };

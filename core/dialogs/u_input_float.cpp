@@ -169,6 +169,7 @@ void TPInputFloat::prepareBayar(const Bayar &bayar)
         LookReadOnly(m_pay);
     }
     m_date->setDate(QDate::currentDate());
+    m_notBefore = bayar.notBefore;
     setAccount(GetOption(BayarKeDataOption(), true), GetOption(BayarKeTextOption(), true));
     m_pay->setFocus();
 }
@@ -262,11 +263,21 @@ bool TPInputFloat::checkBayar()
                                 : OverLimitText);
         return false;
     }
+    const QString date = BookDateProblem(QStringLiteral("Tanggal"), m_date->date(), m_notBefore,
+                                         QStringLiteral("tanggal penjualan tiket"));
+    if (!date.isEmpty()) {
+        ShowPeringatan(date);
+        FocusControlSafe(m_date);
+        return false;
+    }
     return true;
 }
 
 void TPInputFloat::okClicked()
 {
+    CalcEdit *amount = m_pages->currentWidget() == m_inputPage ? m_value : m_pay;
+    if (amount->isEnabled() && !amount->checkInput())
+        return;
     if (m_pages->currentWidget() == m_bayarPage && !checkBayar())
         return;
     done(TagAccepted);
@@ -287,7 +298,7 @@ bool InputBayar(const QString &caption, const QString &caption1, const QString &
                 const QString &captionPay, double amount1, double amount2, double amount3, double &pay, QDateTime &date,
                 QString &accountCode, bool editable, QWidget *parent)
 {
-    return InputBayar({caption, caption1, caption2, caption3, captionPay, amount1, amount2, amount3, pay, editable},
+    return InputBayar({caption, caption1, caption2, caption3, captionPay, amount1, amount2, amount3, pay, editable, {}},
                       pay, date, accountCode, parent);
 }
 
@@ -309,10 +320,11 @@ bool InputBayar(const TPInputFloat::Bayar &bayar, double &pay, QDateTime &date, 
 }
 
 bool EditBayar(const QString &caption, const QString &captionAmount, double &amount, double limit, QDateTime &date,
-               QString &accountCode, const QString &accountText, QWidget *parent)
+               QString &accountCode, const QString &accountText, QWidget *parent, const QDate &notBefore)
 {
     TPInputFloat dialog(parent);
     dialog.prepareEditBayar(caption, captionAmount, amount, limit, date, accountCode, accountText);
+    dialog.setNotBefore(notBefore);
     const int tag = ExecModal(dialog);
     dialog.rememberAccount();
     if (tag != TagAccepted)

@@ -5,14 +5,17 @@
 // and "Bayar Ke", the account paid to (a cash or bank account picked with PilihAkun
 // "111,112" by the edit's button or its Up key). Buttons "OK" (default) and "Cancel".
 //
-// On the "Bayar" page "OK" refuses, in this order and keeping the dialog open with the
-// focus on the field:
+// "OK" first refuses an amount whose text is no amount (NumberEdit::checkInput), on
+// either page. On the "Bayar" page it then refuses, in this order and keeping the dialog
+// open with the focus on the field:
 //   - an amount of zero or below: "Jumlah pembayaran harus lebih dari 0.";
 //   - no account: "Bayar Ke" is flagged (CheckKosong) with "Rekening Bayar Ke belum
 //     dipilih.";
 //   - an amount above the limit, both rounded to whole cents (so paying exactly what
 //     remains is accepted): "Pembayaran melebihi sisa piutang." (InputBayar), with
-//     "\rSisa Piutang: Rp " and the limit in the money format for EditBayar.
+//     "\rSisa Piutang: Rp " and the limit in the money format for EditBayar;
+//   - a "Tanggal" outside the books or before the earliest date the caller gives (the
+//     ticket's sale date): BookDateProblem's message, naming the field.
 //
 // The account last used in a payment dialog is remembered on this workstation in the
 // local options PInputFloat_data@eBayar (its code) and PInputFloat_text@eBayar (its
@@ -56,6 +59,7 @@ public:
         double amount1 = 0, amount2 = 0, amount3 = 0;
         double pay = 0;  // the proposal
         bool editable = true;
+        QDate notBefore{};  // the earliest payment date (the ticket's sale date); none when invalid
     };
     // "Bayar" for a new payment: the account proposed is the remembered one, the date
     // today, the limit amount 3.
@@ -64,6 +68,8 @@ public:
     // from the caller (the dotted code is shown when the account text is empty).
     void prepareEditBayar(const QString &caption, const QString &captionAmount, double amount, double limit,
                           const QDateTime &date, const QString &accountCode, const QString &accountText);
+    // The earliest date "Tanggal" may take (the ticket's sale date); none when invalid.
+    void setNotBefore(const QDate &date) { m_notBefore = date; }
 
     double amount() const;   // of the page shown
     QDateTime date() const;  // "Tanggal", at midnight
@@ -113,6 +119,7 @@ private:
 
     bool m_editMode = false;
     double m_limit = 0;
+    QDate m_notBefore;
     QString m_accountCode;
 };
 
@@ -132,6 +139,7 @@ bool InputBayar(const TPInputFloat::Bayar &bayar, double &pay, QDateTime &date, 
                 QWidget *parent = nullptr);
 
 // A change of a payment: True when accepted, with the new amount, date and account
-// code; otherwise false and the variables unchanged.
+// code; otherwise false and the variables unchanged. notBefore: as Bayar's.
 bool EditBayar(const QString &caption, const QString &captionAmount, double &amount, double limit, QDateTime &date,
-               QString &accountCode, const QString &accountText, QWidget *parent = nullptr);
+               QString &accountCode, const QString &accountText, QWidget *parent = nullptr,
+               const QDate &notBefore = {});

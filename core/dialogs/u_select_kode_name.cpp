@@ -141,6 +141,13 @@ void TFSelectKodeName::load(const QString &sql, const SqlParams &params, const K
     m_rows->open();
     m_rows->first();
 
+    // Each lookup keeps its own column layout: the window, whose name heads the layout's
+    // section, is named after the fields it shows ("FSelectKodeName_gelar_nama_umur").
+    QStringList shown;
+    for (const QString &field : columns.displayFields)
+        shown.append(StripFieldAlias(field));
+    setObjectName(QStringLiteral("FSelectKodeName_") + shown.join(u'_'));
+
     m_grid->clearColumns();
     for (int i = 0; i < columns.displayFields.size(); ++i) {
         const QString field = columns.displayFields.at(i);

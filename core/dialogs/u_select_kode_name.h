@@ -52,7 +52,8 @@ public:
     explicit TFSelectKodeName(QWidget *parent = nullptr);
 
     // Opens the SQL text (only a SELECT or WITH query is run) and shows the columns;
-    // a title holding "|" is written on two lines.
+    // a title holding "|" is written on two lines. The window is named after the fields
+    // shown, so each lookup stores its column layout in a section of its own.
     void load(const QString &sql, const SqlParams &params, const KodeNameColumns &columns);
     void setSearchFields(const QStringList &fields);  // kept without their aliases
     QStringList searchFields() const { return m_searchFields; }

@@ -10,6 +10,7 @@
 #include "core/ui_helpers.h"
 #include "platform/data/data_set.h"
 #include "platform/widgets/action_boundary.h"
+#include "platform/widgets/window_tool_bar.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -56,7 +57,7 @@ ListWindow::ListWindow(const QString &gridName, QWidget *parent)
     : QWidget(parent)
     , m_rows(new DataSet(this))
 {
-    m_toolBar = new QToolBar(this);
+    m_toolBar = new WindowToolBar(this);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_popup = new QMenu(this);
 
@@ -94,7 +95,10 @@ void ListWindow::refresh()
     const Bookmark current = m_rows->isActive() ? m_rows->bookmark() : Bookmark{};
     const SqlCondition query = listQuery();
     BusyCursor busy;
-    m_rows->close();
+    // The rows are replaced only once the new ones have been read: a reload that fails
+    // (a lost connection, a lock wait) leaves the list as it was, on the same row.
+    if (m_rows->isActive())
+        m_rows->cancel();
     m_rows->setQuery(RequireKoneksi(), query.text);
     query.bindTo(*m_rows);
     m_rows->open();
@@ -155,7 +159,6 @@ QAction *ListWindow::addListAction(const QString &caption, const QKeySequence &s
                                    int places)
 {
     auto *action = new QAction(caption, this);
-    action->setIconText(caption);  // the tool bar shows "Kategori..." whole, dots included
     action->setShortcut(shortcut);
     // Several lists are open side by side in the main window: a key acts on the list
     // that holds the focus.

@@ -293,6 +293,8 @@ void DataSet::replaceRows(QList<FieldDef> fields, QList<Row> rows)
         clearUpdates();
         m_state = State::Browse;
         m_visible = computeVisible();
+        // Whoever reads the rows on the reset finds a current row among the new ones.
+        m_current = m_visible.isEmpty() ? -1 : 0;
     });
     if (before != m_state)
         emit stateChanged(m_state);
@@ -508,7 +510,7 @@ void DataSet::post()
         const int storage = storageIndexOfCurrent();
         Row &row = m_rows[storage];
         if (m_writer && !m_cached)
-            writeUpdate(row.values, m_buffer);
+            writeUpdate(row.values, m_buffer, true);
         if (m_cached && row.values != m_buffer) {
             if (row.status == RowStatus::Unchanged) {
                 row.status = RowStatus::Modified;
@@ -557,7 +559,7 @@ void DataSet::deleteRow()
     const int storage = storageIndexOfCurrent();
     const Row &row = m_rows.at(storage);
     if (m_writer && !m_cached)
-        writeDelete(row.values);  // the row stays when the server refuses
+        writeDelete(row.values, true);  // the row stays when the server refuses
     if (m_cached && row.status != RowStatus::Inserted)
         m_deleted.append({row.status == RowStatus::Modified ? row.original : row.values, ++m_changeCounter, storage});
     removeVisibleRow(m_current);

@@ -25,6 +25,11 @@
 //   read back into the row), deleteRow() a DELETE. Fields that are not columns of the
 //   table (joined, computed, calculated) are not written. A failed write throws and
 //   leaves the edit as it was (post) or the row in place (deleteRow).
+//   A row that another user changed or deleted since it was read is refused with
+//   RowChangedMeanwhile (row_as_read.h): the row is locked and compared with the values
+//   it was read with before it is written or deleted, and only the fields changed here
+//   are written. Fields the database keeps by itself (a trigger fills them from another
+//   row) are named with setFieldsKeptByDatabase: never written, never compared.
 //       QD.setQuery(db, "select *, format_akun_name(rekening) as rek from acc_jurnal_detail"
 //                       " where kode_jurnal = :idjurnal");
 //       QD.setKeyFields({"id"});
@@ -206,6 +211,11 @@ public:
     bool updatesPending() const;
     int pendingUpdateCount() const;  // rows changed, appended or deleted
     void applyUpdates();             // throws DbError; the changes stay when it fails
+    // Locks every row changed or deleted here and compares it with the row as read (what
+    // applyUpdates does first); throws RowChangedMeanwhile. For a save that applies several
+    // datasets in one transaction: check them all before the first is applied.
+    void checkRowsAsRead();
+    void setFieldsKeptByDatabase(const QStringList &names);
     void commitUpdates();            // the applied changes become the rows as read
     void cancelUpdates();            // drops the changes; the rows are shown as they were read
 
@@ -270,8 +280,10 @@ private:
     void calculate(QList<QVariant> &values) const;
     TableWriter &writer();
     void writeInsert(QList<QVariant> &values);
-    void writeUpdate(const QList<QVariant> &original, const QList<QVariant> &values);
-    void writeDelete(const QList<QVariant> &original);
+    void writeUpdate(const QList<QVariant> &original, const QList<QVariant> &values, bool checkAsRead);
+    void writeDelete(const QList<QVariant> &original, bool checkAsRead);
+    ColumnValues asReadOf(const QList<QVariant> &original) const;
+    bool isKeptByDatabase(int field) const;
     ColumnValues keyValues(const QList<QVariant> &values) const;
     void clearUpdates();
     void followMaster(bool reread);
@@ -317,6 +329,7 @@ private:
     BeforePost m_beforePost;
     std::unique_ptr<TableWriter> m_writer;
     QString m_updateTable;
+    QStringList m_keptByDatabase;  // lower-case names
     bool m_cached = false;
     quint64 m_changeCounter = 0;
     QList<DeletedRow> m_deleted;

@@ -79,20 +79,61 @@ void DataSet::writeInsert(QList<QVariant> &values)
         values[idField] = normalized(m_fields.at(idField), id);
 }
 
-void DataSet::writeUpdate(const QList<QVariant> &original, const QList<QVariant> &values)
+ColumnValues DataSet::asReadOf(const QList<QVariant> &original) const
+{
+    const int baseCount = int(m_fields.size() - m_calculations.size());
+    ColumnValues asRead;
+    for (int i = 0; i < baseCount; ++i)
+        if (!isKeptByDatabase(i))
+            asRead.append({m_fields.at(i).name, original.value(i)});
+    return asRead;
+}
+
+bool DataSet::isKeptByDatabase(int field) const
+{
+    return m_keptByDatabase.contains(m_fields.at(field).name.toLower());
+}
+
+void DataSet::setFieldsKeptByDatabase(const QStringList &names)
+{
+    m_keptByDatabase.clear();
+    for (const QString &name : names)
+        m_keptByDatabase.append(name.toLower());
+}
+
+void DataSet::writeUpdate(const QList<QVariant> &original, const QList<QVariant> &values, bool checkAsRead)
 {
     const int baseCount = int(m_fields.size() - m_calculations.size());
     ColumnValues changed;
     for (int i = 0; i < baseCount; ++i)
-        if (original.value(i) != values.value(i) || original.value(i).isNull() != values.value(i).isNull())
+        if (!isKeptByDatabase(i)
+            && (original.value(i) != values.value(i) || original.value(i).isNull() != values.value(i).isNull()))
             changed.append({m_fields.at(i).name, values.at(i)});
-    if (!changed.isEmpty())
+    if (changed.isEmpty())
+        return;
+    if (checkAsRead)
+        writer().updateAsRead(changed, keyValues(original), asReadOf(original));
+    else
         writer().update(changed, keyValues(original));
 }
 
-void DataSet::writeDelete(const QList<QVariant> &original)
+void DataSet::writeDelete(const QList<QVariant> &original, bool checkAsRead)
 {
-    writer().remove(keyValues(original));
+    if (checkAsRead)
+        writer().removeAsRead(keyValues(original), asReadOf(original));
+    else
+        writer().remove(keyValues(original));
+}
+
+void DataSet::checkRowsAsRead()
+{
+    requireActive();
+    writer();
+    for (const Row &row : std::as_const(m_rows))
+        if (row.status == RowStatus::Modified)
+            writer().checkAsRead(keyValues(row.original), asReadOf(row.original));
+    for (const DeletedRow &deleted : std::as_const(m_deleted))
+        writer().checkAsRead(keyValues(deleted.original), asReadOf(deleted.original));
 }
 
 void DataSet::applyUpdates()
@@ -120,14 +161,17 @@ void DataSet::applyUpdates()
     const int idField = fieldIndex(writer().autoIncrementColumn());
     QHash<int, QList<QVariant>> insertedValues;  // storage -> the row as written, with its new id
     TransactionGuard guard(m_connection->transactions());
+    // Every row to be changed or deleted is locked and compared with the row as read
+    // before anything is written: a write's trigger may change a later row by itself.
+    checkRowsAsRead();
     for (const Change &change : std::as_const(changes)) {
         if (change.storage < 0) {
-            writeDelete(m_deleted.at(change.deleted).original);
+            writeDelete(m_deleted.at(change.deleted).original, false);
             continue;
         }
         const Row &row = m_rows.at(change.storage);
         if (row.status == RowStatus::Modified) {
-            writeUpdate(row.original, row.values);
+            writeUpdate(row.original, row.values, false);
             continue;
         }
         QList<QVariant> values = row.values;

@@ -1,6 +1,7 @@
 #include "platform/data/db_dump.h"
 
 #include "platform/data/db_error.h"
+#include "platform/data/error_text.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -16,9 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The last line mariadb-dump writes; a text without it was cut short.
-constexpr char DumpCompletedMark[] = "-- Dump completed";
 
 // A value of an option file in double quotes, with the escapes the client tools read back.
 QByteArray quotedOption(const QString &value)
@@ -70,6 +68,27 @@ private:
     QTemporaryDir m_dir;  // mode 0700
 };
 
+// The tool's complaint for the user: its "ERROR ..." line (the client echoes the failing
+// statement, often kilobytes, between lines of dashes before it), or else its first line,
+// cut short. The whole text goes to the log.
+QString toolFailure(const QString &program, const QString &errorText)
+{
+    qCWarning(lcError).noquote() << program << "failed:" << errorText;
+    QString shown;
+    for (const QString &line : errorText.split(u'\n', Qt::SkipEmptyParts)) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QStringLiteral("ERROR"))) {
+            shown = trimmed;
+            break;
+        }
+        if (shown.isEmpty() && !trimmed.isEmpty() && trimmed != QString(trimmed.size(), u'-'))
+            shown = trimmed;
+    }
+    if (shown.size() > 200)
+        shown = shown.left(200) + QStringLiteral("…");
+    return shown;
+}
+
 // Runs the tool to its end, the application painting meanwhile. Throws DbError with the
 // tool's message when it could not start, crashed or ended with a non-zero code.
 void runTool(QProcess &process, const QString &program, const QStringList &arguments)
@@ -86,11 +105,13 @@ void runTool(QProcess &process, const QString &program, const QStringList &argum
 
     const QString errorText = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
     if (process.exitStatus() != QProcess::NormalExit)
-        throw DbError(QStringLiteral("Program %1 berhenti tidak normal. %2").arg(program, errorText).trimmed());
+        throw DbError(QStringLiteral("Program %1 berhenti tidak normal. %2")
+                          .arg(program, toolFailure(program, errorText))
+                          .trimmed());
     if (process.exitCode() != 0)
         throw DbError(errorText.isEmpty()
                           ? QStringLiteral("Program %1 gagal (kode %2).").arg(program).arg(process.exitCode())
-                          : errorText);
+                          : toolFailure(program, errorText));
 }
 
 bool endsWithCompletedDump(const QString &fileName)
@@ -99,7 +120,7 @@ bool endsWithCompletedDump(const QString &fileName)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     file.seek(qMax<qint64>(0, file.size() - 256));
-    return file.readAll().contains(DumpCompletedMark);
+    return EndsWithCompletedDump(file.readAll());
 }
 
 // Appends the tail and forces the whole text onto the disk before it takes the final name.
@@ -112,6 +133,18 @@ void finishFile(const QString &fileName, const QByteArray &tail)
 }
 
 }  // namespace
+
+QByteArray DumpCompletedMark()
+{
+    return QByteArrayLiteral("-- Dump completed");
+}
+
+bool EndsWithCompletedDump(const QByteArray &text)
+{
+    const QByteArray trimmed = text.trimmed();
+    const qsizetype lastLine = trimmed.lastIndexOf('\n') + 1;  // 0 when there is one line
+    return trimmed.mid(lastLine).startsWith(DumpCompletedMark());
+}
 
 QByteArray ClientOptionFileText(const ConnectionSettings &settings)
 {

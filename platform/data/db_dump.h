@@ -28,5 +28,11 @@ void DumpDatabase(const ConnectionSettings &settings, const QString &fileName, c
 // statement; the statements before it stay done.
 void RestoreDatabase(const ConnectionSettings &settings, const QString &fileName);
 
+// The line mariadb-dump writes last ("-- Dump completed on ..."); a dump without it as its
+// last line was cut short.
+QByteArray DumpCompletedMark();
+// Whether the text, trailing blanks aside, ends with the dump's completion line.
+bool EndsWithCompletedDump(const QByteArray &text);
+
 // The text of the option file for the settings ([client] group, values quoted).
 QByteArray ClientOptionFileText(const ConnectionSettings &settings);

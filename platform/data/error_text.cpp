@@ -2,11 +2,9 @@
 
 #include "platform/data/db_error.h"
 
-#include <QLoggingCategory>
+Q_LOGGING_CATEGORY(lcError, "kv.error")
 
 namespace {
-
-Q_LOGGING_CATEGORY(errorLog, "kv.error")
 
 // The server's and the client library's error numbers that get a plain message.
 enum ServerError {
@@ -79,7 +77,7 @@ QString UserErrorText(const DbError &error)
         return error.message();
     const QString plain = plainMessageFor(error.code());
     // The statement text holds placeholders, never the bound values.
-    qCWarning(errorLog).noquote() << "database error" << error.code() << error.message() << "in" << error.statement();
+    qCWarning(lcError).noquote() << "database error" << error.code() << error.message() << "in" << error.statement();
     return plain.isNull() ? error.message() : plain;
 }
 
@@ -91,7 +89,7 @@ QString UserReasonText(const std::exception &error)
     if (dbError->code() == 0 || dbError->code() == SignalException)
         return dbError->message();
     const QString plain = plainMessageFor(dbError->code());
-    qCWarning(errorLog).noquote() << "database error" << dbError->code() << dbError->message() << "in"
+    qCWarning(lcError).noquote() << "database error" << dbError->code() << dbError->message() << "in"
                                   << dbError->statement();
     return plain;
 }

@@ -9,9 +9,14 @@
 // The program's own errors (AppError, ReportError, DbError with code 0) carry the user's
 // text already; any other exception gives its what().
 
+#include <QLoggingCategory>
 #include <QString>
 
 #include <exception>
+
+// The program's log of errors ("kv.error"): the whole text behind a short message, such
+// as the server's own text of a failure the user was told of in plain words.
+Q_DECLARE_LOGGING_CATEGORY(lcError)
 
 class DbError;
 

@@ -1,14 +1,15 @@
 #include "platform/data/like_match.h"
 
-SqlLikePattern::SqlLikePattern(const QString &pattern)
+SqlLikePattern::SqlLikePattern(const QString &pattern, QChar escape)
 {
+    const uint escapeCode = escape.toCaseFolded().unicode();
     const QList<uint> p = pattern.toCaseFolded().toUcs4();
     for (qsizetype i = 0; i < p.size(); ++i) {
         if (p[i] == uint(u'%'))
             m_tokens.append({Kind::AnyRun, 0});
         else if (p[i] == uint(u'_'))
             m_tokens.append({Kind::AnyOne, 0});
-        else if (p[i] == uint(u'\\') && i + 1 < p.size())
+        else if (p[i] == escapeCode && i + 1 < p.size())
             m_tokens.append({Kind::Literal, p[++i]});
         else
             m_tokens.append({Kind::Literal, p[i]});
@@ -47,4 +48,20 @@ bool SqlLikePattern::matches(const QString &text) const
 bool SqlLikeMatch(const QString &text, const QString &pattern)
 {
     return SqlLikePattern(pattern).matches(text);
+}
+
+QString LikeContainsPattern(const QString &text)
+{
+    QString escaped;
+    for (const QChar c : text) {
+        if (c == LikeEscapeChar || c == u'%' || c == u'_')
+            escaped += LikeEscapeChar;
+        escaped += c;
+    }
+    return u'%' + escaped + u'%';
+}
+
+bool LikeContains(const QString &text, const QString &searchText)
+{
+    return SqlLikePattern(LikeContainsPattern(searchText), LikeEscapeChar).matches(text);
 }

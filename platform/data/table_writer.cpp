@@ -1,8 +1,14 @@
 #include "platform/data/table_writer.h"
 
+#include "platform/data/db_connection.h"
 #include "platform/data/db_error.h"
 #include "platform/data/db_query.h"
+#include "platform/data/row_as_read.h"
 #include "platform/data/sql_text.h"
+#include "platform/data/transaction.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -52,6 +58,8 @@ void TableWriter::loadColumns() const
                         .contains(type);
         c.text = type.contains(QStringLiteral("char")) || type.contains(QStringLiteral("text"))
             || type == QStringLiteral("enum") || type == QStringLiteral("set");
+        c.floating = type == QStringLiteral("float") || type == QStringLiteral("double")
+            || type == QStringLiteral("decimal");
         columns.append(c);
     }
     q.close();
@@ -109,12 +117,6 @@ QString TableWriter::whereClause(const ColumnValues &key, QList<QVariant> &bound
         bound << value;
     }
     return conditions.join(QStringLiteral(" and "));
-}
-
-QString TableWriter::notFoundMessage() const
-{
-    return QStringLiteral("Data pada tabel %1 tidak ditemukan lagi; mungkin sudah dihapus oleh pengguna lain.")
-        .arg(m_table);
 }
 
 bool TableWriter::rowExists(const ColumnValues &key) const
@@ -200,7 +202,7 @@ void TableWriter::update(const ColumnValues &changed, const ColumnValues &key)
     // The server counts changed rows, not matched ones: none changed is a failure only
     // when the row is gone.
     if (q.rowsAffected() == 0 && !rowExists(key))
-        throw DbError(notFoundMessage(), 0, q.sql());
+        throw RowChangedMeanwhile(true, m_table);
 }
 
 void TableWriter::remove(const ColumnValues &key)
@@ -212,5 +214,119 @@ void TableWriter::remove(const ColumnValues &key)
         q.bind(QStringLiteral("k%1").arg(i), bound.at(i));
     q.execute();
     if (q.rowsAffected() == 0)
-        throw DbError(notFoundMessage(), 0, q.sql());
+        throw RowChangedMeanwhile(true, m_table);
+}
+
+// ---------------------------------------------------------------- the row as it was read
+
+bool TableWriter::sameValue(const Column &column, const QVariant &a, const QVariant &b)
+{
+    // As the check compares: an empty text is none, a number 0 is none, amounts to the cent.
+    if (column.text)
+        return a.toString() == b.toString();
+    if (column.floating)
+        return std::llround(a.toDouble() * 100.0) == std::llround(b.toDouble() * 100.0);
+    if (column.numeric)
+        return a.toLongLong() == b.toLongLong();
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    if (a.typeId() == QMetaType::QByteArray || b.typeId() == QMetaType::QByteArray)
+        return a.toByteArray() == b.toByteArray();
+    return a == b || a.toString() == b.toString();
+}
+
+ColumnValues TableWriter::changedFrom(const ColumnValues &values, const ColumnValues &asRead) const
+{
+    ColumnValues changed;
+    for (const auto &[name, value] : values) {
+        const Column *c = column(name);
+        if (!c)
+            continue;
+        const auto read = std::find_if(asRead.cbegin(), asRead.cend(), [&name](const auto &entry) {
+            return entry.first.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (read == asRead.cend() || !sameValue(*c, read->second, value))
+            changed.append({name, value});
+    }
+    return changed;
+}
+
+QString TableWriter::asReadCondition(const ColumnValues &key, const ColumnValues &asRead,
+                                     QList<QVariant> &bound) const
+{
+    QStringList conditions;
+    for (const auto &[name, value] : asRead) {
+        const Column *c = column(name);
+        if (!c)
+            continue;  // joined or computed: not in the table
+        const bool isKey = std::any_of(key.cbegin(), key.cend(), [&name](const auto &entry) {
+            return entry.first.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (isKey)
+            continue;
+        const QString column = quoted(c->name);
+        const QString placeholder = QStringLiteral(":r%1").arg(bound.size());
+        // A text read empty and NULL are the same (an insert may leave either), so are a
+        // number read as 0 and NULL; texts compare exactly, where the collation would
+        // ignore case and trailing blanks; amounts to the cent.
+        if (c->text) {
+            // Never a null text: the driver would send NULL, and NULL equals nothing.
+            bound << QVariant(value.toString().isNull() ? QString(QLatin1String("")) : value.toString());
+            conditions << QStringLiteral("cast(coalesce(%1, '') as binary) = cast(%2 as binary)").arg(column, placeholder);
+        } else if (c->numeric) {
+            bound << (value.isNull() ? QVariant(0) : value);
+            conditions << (c->floating ? QStringLiteral("round(coalesce(%1, 0), 2) = round(%2, 2)")
+                                       : QStringLiteral("coalesce(%1, 0) = %2"))
+                              .arg(column, placeholder);
+        } else if (!value.isNull()) {
+            bound << value;
+            conditions << QStringLiteral("%1 <=> %2").arg(column, placeholder);
+        } else {
+            conditions << QStringLiteral("%1 is null").arg(column);
+        }
+    }
+    return conditions.isEmpty() ? QStringLiteral("1") : conditions.join(QStringLiteral(" and "));
+}
+
+void TableWriter::checkAsRead(const ColumnValues &key, const ColumnValues &asRead) const
+{
+    QList<QVariant> keyBound;
+    const QString where = whereClause(key, keyBound);
+    QList<QVariant> readBound;
+    const QString same = asReadCondition(key, asRead, readBound);
+    DbQuery q(m_connection,
+              QStringLiteral("select (%1) as unchanged from %2 where %3 for update").arg(same, quoted(m_table), where));
+    for (int i = 0; i < keyBound.size(); ++i)
+        q.bind(QStringLiteral("k%1").arg(i), keyBound.at(i));
+    for (int i = 0; i < readBound.size(); ++i)
+        q.bind(QStringLiteral("r%1").arg(i), readBound.at(i));
+    q.open();
+    const bool found = !q.eof();
+    const bool unchanged = found && q.value(0).toInt() == 1;
+    q.close();
+    if (!unchanged)
+        throw RowChangedMeanwhile(!found, m_table);
+}
+
+bool TableWriter::updateAsRead(const ColumnValues &values, const ColumnValues &key, const ColumnValues &asRead)
+{
+    TransactionGuard guard(m_connection.transactions());
+    checkAsRead(key, asRead);
+    const ColumnValues changed = changedFrom(values, asRead);
+    if (!changed.isEmpty())
+        update(changed, key);
+    QString failure;
+    if (!guard.commit(&failure))
+        throw DbError(failure, 0, QStringLiteral("COMMIT"));
+    return !changed.isEmpty();
+}
+
+void TableWriter::removeAsRead(const ColumnValues &key, const ColumnValues &asRead)
+{
+    TransactionGuard guard(m_connection.transactions());
+    checkAsRead(key, asRead);
+    remove(key);
+    QString failure;
+    if (!guard.commit(&failure))
+        throw DbError(failure, 0, QStringLiteral("COMMIT"));
 }

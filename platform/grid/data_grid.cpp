@@ -5,6 +5,7 @@
 #include "platform/grid/grid_view.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -189,6 +190,10 @@ int DataGrid::addColumn(const GridColumn &column)
     QHeaderView *titles = m_view->horizontalHeader();
     titles->resizeSection(index, column.width);
     titles->setSectionHidden(index, !column.visible);
+    // A cell button shows its action's state: greyed while the action is disabled.
+    for (const CellButton &button : column.buttons)
+        if (button.action)
+            connect(button.action, &QAction::changed, m_view->viewport(), qOverload<>(&QWidget::update));
     m_sumsValid = false;
     updateFooter();
     return index;

@@ -1,10 +1,12 @@
 #include "platform/grid/grid_delegate.h"
 
 #include "platform/grid/data_grid.h"
+#include "platform/widgets/number_edit.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -96,6 +98,8 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &given, c
         face.state = QStyle::State_Enabled | QStyle::State_Raised;
         if (button < declared.buttons.size()) {
             const CellButton &b = declared.buttons.at(button);
+            if (b.action && !b.action->isEnabled())
+                face.state &= ~QStyle::State_Enabled;
             face.icon = !b.icon.isNull() ? b.icon : (b.action ? b.action->icon() : QIcon());
             face.iconSize = QSize(face.rect.height() - 4, face.rect.height() - 4);
             face.text = buttonText(index.column(), button);
@@ -152,6 +156,38 @@ bool GridDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const Q
     return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
+// ---------------------------------------------------------------- editors
+
+int GridDelegate::AmountDecimals(ColumnFormat format)
+{
+    switch (format) {
+    case ColumnFormat::Money:
+    case ColumnFormat::Percent: return 2;
+    case ColumnFormat::Number:
+    case ColumnFormat::Integer: return 0;
+    default: return -1;
+    }
+}
+
+bool GridDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter or Tab on a cell's amount that is refused: the reason is told and the editor
+    // stays open on the text, for the user to correct it.
+    if (event->type() == QEvent::KeyPress) {
+        auto *edit = qobject_cast<NumberEdit *>(watched);
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const bool leaves =
+            key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab;
+        if (edit && leaves && !edit->problem().isEmpty()) {
+            emit m_grid.editFailed(edit->problem());
+            edit->setFocus(Qt::OtherFocusReason);
+            edit->selectAll();
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+}
+
 // ---------------------------------------------------------------- pick lists
 
 QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -159,7 +195,14 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     const GridColumn &declared = m_grid.column(index.column());
     if (declared.pickList.isEmpty()) {
         m_dropDownOnOpen = false;
-        return QStyledItemDelegate::createEditor(parent, option, index);
+        const int decimals = AmountDecimals(declared.format);
+        if (decimals < 0)
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        // Numbers are read by the program's amount rules, not by the locale's spin box.
+        auto *edit = new NumberEdit(parent);
+        edit->setDecimals(decimals);
+        edit->setFrame(false);
+        return edit;
     }
     auto *combo = new QComboBox(parent);
     for (const PickItem &item : declared.pickList)
@@ -175,6 +218,10 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
 
 void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
+    if (auto *edit = qobject_cast<NumberEdit *>(editor)) {
+        edit->setValue(index.data(Qt::EditRole).toDouble());
+        return;
+    }
     if (auto *combo = qobject_cast<QComboBox *>(editor); combo && !m_grid.column(index.column()).pickList.isEmpty()) {
         const QVariant code = index.data(Qt::EditRole);
         combo->setCurrentIndex(code.isNull() ? -1 : combo->findData(code.toString()));
@@ -185,6 +232,15 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
 
 void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
+    if (auto *edit = qobject_cast<NumberEdit *>(editor)) {
+        if (!edit->acceptText()) {
+            emit m_grid.editFailed(edit->problem());  // the cell keeps its amount
+            return;
+        }
+        const double value = edit->value();
+        model->setData(index, edit->decimals() == 0 ? QVariant(qint64(value)) : QVariant(value), Qt::EditRole);
+        return;
+    }
     if (auto *combo = qobject_cast<QComboBox *>(editor); combo && !m_grid.column(index.column()).pickList.isEmpty()) {
         if (combo->currentIndex() >= 0)
             model->setData(index, combo->currentData(), Qt::EditRole);

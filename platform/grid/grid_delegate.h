@@ -1,7 +1,12 @@
 #pragma once
 // How the cells of a DataGrid are drawn and edited beyond plain text (used by DataGrid
 // only): the buttons of a column drawn at the right of its cells and their clicks and
-// hints, and the drop-down list of a pick-list column, which shows texts and stores codes.
+// hints, the drop-down list of a pick-list column, which shows texts and stores codes,
+// and the amount edit of a money, percent or number column, which reads what is typed
+// by the program's amount rules (ParseAmount): a refused text is told through the grid's
+// editFailed and never stored; Enter or Tab on it leaves the editor open.
+
+#include "platform/grid/grid_column.h"
 
 #include <QStyledItemDelegate>
 
@@ -14,6 +19,9 @@ public:
     explicit GridDelegate(DataGrid &grid);
 
     static constexpr int TreeIndent = 16;  // pixels per level of a tree
+
+    // The decimals a column's amount edit takes; -1 for a column that is not a number.
+    static int AmountDecimals(ColumnFormat format);
 
     // The buttons a cell shows (the pick list's drop-down button last), right to left
     // from the cell's right edge; empty when the cell shows none.
@@ -29,6 +37,9 @@ public:
                      const QModelIndex &index) override;
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool showsButtons(const QModelIndex &index) const;

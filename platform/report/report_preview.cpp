@@ -6,6 +6,7 @@
 #include "platform/report/report_page_view.h"
 #include "platform/report/report_painter.h"
 #include "platform/report/report_template_editor.h"
+#include "platform/widgets/window_tool_bar.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -92,7 +93,7 @@ void ReportPreview::setReport(Report *report)
 
 void ReportPreview::buildToolBar()
 {
-    auto *bar = new QToolBar(this);
+    auto *bar = new WindowToolBar(this);
     static_cast<QVBoxLayout *>(QDialog::layout())->addWidget(bar);
 
     QAction *print = bar->addAction(QStringLiteral("Cetak"), this, &ReportPreview::printReport);

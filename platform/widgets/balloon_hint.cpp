@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -63,8 +64,19 @@ void BalloonHint::showAt(const QPoint &point, int milliseconds, const QString &h
     m_header->setText(header.isEmpty() ? kDefaultHeader : header);
     m_text->setText(text);
     adjustSize();
-    // Below and right of the 4 x 4 square centred on the point.
-    move(point + QPoint(2, 2));
+    // Below and right of the 4 x 4 square centred on the point; left of it or above it
+    // where it would run off the screen's edge.
+    QPoint at = point + QPoint(2, 2);
+    if (const QScreen *screen = QGuiApplication::screenAt(point)) {
+        const QRect room = screen->availableGeometry();
+        if (at.x() + width() > room.right() + 1)
+            at.setX(point.x() - 2 - width());
+        if (at.y() + height() > room.bottom() + 1)
+            at.setY(point.y() - 2 - height());
+        at.setX(qBound(room.left(), at.x(), qMax(room.left(), room.right() + 1 - width())));
+        at.setY(qBound(room.top(), at.y(), qMax(room.top(), room.bottom() + 1 - height())));
+    }
+    move(at);
     show();
     raise();
     m_timer.start(milliseconds);

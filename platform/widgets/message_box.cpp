@@ -1,8 +1,12 @@
 #include "platform/widgets/message_box.h"
 
+#include "platform/data/error_text.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextLayout>
 
 namespace {
 
@@ -20,6 +24,7 @@ QMessageBox::Icon iconOf(BoxKind kind)
     case BoxKind::Error: return QMessageBox::Critical;
     case BoxKind::Informasi: return QMessageBox::Information;
     case BoxKind::Warning: return QMessageBox::Critical;
+    case BoxKind::Pesan: return QMessageBox::NoIcon;
     }
     return QMessageBox::NoIcon;
 }
@@ -37,6 +42,68 @@ int showBox(BoxKind kind, const QString &text, QWidget *owner = nullptr)
     return result;
 }
 
+// The space a box's text may take on the screen. The box adds its caption, icon, margins
+// and buttons around the text; the text keeps to a narrower column than the box's own
+// limit, so that the box lays it out in no more lines than counted here.
+struct TextRoom
+{
+    int width = 0;
+    int lines = 0;
+};
+
+TextRoom textRoomOn(const QScreen *screen, const QFontMetrics &metrics)
+{
+    const QSize available = screen ? screen->availableGeometry().size() : QSize(800, 600);
+    const int aroundText = 240;  // caption bar, margins, the row of buttons
+    TextRoom room;
+    room.width = qMax(200, qMin(available.width() / 2, 500) - 120);
+    room.lines = qMax(3, (available.height() - aroundText) / qMax(1, metrics.lineSpacing()));
+    return room;
+}
+
+// The lines of the text as they are laid out in the given width, a word longer than the
+// width broken where it must be.
+QStringList wrappedLines(const QString &text, const QFont &font, int width, int enough)
+{
+    QStringList lines;
+    for (const QString &paragraph : text.split(u'\n')) {
+        if (paragraph.isEmpty()) {
+            lines << QString();
+            continue;
+        }
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << paragraph.mid(line.textStart(), line.textLength());
+            if (lines.size() > enough)
+                break;
+        }
+        layout.endLayout();
+        if (lines.size() > enough)
+            break;
+    }
+    return lines;
+}
+
+// The text as the box shows it: whole when it fits, otherwise its first lines and "…".
+QString fittedText(const QString &text, const QFont &font, const QScreen *screen)
+{
+    const TextRoom room = textRoomOn(screen, QFontMetrics(font));
+    const QStringList lines = wrappedLines(text, font, room.width, room.lines);
+    if (lines.size() <= room.lines)
+        return text;
+    qCWarning(lcError).noquote() << "message box text cut to the screen; the whole text:" << text;
+    QStringList shown = lines.mid(0, room.lines - 1);
+    for (QString &line : shown)
+        line = line.trimmed();
+    shown << QStringLiteral("…");
+    return shown.join(u'\n');
+}
+
 }  // namespace
 
 QString BoxCaption(BoxKind kind)
@@ -47,6 +114,7 @@ QString BoxCaption(BoxKind kind)
     case BoxKind::Error: return QStringLiteral("Error");
     case BoxKind::Informasi: return QStringLiteral("Informasi");
     case BoxKind::Warning: return QStringLiteral("Warning");
+    case BoxKind::Pesan: return QApplication::applicationName();
     }
     return {};
 }
@@ -59,14 +127,15 @@ QMessageBox *BuildMessageBox(BoxKind kind, const QString &text, QWidget *parent)
     box->setTextFormat(Qt::PlainText);
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    box->setText(shown);
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    box->setText(fittedText(shown, box->font(), screen));
     if (kind == BoxKind::Konfirmasi) {
         QPushButton *ya = box->addButton(QStringLiteral("Ya"), QMessageBox::YesRole);
         QPushButton *tidak = box->addButton(QStringLiteral("Tidak"), QMessageBox::NoRole);
         box->setDefaultButton(ya);
         box->setEscapeButton(tidak);
     } else {
-        const QString caption = kind == BoxKind::Warning ? QStringLiteral("OK") : QStringLiteral("OKE");
+        const QString caption = kind == BoxKind::Warning || kind == BoxKind::Pesan ? QStringLiteral("OK") : QStringLiteral("OKE");
         QPushButton *oke = box->addButton(caption, QMessageBox::AcceptRole);
         box->setDefaultButton(oke);
         box->setEscapeButton(oke);
@@ -97,6 +166,10 @@ void ShowError(const QString &text)
 void ShowInformasi(const QString &text)
 {
     showBox(BoxKind::Informasi, text);
+}
+void ShowPesan(const QString &text)
+{
+    showBox(BoxKind::Pesan, text);
 }
 void ShowWarning(const QString &text, QWidget *owner)
 {

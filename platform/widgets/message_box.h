@@ -12,8 +12,9 @@ class QMessageBox;
 class QWidget;
 
 // Warning: the box of a blank required field (CheckKosong): caption "Warning", a stop
-// icon and one "OK" button.
-enum class BoxKind { Konfirmasi, Peringatan, Error, Informasi, Warning };
+// icon and one "OK" button. Pesan: a plain message, captioned with the program's name,
+// without an icon, with one "OK" button.
+enum class BoxKind { Konfirmasi, Peringatan, Error, Informasi, Warning, Pesan };
 
 // Results of a confirmation, as the callers compare them.
 constexpr int mrYa = 6;
@@ -23,6 +24,7 @@ int ShowKonfirmasi(const QString &text);
 void ShowPeringatan(const QString &text);
 void ShowError(const QString &text);
 void ShowInformasi(const QString &text);
+void ShowPesan(const QString &text);
 // The "Warning" box, owned by the given window (the active window when none).
 void ShowWarning(const QString &text, QWidget *owner = nullptr);
 
@@ -30,6 +32,9 @@ QString BoxCaption(BoxKind kind);
 
 // Builds the box exactly as it is shown (caption, icon, relabelled buttons, plain text).
 // The caller owns it. Used by the routines above and by the tests of the box itself.
+// A box is never taller or wider than its screen: a text with more lines than fit is cut
+// after the lines that fit and ends in a line "…", and its whole text goes to the log
+// "kv.error".
 QMessageBox *BuildMessageBox(BoxKind kind, const QString &text, QWidget *parent = nullptr);
 
 // Maps the button that closed a confirmation box to mrYa/mrTidak. Esc or closing the

@@ -1,12 +1,14 @@
 #include "platform/widgets/number_edit.h"
 
+#include "platform/widgets/amount_text.h"
+#include "platform/widgets/message_box.h"
+
 #include <QAction>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -17,15 +19,12 @@ NumberEdit::NumberEdit(QWidget *parent)
     : QLineEdit(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_typing = new QRegularExpressionValidator(this);
     setDecimals(2);
 }
 
 void NumberEdit::setDecimals(int decimals)
 {
     m_decimals = qBound(0, decimals, 10);
-    m_typing->setRegularExpression(QRegularExpression(
-        m_decimals > 0 ? QStringLiteral("-?\\d*(,\\d{0,%1})?").arg(m_decimals) : QStringLiteral("-?\\d*")));
     showValue();
 }
 
@@ -60,7 +59,12 @@ double NumberEdit::parse(const QString &text)
 
 double NumberEdit::value() const
 {
-    return hasFocus() ? parse(text()) : m_value;
+    if (hasFocus() && !isReadOnly()) {
+        const AmountText typed = ParseAmount(text(), m_decimals);
+        if (typed.ok)
+            return typed.value;
+    }
+    return m_value;
 }
 
 void NumberEdit::setValue(double value)
@@ -68,49 +72,96 @@ void NumberEdit::setValue(double value)
     const double rounded = std::round(value * std::pow(10.0, m_decimals)) / std::pow(10.0, m_decimals);
     const bool changed = rounded != m_value;
     m_value = rounded;
+    markRefused(QString());
     showValue();
     if (changed)
         emit valueChanged(m_value);
 }
 
+bool NumberEdit::showsValue() const
+{
+    // Without the focus the edit shows its value in the display format, which need not
+    // read back as an amount ("12,50% "); any other text was put there and is read.
+    if (hasFocus() || !m_refused.isEmpty())
+        return false;
+    return text() == (m_formatter ? m_formatter(m_value) : plainText(m_value, m_decimals));
+}
+
 void NumberEdit::showValue()
 {
+    if (!m_refused.isEmpty())
+        return;  // the refused text stays for the user to correct
     if (hasFocus())
         setText(plainText(m_value, m_decimals));
     else
         setText(m_formatter ? m_formatter(m_value) : plainText(m_value, m_decimals));
 }
 
-void NumberEdit::takeTypedValue()
+void NumberEdit::markRefused(const QString &problem)
 {
-    setValue(parse(text()));
+    if (problem == m_refused)
+        return;
+    m_refused = problem;
+    setStyleSheet(problem.isEmpty() ? QString() : QStringLiteral("color: #c00000;"));
+    setToolTip(problem);
+}
+
+QString NumberEdit::problem() const
+{
+    if (isReadOnly())
+        return {};
+    if (showsValue())
+        return {};
+    return ParseAmount(text(), m_decimals).problem;
+}
+
+bool NumberEdit::acceptText()
+{
+    if (isReadOnly())
+        return true;
+    if (showsValue())
+        return true;
+    const AmountText typed = ParseAmount(text(), m_decimals);
+    if (!typed.ok) {
+        markRefused(typed.problem);
+        return false;
+    }
+    markRefused(QString());
+    setValue(typed.value);
+    return true;
+}
+
+bool NumberEdit::checkInput()
+{
+    if (acceptText())
+        return true;
+    const QString reason = m_refused;
+    ShowPeringatan(reason);
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
+    return false;
 }
 
 void NumberEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
     showValue();
-    setValidator(m_typing);  // checks what is typed, not the display format
     selectAll();
 }
 
 void NumberEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    setValidator(nullptr);
-    setValue(parse(text()));
-    showValue();
+    if (acceptText())
+        showValue();
 }
 
 void NumberEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (event->text() == QLatin1String(".")) {  // the keypad's decimal key, and habit
-        QKeyEvent comma(event->type(), Qt::Key_Comma, event->modifiers(), QStringLiteral(","));
-        QLineEdit::keyPressEvent(&comma);
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !checkInput()) {
+        event->accept();  // no dialog's default button takes a refused amount
         return;
     }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        takeTypedValue();
     QLineEdit::keyPressEvent(event);
 }
 

@@ -2,10 +2,17 @@
 // The amount edits.
 //
 // NumberEdit: while it has the focus it shows the plain number ("-1234,5") and takes
-// digits, one decimal comma (the "." key types one too), up to its number of decimals,
-// and a leading minus; without the focus it shows the number in its display format (the
-// program passes its money format for amounts), right-aligned. value() is the number,
-// rounded to the decimals when the edit is left; an empty text is 0.
+// what is typed as it is; the text is read by ParseAmount (amount_text.h) with the edit's
+// number of decimals, so "1500.50", "1.500,50" and "1,500.50" are all 1500,5. Without
+// the focus it shows the number in its display format (the program passes its money
+// format for amounts), right-aligned. An empty text is 0.
+//
+// A text that is no amount ("12abc34", "1.5000", 16 digits) is never changed into one:
+// when the edit is left it keeps the text as typed, drawn red with the reason as its
+// tool tip, and value() keeps the last amount taken; Enter in it shows the reason
+// ("Peringatan") and leaves the focus there. Whatever saves or accepts the amount asks
+// checkInput() first (or holds the edit in its ValidationList), which refuses the text
+// the same way.
 //
 // CalcEdit: a NumberEdit with a button that drops down a small calculator; its result,
 // taken with "OK" or Enter, becomes the edit's value. Esc closes it without a change.
@@ -19,7 +26,6 @@
 #include <functional>
 
 class QLabel;
-class QRegularExpressionValidator;
 
 class NumberEdit : public QLineEdit
 {
@@ -35,7 +41,17 @@ public:
     void setDisplayFormatter(std::function<QString(double)> formatter);
 
     static QString plainText(double value, int decimals);  // "-1234,5"
-    static double parse(const QString &text);              // "-1234,5" -> -1234.5
+    static double parse(const QString &text);              // plainText's "-1234,5" -> -1234.5
+
+    // Takes the text as typed: true when it is an amount (value() becomes it, rounded to
+    // the decimals); false when it is refused: the text stays, drawn red with the reason.
+    // A read-only edit takes nothing and is always true.
+    bool acceptText();
+    // Why the text shown is refused; empty when it is an amount (or the edit is read-only).
+    QString problem() const;
+    // acceptText(), and when the text is refused: the reason in a "Peringatan" box, the
+    // focus on the edit with its text selected, and false.
+    bool checkInput();
 
 signals:
     void valueChanged(double value);
@@ -47,11 +63,12 @@ protected:
 
 private:
     void showValue();
-    void takeTypedValue();
+    bool showsValue() const;  // the text is the value in its display format
+    void markRefused(const QString &problem);
 
     double m_value = 0;
     int m_decimals = 2;
-    QRegularExpressionValidator *m_typing = nullptr;
+    QString m_refused;  // the reason the text left in the edit is not taken; empty: none
     std::function<QString(double)> m_formatter;
 };
 

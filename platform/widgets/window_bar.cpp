@@ -67,12 +67,19 @@ QSize WindowBar::tabSizeHint(int) const
 
 void WindowBar::addChild(QMdiSubWindow *child, const QString &caption)
 {
-    const int index = addTab(caption);
+    // A button's text takes "&" for a mnemonic; the caption's own "&" is doubled, so
+    // that "Pembayaran Gaji & Tunjangan" reads so on the button.
+    const int index = addTab(QString(caption).replace(u'&', QStringLiteral("&&")));
     setTabData(index, QVariant::fromValue<QObject *>(child));
     setTabToolTip(index, caption);
     connect(child, &QObject::destroyed, this, &WindowBar::removeChild);
     setCurrentIndex(index);
     highlight(index);
+}
+
+QString WindowBar::caption(int index) const
+{
+    return tabText(index).replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 
 QMdiSubWindow *WindowBar::childAt(int index) const

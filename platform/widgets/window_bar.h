@@ -37,6 +37,8 @@ public:
     // Adds a button for the child with the caption, selects it and gives it image 3.
     void addChild(QMdiSubWindow *child, const QString &caption);
 
+    // The caption of a button as it reads (the button's text holds "&&" for an "&").
+    QString caption(int index) const;
     QMdiSubWindow *childAt(int index) const;
     int indexOf(const QMdiSubWindow *child) const;
     // The child of the button last pressed (nullptr when it is gone).

@@ -15,6 +15,7 @@
 #include "tests/support/test_database.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -126,6 +127,25 @@ private slots:
                      .toLongLong());
         QVERIFY(counts.value(QStringLiteral("ref_jenis_jurnal_rek.rek")) > 0);
         QCOMPARE(counts.value(QStringLiteral("ref_customer.akun_piutang")), qint64(0));
+    }
+
+    // The edit's lookup button and its Up key only show the plain message "ok".
+    void lookupButtonShowsPlainMessage()
+    {
+        ScriptedAnswerer answers;
+        ScriptedDialogs dialogs;
+        dialogs.queue<TFCekAkunUsage>([&](TFCekAkunUsage &d) {
+            d.eAkun()->rightButton()->trigger();
+            QTest::keyClick(d.eAkun(), Qt::Key_Up);
+            QTest::mouseClick(d.okButton(), Qt::LeftButton);
+        });
+        ShowAkunUsage(QStringLiteral("1110101"));
+        QCOMPARE(answers.count(), 2);
+        for (const RecordedBox &box : answers.boxes()) {
+            QCOMPARE(box.kind, BoxKind::Pesan);
+            QCOMPARE(box.caption, QApplication::applicationName());
+            QCOMPARE(box.text, QStringLiteral("ok"));
+        }
     }
 
     void postingAccountCountsOnlyItself()

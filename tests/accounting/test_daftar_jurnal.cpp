@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -184,6 +185,16 @@ private slots:
         form.action("acGroup")->trigger();
         QVERIFY(form.gGL()->isGrouping());
         form.action("acGroup")->trigger();
+        QVERIFY(!form.gGL()->isGrouping());
+        // The check box "Group" is the same switch, both ways.
+        auto *groupBox = form.findChild<QCheckBox *>(QStringLiteral("cbGroup"));
+        QVERIFY(groupBox);
+        QCOMPARE(groupBox->text(), QStringLiteral("Group"));
+        groupBox->click();
+        QVERIFY(form.gGL()->isGrouping());
+        QVERIFY(form.action("acGroup")->isChecked());
+        form.action("acGroup")->trigger();
+        QVERIFY(!groupBox->isChecked());
         QVERIFY(!form.gGL()->isGrouping());
 
         form.resize(1100, 400);

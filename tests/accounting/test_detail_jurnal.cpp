@@ -1,11 +1,13 @@
 // Correcting a journal: header and lines are saved together and only balanced; a
 // refused statement leaves the database as it was and the changes in the window; Cancel
-// and "Tidak" behave as the user expects; the caller learns whether a save happened.
+// and "Tidak" behave as the user expects; the caller learns whether a save happened; a
+// journal that another workstation corrected or deleted meanwhile is not written over.
 #include "accounting/u_detail_jurnal.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/dialogs/u_pilih_akun.h"
 #include "core/messages.h"
 #include "platform/data/data_set.h"
+#include "platform/data/row_as_read.h"
 #include "tests/core/db_check.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
@@ -121,6 +123,55 @@ private slots:
                  QStringLiteral("Tarik tunai, dikoreksi"));
         QCOMPARE(saldo(QStringLiteral("1110101")), 125000.0);
         QCOMPARE(saldo(QStringLiteral("1120101")), -125000.0);
+    }
+
+    // The other workstation corrects a line's text while this one corrects the amounts:
+    // refused with the message, nothing of it written, the other's text stands. Read
+    // again, a new booking date together with new amounts is saved (the database moves
+    // the lines' own date with the header's).
+    void journalChangedMeanwhileIsNotWrittenOver()
+    {
+        ScriptedAnswerer answers;
+        TFDetailJurnal window(m_journal);
+        window.toggleEdit();
+        QVERIFY(exec("update acc_jurnal_detail set uraian = 'Bank BCA' where rekening = '1120101' and kode_jurnal = "
+                     + id()));
+        window.keteranganEdit()->setText(QStringLiteral("Tarik tunai, dikoreksi"));
+        setAmount(window, QStringLiteral("1110101"), "debet", 125000);
+        setAmount(window, QStringLiteral("1120101"), "kredit", 125000);
+        answers.queueYa();
+        window.save();
+        QCOMPARE(answers.last().kind, BoxKind::Error);
+        QCOMPARE(answers.last().text, RowChangedMeanwhile::changedText());
+        QVERIFY(!window.savedOnce());
+        QCOMPARE(value("select keterangan from acc_jurnal where id = " + id()).toString(), QStringLiteral("Tarik tunai"));
+        QCOMPARE(saldo(QStringLiteral("1110101")), 100000.0);
+        QCOMPARE(value("select uraian from acc_jurnal_detail where rekening = '1120101' and kode_jurnal = " + id())
+                     .toString(),
+                 QStringLiteral("Bank BCA"));
+
+        TFDetailJurnal again(m_journal);
+        again.toggleEdit();
+        again.tglBukuEdit()->setDate(QDate(2026, 3, 12));
+        setAmount(again, QStringLiteral("1120101"), "kredit", 125000);
+        setAmount(again, QStringLiteral("1110101"), "debet", 125000);
+        answers.queueYa();
+        again.save();
+        QCOMPARE(answers.last().text, QStringLiteral("Data jurnal diupdate."));
+        QCOMPARE(value("select count(*) from acc_jurnal_detail where tgl_buku = '2026-03-12' and kode_jurnal = " + id())
+                     .toInt(),
+                 2);
+        QCOMPARE(saldo(QStringLiteral("1110101")), 125000.0);
+
+        // Deleted meanwhile: said so.
+        TFDetailJurnal third(m_journal);
+        third.toggleEdit();
+        QVERIFY(exec("delete from acc_jurnal where id = " + id()));
+        third.keteranganEdit()->setText(QStringLiteral("Hilang"));
+        answers.queueYa();
+        third.save();
+        QVERIFY2(answers.last().text.startsWith(RowChangedMeanwhile::deletedText()), qPrintable(answers.last().text));
+        QCOMPARE(value("select count(*) from acc_jurnal where id = " + id()).toInt(), 0);
     }
 
     void addedAndDeletedLinesAreSaved()

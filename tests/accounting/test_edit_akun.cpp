@@ -2,13 +2,15 @@
 // proposes, codes that are malformed, outside the parent or already used are refused
 // with the dialog kept open and nothing written, required fields in their order, an edit
 // keeps what the dialog does not show and changes the normal side of that account only,
-// and failures of the save are reported.
+// an account changed or deleted meanwhile by another workstation is not written over (nor
+// made again), and failures of the save are reported.
 #include "accounting/u_edit_akun.h"
 
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/filter_combo_box.h"
 #include "core/controls/plain_edit.h"
 #include "core/sql_utils.h"
+#include "platform/data/row_as_read.h"
 #include "tests/core/db_check.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
@@ -328,6 +330,48 @@ private slots:
         QVERIFY(EditAkun(QStringLiteral("1150101")));
         QCOMPARE(boxes.count(), 0);
         QCOMPARE(accountRow(QStringLiteral("1150101")).value("rekening").toString(), QString(150, u'x'));
+    }
+
+    // The other workstation (the test's connection) renames the account, or deletes it,
+    // while this one's dialog is open: the save is refused with the message and the
+    // other's change stands; a deleted account is not made again.
+    void accountChangedMeanwhileIsNotWrittenOver_data()
+    {
+        QTest::addColumn<QString>("otherChange");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("renamed") << QStringLiteral("update sys_akun set rekening = 'Kas Kecil Pusat' where kode = '1110102'")
+                                 << false;
+        QTest::newRow("deleted") << QStringLiteral("delete from sys_akun where kode = '1110102'") << true;
+    }
+
+    void accountChangedMeanwhileIsNotWrittenOver()
+    {
+        QFETCH(QString, otherChange);
+        QFETCH(bool, deleted);
+        ScriptedAnswerer boxes;
+        ScriptedDialogs dialogs;
+        dialogs.queue<TFEditAKun>([&](TFEditAKun &d) {
+            QVERIFY(ExecOn(m_db.connection(), otherChange));
+            d.eKet()->setText(QStringLiteral("Diubah di sini"));
+            d.simpanClicked();
+        });
+        const QVariantMap before = accountRow(QStringLiteral("1110102"));
+        QVERIFY(!before.isEmpty());
+        QVERIFY(!EditAkun(QStringLiteral("1110102")));
+        QCOMPARE(boxes.count(), 1);
+        const QString reason = deleted ? RowChangedMeanwhile::deletedText() : RowChangedMeanwhile::changedText();
+        QVERIFY2(boxes.last().text.startsWith(QStringLiteral("Pengeditan akun gagal. Terjadi Error!\r\r") + reason),
+                 qPrintable(boxes.last().text));
+        const QVariantMap after = accountRow(QStringLiteral("1110102"));
+        if (deleted) {
+            QVERIFY(after.isEmpty());
+            QVERIFY(ExecOn(m_db.connection(), QStringLiteral("insert into sys_akun (kode, rekening, level, tipe, prefix, "
+                                                             "active) values ('1110102', 'Kas Kecil', 5, 'D', 'AS', "
+                                                             "'Y')")));
+        } else {
+            QCOMPARE(after.value("rekening").toString(), QStringLiteral("Kas Kecil Pusat"));
+            QCOMPARE(after.value("keterangan"), before.value("keterangan"));
+        }
     }
 
     // The session is lost while the dialog is open: the save fails and the user is told

@@ -1,6 +1,7 @@
 // The bank list on the database: the search (any case; "%", "_", quotes and backslashes
 // taken literally), the keys between the search edit and the rows, deleting (asked
-// first; refused while bank accounts name the bank), and "Setup Rekening Bank".
+// first; refused while bank accounts name the bank), rows typed in the grid (not over
+// another workstation's change or deletion), and "Setup Rekening Bank".
 #include "accounting/u_ref_bank.h"
 
 #include "accounting/u_ref_bank_account.h"
@@ -8,6 +9,7 @@
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
+#include "platform/data/row_as_read.h"
 #include "tests/core/db_check.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/shared_connection.h"
@@ -43,28 +45,6 @@ class TestRefBank : public QObject
     }
 
 private slots:
-    void searchPattern_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("pattern");
-        QTest::newRow("plain") << "bca"
-                               << "%bca%";
-        QTest::newRow("percent") << "50%"
-                                 << "%50!%%";
-        QTest::newRow("underscore") << "a_b"
-                                    << "%a!_b%";
-        QTest::newRow("escape character") << "hi!"
-                                          << "%hi!!%";
-        QTest::newRow("quote and backslash") << "O'B\\"
-                                             << "%O'B\\%";
-    }
-    void searchPattern()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, pattern);
-        QCOMPARE(BankSearchPattern(text), pattern);
-    }
-
     void initTestCase()
     {
         m_home = std::make_unique<QTemporaryDir>();
@@ -205,7 +185,20 @@ private slots:
         QVERIFY(!cells->setData(cells->index(row, nama), QStringLiteral("Citi")));
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().kind, BoxKind::Error);
+        QVERIFY2(answers.last().text.startsWith(RowChangedMeanwhile::deletedText()), qPrintable(answers.last().text));
         QCOMPARE(banks(), 7);
+
+        // A bank another user changed meanwhile (its address): this user's new name is
+        // refused with the message, and the other's address stands.
+        QVERIFY(window.rows()->locate(QStringLiteral("id"), 1));
+        row = window.rows()->currentRow();
+        QVERIFY(exec(QStringLiteral("update ref_bank set alamat = 'Menara BCA' where id = 1")));
+        QVERIFY(!cells->setData(cells->index(row, nama), QStringLiteral("BCA")));
+        QCOMPARE(answers.last().kind, BoxKind::Error);
+        QCOMPARE(answers.last().text, RowChangedMeanwhile::changedText());
+        QCOMPARE(ValueOn(m_db.connection(), QStringLiteral("select concat(nama, '|', alamat) from ref_bank where id = 1"))
+                     .toString(),
+                 QStringLiteral("Bank Central Asia|Menara BCA"));
     }
 
     void deleteAsksAndIsRefusedForABankInUse()

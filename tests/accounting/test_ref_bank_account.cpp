@@ -1,7 +1,8 @@
 // The bank accounts window on the database: the order of the required fields, saving
 // and editing through the lookups with texts that hold quotes and backslashes, the
-// accounts the "Akun" lookup offers, a failed save that keeps the panel, and deleting
-// (asked first; refused while a booking was paid into the account).
+// accounts the "Akun" lookup offers, a failed save that keeps the panel, an edit that
+// another workstation's change or deletion refuses, and deleting (asked first; refused
+// while a booking was paid into the account).
 #include "accounting/u_ref_bank_account.h"
 
 #include "core/controls/buttoned_edit.h"
@@ -10,6 +11,7 @@
 #include "core/dialogs/u_select_kode_name.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
+#include "platform/data/row_as_read.h"
 #include "tests/core/db_check.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
@@ -254,17 +256,28 @@ private slots:
         QCOMPARE(window.atasNamaEdit()->text(), QStringLiteral("PT Kalvendora"));
         QCOMPARE(ownAccounts(), 0);
 
-        // An edited row that another user deleted is not reported as saved.
+        // An edited row that another user changed meanwhile is not written over; one that
+        // another user deleted is not reported as saved. The user is told which.
         QVERIFY(exec(QStringLiteral("insert into ref_bank_account (master_table, bank_id, no_rek, nama, akun) "
                                     "values ('own', 1, '1', 'PT', '1120101')")));
         window.cancelClicked();
         window.refresh();
         window.editClicked();
+        QVERIFY(exec(QStringLiteral("update ref_bank_account set no_rek = '2'")));
+        window.atasNamaEdit()->setText(QStringLiteral("PT Baru"));
+        QVERIFY(!window.saveClicked());
+        QCOMPARE(answers.last().kind, BoxKind::Peringatan);
+        QCOMPARE(answers.last().text, RowChangedMeanwhile::changedText());
+        QCOMPARE(ValueOn(m_db.connection(), QStringLiteral("select concat(no_rek, '|', nama) from ref_bank_account"))
+                     .toString(),
+                 QStringLiteral("2|PT"));
+        QCOMPARE(window.panelMode(), TFRefBankAccount::PanelMode::Edit);
+
         QVERIFY(exec(QStringLiteral("delete from ref_bank_account")));
         QVERIFY(!window.saveClicked());
-        QCOMPARE(answers.last().text.section(u'\r', 0, 0),
-                 QStringLiteral("Maaf. Terjadi kesalahan dan data gagal disimpan."));
+        QVERIFY2(answers.last().text.startsWith(RowChangedMeanwhile::deletedText()), qPrintable(answers.last().text));
         QCOMPARE(window.panelMode(), TFRefBankAccount::PanelMode::Edit);
+        QCOMPARE(ownAccounts(), 0);
     }
 
     void deleteAsksAndIsRefusedForAnAccountInUse()

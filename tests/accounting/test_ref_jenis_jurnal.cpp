@@ -1,7 +1,8 @@
 // Journal types on the database: codes are unique, a deleted type takes its template
 // lines with it, a selection is deleted from its last row and stops at a built-in type,
-// template lines are only written with an account, and the type filter of the entry
-// windows matches codes in any case.
+// template lines are only written with an account, a type or line that another
+// workstation changed or deleted meanwhile is not written over, and the type filter of
+// the entry windows matches codes in any case.
 #include "accounting/journal_entry_window.h"
 #include "accounting/u_ref_jenis_jrnal.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
@@ -9,6 +10,7 @@
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
 #include "platform/data/db_query.h"
+#include "platform/data/row_as_read.h"
 #include "tests/core/db_check.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
@@ -102,6 +104,31 @@ private slots:
         QCOMPARE(ValueOn(m_db.connection(), QStringLiteral("select jenis from ref_jenis_jurnal where ref = 'KBP'"))
                      .toString(),
                  QStringLiteral("ATK"));
+    }
+
+    // The other workstation renames XA1, then deletes XA2, while this one shows them.
+    void typeChangedMeanwhileIsNotWrittenOver()
+    {
+        ScriptedAnswerer answers;
+        TFRefJenisJurnal window;
+        DataSet &types = *window.types();
+        QAbstractItemModel *model = window.typesGrid()->view()->model();
+        const int jenis = window.typesGrid()->columnIndex(QStringLiteral("jenis"));
+        QVERIFY(exec(QStringLiteral("update ref_jenis_jurnal set keterangan = 'Diubah' where ref = 'XA1'")));
+        types.setCurrentRow(rowOf(types, QStringLiteral("XA1")));
+        QVERIFY(!model->setData(model->index(types.currentRow(), jenis), QStringLiteral("Uji Satu Baru")));
+        QCOMPARE(answers.last().kind, BoxKind::Error);
+        QCOMPARE(answers.last().text, RowChangedMeanwhile::changedText());
+        QCOMPARE(ValueOn(m_db.connection(),
+                         QStringLiteral("select concat(jenis, '|', keterangan) from ref_jenis_jurnal where ref = 'XA1'"))
+                     .toString(),
+                 QStringLiteral("Uji Satu|Diubah"));
+
+        QVERIFY(exec(QStringLiteral("delete from ref_jenis_jurnal where ref = 'XA2'")));
+        types.setCurrentRow(rowOf(types, QStringLiteral("XA2")));
+        QVERIFY(!model->setData(model->index(types.currentRow(), jenis), QStringLiteral("Uji Dua Baru")));
+        QVERIFY2(answers.last().text.startsWith(RowChangedMeanwhile::deletedText()), qPrintable(answers.last().text));
+        QCOMPARE(count(QStringLiteral("ref_jenis_jurnal where ref = 'XA2'")), 0);
     }
 
     void newTypeRow()

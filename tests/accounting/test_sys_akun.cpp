@@ -73,7 +73,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("where");
         QTest::addColumn<QVariant>("cari");
-        const QString search = QStringLiteral(" (upper(rekening) like :cari)");
+        const QString search = QStringLiteral(" (upper(rekening) like :cari escape '!')");
         QTest::newRow("all") << false << ""
                              << " (1=1) and (2=2)" << QVariant();
         QTest::newRow("active") << true << ""
@@ -83,6 +83,8 @@ private slots:
         QTest::newRow("lower case") << false << "kas" << QStringLiteral(" (1=1) and ") + search << QVariant("%KAS%");
         QTest::newRow("quote and backslash stay in the value")
             << true << "O'Br\\" << QStringLiteral(" (active = 'Y')  and ") + search << QVariant("%O'BR\\%");
+        QTest::newRow("percent and underscore are found as they are")
+            << false << "10%_a" << QStringLiteral(" (1=1) and ") + search << QVariant("%10!%!_A%");
         QTest::newRow("only a-z upper-cased")
             << false << "kas é" << QStringLiteral(" (1=1) and ") + search << QVariant(QStringLiteral("%KAS é%"));
     }

@@ -4,20 +4,28 @@
 // into a backup file and comes back whole after it was changed; the automatic backups
 // follow the unit's options; a failed backup is reported and leaves no file behind.
 #include "admin/backup.h"
+#include "core/sql_utils.h"
+#include "platform/data/db_dump.h"
 #include "core/messages.h"
 #include "core/options.h"
 #include "platform/login/user_control.h"
 #include "session/koneksi_profile.h"
 #include "session/session_state.h"
 #include "tests/db/db_rows.h"
+#include "tests/support/backup_files.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QProgressBar>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -33,12 +41,6 @@ struct Told
     QString text;
     bool progressShown;  // the progress bar, when the box came
 };
-
-QByteArray readAll(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList filesUnder(const QString &folder)
 {
@@ -67,14 +69,15 @@ class TestBackupLive : public QObject
 
     QProgressBar *progressBar() const { return m_window.statusBar()->findChild<QProgressBar *>(); }
 
-    void writeProfile(const QString &password)
+    // The enabled profile of the test database, with another password or account when given.
+    void writeProfile(const QString &password, const QString &user = {})
     {
         const ConnectionSettings s = SharedConnection::settingsFor(m_db);
         TKoneksiProfile profile;
         profile.profile = QStringLiteral("Uji");
         profile.server = s.server;
         profile.port = s.port;
-        profile.uid = s.user;
+        profile.uid = user.isEmpty() ? s.user : user;
         profile.pwd = password;
         profile.db = s.database;
         profile.enabled = QStringLiteral("Y");
@@ -88,28 +91,7 @@ class TestBackupLive : public QObject
         SetOption(QStringLiteral("001_autobackup_dir"), dir, true);
     }
 
-    // Every table's checksum, and the routines, triggers and views of the database.
-    QStringList databaseImage()
-    {
-        DbRows rows(m_db.connection());
-        QStringList image;
-        for (const QVariantList &table : rows.rows(
-                 QStringLiteral("select table_name from information_schema.tables where table_schema = database() "
-                                "and table_type = 'BASE TABLE' order by table_name"))) {
-            const QString name = table.first().toString();
-            const QVariant sum = rows.rows(QStringLiteral("checksum table `%1`").arg(name)).value(0).value(1);
-            image << name + u'=' + sum.toString();
-        }
-        for (const QVariantList &object : rows.rows(QStringLiteral(
-                 "select concat(routine_type, ' ', routine_name) from information_schema.routines "
-                 "where routine_schema = database() union all "
-                 "select concat('TRIGGER ', trigger_name) from information_schema.triggers "
-                 "where trigger_schema = database() union all "
-                 "select concat('VIEW ', table_name) from information_schema.views where table_schema = database() "
-                 "order by 1")))
-            image << object.first().toString();
-        return image;
-    }
+    QStringList databaseImage() { return DbRows(m_db.connection()).databaseImage(); }
 
     int count(const QString &table)
     {
@@ -180,7 +162,7 @@ private slots:
         QCOMPARE(m_told.last().kind, BoxKind::Informasi);
         QCOMPARE(m_told.last().text, QStringLiteral("Data telah dibackup."));
         QVERIFY(progressBar()->isHidden());
-        const QByteArray text = readAll(file);
+        const QByteArray text = ReadWholeFile(file);
         QVERIFY(text.startsWith("set @trigger_disabled = 1;\r\n"));
         QVERIFY(text.endsWith("\r\nset @trigger_disabled = 0;"));
         QVERIFY((QFile(file).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther)) == 0);
@@ -293,7 +275,7 @@ private slots:
         const QString name = files.first();
         QVERIFY2(name.startsWith(subFolder + QStringLiteral("/Backup-unit-001-")), qPrintable(name));
         QVERIFY2(name.endsWith(QStringLiteral("-budi.dbf")), qPrintable(name));  // the login, not the name
-        QVERIFY(readAll(folder.filePath(name)).startsWith("set @trigger_disabled = 1;\r\n"));
+        QVERIFY(ReadWholeFile(folder.filePath(name)).startsWith("set @trigger_disabled = 1;\r\n"));
         QCOMPARE(m_told.size(), 1);
         QCOMPARE(m_told.first().kind, BoxKind::Informasi);
         QCOMPARE(m_told.first().text, message);
@@ -323,6 +305,46 @@ private slots:
         QVERIFY(progressBar()->isHidden());
     }
 
+    // A dump that ends early (the connection lost midway, the disk full) never leaves a
+    // file under a backup's name: the text is written under a temporary name and renamed
+    // only when it is complete. A stand-in for the dump tool ends early on purpose.
+    void anAutoBackupCutShortLeavesNoFile_data()
+    {
+        QTest::addColumn<QByteArray>("tool");
+        const QByteArray start = "#!/bin/sh\nprintf '%s\\n' '-- MariaDB dump' 'CREATE TABLE `sys_akun` ('\n";
+        QTest::newRow("ends without the completion line") << start + "exit 0\n";
+        QTest::newRow("fails midway") << start + "echo 'mariadb-dump: Error 2013: Lost connection' >&2\nexit 2\n";
+    }
+    void anAutoBackupCutShortLeavesNoFile()
+    {
+        QFETCH(QByteArray, tool);
+        QTemporaryDir folder;
+        QTemporaryDir tools;
+        QVERIFY(folder.isValid() && tools.isValid());
+        QFile dump(tools.filePath(QStringLiteral("mariadb-dump")));
+        QVERIFY(dump.open(QIODevice::WriteOnly) && dump.write(tool) == tool.size());
+        dump.close();
+        QVERIFY(dump.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        setOptions(QStringLiteral("True"), QStringLiteral("True"), folder.path());
+        // An older backup of the folder stays as it was.
+        QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("program_start"))));
+        const QString older = folder.filePath(QStringLiteral("program_start/Backup-unit-001-20240101-080000-budi.dbf"));
+        BackupDataTo(&m_window, older);
+        const QByteArray olderText = ReadWholeFile(older);
+        m_told.clear();
+
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(tools.path()) + ':' + path);
+        AutoBackup(&m_window, true);
+        qputenv("PATH", path);
+
+        QCOMPARE(m_told.size(), 1);
+        QCOMPARE(m_told.first().kind, BoxKind::Error);
+        QCOMPARE(filesUnder(folder.path()), QStringList{QStringLiteral("program_start/") + QFileInfo(older).fileName()});
+        QCOMPARE(ReadWholeFile(older), olderText);
+        QVERIFY(progressBar()->isHidden());
+    }
+
     // The tools use the profile the program connected with, never another database's.
     void aProfileChangedSinceTheConnectionIsRefused()
     {
@@ -338,6 +360,66 @@ private slots:
         const QString file = m_home.filePath(QStringLiteral("lain.dbf"));
         QVERIFY_THROWS_EXCEPTION(std::exception, BackupDataTo(&m_window, file));
         QVERIFY(!QFile::exists(file));
+    }
+
+    // The program's own account holds only the rights scripts/run gives it, on its database
+    // alone, and is the definer of the database's routines, views and triggers (the scripts
+    // are loaded with it). The safety backup, the undoing of a replay the server refuses
+    // and a complete restore all run under it. Last: the objects keep this definer.
+    void theProgramsOwnAccountRestoresAndUndoes()
+    {
+        const QString user = QStringLiteral("kv_app_%1").arg(QCoreApplication::applicationPid());
+        const QString password = QStringLiteral("Uji-%1").arg(QRandomGenerator::global()->generate());
+        DbRows admin(m_db.connection());
+        QVERIFY2(admin.exec(QStringLiteral("CREATE OR REPLACE USER '%1'@'127.0.0.1' IDENTIFIED BY '%2'")
+                                .arg(user, password)),
+                 qPrintable(admin.error()));
+        QVERIFY2(admin.exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE, CREATE, DROP, ALTER, INDEX, REFERENCES, "
+                                           "CREATE TEMPORARY TABLES, LOCK TABLES, EXECUTE, CREATE VIEW, SHOW VIEW, "
+                                           "CREATE ROUTINE, ALTER ROUTINE, TRIGGER, EVENT ON `%1`.* TO '%2'@'127.0.0.1'")
+                                .arg(m_db.name(), user)),
+                 qPrintable(admin.error()));
+
+        // The database's objects made anew by the account, as the scripts would be loaded.
+        ConnectionSettings own = SharedConnection::settingsFor(m_db);
+        own.user = user;
+        own.password = password;
+        const QString adminDump = m_home.filePath(QStringLiteral("admin.sql"));
+        DumpDatabase(SharedConnection::settingsFor(m_db), adminDump);
+        const QString owned = m_home.filePath(QStringLiteral("owned.sql"));
+        QVERIFY(WriteWholeFile(owned, QString::fromUtf8(ReadWholeFile(adminDump))
+                                     .remove(QRegularExpression(QStringLiteral("DEFINER=`[^`]*`@`[^`]*`")))
+                                     .toUtf8()));
+        RestoreDatabase(own, owned);
+
+        DbConnection connection;
+        connection.open(own);
+        SetKoneksi(&connection);
+        const auto sharedAgain = qScopeGuard([this] { SetKoneksi(&m_shared.connection()); });
+        writeProfile(password, user);
+        QCOMPARE(DbRows(m_db.connection())
+                     .value(QStringLiteral("select count(*) from information_schema.triggers "
+                                           "where trigger_schema = database() and definer <> ?"),
+                            {user + QStringLiteral("@127.0.0.1")})
+                     .toInt(),
+                 0);
+
+        const QStringList atBackup = databaseImage();
+        const QString file = m_home.filePath(QStringLiteral("akun-aplikasi.dbf"));
+        BackupDataTo(&m_window, file);
+        const QString refused = m_home.filePath(QStringLiteral("akun-aplikasi-ditolak.dbf"));
+        QVERIFY(WriteWholeFile(refused, WithRefusedStatement(ReadWholeFile(file))));
+        QVERIFY(addBooking(QStringLiteral("T-BK-APP")).booking > 0);
+        const QStringList changed = databaseImage();
+        QVERIFY(changed != atBackup);
+
+        m_told.clear();
+        QVERIFY_THROWS_EXCEPTION(AppError, RestoreDataFrom(&m_window, refused));
+        QCOMPARE(databaseImage(), changed);
+        RestoreDataFrom(&m_window, file);
+        QCOMPARE(databaseImage(), atBackup);
+        QCOMPARE(m_told.last().text, QStringLiteral("Data telah direstore."));
+        QVERIFY2(admin.exec(QStringLiteral("DROP USER '%1'@'127.0.0.1'").arg(user)), qPrintable(admin.error()));
     }
 };
 

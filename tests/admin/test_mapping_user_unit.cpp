@@ -73,6 +73,9 @@ private slots:
                            "('', 'admin', 'U', %1, '001', 'Y'), ('Andi', 'andi', 'U', %2, '001', 'N')")
                 .arg(m_kasir)
                 .arg(m_akuntan));
+        // Users that belong to no profile: added without a group, or their profile is gone.
+        run(QStringLiteral("insert into sys_user (nama_depan, uid, uc_type_rec, uc_profile, unit, kons_akses) values "
+                           "('Tono', 'tono', 'U', 0, '001', 'N'), ('Wati', 'wati', 'U', 9999, '001', 'N')"));
     }
 
     void init() { run(QStringLiteral("delete from ref_unit_user")); }
@@ -83,8 +86,12 @@ private slots:
         QTest::addColumn<QString>("login");
         QTest::addColumn<QStringList>("profiles");
         QTest::addColumn<QStringList>("users");
-        QTest::newRow("all") << QString() << QString() << QStringList{"Kasir", "Akuntan", "Kosong"}
+        QTest::newRow("all") << QString() << QString()
+                             << QStringList{"Kasir", "Akuntan", "Kosong", "(Tanpa Profil)"}
                              << QStringList{"budi - Budi", "sari - Sari"};
+        QTest::newRow("a new user without a group")
+            << QString() << "tono" << QStringList{"Kasir", "Akuntan", "Kosong", "(Tanpa Profil)"}
+            << QStringList{"tono - Tono"};
         QTest::newRow("a new user") << "Akuntan"
                                     << "andi" << QStringList{"Akuntan"} << QStringList{"andi - Andi"};
         QTest::newRow("one of several") << "Kasir"
@@ -195,6 +202,23 @@ private slots:
         for (const AccessibleUnit &unit : ReadAccessibleUnits(QStringLiteral("andi")))
             codes << unit.kode;
         QCOMPARE(codes, (QStringList{"001", "003"}));
+    }
+
+    // A user without a profile is listed under an entry of his own and can be given units.
+    void aUserWithoutAProfileCanBeMapped()
+    {
+        ScriptedAnswerer answers;
+        ScriptedDialogs dialogs;
+        TFMapingUserUnit dialog;
+        dialog.load(0, QString());
+        dialog.profileBox()->setCurrentIndex(dialog.profileBox()->findText(QStringLiteral("(Tanpa Profil)")));
+        QCOMPARE(items(dialog.userBox()), (QStringList{"tono - Tono", "wati - Wati"}));
+        dialog.userBox()->setCurrentIndex(1);
+        pickUnit(dialogs, QStringLiteral("002"));
+        dialog.addClicked();
+        QCOMPARE(answers.count(), 0);
+        QCOMPARE(scalar(QStringLiteral("select group_concat(unit) from ref_unit_user where uid = 'wati'")),
+                 QStringLiteral("002"));
     }
 
     void aFailingInsertIsReported()

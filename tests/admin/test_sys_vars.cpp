@@ -1,6 +1,7 @@
 // The system variables dialog on the private server: what it shows from the unit's row
 // and the options, what "Save" writes (the unit's row, the ten options in their order, in
-// one transaction), and what "Batal", the frame and a failing statement leave behind.
+// one transaction), what "Batal", the frame and a failing statement leave behind, and a
+// unit or an option that another workstation changed meanwhile, not written over.
 #include "admin/u_sys_vars.h"
 
 #include "core/controls/buttoned_edit.h"
@@ -8,6 +9,7 @@
 #include "core/main_frame.h"
 #include "core/options.h"
 #include "core/sql_utils.h"
+#include "platform/data/row_as_read.h"
 #include "core/unit_kerja.h"
 #include "platform/data/data_set.h"
 #include "platform/report/report_frame.h"
@@ -290,6 +292,43 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("select nama from sys_unit where kode = '001'")),
                  QStringLiteral("Kantor Pusat"));
         QCOMPARE(GetOption(QStringLiteral("RefundCustomerValue"), false), QString());
+    }
+
+    // While this dialog is open another workstation changes the unit's address, or an
+    // option: this save is refused with the message and writes nothing.
+    void changedMeanwhileIsNotWrittenOver_data()
+    {
+        QTest::addColumn<QString>("otherChange");
+        QTest::addColumn<QString>("check");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("unit") << QStringLiteral("update sys_unit set alamat = 'Jl. Baru 1' where kode = '001'")
+                              << QStringLiteral("select concat(nama, '|', alamat) from sys_unit where kode = '001'")
+                              << QStringLiteral("Kantor Pusat|Jl. Baru 1");
+        QTest::newRow("option") << QStringLiteral("select set_option('RefundCustomerValue', '7')")
+                                << QStringLiteral("select concat((select nama from sys_unit where kode = '001'), '|', "
+                                                  "get_option('RefundCustomerValue'))")
+                                << QStringLiteral("Kantor Pusat|7");
+    }
+
+    void changedMeanwhileIsNotWrittenOver()
+    {
+        QFETCH(QString, otherChange);
+        QFETCH(QString, check);
+        QFETCH(QString, expected);
+        ScriptedAnswerer answers;
+        ScriptedDialogs dialogs;
+        dialogs.queue<TFSysVars>([&](TFSysVars &d) {
+            run(otherChange);
+            d.namaEdit()->setText(QStringLiteral("Tidak Jadi"));
+            d.refundValueEdit()->setValue(55);
+            d.saveClicked();
+        });
+        QVERIFY(!ShowSysVars(QStringLiteral("001")));
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().kind, BoxKind::Error);
+        QCOMPARE(answers.last().text, RowChangedMeanwhile::changedText());
+        QVERIFY(!RequireKoneksi().transactions().isActive());
+        QCOMPARE(scalar(check), expected);
     }
 
     void accountPickerChoosesWithinTheGroupAndKeepsOnCancel()

@@ -14,9 +14,11 @@
 #include "tests/support/test_database.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QSqlQuery>
 #include <QTableView>
@@ -105,6 +107,15 @@ private slots:
         QCOMPARE(window.rows()->rowCount(), 2);
         QCOMPARE(window.grid()->cellText(1, window.grid()->columnIndex(QStringLiteral("nama"))),
                  QStringLiteral("Cabang Bandung"));
+
+        // The pop-up's "Find" opens the grid's search panel.
+        QAction *find = nullptr;
+        for (QAction *item : window.popupMenu()->actions())
+            if (item->text() == QLatin1String("Find"))
+                find = item;
+        QVERIFY(find);
+        find->trigger();
+        QVERIFY(window.grid()->isSearchPanelOpen());
 
         QSqlQuery(m_db.connection())
             .exec(QStringLiteral("insert into sys_unit (kode, nama) values ('003', 'Cabang Medan')"));

@@ -11,6 +11,7 @@
 #include "core/sql_utils.h"
 #include "platform/login/login_dialog.h"
 #include "platform/login/password_hash.h"
+#include "platform/widgets/elided_label.h"
 #include "session/koneksi_profile.h"
 #include "session/session_state.h"
 #include "session/u_pilih_cabang.h"
@@ -61,9 +62,13 @@ void pick(ScriptedDialogs &driver, const QString &code)
     });
 }
 
+// The panel's whole text (an elided panel shows it cut on a narrow window).
 QString label(const TFMain &window, const char *name)
 {
-    return window.findChild<QLabel *>(QString::fromLatin1(name))->text();
+    const QLabel *panel = window.findChild<QLabel *>(QString::fromLatin1(name));
+    if (const auto *elided = qobject_cast<const ElidedLabel *>(panel))
+        return elided->fullText();
+    return panel->text();
 }
 
 bool tableExists(const QString &name)

@@ -14,7 +14,9 @@
 #include "platform/widgets/window_bar.h"
 #include "tests/support/scripted_answerer.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -22,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
@@ -67,7 +70,7 @@ QStringList buttonCaptions(const WindowBar *bar)
 {
     QStringList captions;
     for (int i = 0; i < bar->count(); ++i)
-        captions << bar->tabText(i);
+        captions << bar->caption(i);
     return captions;
 }
 
@@ -130,7 +133,6 @@ private slots:
             "Tiket",
             "  Tiket Pesawat",
             "  Cancel && Refund...",
-            "  Jurnal... [hidden]",
             "  Topup Saldo...",
             "  Web Viewer",
             "  Tiket PELNI",
@@ -159,6 +161,11 @@ private slots:
             "  Neraca",
         };
         QCOMPARE(tree, expected);
+        // The hidden item keeps its action, in no menu.
+        QAction *hidden = MenuAction(&window, QStringLiteral("JurnalTiket1"));
+        QVERIFY(hidden);
+        QVERIFY(!hidden->isVisible());
+        QVERIFY(hidden->associatedObjects().isEmpty());
     }
 
     // An item that opens a subsystem's window is enabled exactly when the subsystem
@@ -283,7 +290,9 @@ private slots:
 
         // The caption stays as it was at registration.
         second->setWindowTitle(QStringLiteral("Lain"));
-        QCOMPARE(bar->tabText(1), QStringLiteral("Pembayaran Gaji & Tunjangan"));
+        QCOMPARE(bar->caption(1), QStringLiteral("Pembayaran Gaji & Tunjangan"));
+        // The "&" of the caption is shown as it stands, not taken for a mnemonic.
+        QCOMPARE(bar->tabText(1), QStringLiteral("Pembayaran Gaji && Tunjangan"));
 
         // A click on the first button activates its window.
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
@@ -297,6 +306,77 @@ private slots:
         flushDeletes();
         QCOMPARE(bar->count(), 1);
         QCOMPARE(bar->childAt(0)->widget(), second);
+    }
+
+    // A new child window opens maximised over a maximised one (never a window without its
+    // title bar at its own size), otherwise whole inside the work area, fitted to it when
+    // taller or wider; each reports itself shown to a screen reader.
+    void childWindowsLieWholeInTheWorkArea()
+    {
+        TFMain window;
+        window.resize(1000, 620);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The work area as it is now (the window bar takes its height with the first button).
+        auto area = [&window] { return window.workArea()->viewport()->rect(); };
+        auto subOf = [](QWidget *child) { return qobject_cast<QMdiSubWindow *>(child->parentWidget()); };
+        auto reportsShown = [](QWidget *widget) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+            return iface && !iface->state().invisible && !iface->state().offscreen;
+        };
+
+        // Many windows, one after another: every one lies whole inside.
+        QList<QWidget *> opened;
+        for (int i = 0; i < 8; ++i) {
+            auto *child = new QWidget;
+            child->setWindowTitle(QStringLiteral("Jendela %1").arg(i));
+            child->resize(600, 400);
+            RegisterChild(child);
+            opened << child;
+            QCoreApplication::processEvents();
+            QVERIFY2(area().contains(subOf(child)->geometry()), qPrintable(child->windowTitle()));
+            QVERIFY(reportsShown(subOf(child)));
+            QVERIFY(!subOf(child)->isMaximized());
+        }
+        // Taller and wider than the work area: fitted into it.
+        auto *tall = new QWidget;
+        tall->resize(area().width() + 300, area().height() + 200);
+        RegisterChild(tall);
+        QCoreApplication::processEvents();
+        QVERIFY(area().contains(subOf(tall)->geometry()));
+        QVERIFY(reportsShown(subOf(tall)));
+        QVERIFY(window.closeAllChildren());
+        flushDeletes();
+
+        // Over a maximised window: maximised to the work area, and its own size kept for
+        // when it is restored.
+        TFCatatan *first = open(nullptr, QStringLiteral("Daftar Bank"));
+        subOf(first)->showMaximized();
+        TFCatatan *second = open(nullptr, QStringLiteral("Setup Rekening Bank"));
+        QCoreApplication::processEvents();
+        QVERIFY(subOf(second)->isMaximized());
+        QCOMPARE(subOf(second)->geometry(), area());
+        QCOMPARE(second->size(), area().size());
+        QVERIFY(reportsShown(subOf(second)));
+        QVERIFY(subOf(first)->isMaximized());  // the one below keeps its state
+        subOf(second)->showNormal();
+        QCOMPARE(second->size(), QSize(320, 180));
+        QVERIFY(area().contains(subOf(second)->geometry()));
+
+        // A window of a fixed size cannot fill the work area: it opens at its size, whole,
+        // with its title bar.
+        subOf(second)->close();
+        flushDeletes();
+        auto *fixed = new QWidget;
+        fixed->setFixedSize(300, 200);
+        RegisterChild(fixed);
+        QCoreApplication::processEvents();
+        QVERIFY(!subOf(fixed)->isMaximized());
+        QCOMPARE(fixed->size(), QSize(300, 200));
+        QVERIFY(area().contains(subOf(fixed)->geometry()));
+        QVERIFY(reportsShown(subOf(fixed)));
+        QVERIFY(window.closeAllChildren());
+        flushDeletes();
     }
 
     void popupActsOnThePressedButton()
@@ -378,6 +458,24 @@ private slots:
         QCOMPARE(window.workArea()->subWindowList().size(), 1);
         QCOMPARE(window.workArea()->subWindowList().first()->widget(), refusing);
         QCOMPARE(buttonCaptions(window.windowBar()), QStringList{"B"});
+    }
+
+    // A balloon at the screen's right or bottom edge opens to the left of the point or above
+    // it: whole on the screen.
+    void balloonStaysOnTheScreen()
+    {
+        BalloonHint balloon;
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        balloon.showAt(screen.bottomRight() - QPoint(3, 3), 5000, QStringLiteral("Keterangan"),
+                       QStringLiteral("Sisa pembayaran: 1.550.000,00"));
+        QVERIFY(balloon.isVisible());
+        QVERIFY2(screen.contains(balloon.geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                     .arg(balloon.x())
+                                                                     .arg(balloon.y())
+                                                                     .arg(balloon.width())
+                                                                     .arg(balloon.height())));
+        balloon.showAt(screen.topLeft() + QPoint(10, 10), 5000, {}, QStringLiteral("Di kiri atas"));
+        QCOMPARE(balloon.pos(), screen.topLeft() + QPoint(12, 12));  // below and right, as ever
     }
 
     void hintsShowAsBalloons()

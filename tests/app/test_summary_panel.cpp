@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -71,17 +72,19 @@ private slots:
         window.quickMenuButton()->click();
         QVERIFY(panel->isVisible());
         QCOMPARE(panel->pages()->currentIndex(), 0);
-        QCOMPARE(panel->pos(), QPoint(3, window.height() - panel->height() - window.statusBar()->height() - 48));
+        QCOMPARE(panel->mapTo(&window, QPoint(0, 0)),
+                 QPoint(3, window.height() - panel->height() - window.statusBar()->height() - 48));
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().kind, BoxKind::Error);
         QCOMPARE(answers.last().text, QStringLiteral("No database connection."));
 
         // Anchored to the bottom edge.
-        const int gap = window.height() - panel->geometry().bottom();
+        auto bottomInWindow = [&] { return panel->mapTo(&window, panel->rect().bottomLeft()); };
+        const int gap = window.height() - bottomInWindow().y();
         window.resize(900, 560);
         QTRY_COMPARE(window.height(), 560);
-        QCOMPARE(window.height() - panel->geometry().bottom(), gap);
-        QCOMPARE(panel->x(), 3);
+        QCOMPARE(window.height() - bottomInWindow().y(), gap);
+        QCOMPARE(bottomInWindow().x(), 3);
 
         // Asked for again by the user: the failure is shown again.
         window.quickMenuButton()->click();
@@ -89,6 +92,38 @@ private slots:
 
         panel->minimizeButton()->click();
         QVERIFY(panel->isHidden());
+    }
+
+    // The panel lies behind the child windows: a window over its place covers it, also
+    // when "Quick Menu" calls it back while the window is open.
+    void panelLiesBehindTheChildWindows()
+    {
+        ScriptedAnswerer answers;
+        TFMain window;
+        window.resize(1000, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        SummaryPanel *panel = window.summaryPanel();
+        window.quickMenuButton()->click();
+        QVERIFY(panel->isVisible());
+
+        auto *child = new QWidget;
+        child->setWindowTitle(QStringLiteral("Data Tiket Issued"));
+        RegisterChild(child);
+        auto *sub = qobject_cast<QMdiSubWindow *>(child->parentWidget());
+        sub->showMaximized();
+        QCoreApplication::processEvents();
+        QWidget *background = window.workArea()->viewport();
+        const QPoint inPanel = panel->mapTo(background, panel->rect().center());
+        auto covered = [&] {
+            QWidget *top = background->childAt(inPanel);
+            return top && !panel->isAncestorOf(top) && top != panel;
+        };
+        QVERIFY(covered());
+        window.quickMenuButton()->click();
+        QVERIFY(panel->isVisible());
+        QVERIFY(covered());
+        sub->close();
     }
 
     // The timer reads the figures only while the panel is shown, and a failure that

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -170,7 +171,7 @@ private slots:
         const QImage shot = window.grab().toImage();
         const QPoint areaCentre = window.workArea()->mapTo(&window, window.workArea()->rect().center());
         QVERIFY(shot.pixelColor(areaCentre) != QColor(Qt::black));  // a picture, not the bare background
-        const QPoint inPanel = panel->geometry().center();
+        const QPoint inPanel = panel->mapTo(&window, panel->rect().center());
         QCOMPARE(shot.pixelColor(inPanel), panel->grab().toImage().pixelColor(panel->rect().center()));
         const QString folder = qEnvironmentVariable("KV_SCREENSHOT_DIR");
         panel->pages()->setCurrentIndex(1);
@@ -179,6 +180,73 @@ private slots:
             QVERIFY(shot.save(QDir(folder).filePath(QStringLiteral("summary_panel.png"))));
             QVERIFY(panel->grab().save(QDir(folder).filePath(QStringLiteral("summary_panel_deposit.png"))));
         }
+    }
+
+    // A refresh reads the books again only when something the figures rest on changed
+    // since the last read: written from another session, the figures that follow are
+    // always those the database gives. (Last: it changes the unit's figures.)
+    void refreshReadsTheBooksOnlyWhenTheyChanged()
+    {
+        ScriptedAnswerer answers;
+        CurrentUnit().kode = QStringLiteral("001");
+        QWidget host;
+        SummaryPanel panel(&host);
+        panel.refreshSaldo();
+        QCOMPARE(panel.figureReads(), 1);
+        panel.refreshSaldo();
+        QCOMPARE(panel.figureReads(), 1);
+
+        QSqlQuery other(m_db.connection());  // another session than the panel's
+        auto write = [&](const QString &sql) {
+            if (!other.exec(sql))
+                qWarning("%s", qPrintable(other.lastError().text()));
+            return other.lastError().text();
+        };
+        auto figuresAsTheDatabaseGives = [&] {
+            return panel.kasEdit()->text() == databaseFigure("get_saldo('1110000', ?, ?, ?)", "001") &&
+                   panel.bankEdit()->text() == databaseFigure("get_saldo('1120000', ?, ?, ?)", "001") &&
+                   panel.labaRugiEdit()->text() == databaseFigure("get_saldo_lr_kini(?, ?, ?)", "001");
+        };
+
+        // Another unit's journal changes nothing of this unit.
+        QCOMPARE(write(QStringLiteral("insert into acc_jurnal (tgl_buku, tgl_bukti, unit) values (current_date, "
+                                      "current_date, '002')")),
+                 QString());
+        const QString journal002 = other.lastInsertId().toString();
+        QCOMPARE(write(QStringLiteral("insert into acc_jurnal_detail (kode_jurnal, rekening, debet) values (%1, "
+                                      "'1110101', 40)")
+                           .arg(journal002)),
+                 QString());
+        panel.refreshSaldo();
+        QCOMPARE(panel.figureReads(), 1);
+
+        struct Change
+        {
+            const char *what;
+            QString sql;
+        };
+        const Change changes[] = {
+            {"an amount of a line of the unit",
+             QStringLiteral("update acc_jurnal_detail set debet = debet + 1000 where unit = '001' and rekening = "
+                            "'1110101' and debet > 0 order by id limit 1")},
+            {"the other unit's journal moved into this unit",
+             QStringLiteral("update acc_jurnal set unit = '001' where id = %1").arg(journal002)},
+            {"a journal deleted with its lines", QStringLiteral("delete from acc_jurnal where id = %1").arg(journal002)},
+            {"a deposit account renamed",
+             QStringLiteral("update sys_akun set rekening = 'Deposit Garuda' where kode = '1140101'")},
+            {"an account's class", QStringLiteral("update sys_akun set prefix = if(prefix = 'PY', 'EX', 'PY') where kode = '6120101'")},
+        };
+        int reads = panel.figureReads();
+        for (const Change &change : changes) {
+            QVERIFY2(write(change.sql).isEmpty(), change.what);
+            panel.refreshSaldo();
+            QVERIFY2(panel.figureReads() == ++reads, change.what);
+            QVERIFY2(figuresAsTheDatabaseGives(), change.what);
+            panel.refreshSaldo();
+            QVERIFY2(panel.figureReads() == reads, change.what);
+        }
+        QVERIFY(depositRows(panel).contains(QStringLiteral("Deposit Garuda")));
+        QCOMPARE(answers.count(), 0);
     }
 };
 

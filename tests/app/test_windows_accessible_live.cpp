@@ -5,7 +5,17 @@
 // accessibility interface reports (a label tied to the field, the button's text, or an
 // accessible name). All offenders of a window are listed at once.
 //
-// With KV_SHOT_DIR set, a picture of every window opened is saved there.
+// The screen is a common laptop's, 1366 x 768 (ctest starts the test on such a screen),
+// with a task bar of 40 pixels, and the main window maximised on it under a title bar of
+// 30. Every window must be seen whole there: a child window lies inside the work area
+// (maximised to it, or whole with its title bar), a dialog inside the screen above the
+// task bar; each reports itself shown over the accessibility interface; no label, field,
+// column title, cell of the demo rows or footer is cut (its text's width against the space
+// it has), and nothing lies outside its window. The menu's windows are opened twice: on an
+// empty work area, and over a maximised window.
+//
+// With KV_SHOT_DIR set, a picture of every window opened is saved there (of the whole main
+// window for a child window, to show where it lies).
 #include "app/main_menu.h"
 #include "app/program_login.h"
 #include "app/umain.h"
@@ -30,17 +40,24 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSet>
 #include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QStyleOptionFrame>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -143,6 +160,53 @@ QString nearbyText(QWidget *widget, QWidget *window)
     return best.isEmpty() ? QStringLiteral("no label near") : QStringLiteral("near \"%1\"").arg(best);
 }
 
+// The laptop: its screen, the part of it above the task bar, and the main window
+// maximised there below its title bar.
+const QSize kScreen(1366, 768);
+const QRect kMainWindow(0, 30, 1366, 768 - 40 - 30);
+// A text longer than this is a description (of a journal line, a folder): it runs on
+// in its cell, or in a field the user types into, and is read whole in the window that
+// opens its row.
+constexpr int kDescriptionLength = 40;
+// A grid of no more columns than this is a statement, read without scrolling sideways.
+constexpr int kStatementColumns = 12;
+
+// The width a field gives its text: the field's contents less its margins, the field's
+// own margin of 2 on each side and the cursor.
+int fieldTextSpace(QLineEdit *edit)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    return contents.marginsRemoved(edit->textMargins()).width() - 2 * 2 - 1;
+}
+
+QString rectText(const QRect &rect)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+// Shown, as a screen reader learns it: neither invisible nor off the screen.
+bool reportsShown(QObject *object)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
+    return iface && !iface->state().invisible && !iface->state().offscreen;
+}
+
+// The width a text needs in a font: the widest of its lines.
+int textWidth(const QFont &font, const QString &text)
+{
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString &line : text.split(u'\n'))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
 QString windowCaption(QWidget *window)
 {
     QString caption = window->windowTitle();
@@ -162,6 +226,7 @@ class TestWindowsAccessibleLive : public QObject
     std::unique_ptr<ProgramLogin> m_login;
 
     QStringList m_offenders;  // of the running test function
+    QStringList m_misfits;    // windows not seen whole, texts cut, of the running test function
     QStringList m_errors;     // "Error" boxes shown while windows opened
     QStringList m_opened;     // captions of the windows audited
     QSet<QString> m_seen;     // offenders already listed (a window read twice)
@@ -170,6 +235,8 @@ class TestWindowsAccessibleLive : public QObject
     // What to do inside a dialog of a class once it is audited: the buttons or actions to
     // press in turn (each dialog they open is audited by the same driver).
     QHash<QString, QStringList> m_insideDialog;
+    // The field a dialog of a class opens with the focus on (an Enter at once acts there).
+    QHash<QString, QString> m_firstField;
     // A dialog handled by the test itself (login, unit picker); returns after closing it.
     QHash<QString, std::function<void(QDialog &)>> m_answerDialog;
 
@@ -183,6 +250,9 @@ class TestWindowsAccessibleLive : public QObject
         QDir().mkpath(folder);
         QString name = windowCaption(window);
         name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+        // A child window in the whole main window, where it lies.
+        if (qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+            window = m_window.get();
         window->grab().save(
             QStringLiteral("%1/a11y_%2_%3.png").arg(folder).arg(++m_shotNumber, 2, 10, QChar(u'0')).arg(name));
     }
@@ -212,6 +282,137 @@ class TestWindowsAccessibleLive : public QObject
         return read;
     }
 
+    void misfit(const QString &caption, const QString &what)
+    {
+        const QString line = caption + QStringLiteral(": ") + what;
+        if (!m_misfits.contains(line))
+            m_misfits.append(line);
+    }
+
+    // Where the window lies, and that it says so to a screen reader.
+    void checkPlace(QWidget *window)
+    {
+        const QString caption = windowCaption(window);
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
+            const QRect area = m_window->workArea()->viewport()->rect();
+            const QRect at = sub->geometry();
+            if (sub->isMaximized() ? at != area : !area.contains(at))
+                misfit(caption, QStringLiteral("%1 at %2, the work area is %3")
+                                    .arg(sub->isMaximized() ? QStringLiteral("maximised") : QStringLiteral("lies"),
+                                         rectText(at), rectText(area)));
+            if (!reportsShown(sub) || !reportsShown(window))
+                misfit(caption, QStringLiteral("reported hidden to a screen reader"));
+            return;
+        }
+        if (window->isWindow() && window != m_window.get()) {
+            const QRect at = window->frameGeometry();
+            const QRect screen = window->screen()->availableGeometry();
+            if (!screen.contains(at))
+                misfit(caption, QStringLiteral("lies at %1, the screen is %2").arg(rectText(at), rectText(screen)));
+            if (!reportsShown(window))
+                misfit(caption, QStringLiteral("reported hidden to a screen reader"));
+        }
+    }
+
+    // The column titles, the cells of the rows shown (the demo rows) and the footers of a
+    // grid each fit their column.
+    void checkGrid(const QString &caption, DataGrid *grid)
+    {
+        QTableView *view = grid->view();
+        QAbstractItemModel *model = view->model();
+        QHeaderView *header = view->horizontalHeader();
+        const int headerMargin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        const QString where = caption + QStringLiteral(", grid ") + grid->objectName();
+        const int rows = qMin(model->rowCount(), 60);
+        int shownColumns = 0;
+        for (int column = 0; column < model->columnCount(); ++column)
+            shownColumns += view->isColumnHidden(column) ? 0 : 1;
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (view->isColumnHidden(column))
+                continue;
+            // The amounts of a statement are seen without scrolling; a list of more columns
+            // than a screen holds (the ticket list) is read by scrolling.
+            const bool amount = column < grid->columnCount() && grid->column(column).format == ColumnFormat::Money;
+            const int right = view->columnViewportPosition(column) + view->horizontalScrollBar()->value()
+                + view->columnWidth(column);
+            if (amount && shownColumns <= kStatementColumns && right > view->viewport()->width())
+                misfit(where, QStringLiteral("amount column \"%1\" beyond the grid's right edge (%2 of %3 px)")
+                                  .arg(model->headerData(column, Qt::Horizontal).toString())
+                                  .arg(right)
+                                  .arg(view->viewport()->width()));
+            const int space = view->columnWidth(column);
+            const QString title = model->headerData(column, Qt::Horizontal).toString();
+            if (textWidth(header->font(), title) + 2 * headerMargin > space)
+                misfit(where, QStringLiteral("title \"%1\" cut (%2 px)").arg(title).arg(space));
+            for (int row = 0; row < rows; ++row) {
+                const QModelIndex index = model->index(row, column);
+                if (index.data().toString().size() > kDescriptionLength)
+                    continue;
+                QStyleOptionViewItem option;
+                option.initFrom(view->viewport());
+                option.font = view->font();
+                const int needed = view->itemDelegate()->sizeHint(option, index).width();
+                if (needed > space) {
+                    misfit(where, QStringLiteral("cell \"%1\" of \"%2\" cut (%3 px, needs %4)")
+                                      .arg(index.data().toString(), title)
+                                      .arg(space)
+                                      .arg(needed));
+                    break;
+                }
+            }
+            if (grid->isFooterVisible() && column < grid->columnCount()) {
+                QFont bold = view->font();
+                bold.setBold(true);
+                const QString footer = grid->footerText(column);
+                if (!footer.isEmpty() && textWidth(bold, footer) + 8 > space)
+                    misfit(where, QStringLiteral("footer \"%1\" of \"%2\" cut (%3 px)").arg(footer, title).arg(space));
+            }
+        }
+    }
+
+    // The window lies whole where the user sees it, and nothing in it is cut.
+    void checkFit(QWidget *window)
+    {
+        const QString caption = windowCaption(window);
+        checkPlace(window);
+        const QRect inside = window->rect();
+        for (QWidget *widget : window->findChildren<QWidget *>()) {
+            if (!widget->isVisible() || widget->window() != window->window())
+                continue;
+            const QRect at(widget->mapTo(window, QPoint(0, 0)), widget->size());
+            const bool ownsText = qobject_cast<QLabel *>(widget) || qobject_cast<QLineEdit *>(widget)
+                || qobject_cast<DataGrid *>(widget);
+            if (ownsText && !inside.contains(at) && !isInternal(widget, window))
+                misfit(caption, QStringLiteral("%1 %2 lies outside the window (%3 in %4)")
+                                    .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName(),
+                                         rectText(at), rectText(inside)));
+            if (auto *label = qobject_cast<QLabel *>(widget)) {
+                if (label->text().isEmpty())
+                    continue;
+                const bool cut = label->wordWrap() ? label->heightForWidth(label->width()) > label->height()
+                                                   : label->sizeHint().width() > label->width();
+                if (cut)
+                    misfit(caption, QStringLiteral("label \"%1\" cut (%2 px, needs %3)")
+                                        .arg(label->text())
+                                        .arg(label->width())
+                                        .arg(label->sizeHint().width()));
+            } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+                // A field the program fills is read whole; one the user types into
+                // scrolls with the cursor once its text is a description.
+                const bool typed = !edit->isReadOnly() && edit->text().size() > kDescriptionLength;
+                if (edit->text().isEmpty() || typed || edit->echoMode() != QLineEdit::Normal)
+                    continue;
+                const int space = fieldTextSpace(edit);
+                if (edit->fontMetrics().horizontalAdvance(edit->text()) > space)
+                    misfit(caption, QStringLiteral("field %1 \"%2\" cut (%3 px)")
+                                        .arg(edit->objectName(), edit->text())
+                                        .arg(space));
+            } else if (auto *grid = qobject_cast<DataGrid *>(widget)) {
+                checkGrid(caption, grid);
+            }
+        }
+    }
+
     // The window as it is shown, with the search panels of its grids, and every page of
     // its tab widgets.
     void audit(QWidget *window)
@@ -219,6 +420,7 @@ class TestWindowsAccessibleLive : public QObject
         QApplication::processEvents();
         m_opened.append(windowCaption(window));
         saveShot(window);
+        checkFit(window);
         // Every window has at least a button; none read means the window was not shown.
         if (auditVisible(window) == 0)
             m_offenders.append(windowCaption(window) + QStringLiteral(": no input or button shown"));
@@ -301,6 +503,14 @@ class TestWindowsAccessibleLive : public QObject
             qWarning("the dialog was not shown");
         const QString className = QString::fromLatin1(dialog.metaObject()->className());
         audit(&dialog);
+        if (m_firstField.contains(className)) {
+            QWidget *focused = dialog.focusWidget();
+            if (!focused || focused->objectName() != m_firstField.value(className))
+                misfit(windowCaption(&dialog),
+                       QStringLiteral("opens with the focus on %1, not on its first field %2")
+                           .arg(focused ? focused->objectName() : QStringLiteral("nothing"),
+                                m_firstField.value(className)));
+        }
         if (auto answer = m_answerDialog.value(className)) {
             answer(dialog);
             return;
@@ -347,15 +557,21 @@ class TestWindowsAccessibleLive : public QObject
     {
         const QStringList errors = m_errors;
         const QStringList offenders = m_offenders;
+        const QStringList misfits = m_misfits;
         m_errors.clear();
         m_offenders.clear();
+        m_misfits.clear();
         m_seen.clear();
         QVERIFY2(errors.isEmpty(), qPrintable(QStringLiteral("errors shown:\n") + errors.join(u'\n')));
+        for (const QString &line : misfits)
+            qWarning().noquote() << "not seen whole:" << line;
         for (const QString &offender : offenders)
             qWarning().noquote() << "without a name:" << offender;
         QVERIFY2(offenders.isEmpty(),
                  qPrintable(
                      QStringLiteral("%1 inputs and buttons without a name, listed above").arg(offenders.size())));
+        QVERIFY2(misfits.isEmpty(),
+                 qPrintable(QStringLiteral("%1 windows or texts not seen whole, listed above").arg(misfits.size())));
     }
 
 private slots:
@@ -408,15 +624,23 @@ private slots:
                               {QStringLiteral("Add"), QStringLiteral("Transit"),
                                QStringLiteral("Edit Data Customer...")});
         m_insideDialog.insert(QStringLiteral("TFShowIssuedJurnal"), {QStringLiteral("Detail...")});
+        m_firstField.insert(QStringLiteral("TFEditCustomer"), QStringLiteral("eNama"));
+        m_firstField.insert(QStringLiteral("TFEditSupplier"), QStringLiteral("eNama"));
         m_insideDialog.insert(QStringLiteral("TFUsers"),
                               {QStringLiteral("Tambah"), QStringLiteral("row:budi"), QStringLiteral("Hak Akses")});
 
         m_window = std::make_unique<TFMain>();
         m_login = std::make_unique<ProgramLogin>(*m_window);
-        m_window->resize(1280, 800);
+        QScreen *screen = QGuiApplication::primaryScreen();
+        QVERIFY2(screen->geometry().size() == kScreen,
+                 qPrintable(QStringLiteral("the test needs a screen of 1366 x 768, it runs on %1")
+                                .arg(rectText(screen->geometry()))));
+        m_window->setGeometry(kMainWindow);
         QVERIFY(m_window->startUp());
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window->setGeometry(kMainWindow);
+        QApplication::processEvents();
         reportOffenders();
     }
 
@@ -463,6 +687,7 @@ private slots:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QStringList>("presses");  // inside the child window it opens
+        QTest::addColumn<bool>("overMaximized");   // opened over a maximised "Daftar Bank"
 
         const QSet<QString> leftOut = {QStringLiteral("BackupData1"), QStringLiteral("RestoreData1"),
                                        QStringLiteral("LogOff1"), QStringLiteral("Exit1"),
@@ -495,7 +720,9 @@ private slots:
             QAction *action = MenuAction(m_window.get(), entry.name);
             if (!action || !action->isEnabled())
                 continue;
-            QTest::newRow(qPrintable(entry.name)) << entry.name << presses.value(entry.name);
+            QTest::newRow(qPrintable(entry.name)) << entry.name << presses.value(entry.name) << false;
+            QTest::newRow(qPrintable(entry.name + QStringLiteral(" over a maximised window")))
+                << entry.name << presses.value(entry.name) << true;
         }
     }
 
@@ -503,11 +730,26 @@ private slots:
     {
         QFETCH(QString, item);
         QFETCH(QStringList, presses);
+        QFETCH(bool, overMaximized);
+        QPointer<QMdiSubWindow> base;
+        if (overMaximized) {
+            const QList<QMdiSubWindow *> empty = m_window->workArea()->subWindowList();
+            MenuAction(m_window.get(), QStringLiteral("DaftarBank1"))->trigger();
+            for (QMdiSubWindow *sub : m_window->workArea()->subWindowList())
+                if (!empty.contains(sub))
+                    base = sub;
+            QVERIFY(base);
+            base->showMaximized();
+            QApplication::processEvents();
+        }
         const QList<QMdiSubWindow *> before = m_window->workArea()->subWindowList();
         const int openedBefore = int(m_opened.size());
         MenuAction(m_window.get(), item)->trigger();
         QApplication::processEvents();
         auditNewChildren(before, presses);
+        if (base)
+            base->close();
+        QApplication::processEvents();
         QVERIFY2(m_opened.size() > openedBefore, "the item opened no window");
         reportOffenders();
     }

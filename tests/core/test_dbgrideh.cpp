@@ -199,6 +199,28 @@ private slots:
         QCOMPARE(list.grid->displayPosition(0), 0);
     }
 
+    // A grid kept plain neither saves its layout nor takes a stored one.
+    void aPlainGridKeepsItsDesign()
+    {
+        {
+            SupplierList list;
+            list.grid->setStoresLayout(false);
+            list.show();
+            list.grid->setColumnWidth(1, 222);
+        }
+        QVERIFY(!storedLayouts().hasSection(QStringLiteral("FSupplier\\gerek")));
+        {
+            SupplierList list;  // the program's grid stores its changed width
+            list.show();
+            list.grid->setColumnWidth(1, 222);
+        }
+        QVERIFY(storedLayouts().hasSection(QStringLiteral("FSupplier\\gerek")));
+        SupplierList plain;
+        plain.grid->setStoresLayout(false);
+        plain.show();
+        QCOMPARE(plain.grid->columnWidth(1), 160);
+    }
+
     void aLayoutThatCannotBeWrittenIsPassedOver()
     {
         // A file standing where the config folder should be: nothing can be written.

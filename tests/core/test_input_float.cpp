@@ -1,6 +1,7 @@
-// The amount and payment dialog: InputFloat with the decimal comma; InputBayar's checks
-// (the limit in whole cents, zero and negative amounts, no account) and what the caller
-// gets back; the remembered account; EditBayar's refusal text and its unchanged
+// The amount and payment dialog: InputFloat reading amounts by the amount rules;
+// InputBayar's checks (the limit in whole cents, zero and negative amounts, no account, a
+// refused amount text, the date within the books and not before the sale) and what the
+// caller gets back; the remembered account; EditBayar's refusal text and its unchanged
 // variables; and picking the account on the database.
 #include "core/dialogs/u_input_float.h"
 
@@ -10,6 +11,7 @@
 #include "core/options.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
+#include "platform/widgets/amount_text.h"
 #include "platform/widgets/number_edit.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
@@ -83,7 +85,9 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<double>("value");
         QTest::newRow("comma") << "1234,5" << 1234.5;
-        QTest::newRow("the point key types a comma") << "12.75" << 12.75;
+        QTest::newRow("point as decimal sign") << "12.75" << 12.75;
+        QTest::newRow("dot thousands, comma decimals") << "1.500,50" << 1500.5;
+        QTest::newRow("comma thousands, point decimals") << "1,500.50" << 1500.5;
         QTest::newRow("whole") << "250000" << 250000.0;
     }
     void inputFloatTakesTheDecimalComma()
@@ -163,6 +167,12 @@ private slots:
         QTest::newRow("nothing left to pay") << 0.0 << "" << true << false << peringatan << notPositive;
         QTest::newRow("no account") << 150000.0 << "" << false << false << int(BoxKind::Warning)
                                     << "Rekening Bayar Ke belum dipilih.";
+        QTest::newRow("dot thousands") << 150000.0 << "1.500,50" << true << true << none << "";
+        QTest::newRow("letters are refused, not dropped")
+            << 150000.0 << "12abc34" << true << false << peringatan << ParseAmount(QStringLiteral("12abc34")).problem;
+        QTest::newRow("more digits than an amount holds")
+            << 150000.0 << "12345678901234567890123" << true << false << peringatan
+            << ParseAmount(QStringLiteral("12345678901234567890123")).problem;
     }
     void inputBayarChecks()
     {
@@ -203,7 +213,7 @@ private slots:
         QCOMPARE(result, accepted);
         QCOMPARE(dialogs.last().caption, QStringLiteral("Pembayaran Tiket"));
         if (accepted) {
-            QCOMPARE(qRound64(pay * 100), qRound64((typed.isEmpty() ? limit : NumberEdit::parse(typed)) * 100));
+            QCOMPARE(qRound64(pay * 100), qRound64((typed.isEmpty() ? limit : ParseAmount(typed).value) * 100));
             QCOMPARE(date, QDateTime(QDate::currentDate(), QTime(0, 0)));
             QCOMPARE(code, QStringLiteral("1110101"));
         } else {
@@ -211,6 +221,53 @@ private slots:
             QCOMPARE(date, BlankDate());
             QCOMPARE(code, QString());
         }
+    }
+
+    // "Tanggal" of a payment: within the books and not before the ticket was sold.
+    void inputBayarDate_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("message");  // empty: accepted
+        const QString bounds = QStringLiteral(" di luar batas: harus antara 01/01/2000 dan ")
+            + QDate::currentDate().addYears(1).toString(QStringLiteral("dd/MM/yyyy")) + u'.';
+        QTest::newRow("1900") << QDate(1900, 1, 14) << "Tanggal 14/01/1900" + bounds;
+        QTest::newRow("9999") << QDate(9999, 12, 14) << "Tanggal 14/12/9999" + bounds;
+        QTest::newRow("a day before the sale")
+            << QDate(2026, 12, 1) << "Tanggal 01/12/2026 tidak boleh sebelum tanggal penjualan tiket (02/12/2026).";
+        QTest::newRow("the day of the sale") << QDate(2026, 12, 2) << "";
+    }
+    void inputBayarDate()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, message);
+        rememberKas();
+        ScriptedAnswerer boxes;
+        ScriptedDialogs dialogs;
+        dialogs.queue<TPInputFloat>([&](TPInputFloat &d) {
+            d.dateEdit()->setDate(date);
+            QTest::mouseClick(d.okButton(), Qt::LeftButton);
+            if (message.isEmpty()) {
+                QCOMPARE(boxes.count(), 0);
+                return;
+            }
+            QVERIFY(d.isVisible());
+            QCOMPARE(boxes.count(), 1);
+            QCOMPARE(boxes.last().text, message);
+            QTRY_COMPARE(QApplication::focusWidget(), d.dateEdit());
+            QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
+        });
+        TPInputFloat::Bayar bayar;
+        bayar.caption = QStringLiteral("Pembayaran Tiket");
+        bayar.amount1 = 150000;
+        bayar.amount3 = 150000;
+        bayar.pay = 150000;
+        bayar.notBefore = QDate(2026, 12, 2);
+        double pay = 0;
+        QDateTime paid;
+        QString code;
+        QCOMPARE(InputBayar(bayar, pay, paid, code), message.isEmpty());
+        if (message.isEmpty())
+            QCOMPARE(paid.date(), date);
     }
 
     void inputBayarShowsItsAmounts()

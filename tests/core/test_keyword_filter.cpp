@@ -1,5 +1,5 @@
 // The keyword search conditions: their exact text, and the local filter that must keep
-// the same rows as the text does on the server.
+// the same rows as the text does on the server ("%" and "_" found as they are).
 #include "core/keyword_filter.h"
 #include "core/sql_utils.h"
 #include "tests/support/shared_connection.h"
@@ -21,18 +21,19 @@ private slots:
         QTest::addColumn<bool>("plain");
         QTest::addColumn<QString>("text");
         QTest::newRow("one column, one keyword")
-            << QStringList{"nama"} << QStringList{"abc"} << false << "(( (upper(nama) like '%ABC%')  ) )";
-        QTest::newRow("two columns, two keywords") << QStringList{"nama", "kode"} << QStringList{"a", "b"} << false
-                                                   << "(( (upper(nama) like '%A%') or (upper(nama) like '%B%')  ) or "
-                                                      "( (upper(kode) like '%A%') or (upper(kode) like '%B%')  ) )";
+            << QStringList{"nama"} << QStringList{"abc"} << false << "(( (upper(nama) like '%ABC%' escape '!')  ) )";
+        QTest::newRow("two columns, two keywords")
+            << QStringList{"nama", "kode"} << QStringList{"a", "b"} << false
+            << "(( (upper(nama) like '%A%' escape '!') or (upper(nama) like '%B%' escape '!')  ) or "
+               "( (upper(kode) like '%A%' escape '!') or (upper(kode) like '%B%' escape '!')  ) )";
         QTest::newRow("no columns") << QStringList{} << QStringList{"abc"} << false << "";
         QTest::newRow("no keywords") << QStringList{"nama"} << QStringList{} << false << "(( upper(nama) like '' ) )";
         QTest::newRow("quote in a keyword")
-            << QStringList{"nama"} << QStringList{"o'b"} << false << "(( (upper(nama) like '%O''B%')  ) )";
-        QTest::newRow("pattern characters kept")
-            << QStringList{"nama"} << QStringList{"a_%"} << false << "(( (upper(nama) like '%A_%%')  ) )";
+            << QStringList{"nama"} << QStringList{"o'b"} << false << "(( (upper(nama) like '%O''B%' escape '!')  ) )";
+        QTest::newRow("pattern characters found as they are") << QStringList{"nama"} << QStringList{"a_%!"} << false
+                                                              << "(( (upper(nama) like '%A!_!%!!%' escape '!')  ) )";
         QTest::newRow("plain") << QStringList{"rekening"} << QStringList{"kas"} << true
-                               << "(( (rekening like '%KAS%')  ) )";
+                               << "(( (rekening like '%KAS%' escape '!')  ) )";
         QTest::newRow("plain, no keywords")
             << QStringList{"rekening"} << QStringList{} << true << "(( rekening like '' ) )";
     }
@@ -65,6 +66,8 @@ private slots:
         QTest::newRow("no keywords") << QStringList{"nama"} << QStringList{};
         QTest::newRow("underscore") << QStringList{"nama"} << QStringList{"g_u"};
         QTest::newRow("percent") << QStringList{"nama"} << QStringList{"100%"};
+        QTest::newRow("lone percent") << QStringList{"nama"} << QStringList{"%"};
+        QTest::newRow("lone underscore") << QStringList{"nama", "kode"} << QStringList{"_"};
         QTest::newRow("quote") << QStringList{"nama"} << QStringList{"o'b"};
         QTest::newRow("backslash") << QStringList{"nama"} << QStringList{"\\b"};
         QTest::newRow("escaped percent") << QStringList{"nama"} << QStringList{"0\\%"};

@@ -138,6 +138,10 @@ private slots:
         QCOMPARE(names(*window.rows()), QStringList{"Kertas A4"});
         window.keywordEdit()->setText(QStringLiteral("o'n"));  // a quote is a value, not SQL
         QCOMPARE(names(*window.rows()), QStringList{"Map O'Neil"});
+        window.keywordEdit()->setText(QStringLiteral("%"));  // found as it is: no name holds it
+        QVERIFY(names(*window.rows()).isEmpty());
+        window.keywordEdit()->setText(QStringLiteral("_"));
+        QVERIFY(names(*window.rows()).isEmpty());
         window.keywordEdit()->setText(QStringLiteral("   "));  // blank: every row of the month
         QCOMPARE(window.rows()->rowCount(), 4);
 
@@ -195,6 +199,7 @@ private slots:
     {
         TFBarang window;
         showAt(window, 2026, 3);
+        QVERIFY(window.rows()->locate(QStringLiteral("id"), 3));
         window.table = QStringLiteral("tidak_ada");
         ScriptedAnswerer answerer;
         actionOf(window, QStringLiteral("Refresh"))->trigger();
@@ -202,6 +207,10 @@ private slots:
         QCOMPARE(answerer.last().kind, BoxKind::Error);
         QVERIFY2(answerer.last().text.contains(QStringLiteral("doesn't exist")), qPrintable(answerer.last().text));
         QVERIFY(window.isVisible());  // the window goes on
+        // A reload that failed keeps the rows shown and the current row.
+        QCOMPARE(names(*window.rows()), (QStringList{"Kertas A4", "Tinta Hitam", "Map O'Neil", "Stapler"}));
+        QCOMPARE(window.rows()->value(QStringLiteral("id")).toInt(), 3);
+        QCOMPARE(window.grid()->view()->model()->rowCount(), 4);
     }
 
     void actionsSitOnTheToolBarAndThePopup()
@@ -240,8 +249,8 @@ private slots:
         const SqlCondition two = KeywordCondition({QStringLiteral("nama"), QStringLiteral("kode")},
                                                   {QStringLiteral("a'"), QStringLiteral("b")});
         QCOMPARE(two.text,
-                 QStringLiteral("((upper(nama) like :kw0) or (upper(nama) like :kw1) or "
-                                "(upper(kode) like :kw0) or (upper(kode) like :kw1))"));
+                 QStringLiteral("((upper(nama) like :kw0 escape '!') or (upper(nama) like :kw1 escape '!') or "
+                                "(upper(kode) like :kw0 escape '!') or (upper(kode) like :kw1 escape '!'))"));
         QCOMPARE(two.values.size(), 2);
         QCOMPARE(two.values.at(0).second.toString(), QStringLiteral("%A'%"));
         QVERIFY_THROWS_EXCEPTION(DbError, KeywordCondition({QStringLiteral("nama) or (1")}, {QStringLiteral("a")}));

@@ -128,6 +128,37 @@ private slots:
         QVERIFY(!dialog.cariRow()->isEnabled());
     }
 
+    // Each lookup keeps its own column layout: a width the user gave one lookup's column
+    // comes back in that lookup only, not in a lookup of other fields.
+    void eachLookupKeepsItsOwnLayout()
+    {
+        const KodeNameColumns passengers{{QStringLiteral("nama"), QStringLiteral("nilai")},
+                                         {QStringLiteral("Nama"), QStringLiteral("Nilai")},
+                                         {120, 90}};
+        const KodeNameColumns dates{{QStringLiteral("tgl"), QStringLiteral("nama")},
+                                    {QStringLiteral("Tanggal"), QStringLiteral("Nama")},
+                                    {80, 150}};
+        {
+            TFSelectKodeName dialog;
+            dialog.load(ThreeRows, {}, passengers);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            dialog.grid()->setColumnWidth(0, 222);
+        }  // the layout is stored when the grid goes
+        TFSelectKodeName other;
+        other.load(ThreeRows, {}, dates);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        QVERIFY(other.grid()->LayoutSection() != QStringLiteral("FSelectKodeName\\DBGridEh1"));
+        QCOMPARE(other.grid()->columnWidth(0), 80);
+        QCOMPARE(other.grid()->columnWidth(1), 150);
+        TFSelectKodeName again;
+        again.load(ThreeRows, {}, passengers);
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QCOMPARE(again.grid()->columnWidth(0), 222);
+    }
+
     void returnsTheFieldsOfTheRowChosen()
     {
         ScriptedDialogs dialogs;

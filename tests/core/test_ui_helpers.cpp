@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -143,6 +144,26 @@ private slots:
         TieLabel(label, field);
         QCOMPARE(label->buddy(), field);
         QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name), announced);
+    }
+
+    // A date typed into a period's date edit is read once, when editing ends: not at every
+    // digit that happens to make a valid date on the way.
+    void periodDateIsReadWhenEditingEnds()
+    {
+        QWidget window;
+        QDateEdit *edit = NewPeriodDateEdit(QStringLiteral("dp1"), &window);
+        edit->setDate(QDate(2026, 1, 1));
+        QCOMPARE(edit->displayFormat(), QStringLiteral("dd/MM/yyyy"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        edit->setFocus();
+        QList<QDate> read;
+        connect(edit, &QDateEdit::dateChanged, &window, [&read](const QDate &date) { read << date; });
+        edit->setSelectedSection(QDateTimeEdit::YearSection);
+        QTest::keyClicks(edit, QStringLiteral("2025"));  // 2, 20, 202: each a valid year
+        QVERIFY(read.isEmpty());
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(read, QList<QDate>{QDate(2025, 1, 1)});
     }
 };
 

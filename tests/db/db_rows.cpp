@@ -221,3 +221,24 @@ QList<QVariantList> DbRows::linesOf(qint64 journalId)
                                "where kode_jurnal = ? order by id"),
                 {journalId});
 }
+
+QStringList DbRows::databaseImage()
+{
+    QStringList image;
+    for (const QVariantList &table : rows(
+             QStringLiteral("select table_name from information_schema.tables where table_schema = database() "
+                            "and table_type = 'BASE TABLE' order by table_name"))) {
+        const QString name = table.first().toString();
+        const QVariant sum = rows(QStringLiteral("checksum table `%1`").arg(name)).value(0).value(1);
+        image << name + u'=' + sum.toString();
+    }
+    for (const QVariantList &object : rows(QStringLiteral(
+             "select concat(routine_type, ' ', routine_name) from information_schema.routines "
+             "where routine_schema = database() union all "
+             "select concat('TRIGGER ', trigger_name) from information_schema.triggers "
+             "where trigger_schema = database() union all "
+             "select concat('VIEW ', table_name) from information_schema.views where table_schema = database() "
+             "order by 1")))
+        image << object.first().toString();
+    return image;
+}

@@ -99,6 +99,10 @@ public:
     int insertPayment(int ticketId, double amount, const QString &akunBayar,
                       const QString &tanggal = QStringLiteral("2024-05-12"));
 
+    // What a restore must give back: every base table's name with its checksum, then the
+    // routines, triggers and views of the database, in name order.
+    QStringList databaseImage();
+
     // Journals the database wrote for a source row.
     QList<qint64> journalsOf(const QString &detTable, int detId);
     // Lines of a journal in the order written: rekening, detail, debet, kredit.

@@ -1,7 +1,8 @@
 // What the database books by itself: the sale journal of a booking, the journals of
 // ticket payments and the ticket's paid amount, the books following fare changes,
 // deleted tickets and new booking dates, nothing while @trigger_disabled is 1, a save
-// refused when an account is missing, and accounts that cannot be deleted.
+// refused when an account is missing, accounts that cannot be deleted, and a payment
+// above what remains of the ticket refused, also when two sessions pay at once.
 #include "tests/db/db_rows.h"
 #include "tests/support/test_database.h"
 
@@ -263,6 +264,67 @@ private slots:
                  400000.0);
         QCOMPARE(rows.value(QStringLiteral("select sisa from vw_issued_flat where id_tiket = ?"), {ticket}).toDouble(),
                  600000.0);
+    }
+
+    // Two workstations both see 250,000 left and both pay it: the first session's insert
+    // locks the ticket, the second waits for it and is then refused by the database.
+    void paymentAboveTheRemainderIsRefused()
+    {
+        DbRows rows(m_db.connection());
+        BookingIds ids;
+        QVERIFY2(rows.insertBooking(booking(QStringLiteral("Kredit"),
+                                            {{QStringLiteral("Gita"), QStringLiteral("T-DUA"), 800000, 850000, 600000}}),
+                                    &ids),
+                 qPrintable(rows.error()));
+        const int ticket = ids.tickets.first();
+        const QString refused = QStringLiteral("Pembayaran melebihi sisa piutang.");
+        const QString insert = QStringLiteral("insert into trans_issued_bayar (tanggal, id_tiket, paid, akun_bayar, "
+                                              "user_id) values ('2024-05-12', %1, %2, '%3', 'kasir')");
+
+        QSqlDatabase other = QSqlDatabase::cloneDatabase(m_db.connection(), QStringLiteral("other_workstation"));
+        QVERIFY2(other.open(), qPrintable(other.lastError().text()));
+        {
+            QSqlQuery a(m_db.connection());
+            QSqlQuery b(other);
+            QVERIFY(b.exec(QStringLiteral("set session innodb_lock_wait_timeout = 1")));
+            QVERIFY(m_db.connection().transaction());
+            QVERIFY2(a.exec(insert.arg(ticket).arg(250000).arg(kCash)), qPrintable(a.lastError().text()));
+            // The other session waits for the ticket's lock, and gives up here.
+            QVERIFY(!b.exec(insert.arg(ticket).arg(250000).arg(kCash)));
+            QCOMPARE(b.lastError().nativeErrorCode(), QStringLiteral("1205"));
+            QVERIFY(m_db.connection().commit());
+            // Once the first payment is in, the second is above what remains.
+            QVERIFY(!b.exec(insert.arg(ticket).arg(250000).arg(kCash)));
+            QCOMPARE(b.lastError().nativeErrorCode(), QStringLiteral("1644"));
+            QCOMPARE(b.lastError().databaseText(), refused);
+            QVERIFY(!b.exec(insert.arg(ticket).arg(0.01).arg(kCash)));
+        }
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other_workstation"));
+        QCOMPARE(rows.value(QStringLiteral("select paid from trans_issued_detail where id = ?"), {ticket}).toDouble(),
+                 850000.0);
+        QCOMPARE(rows.value(QStringLiteral("select count(*) from trans_issued_bayar where id_tiket = ?"), {ticket})
+                     .toInt(),
+                 1);
+        const int payment =
+            rows.value(QStringLiteral("select id from trans_issued_bayar where id_tiket = ?"), {ticket}).toInt();
+        QCOMPARE(rows.journalsOf(QStringLiteral("trans_issued_bayar"), payment).size(), 1);
+
+        // A correction may lower the payment, and raise it again up to what remains.
+        QVERIFY2(rows.exec(QStringLiteral("update trans_issued_bayar set paid = 100000 where id = ?"), {payment}),
+                 qPrintable(rows.error()));
+        QVERIFY2(rows.exec(QStringLiteral("update trans_issued_bayar set paid = 250000 where id = ?"), {payment}),
+                 qPrintable(rows.error()));
+        QVERIFY(!rows.exec(QStringLiteral("update trans_issued_bayar set paid = 250000.01 where id = ?"), {payment}));
+        QVERIFY2(rows.error().contains(refused), qPrintable(rows.error()));
+        QCOMPARE(rows.value(QStringLiteral("select paid from trans_issued_detail where id = ?"), {ticket}).toDouble(),
+                 850000.0);
+
+        // A backup being restored takes its payments as they were.
+        TriggersBackOn back{m_db.connection()};
+        QVERIFY(rows.exec(QStringLiteral("set @trigger_disabled = 1")));
+        QVERIFY2(rows.exec(insert.arg(ticket).arg(10).arg(kCash)), qPrintable(rows.error()));
     }
 
     void nothingIsWrittenWhileTriggersAreDisabled_data()

@@ -104,7 +104,7 @@ private slots:
         QVERIFY2(m_db.loadScript(QStringLiteral(KV_SOURCE_DIR "/tests/db/books_reference.sql")),
                  qPrintable(m_db.errorText()));
         DbRows r = rows();
-        QVERIFY2(r.call(QStringLiteral("CALL bench_generate_books(6000)")), qPrintable(r.error()));
+        QVERIFY2(r.call(QStringLiteral("CALL bench_generate_books(6000, 0)")), qPrintable(r.error()));
         // Unit 002 keeps a fiscal year from 1 July, so its balance sheet has profit of an
         // earlier fiscal year inside the book.
         QVERIFY2(r.exec(QStringLiteral("insert into sys_option (nama, nilai) values ('002tahunfiskal', '20250701')")),
@@ -258,6 +258,95 @@ private slots:
         QCOMPARE(lines.size(), plainLines.size());
         for (qsizetype i = 0; i < lines.size(); ++i)
             QCOMPARE(lines.at(i), plainLines.at(i));
+    }
+
+    // Every write of journal lines gives their unit's change mark (acc_jurnal_versi) a new
+    // number, in the writer's transaction; other units keep theirs.
+    void everyWriteOfLinesMarksItsUnit()
+    {
+        DbRows r = rows();
+        auto mark = [&](const char *unit) {
+            return r.value(QStringLiteral("select versi from acc_jurnal_versi where unit = ?"), {QLatin1String(unit)});
+        };
+        struct Marks
+        {
+            QVariant u001, u002;
+        };
+        auto marks = [&] { return Marks{mark("001"), mark("002")}; };
+        auto changed = [](const QVariant &before, const QVariant &after) {
+            return after.isValid() && !after.isNull() && before != after;
+        };
+        auto journal = [&](const QString &unit) -> qint64 {
+            return r.exec(QStringLiteral("insert into acc_jurnal (tgl_buku, tgl_bukti, unit) values "
+                                         "('2026-02-01', '2026-02-01', ?)"),
+                          {unit})
+                ? r.lastInsertId()
+                : 0;
+        };
+        const qint64 a = journal(QStringLiteral("001"));
+        const qint64 b = journal(QStringLiteral("002"));
+        QVERIFY2(a > 0 && b > 0, qPrintable(r.error()));
+
+        struct Step
+        {
+            const char *what;
+            QString sql;
+            QVariantList values;
+            bool u001, u002;  // whose mark must change; the other's must not
+        };
+        const Step steps[] = {
+            {"a line written", QStringLiteral("insert into acc_jurnal_detail (kode_jurnal, rekening, debet) values (?, "
+                                              "'1110101', 10), (?, '4110101', 0)"),
+             {a, a}, true, false},
+            {"an amount changed", QStringLiteral("update acc_jurnal_detail set kredit = 10 where kode_jurnal = ? and "
+                                                 "rekening = '4110101'"),
+             {a}, true, false},
+            {"a line moved to a journal of the other unit",
+             QStringLiteral("update acc_jurnal_detail set kode_jurnal = ? where kode_jurnal = ? and rekening = '4110101'"),
+             {b, a}, true, true},
+            {"a journal moved to the other unit", QStringLiteral("update acc_jurnal set unit = '002' where id = ?"), {a},
+             true, true},
+            {"a journal's date changed", QStringLiteral("update acc_jurnal set tgl_buku = '2026-02-03' where id = ?"), {b},
+             false, true},
+            {"a line deleted", QStringLiteral("delete from acc_jurnal_detail where kode_jurnal = ? and rekening = '4110101'"),
+             {b}, false, true},
+            {"a journal back to its unit", QStringLiteral("update acc_jurnal set unit = '001' where id = ?"), {a}, true, true},
+            {"a journal deleted with its lines", QStringLiteral("delete from acc_jurnal where id = ?"), {a}, true, false},
+        };
+        for (const Step &step : steps) {
+            const Marks before = marks();
+            QVERIFY2(r.exec(step.sql, step.values), qPrintable(QString::fromLatin1(step.what) + QStringLiteral(": ") + r.error()));
+            const Marks after = marks();
+            QVERIFY2(changed(before.u001, after.u001) == step.u001, step.what);
+            QVERIFY2(changed(before.u002, after.u002) == step.u002, step.what);
+        }
+
+        // A write rolled back leaves the mark as it was; another session sees a new mark
+        // only once the writer commits.
+        const Marks before = marks();
+        QSqlDatabase other = openConnection(m_db, QStringLiteral("books-other"));
+        {
+            DbRows o(other);
+            QVERIFY2(o.exec(QStringLiteral("start transaction")), qPrintable(o.error()));
+            QVERIFY2(o.exec(QStringLiteral("insert into acc_jurnal_detail (kode_jurnal, rekening, debet) values (?, "
+                                           "'1110101', 5)"),
+                            {b}),
+                     qPrintable(o.error()));
+            QCOMPARE(mark("002"), before.u002);
+            QVERIFY2(o.exec(QStringLiteral("rollback")), qPrintable(o.error()));
+            QCOMPARE(mark("002"), before.u002);
+            QVERIFY2(o.exec(QStringLiteral("start transaction")), qPrintable(o.error()));
+            QVERIFY2(o.exec(QStringLiteral("insert into acc_jurnal_detail (kode_jurnal, rekening, debet) values (?, "
+                                           "'1110101', 5)"),
+                            {b}),
+                     qPrintable(o.error()));
+            QVERIFY2(o.exec(QStringLiteral("commit")), qPrintable(o.error()));
+        }
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("books-other"));
+        QVERIFY(changed(before.u002, mark("002")));
+        QCOMPARE(mark("001"), before.u001);
     }
 
     // The generated book is not a trivial one: the statements hold amounts.

@@ -383,7 +383,7 @@ private slots:
         BookingRow booking;
         booking.supplierId = supplier;
         booking.kodeBooking = QStringLiteral("IDCHK1");
-        booking.tickets = {{QStringLiteral("Budi"), QStringLiteral("T-ID-1"), 100, 120, 120},
+        booking.tickets = {{QStringLiteral("Budi"), QStringLiteral("T-ID-1"), 100, 120, 100},
                            {QStringLiteral("Cici"), QStringLiteral("T-ID-2"), 100, 120, 120}};
         BookingIds ids;
         QVERIFY2(rows.insertBooking(booking, &ids), qPrintable(rows.error()));

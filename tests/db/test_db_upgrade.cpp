@@ -86,7 +86,7 @@ private slots:
               "drop column unit, drop column tgl_buku",
               "alter table trans_issued_detail drop index ix_trans_issued_detail_pass_name"})
             QVERIFY2(r.exec(QString::fromLatin1(sql)), qPrintable(r.error()));
-        QVERIFY2(r.call(QStringLiteral("CALL bench_generate_books(3000)")), qPrintable(r.error()));
+        QVERIFY2(r.call(QStringLiteral("CALL bench_generate_books(3000, 0)")), qPrintable(r.error()));
         QVERIFY(r.value(QStringLiteral("select count(*) from acc_jurnal_detail")).toInt() > 2500);
         QVERIFY(shapeOf(QStringLiteral("acc_jurnal_detail")) != m_currentLines);
     }

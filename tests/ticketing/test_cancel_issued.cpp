@@ -14,11 +14,12 @@
 #include "core/dialogs/u_pilih_akun.h"
 #include "core/dialogs/u_select_kode_name.h"
 #include "core/dialogs/u_show_plain_text.h"
-#include "core/messages.h"
 #include "core/menu_registry.h"
+#include "core/messages.h"
 #include "core/options.h"
 #include "platform/data/data_set.h"
 #include "platform/login/user_control.h"
+#include "platform/widgets/amount_text.h"
 #include "platform/widgets/number_edit.h"
 #include "session/session_state.h"
 #include "tests/db/db_rows.h"
@@ -39,6 +40,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -215,6 +217,56 @@ private slots:
             kredit += proposal.lines.at(i).kredit;
         }
         QCOMPARE(debet, kredit);
+    }
+
+    // A credit ticket not paid in full: the customer gets back only what he paid (less
+    // the fee) and what he still owes leaves the ticket receivable.
+    void proposalClearsWhatIsStillOwed_data()
+    {
+        QTest::addColumn<double>("jual");
+        QTest::addColumn<double>("admin");
+        QTest::addColumn<double>("outstanding");
+        QTest::addColumn<double>("customerCredit");  // line 5
+        QTest::addColumn<double>("cleared");         // line 6; 0: no sixth line
+        QTest::newRow("paid in part") << 990000.50 << 50000.0 << 590000.25 << 350000.25 << 590000.25;
+        QTest::newRow("nothing paid yet") << 990000.50 << 50000.0 << 990000.50 << 0.0 << 940000.50;
+        QTest::newRow("owes more than is refunded") << 500000.0 << 50000.0 << 600000.0 << 0.0 << 450000.0;
+        QTest::newRow("paid in full: five lines") << 990000.50 << 50000.0 << 0.0 << 940000.50 << 0.0;
+    }
+    void proposalClearsWhatIsStillOwed()
+    {
+        QFETCH(double, jual);
+        QFETCH(double, admin);
+        QFETCH(double, outstanding);
+        QFETCH(double, customerCredit);
+        QFETCH(double, cleared);
+        const TAkun piutang = account(10, QStringLiteral("1130101"), 5);
+        const CancelJournalProposal proposal =
+            ProposeCancelJournal(800000, jual, admin, fiveAccounts(), CancelReceivable{outstanding, piutang});
+        QVERIFY(proposal.invalidAccounts.isEmpty());
+        QCOMPARE(proposal.lines.size(), cleared > 0 ? 6 : 5);
+        QCOMPARE(proposal.lines.at(CustomerSide).kredit, customerCredit);
+        qint64 debetCents = 0;
+        qint64 kreditCents = 0;
+        for (const CancelJournalLine &line : proposal.lines) {
+            debetCents += std::llround(line.debet * 100);
+            kreditCents += std::llround(line.kredit * 100);
+        }
+        QCOMPARE(debetCents, kreditCents);
+        if (cleared > 0) {
+            QCOMPARE(proposal.lines.last().akun.kode, QStringLiteral("1130101"));
+            QCOMPARE(proposal.lines.last().kredit, cleared);
+            QCOMPARE(proposal.lines.last().debet, 0.0);
+        }
+        // Without a usable receivable account the proposal names it and proposes nothing.
+        const CancelJournalProposal missing =
+            ProposeCancelJournal(800000, jual, admin, fiveAccounts(), CancelReceivable{outstanding, TAkun{}});
+        if (cleared > 0) {
+            QCOMPARE(missing.invalidAccounts, QStringList{QStringLiteral("1=Rekening Piutang Penjualan Tiket")});
+            QVERIFY(missing.lines.isEmpty());
+        } else {
+            QVERIFY(missing.invalidAccounts.isEmpty());
+        }
     }
 
     void invalidAccountsAreNamed_data()
@@ -444,6 +496,18 @@ private slots:
                                                        << "gep";
         QTest::newRow("no lines") << "nolines" << "Rekening Jurnal masih kosong."
                                   << "gep";
+        const QDate today = QDate::currentDate();
+        QTest::newRow("dated before the sale")
+            << "before"
+            << "Tgl. Jurnal " + today.addDays(-1).toString(QStringLiteral("dd/MM/yyyy"))
+                + " tidak boleh sebelum tanggal penjualan tiket (" + today.toString(QStringLiteral("dd/MM/yyyy")) + ")."
+            << "dtTrans";
+        QTest::newRow("dated 1900") << "1900"
+                                    << "Tgl. Jurnal 14/01/1900 di luar batas: harus antara 01/01/2000 dan "
+                + today.addYears(1).toString(QStringLiteral("dd/MM/yyyy")) + "."
+                                    << "dtTrans";
+        QTest::newRow("a refund typed with letters")
+            << "letters" << ParseAmount(QStringLiteral("9oo.000")).problem << "eValJual";
     }
     void dbSaveChecksInOrder()
     {
@@ -466,6 +530,15 @@ private slots:
             } else if (case_ == QLatin1String("unbalanced")) {
                 form.lines()->first();
                 form.lines()->deleteRow();
+            } else if (case_ == QLatin1String("before")) {
+                form.dtTrans()->setDate(QDate::currentDate().addDays(-1));
+            } else if (case_ == QLatin1String("1900")) {
+                form.dtTrans()->setDate(QDate(1900, 1, 14));
+            } else if (case_ == QLatin1String("letters")) {
+                form.eValJual()->setFocus();
+                form.eValJual()->selectAll();
+                QTest::keyClicks(form.eValJual(), QStringLiteral("9oo.000"));
+                form.eKet()->setFocus();  // left: the text stays, refused
             } else {
                 while (!form.lines()->isEmpty())
                     form.lines()->deleteRow();
@@ -504,8 +577,12 @@ private slots:
     {
         ScriptedAnswerer answers;
         TFCancelIssued form;
-        load(form, ticket());
+        // Sold three days ago, cancelled two days ago.
         const QDate date = QDate::currentDate().addDays(-2);
+        QVERIFY(rows().exec(QStringLiteral("update trans_issued set tanggal = '%1' where id = %2")
+                                .arg(date.addDays(-1).toString(Qt::ISODate))
+                                .arg(m_booking.booking)));
+        load(form, ticket());
         form.dtTrans()->setDate(date);
         form.eValAdmin()->setValue(75000);
         form.generateJurnal();
@@ -566,6 +643,42 @@ private slots:
         QCOMPARE(form.eValBeli()->value(), 0.0);
         QCOMPARE(form.eValAdmin()->value(), 75000.0);
         QCOMPARE(form.lines()->rowCount(), 0);
+    }
+
+    // A credit ticket paid in part: the customer gets back what he paid less the fee,
+    // and what he still owed leaves the receivable, so the booking's receivable is 0.
+    void dbCreditTicketPaidInPartClearsTheReceivable()
+    {
+        DbRows db = rows();
+        BookingRow credit = uniqueBooking(QStringLiteral("Kredit"), m_supplierId, m_customerId,
+                                          {{QStringLiteral("Citra Dewi"), QStringLiteral("126-3333333"), 800000,
+                                            990000.50, 400000.25}});
+        credit.tanggal = QDate::currentDate().toString(Qt::ISODate);
+        BookingIds ids;
+        QVERIFY2(db.insertBooking(credit, &ids), qPrintable(db.error()));
+        const auto receivable = [&] {
+            return value(QStringLiteral("select round(sum(d.debet - d.kredit), 2) from acc_jurnal_detail d "
+                                        "join acc_jurnal j on j.id = d.kode_jurnal where j.det_table = "
+                                        "'trans_issued' and j.det_id = ? and d.rekening = '1130101'"),
+                         {ids.booking})
+                .toDouble();
+        };
+        QCOMPARE(receivable(), 590000.25);
+
+        ScriptedAnswerer answers;
+        TFCancelIssued form;
+        load(form, ids.tickets.first());
+        const QList<Line> expected = {{QStringLiteral("1140101"), 800000, 0},
+                                      {QStringLiteral("5120101"), 0, 800000},
+                                      {QStringLiteral("4120101"), 990000.50, 0},
+                                      {QStringLiteral("4130101"), 0, 50000},
+                                      {QStringLiteral("1110103"), 0, 350000.25},
+                                      {QStringLiteral("1130101"), 0, 590000.25}};
+        QCOMPARE(tableLines(*form.lines()), expected);
+        answers.queue(mrYa);
+        form.save();
+        QCOMPARE(answers.last().text, QStringLiteral("Data telah disimpan."));
+        QCOMPARE(receivable(), 0.0);
     }
 
     // Two windows load the same ticket; the second save is refused as a whole. Loading a

@@ -1,7 +1,8 @@
 // The customers on the database: the order of the save checks, adding and editing with
-// texts that hold quotes and backslashes, a customer deleted meanwhile, Clear, the
-// accounts each lookup offers, the grouped list with its panel, deleting (refused for a
-// customer in use), the picker of the new-issue form, and the category dialog.
+// texts that hold quotes and backslashes, a customer changed or deleted meanwhile by
+// another workstation, Clear, the accounts each lookup offers, the grouped list with its
+// panel, deleting (refused for a customer in use), the picker of the new-issue form, and
+// the category dialog (a category renamed meanwhile elsewhere is not overwritten).
 #include "ticketing/partner_lookups.h"
 #include "ticketing/ticketing_menu.h"
 #include "ticketing/u_cat_customer.h"
@@ -15,6 +16,7 @@
 #include "core/menu_registry.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
+#include "platform/data/row_as_read.h"
 #include "platform/widgets/collapsible_panel.h"
 #include "tests/core/db_check.h"
 #include "tests/support/scripted_answerer.h"
@@ -23,7 +25,9 @@
 #include "tests/support/test_database.h"
 
 #include <QAction>
+#include <QScopeGuard>
 #include <QComboBox>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -192,7 +196,7 @@ private slots:
         QVERIFY(id > 0);
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().kind, BoxKind::Informasi);
-        QCOMPARE(answers.last().text, QStringLiteral("Data supplier telah disimpan."));
+        QCOMPARE(answers.last().text, QStringLiteral("Data customer telah disimpan."));
         const QVariantMap row =
             RowOn(m_db.connection(), QStringLiteral("select * from ref_customer where id = %1").arg(id));
         QCOMPARE(row.value(QStringLiteral("nama")).toString(), name);
@@ -218,7 +222,7 @@ private slots:
             QVERIFY(d.saveClicked());
         });
         QVERIFY(EditCustomer(id));
-        QCOMPARE(answers.last().text, QStringLiteral("Data supplier telah disimpan."));
+        QCOMPARE(answers.last().text, QStringLiteral("Data customer telah disimpan."));
         QCOMPARE(RowOn(m_db.connection(), QStringLiteral("select * from ref_customer where id = %1").arg(id)), row);
 
         // A change of category and account is written.
@@ -236,7 +240,9 @@ private slots:
         QCOMPARE(dialogs.pendingSteps(), 0);
     }
 
-    void editOfADeletedCustomerFails()
+    // Another workstation (the test's own connection) deletes the customer while the
+    // dialog is open: the save says so and writes nothing; opening it then says so too.
+    void editOfADeletedCustomerIsReported()
     {
         ScriptedAnswerer answers;
         ScriptedDialogs dialogs;
@@ -244,7 +250,7 @@ private slots:
             QCOMPARE(d.namaEdit()->text(), QStringLiteral("PT Andalas"));
             QVERIFY(exec(QStringLiteral("delete from ref_customer where id = 11")));  // another user
             d.namaEdit()->setText(QStringLiteral("PT Andalas Baru"));
-            QVERIFY(!d.saveClicked());
+            QTest::mouseClick(d.saveButton(), Qt::LeftButton);
             QVERIFY(d.isVisible());  // the input is kept
             QCOMPARE(d.namaEdit()->text(), QStringLiteral("PT Andalas Baru"));
             d.cancelClicked();
@@ -252,9 +258,65 @@ private slots:
         QVERIFY(!EditCustomer(11));
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().kind, BoxKind::Error);
-        QCOMPARE(answers.last().text.section(u'\r', 0, 0), QStringLiteral("Error. Data supplier gagal disimpan."));
+        QVERIFY2(answers.last().text.startsWith(RowChangedMeanwhile::deletedText()), qPrintable(answers.last().text));
         QCOMPARE(customers(), 2);
         QCOMPARE(value(QStringLiteral("select count(*) from ref_customer where nama like 'PT Andalas%'")).toInt(), 0);
+
+        answers.clear();
+        QVERIFY(!EditCustomer(11));  // no dialog is queued: none may open
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().text, RowChangedMeanwhile::deletedText());
+    }
+
+    // Both workstations edit one customer: the other changes the address, this one the
+    // phone. The second save is refused with the message and the first change stands;
+    // read again, the dialog shows it and saves this user's phone.
+    void secondSaveOfAChangedCustomerIsRefused()
+    {
+        ScriptedAnswerer answers;
+        ScriptedDialogs dialogs;
+        dialogs.queue<TFEditCustomer>([&](TFEditCustomer &d) {
+            QVERIFY(exec(QStringLiteral("update ref_customer set alamat = 'Jl. Pemuda 9' where id = 10")));
+            d.telp1Edit()->setText(QStringLiteral("0899"));
+            QTest::mouseClick(d.saveButton(), Qt::LeftButton);
+            QVERIFY(d.isVisible());
+            QCOMPARE(d.telp1Edit()->text(), QStringLiteral("0899"));
+            d.cancelClicked();
+        });
+        QVERIFY(!EditCustomer(10));
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().kind, BoxKind::Error);
+        QCOMPARE(answers.last().text, RowChangedMeanwhile::changedText());
+        QCOMPARE(value(QStringLiteral("select concat(alamat, '|', telepon_1) from ref_customer where id = 10")).toString(),
+                 QStringLiteral("Jl. Pemuda 9|0811"));
+
+        answers.clear();
+        dialogs.queue<TFEditCustomer>([&](TFEditCustomer &d) {
+            QCOMPARE(d.alamatEdit()->text(), QStringLiteral("Jl. Pemuda 9"));
+            d.telp1Edit()->setText(QStringLiteral("0899"));
+            QTest::mouseClick(d.saveButton(), Qt::LeftButton);
+        });
+        QVERIFY(EditCustomer(10));
+        QCOMPARE(answers.last().text, QStringLiteral("Data customer telah disimpan."));
+        QCOMPARE(value(QStringLiteral("select concat(alamat, '|', telepon_1) from ref_customer where id = 10")).toString(),
+                 QStringLiteral("Jl. Pemuda 9|0899"));
+    }
+
+    // Any other failure keeps the dialog's own text, naming the customer.
+    void otherFailureKeepsTheDialogsText()
+    {
+        ScriptedAnswerer answers;
+        ScriptedDialogs dialogs;
+        QVERIFY(exec(QStringLiteral("create trigger test_customer_bu before update on ref_customer for each row "
+                                    "signal sqlstate '45000' set message_text = 'ditolak'")));
+        auto dropTrigger = qScopeGuard([this] { exec(QStringLiteral("drop trigger if exists test_customer_bu")); });
+        dialogs.queue<TFEditCustomer>([&](TFEditCustomer &d) {
+            d.telp2Edit()->setText(QStringLiteral("0898"));
+            QVERIFY(!d.saveClicked());
+            d.cancelClicked();
+        });
+        QVERIFY(!EditCustomer(12));
+        QCOMPARE(answers.last().text, QStringLiteral("Error. Data customer gagal disimpan.\rditolak"));
     }
 
     void clearKeepsTheCategory()
@@ -508,6 +570,24 @@ private slots:
         QCOMPARE(grid->cellText(0, 0), QStringLiteral("Korporat"));
         QVERIFY(!rows->updatesPending());
         QCOMPARE(value(QStringLiteral("select count(*) from ref_category_customer")).toInt(), 4);
+    }
+
+    // Another workstation renames a category while this one shows it: typing a new name
+    // in the grid is refused with the message, and the other name stands.
+    void categoryRenamedMeanwhileIsNotOverwritten()
+    {
+        ScriptedAnswerer answers;
+        TFCatCustomer dialog;
+        TDBGridEh *grid = dialog.grid();
+        QAbstractItemModel *model = grid->view()->model();
+        const int kategori = grid->columnIndex(QStringLiteral("kategori"));
+        QCOMPARE(grid->cellText(2, 0), QStringLiteral("Umum"));
+        QVERIFY(exec(QStringLiteral("update ref_category_customer set kategori = 'Umum Pribadi' where id = 3")));
+        QVERIFY(model->setData(model->index(2, kategori), QStringLiteral("Perorangan")));
+        QCoreApplication::processEvents();
+        QCOMPARE(answers.last().text, RowChangedMeanwhile::changedText());
+        QCOMPARE(value(QStringLiteral("select kategori from ref_category_customer where id = 3")).toString(),
+                 QStringLiteral("Umum Pribadi"));
     }
 };
 

@@ -2,8 +2,10 @@
 // tickets an action takes, the journal question first, paying (values bound, the ticket's
 // paid amount and journal follow), deleting tickets with their booking when it is left
 // empty, editing a passenger without counting payments twice, matching NTC and NTA,
-// moving a booking's date, and adding, correcting and deleting payments. After every
-// action the book still balances.
+// moving a booking's date, and adding, correcting and deleting payments. A second
+// workstation (the test's own connection) pays, edits or deletes meanwhile: the list's
+// Edit and the payment history refuse to write over it, and a payment above what remains
+// is refused by the database. After every action the book still balances.
 #include "ticketing/issued_targets.h"
 #include "ticketing/u_issued_flat.h"
 #include "ticketing/u_issued_riwayat_bayar.h"
@@ -16,7 +18,9 @@
 #include "core/dialogs/u_pilih_opsi.h"
 #include "core/messages.h"
 #include "platform/data/data_set.h"
+#include "platform/data/row_as_read.h"
 #include "platform/login/user_control.h"
+#include "platform/widgets/action_boundary.h"
 #include "platform/widgets/number_edit.h"
 #include "session/session_state.h"
 #include "tests/db/db_rows.h"
@@ -29,6 +33,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -190,6 +195,31 @@ private slots:
         QCOMPARE(boxes.last().text, QStringLiteral("Pilih satu baris tiket saja."));
         list.grid()->clearSelection();
 
+        // A payment dated before the ticket was sold is refused in the dialog.
+        const QDate sold =
+            rows()
+                .value(QStringLiteral("select tanggal from vw_issued_flat where id_tiket = ?"), {ids.tickets.at(0)})
+                .toDate();
+        QVERIFY(sold.isValid());
+        dialogs.queue<TPInputFloat>([&boxes, sold](TPInputFloat &d) {
+            d.setAccount(QStringLiteral("1110103"), QStringLiteral("Kas"));
+            d.dateEdit()->setDate(sold.addDays(-1));
+            d.okClicked();
+            QCOMPARE(boxes.last().text,
+                     QStringLiteral("Tanggal %1 tidak boleh sebelum tanggal penjualan tiket (%2).")
+                         .arg(sold.addDays(-1).toString(QStringLiteral("dd/MM/yyyy")),
+                              sold.toString(QStringLiteral("dd/MM/yyyy"))));
+            QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
+        });
+        boxes.queueYa();
+        list.bayarClicked();
+        QVERIFY(dialogs.allDone());
+        QCOMPARE(rows()
+                     .value(QStringLiteral("select count(*) from trans_issued_bayar where id_tiket = ?"),
+                            {ids.tickets.at(0)})
+                     .toInt(),
+                 0);
+
         // The dialog proposes what remains; the payment goes in with the values as typed.
         dialogs.queue<TPInputFloat>([](TPInputFloat &d) {
             QCOMPARE(d.payEdit()->value(), 1500000.0);
@@ -303,6 +333,123 @@ private slots:
         list.grid()->setRowSelected(0, true);
         list.editClicked();
         QCOMPARE(boxes.last().text, QStringLiteral("Pilih satu baris saja untuk diedit."));
+    }
+
+    // Both workstations show the ticket with 250,000 left. The other pays it; this one's
+    // Edit of the passenger then is refused (its paid amount is stale) and writes nothing,
+    // and this one's payment of the same 250,000 is refused by the database.
+    void secondWorkstationPaidMeanwhile()
+    {
+        freshUnit();
+        const BookingIds ids = book({{QStringLiteral("Gita"), QStringLiteral("T-20"), 800000, 850000, 600000}});
+        const int ticket = ids.tickets.at(0);
+        TFIssuedFlat list;
+        ScriptedAnswerer boxes;
+        ScriptedDialogs dialogs;
+        QVERIFY(list.rows()->locate(QStringLiteral("id_tiket"), ticket));
+        QCOMPARE(list.rows()->value(QStringLiteral("sisa")).toDouble(), 250000.0);
+        QVERIFY(rows().insertPayment(ticket, 250000, QStringLiteral("1110103"), ThisMonth(11)) > 0);  // the other
+
+        // This workstation pays the 250,000 its list still shows: the database refuses.
+        dialogs.queue<TPInputFloat>([](TPInputFloat &d) {
+            QCOMPARE(d.payEdit()->value(), 250000.0);
+            d.setAccount(QStringLiteral("1110103"), QStringLiteral("Kas"));
+            d.okClicked();
+        });
+        boxes.queueYa();
+        list.bayarClicked();
+        QVERIFY(dialogs.allDone());
+        QCOMPARE(boxes.last().kind, BoxKind::Peringatan);
+        QCOMPARE(boxes.last().text, QStringLiteral("Pembayaran gagal. COba lagi...\rPembayaran melebihi sisa piutang."));
+        QCOMPARE(value(QStringLiteral("select paid from trans_issued_detail where id = ?"), {ticket}), 850000.0);
+        QCOMPARE(value(QStringLiteral("select count(*) from trans_issued_bayar where id_tiket = ?"), {ticket}), 1.0);
+
+        // Its Edit of the passenger, from the same stale row, is refused and writes nothing.
+        dialogs.queue<TFaddPax>([](TFaddPax &d) {
+            QCOMPARE(d.paidEdit()->value(), 600000.0);  // as this list read it
+            d.nameEdit()->setText(QStringLiteral("Gita Savitri"));
+            d.saveClicked();
+        });
+        QVERIFY(!RunAction([&] { list.editClicked(); }));
+        QVERIFY(dialogs.allDone());
+        QCOMPARE(boxes.last().kind, BoxKind::Error);
+        QCOMPARE(boxes.last().text, RowChangedMeanwhile::changedText());
+        QCOMPARE(rows().value(QStringLiteral("select concat(pass_name, '|', round(paid)) from trans_issued_detail "
+                                             "where id = ?"),
+                              {ticket})
+                     .toString(),
+                 QStringLiteral("Gita|850000"));
+
+        // Reloaded, the list shows the other's payment, and the Edit writes the name only.
+        QVERIFY(list.rows()->locate(QStringLiteral("id_tiket"), ticket));
+        QCOMPARE(list.rows()->value(QStringLiteral("paid")).toDouble(), 850000.0);
+        dialogs.queue<TFaddPax>([](TFaddPax &d) {
+            d.nameEdit()->setText(QStringLiteral("Gita Savitri"));
+            d.saveClicked();
+        });
+        QVERIFY(RunAction([&] { list.editClicked(); }));
+        QCOMPARE(rows().value(QStringLiteral("select concat(pass_name, '|', round(paid)) from trans_issued_detail "
+                                             "where id = ?"),
+                              {ticket})
+                     .toString(),
+                 QStringLiteral("Gita Savitri|850000"));
+        verifyBookBalances();
+    }
+
+    // The other workstation deletes the ticket while this one edits it: said plainly.
+    void ticketDeletedMeanwhileIsReported()
+    {
+        freshUnit();
+        const BookingIds ids = book({{QStringLiteral("Hadi"), QStringLiteral("T-21"), 100, 110, 0}});
+        TFIssuedFlat list;
+        ScriptedAnswerer boxes;
+        ScriptedDialogs dialogs;
+        QVERIFY(list.rows()->locate(QStringLiteral("id_tiket"), ids.tickets.at(0)));
+        dialogs.queue<TFaddPax>([&](TFaddPax &d) {
+            QVERIFY(rows().exec(QStringLiteral("delete from trans_issued_detail where id = ?"), {ids.tickets.at(0)}));
+            d.nameEdit()->setText(QStringLiteral("Hadi Baru"));
+            d.saveClicked();
+        });
+        QVERIFY(RunAction([&] { list.editClicked(); }) == false);
+        QCOMPARE(boxes.last().kind, BoxKind::Error);
+        QVERIFY2(boxes.last().text.startsWith(RowChangedMeanwhile::deletedText()), qPrintable(boxes.last().text));
+        QCOMPARE(value(QStringLiteral("select count(*) from trans_issued_detail where id = ?"), {ids.tickets.at(0)}),
+                 0.0);
+    }
+
+    // The history shows a payment; the other workstation corrects it; this one's
+    // correction and deletion are refused and the other's amount stands.
+    void paymentChangedMeanwhileInTheHistory()
+    {
+        freshUnit();
+        const BookingIds ids = book({{QStringLiteral("Iwan"), QStringLiteral("T-22"), 900000, 1000000, 0}});
+        const int ticket = ids.tickets.at(0);
+        const int payment = rows().insertPayment(ticket, 400000, QStringLiteral("1110103"), ThisMonth(11));
+        QVERIFY(payment > 0);
+        ScriptedAnswerer boxes;
+        ScriptedDialogs dialogs;
+        TFRiwayatBayar history(ticket);
+        history.refresh();
+        QVERIFY(rows().exec(QStringLiteral("update trans_issued_bayar set paid = 300000 where id = ?"), {payment}));
+
+        dialogs.queue<TPInputFloat>([](TPInputFloat &d) {
+            d.payEdit()->setValue(500000);
+            d.okClicked();
+        });
+        boxes.queueYa();
+        history.editClicked();
+        QVERIFY(dialogs.allDone());
+        QCOMPARE(boxes.last().kind, BoxKind::Peringatan);
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("Edit data pembayaran gagal. Coba lagi...\r") + RowChangedMeanwhile::changedText());
+        boxes.queueYa();
+        history.hapusClicked();
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("Penghapusan pembayaran gagal...\r") + RowChangedMeanwhile::changedText());
+        QVERIFY(!history.changed());
+        QCOMPARE(value(QStringLiteral("select paid from trans_issued_bayar where id = ?"), {payment}), 300000.0);
+        QCOMPARE(value(QStringLiteral("select paid from trans_issued_detail where id = ?"), {ticket}), 300000.0);
+        verifyBookBalances();
     }
 
     void ntcNtaMatching()

@@ -226,7 +226,8 @@ private slots:
             QCOMPARE(list.periodPicker()->yearList()->count(), 1);
             QCOMPARE(int(list.periodPicker()->Year()), year);
             QCOMPARE(int(list.periodPicker()->Month()), QDate::currentDate().month());
-            QCOMPARE(list.periodPicker()->monthList()->itemText(0), QStringLiteral("January"));
+            QCOMPARE(list.periodPicker()->monthList()->itemText(0), QStringLiteral("Januari"));
+            QCOMPARE(list.periodPicker()->monthList()->itemText(11), QStringLiteral("Desember"));
             QVERIFY(list.rows()->isEmpty());
             QCOMPARE(list.grid()->emptyDataText(), QStringLiteral("Belum ada data."));
         }
@@ -246,6 +247,8 @@ private slots:
         const BookingIds previous = book(unit, LastMonth(15), QStringLiteral("Cash"),
                                          {{QStringLiteral("Lalu"), QStringLiteral("T-0"), 50, 55, 55}});
         QVERIFY(later.booking > 0 && earlier.booking > 0 && previous.booking > 0);
+        QVERIFY(rows().exec(QStringLiteral("update trans_issued set payment_date = '2026-03-05' where id = ?"),
+                            {earlier.booking}));
 
         TFIssuedFlat list;
         DataSet *flat = list.rows();
@@ -257,6 +260,10 @@ private slots:
         names.removeLast();
         names.sort();
         QCOMPARE(names, QStringList({"Ani", "Budi"}));
+        // "Tgl. Pembayaran" in the short date.
+        QVERIFY(flat->locate(QStringLiteral("pass_name"), QStringLiteral("Ani")));
+        QCOMPARE(list.grid()->cellText(flat->currentRow(), column(list, QStringLiteral("payment_date"))),
+                 QStringLiteral("05-03-2026"));
         QCOMPARE(flat->valueAt(0, flat->fieldIndex(QStringLiteral("bulan"))).toString(),
                  MonthYearText(QDate::currentDate()));
 
@@ -420,7 +427,7 @@ private slots:
               {QStringLiteral("Siti Rahma"), QStringLiteral("1262400002"), 1250000, 1400000, 0}});
         const BookingIds paid =
             book(unit, ThisMonth(4), QStringLiteral("Cash"),
-                 {{QStringLiteral("Budi Santoso"), QStringLiteral("9902400001"), 800000, 880000, 880000}});
+                 {{QStringLiteral("Budi Santoso"), QStringLiteral("9902400001"), 800000, 880000, 780000}});
         book(unit, ThisMonth(6), QStringLiteral("Bank"),
              {{QStringLiteral("Citra Lestari"), QStringLiteral("1262400003"), 2100000, 2300000, 2300000}});
         QVERIFY(rows().insertPayment(paid.tickets.first(), 100000, QStringLiteral("1110103"), ThisMonth(5)) > 0);

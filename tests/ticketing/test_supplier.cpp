@@ -1,6 +1,6 @@
 // The suppliers on the database: the order of the save checks, adding and editing through
 // the lookups with texts that hold quotes and backslashes, the airline read back from its
-// text, a supplier deleted meanwhile, Clear, the accounts each role lookup offers, the
+// text, a supplier changed or deleted meanwhile by another workstation, Clear, the accounts each role lookup offers, the
 // list of one party type with its panel, deleting (refused for a supplier with bookings),
 // and the six accounts where the sale journal of a booking takes them.
 #include "ticketing/partner_lookups.h"
@@ -268,7 +268,7 @@ private slots:
         QCOMPARE(dialogs.pendingSteps(), 0);
     }
 
-    void editOfADeletedSupplierFails()
+    void editOfADeletedSupplierIsReported()
     {
         ScriptedAnswerer answers;
         ScriptedDialogs dialogs;
@@ -283,8 +283,32 @@ private slots:
         QVERIFY(!EditSupplier(20));
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().kind, BoxKind::Error);
-        QCOMPARE(answers.last().text.section(u'\r', 0, 0), QStringLiteral("Error. Data supplier gagal disimpan."));
+        QVERIFY2(answers.last().text.startsWith(RowChangedMeanwhile::deletedText()), qPrintable(answers.last().text));
         QCOMPARE(suppliers(), 2);
+        answers.clear();
+        QVERIFY(!EditSupplier(20));  // opens nothing
+        QCOMPARE(answers.last().text, RowChangedMeanwhile::deletedText());
+    }
+
+    // The other workstation changes the address, this one the phone: the second save is
+    // refused, the address stands and the phone is not written.
+    void secondSaveOfAChangedSupplierIsRefused()
+    {
+        ScriptedAnswerer answers;
+        ScriptedDialogs dialogs;
+        dialogs.queue<TFEditSupplier>([&](TFEditSupplier &d) {
+            QVERIFY(exec(QStringLiteral("update ref_agen_supplier set alamat = 'Jl. Juanda' where id = 21")));
+            d.telp1Edit()->setText(QStringLiteral("021-9"));
+            QVERIFY(!d.saveClicked());
+            QVERIFY(d.isVisible());
+            d.cancelClicked();
+        });
+        QVERIFY(!EditSupplier(21));
+        QCOMPARE(answers.last().kind, BoxKind::Error);
+        QCOMPARE(answers.last().text, RowChangedMeanwhile::changedText());
+        QCOMPARE(value(QStringLiteral("select concat(alamat, '|', telepon_1) from ref_agen_supplier where id = 21"))
+                     .toString(),
+                 QStringLiteral("Jl. Juanda|021-2"));
     }
 
     void clearThenSaveStopsAtTheName()
@@ -384,6 +408,7 @@ private slots:
         QCOMPARE(window.grid()->cellText(0, 0), QStringLiteral("Agen Garuda"));
         QCOMPARE(window.grid()->cellText(0, 1), QStringLiteral("Garuda Indonesia"));
         QCOMPARE(window.grid()->cellText(0, 2), QStringLiteral("GA"));
+        QVERIFY(window.grid()->isFooterVisible());
         // The panel follows the current supplier.
         QVERIFY(window.rows()->locate(QStringLiteral("id"), 20));
         QCOMPARE(window.panelBox(0)->text(), QStringLiteral("1.1.4.01.02 : Deposit Lion Group"));

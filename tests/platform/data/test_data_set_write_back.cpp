@@ -1,12 +1,14 @@
 // A dataset writing its own rows back to the real server: posts written at once, cached
 // changes applied in one transaction (and rolled back whole, with the changes kept, when
 // one statement fails), untouched text written as '' rather than NULL, a row deleted
-// meanwhile reported as a failure, fields of the query that are not columns left out,
-// and a detail that follows its master.
+// meanwhile reported as a failure, a row changed meanwhile by another session refused
+// (nothing written over it), fields of the query that are not columns left out, and a
+// detail that follows its master.
 #include "platform/data/data_set.h"
 #include "platform/data/db_connection.h"
 #include "platform/data/db_error.h"
 #include "platform/data/db_query.h"
+#include "platform/data/row_as_read.h"
 #include "platform/data/script_runner.h"
 #include "platform/data/transaction.h"
 #include "tests/support/shared_connection.h"
@@ -274,16 +276,119 @@ private slots:
             QCOMPARE(ds.pendingUpdateCount(), 1);
     }
 
-    void unchangedValuesAreNotAFailure()
+    // Another session changes the row after it was read; this one then saves its own
+    // change of the row: refused, and the other session's change stands.
+    void rowChangedMeanwhileIsRefused_data()
+    {
+        QTest::addColumn<QString>("otherChange");
+        QTest::addColumn<bool>("cached");
+        QTest::addColumn<bool>("deleting");
+        const QList<QPair<const char *, const char *>> changes = {
+            {"another column", "update baris set catatan = 'x' where id = 12"},
+            {"the same column alike", "update baris set uraian = 'Bank BRI' where id = 12"},
+            {"only the case of a text", "update baris set uraian = 'BANK' where id = 12"},
+            {"a trailing blank", "update baris set uraian = 'Bank ' where id = 12"},
+            {"an amount by a cent", "update baris set debet = 50.01 where id = 12"},
+        };
+        for (const auto &[name, sql] : changes) {
+            QTest::addRow("%s, at once", name) << QString::fromLatin1(sql) << false << false;
+            QTest::addRow("%s, cached", name) << QString::fromLatin1(sql) << true << false;
+            QTest::addRow("%s, delete", name) << QString::fromLatin1(sql) << false << true;
+        }
+    }
+
+    void rowChangedMeanwhileIsRefused()
+    {
+        QFETCH(QString, otherChange);
+        QFETCH(bool, cached);
+        QFETCH(bool, deleting);
+        DataSet ds;
+        openLines(ds, cached);
+        ds.locate(QStringLiteral("id"), 12);
+        DbConnection other;  // the other workstation
+        other.open(SharedConnection::settingsFor(m_db));
+        DbQuery(other, otherChange).execute();
+        const QVariant stored = scalar(QStringLiteral("select concat_ws('|', uraian, debet, catatan) from baris "
+                                                      "where id = 12"));
+        auto change = [&] {
+            if (deleting) {
+                ds.deleteRow();
+                return;
+            }
+            ds.edit();
+            ds.setValue(QStringLiteral("uraian"), QStringLiteral("Bank BRI"));
+            ds.post();
+            if (cached)
+                ds.applyUpdates();
+        };
+        try {
+            change();
+            QFAIL("the save was not refused");
+        } catch (const RowChangedMeanwhile &error) {
+            QVERIFY(!error.deleted());
+            QCOMPARE(error.message(), RowChangedMeanwhile::changedText());
+        }
+        QCOMPARE(scalar(QStringLiteral("select concat_ws('|', uraian, debet, catatan) from baris where id = 12")),
+                 stored);
+        QVERIFY(!m_connection.transactions().isActive());
+        QCOMPARE(ds.rowCount(), 3);  // a refused delete keeps the row
+    }
+
+    // A change smaller than a cent is no change of an amount; an insert's NULL that the
+    // server stored as '' or 0 is no change either.
+    void equalValuesAreNoChange()
     {
         DataSet ds;
         openLines(ds, false);
         ds.locate(QStringLiteral("id"), 12);
-        run(QStringLiteral("update baris set uraian = 'Bank BRI' where id = 12"));  // the same change, elsewhere
+        run(QStringLiteral("update baris set debet = 50.001 where id = 12"));
         ds.edit();
-        ds.setValue(QStringLiteral("uraian"), QStringLiteral("Bank BRI"));
-        ds.post();  // the server changes no row, but the row is there
-        QCOMPARE(ds.state(), DataSet::State::Browse);
+        ds.setValue(QStringLiteral("uraian"), QStringLiteral("Bank BCA"));
+        ds.post();
+        QCOMPARE(scalar(QStringLiteral("select uraian from baris where id = 12")).toString(), QStringLiteral("Bank BCA"));
+
+        ds.append();
+        ds.setValue(QStringLiteral("kode_jurnal"), 1);
+        ds.setValue(QStringLiteral("rekening"), QStringLiteral("5101000"));
+        ds.post();  // uraian and catatan left to the server ('')
+        ds.edit();
+        ds.setValue(QStringLiteral("debet"), 5.0);
+        ds.post();
+        QCOMPARE(scalar(QStringLiteral("select debet from baris where rekening = '5101000'")).toDouble(), 5.0);
+    }
+
+    // Only what differs from the row as read is written.
+    void onlyTheChangedColumnsAreWritten()
+    {
+        TableWriter writer(m_connection, QStringLiteral("baris"));
+        const RowAsRead asRead = {{QStringLiteral("uraian"), QStringLiteral("Kas")},
+                                  {QStringLiteral("debet"), 100.0},
+                                  {QStringLiteral("catatan"), QStringLiteral("a")},
+                                  {QStringLiteral("rek"), QStringLiteral("1101000 - Kas")}};
+        const ColumnValues values = {{QStringLiteral("uraian"), QStringLiteral("Kas")},
+                                     {QStringLiteral("debet"), 100.001},
+                                     {QStringLiteral("catatan"), QStringLiteral("A")},
+                                     {QStringLiteral("rek"), QStringLiteral("lain")},
+                                     {QStringLiteral("rekening"), QStringLiteral("1101000")}};
+        const ColumnValues changed = writer.changedFrom(values, asRead);
+        QCOMPARE(changed.size(), 2);  // catatan (case counts), rekening (not read); rek is no column
+        QCOMPARE(changed.at(0).first, QStringLiteral("catatan"));
+        QCOMPARE(changed.at(1).first, QStringLiteral("rekening"));
+
+        // Another session changed uraian; this one wrote debet only: refused all the same.
+        run(QStringLiteral("update baris set uraian = 'Kas Kecil' where id = 11"));
+        QVERIFY_THROWS_EXCEPTION(RowChangedMeanwhile,
+                                 writer.updateAsRead({{QStringLiteral("debet"), 1.0}}, {{QStringLiteral("id"), 11}},
+                                                     asRead));
+        QCOMPARE(scalar(QStringLiteral("select debet from baris where id = 11")).toDouble(), 100.0);
+        run(QStringLiteral("delete from baris where id = 11"));
+        try {
+            writer.updateAsRead({{QStringLiteral("debet"), 1.0}}, {{QStringLiteral("id"), 11}}, asRead);
+            QFAIL("a deleted row was not reported");
+        } catch (const RowChangedMeanwhile &error) {
+            QVERIFY(error.deleted());
+            QVERIFY(error.message().startsWith(RowChangedMeanwhile::deletedText()));
+        }
     }
 
     void tableNamesMustBePlain()

@@ -175,14 +175,21 @@ private slots:
         {
             QFile f(file);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("insert into t values (50, 'a', 1);\ninsert into tidak_ada values (1);\n"
-                    "insert into t values (51, 'b', 1);\n");
+            // The refused statement is long: the client echoes it before its error line.
+            QByteArray refused = "insert into tidak_ada values (1)";
+            while (refused.size() < 8000)
+                refused += ", (1)";
+            f.write("insert into t values (50, 'a', 1);\n" + refused + ";\ninsert into t values (51, 'b', 1);\n");
         }
         try {
             RestoreDatabase(settings(), file);
             QFAIL("the restore reported success");
         } catch (const DbError &e) {
+            // The client's error line, short; the statement is left to the log.
+            QVERIFY2(e.message().startsWith(QStringLiteral("ERROR")), qPrintable(e.message()));
             QVERIFY2(e.message().contains(QStringLiteral("tidak_ada")), qPrintable(e.message()));
+            QVERIFY(!e.message().contains(u'\n'));
+            QVERIFY(e.message().size() <= 201);
         }
         QCOMPARE(rowsOf(m_connection, QStringLiteral("select id from t where id >= 50")), QStringList{"50"});
 

@@ -190,6 +190,49 @@ private slots:
         QFETCH(bool, matches);
         QCOMPARE(SqlLikeMatch(text, pattern), matches);
     }
+
+    // A search text is found as it is: its pattern, and what that pattern finds locally.
+    void searchTextTakenLiterally_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("plain") << "bca"
+                               << "%bca%"
+                               << "Bank BCA" << true;
+        QTest::newRow("percent finds a percent sign") << "50%"
+                                                      << "%50!%%"
+                                                      << "Diskon 50%" << true;
+        QTest::newRow("percent is no wildcard") << "50%"
+                                                << "%50!%%"
+                                                << "50 kg" << false;
+        QTest::newRow("lone percent finds no other row") << "%"
+                                                         << "%!%%"
+                                                         << "Kas Besar" << false;
+        QTest::newRow("underscore finds an underscore") << "a_b"
+                                                        << "%a!_b%"
+                                                        << "Piutang a_b" << true;
+        QTest::newRow("underscore is no wildcard") << "a_b"
+                                                   << "%a!_b%"
+                                                   << "axb" << false;
+        QTest::newRow("escape character") << "hi!"
+                                          << "%hi!!%"
+                                          << "say hi!" << true;
+        QTest::newRow("quote and backslash") << "O'B\\"
+                                             << "%O'B\\%"
+                                             << "o'b\\x" << true;
+    }
+    void searchTextTakenLiterally()
+    {
+        QFETCH(QString, search);
+        QFETCH(QString, pattern);
+        QFETCH(QString, text);
+        QFETCH(bool, found);
+        QCOMPARE(LikeContainsPattern(search), pattern);
+        QCOMPARE(LikeContains(text, search), found);
+        QCOMPARE(SqlLikePattern(pattern, LikeEscapeChar).matches(text), found);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSqlText)

@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -221,6 +223,31 @@ private slots:
         pick.setEnabled(false);  // a disabled action is not triggered
         f.grid.clickCellButton(0, 0, 0);
         QCOMPARE(triggered.size(), 1);
+    }
+
+    // A button whose action is disabled looks disabled, and looks enabled again with it.
+    void cellButtonsShowTheirActionsState()
+    {
+        Fixture f;
+        QAction saldo(QStringLiteral("Saldo"));
+        f.grid.clearColumns();
+        f.grid.addColumn({.field = "kode",
+                          .title = "Kode",
+                          .width = 150,
+                          .readOnly = true,
+                          .buttons = {{.action = &saldo, .text = "S"}},
+                          .alwaysShowButtons = true});
+        QCoreApplication::processEvents();
+        const QRect cell = f.grid.view()->visualRect(f.model()->index(0, 0));
+        const auto picture = [&] { return f.grid.view()->viewport()->grab(cell).toImage(); };
+        const QImage enabled = picture();
+        saldo.setEnabled(false);
+        QCoreApplication::processEvents();
+        const QImage disabled = picture();
+        QVERIFY(enabled != disabled);
+        saldo.setEnabled(true);
+        QCoreApplication::processEvents();
+        QCOMPARE(picture(), enabled);
     }
 
     void rowNumbersOnEveryNthRow()

@@ -4,10 +4,12 @@
 
 #include "platform/report/report.h"
 #include "platform/report/report_error.h"
+#include "platform/report/report_fonts.h"
 #include "platform/report/report_frame.h"
 #include "report_test_data.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -167,6 +169,7 @@ private slots:
     void templateMeetsItsContract();
     void invoiceBankListFollowsTheAnswer();
     void batchPrintsEachBookingWithItsTickets();
+    void comparisonKeepsChangeAndPercentApart();
 };
 
 void TestReportTemplates::everyTemplateHasAContract()
@@ -245,6 +248,44 @@ void TestReportTemplates::batchPrintsEachBookingWithItsTickets()
     QVERIFY(texts.contains(format.money(1234.5 * (1 + 2))));           // tickets of booking 1
     QVERIFY(texts.contains(format.money(1234.5 * (3 + 4))));           // tickets of booking 2
     QCOMPARE(texts.count(format.money(1234.5 * (1 + 2 + 3 + 4))), 4);  // grand totals
+}
+
+// In the comparison balance sheet a fall to nothing, "(5.000.000,00)" and "(100,00)",
+// prints as two figures with room between them, each inside its box.
+void TestReportTemplates::comparisonKeepsChangeAndPercentApart()
+{
+    ReportFrame frame;
+    frame.setHeaderDataset(SampleHeader());
+    Report &report = PrepareReport(frame, QStringLiteral(KV_REPORTS_DIR "/ak_nr_2.fr3"));
+    auto rows = std::make_shared<ReportTable>(QStringLiteral("bkNR"), kBalanceFields);
+    // id, kode, fake_kode, rekening, vrek, level, no_urut, saldo, saldo_lalu, induk, kenaikan, persen
+    rows->addRow({1, "1140101", "1140101", "Deposit Garuda Indonesia", "", 3, 1, 0.0, 5000000.0, "", -5000000.0,
+                  -100.0});
+    rows->addRow({2, "1110103", "1110103", "Kas Penjualan Tiket", "", 3, 2, 100550000.0, 50000000.0, "", 50550000.0,
+                  101.1});
+    report.bindDataset(rows);
+    const ReportDocument document = report.prepare();
+    const qreal dotsPerMm = ReportMeasureDotsPerMm();
+    int pairs = 0;
+    for (const ReportItem &change : document.pages.first().items) {
+        if (change.objectName != "MKenaikan" || change.text.isEmpty())
+            continue;
+        for (const ReportItem &percent : document.pages.first().items) {
+            if (percent.objectName != "MPersen" || percent.rect.top() != change.rect.top())
+                continue;
+            auto textWidth = [dotsPerMm](const ReportItem &item) {
+                return QFontMetricsF(MakeReportFont(item.font), ReportMeasureDevice()).horizontalAdvance(item.text)
+                    / dotsPerMm;
+            };
+            // Both are set to the right of their boxes.
+            QVERIFY2(textWidth(change) <= change.rect.width(), qPrintable(change.text));
+            QVERIFY2(textWidth(percent) <= percent.rect.width(), qPrintable(percent.text));
+            const qreal gap = (percent.rect.right() - textWidth(percent)) - change.rect.right();
+            QVERIFY2(gap >= 1.5, qPrintable(change.text + " " + percent.text));
+            ++pairs;
+        }
+    }
+    QCOMPARE(pairs, 2);
 }
 
 QTEST_MAIN(TestReportTemplates)

@@ -1,4 +1,7 @@
-// The amount edits, the calculator, the time edit and unique window names.
+// The reading of typed amounts, the amount edits, the calculator, the time edit and
+// unique window names.
+#include "platform/widgets/amount_text.h"
+#include "platform/widgets/message_box.h"
 #include "platform/widgets/number_edit.h"
 #include "platform/widgets/time_edit.h"
 #include "platform/widgets/window_name.h"
@@ -31,8 +34,69 @@ private slots:
         QCOMPARE(NumberEdit::parse(text), QString(text).replace(',', '.').toDouble());
     }
 
+    // One table of what users type into an amount: each text is read as meant or refused.
+    void amountRules_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("value");
+        QTest::newRow("point as decimal sign") << "1500.50" << 2 << true << 1500.5;
+        QTest::newRow("comma as decimal sign") << "1500,5" << 2 << true << 1500.5;
+        QTest::newRow("dot thousands, comma decimals") << "1.500,50" << 2 << true << 1500.5;
+        QTest::newRow("comma thousands, point decimals") << "1,500.50" << 2 << true << 1500.5;
+        QTest::newRow("a journal's debit") << "1250000.25" << 2 << true << 1250000.25;
+        QTest::newRow("one decimal") << "12.5" << 2 << true << 12.5;
+        QTest::newRow("dot thousands only") << "1.500" << 2 << true << 1500.0;
+        QTest::newRow("comma thousands only") << "1,500" << 2 << true << 1500.0;
+        QTest::newRow("millions") << "1.234.567,89" << 2 << true << 1234567.89;
+        QTest::newRow("negative") << "-1.234,50" << 2 << true << -1234.5;
+        QTest::newRow("money format of a negative") << "(1.234,50) " << 2 << true << -1234.5;
+        QTest::newRow("money format of zero") << "-  " << 2 << true << 0.0;
+        QTest::newRow("empty") << "" << 2 << true << 0.0;
+        QTest::newRow("no integer digits") << ",05" << 2 << true << 0.05;
+        QTest::newRow("decimal sign last") << "12," << 2 << true << 12.0;
+        QTest::newRow("fifteen digits") << "1234567890123,45" << 2 << true << 1234567890123.45;
+        QTest::newRow("whole number field") << "1.500" << 0 << true << 1500.0;
+        QTest::newRow("letters inside") << "12abc34" << 2 << false << 0.0;
+        QTest::newRow("exponent") << "1e5" << 2 << false << 0.0;
+        QTest::newRow("two signs") << "--5" << 2 << false << 0.0;
+        QTest::newRow("blank as separator") << "1 500" << 2 << false << 0.0;
+        QTest::newRow("currency sign") << "Rp 5" << 2 << false << 0.0;
+        QTest::newRow("group of four") << "1.5000" << 2 << false << 0.0;
+        QTest::newRow("group of two") << "1.50.000" << 2 << false << 0.0;
+        QTest::newRow("decimal sign twice") << "1.500.50" << 2 << false << 0.0;
+        QTest::newRow("decimal sign as thousands") << "1,500,50" << 2 << false << 0.0;
+        QTest::newRow("three decimals") << "0.125" << 2 << false << 0.0;
+        QTest::newRow("sixteen digits") << "1234567890123456" << 2 << false << 0.0;
+        QTest::newRow("sixteen digits with decimals") << "12345678901234,56" << 2 << false << 0.0;
+        QTest::newRow("twenty-three digits") << "12345678901234567890123" << 2 << false << 0.0;
+        QTest::newRow("decimals in a whole number field") << "12,5" << 0 << false << 0.0;
+        QTest::newRow("only separators") << ".," << 2 << false << 0.0;
+    }
+    void amountRules()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, decimals);
+        QFETCH(bool, ok);
+        QFETCH(double, value);
+        const AmountText read = ParseAmount(text, decimals);
+        QCOMPARE(read.ok, ok);
+        if (ok) {
+            QCOMPARE(read.value, value);
+            QVERIFY(read.problem.isEmpty());
+        } else {
+            QVERIFY2(read.problem.contains(u'"' + text.trimmed() + u'"'), qPrintable(read.problem));
+        }
+    }
+
     void typingAndDisplay()
     {
+        QStringList boxes;
+        SetMessageBoxAnswerer([&boxes](BoxKind, const QString &caption, const QString &text) {
+            boxes << caption + QStringLiteral(": ") + text;
+            return 0;
+        });
         QWidget window;
         auto *edit = new NumberEdit(&window);
         auto *other = new NumberEdit(&window);
@@ -51,18 +115,47 @@ private slots:
         edit->setFocus();
         QCOMPARE(edit->text(), QStringLiteral("1234,5"));  // plain while typing
         edit->selectAll();
-        QTest::keyClicks(edit, QStringLiteral("-12x.345"));  // letters refused, "." types a comma
-        QCOMPARE(edit->text(), QStringLiteral("-12,34"));    // two decimals at the most
-        QCOMPARE(edit->value(), -12.34);
+        QTest::keyClicks(edit, QStringLiteral("1.500,50"));
+        QCOMPARE(edit->value(), 1500.5);
         other->setFocus();
-        QCOMPARE(edit->value(), -12.34);
-        QCOMPARE(edit->text(), QStringLiteral("[-12.34]"));
+        QCOMPARE(edit->value(), 1500.5);
+        QCOMPARE(edit->text(), QStringLiteral("[1500.5]"));
         QCOMPARE(changed.count(), 1);
+        QVERIFY(edit->checkInput());
+
+        // Letters are not dropped: the text stays, red, and is refused where it is used.
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("12abc34"));
+        other->setFocus();
+        QCOMPARE(edit->text(), QStringLiteral("12abc34"));
+        QCOMPARE(edit->value(), 1500.5);
+        QVERIFY(edit->problem().contains(QStringLiteral("\"12abc34\"")));
+        QVERIFY(!edit->styleSheet().isEmpty());
+        QVERIFY(boxes.isEmpty());
+        QVERIFY(!edit->checkInput());
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(boxes.last().startsWith(QStringLiteral("Peringatan: \"12abc34\"")));
+        QVERIFY(edit->hasFocus());
+        QCOMPARE(edit->selectedText(), QStringLiteral("12abc34"));
+
+        // Enter on a refused text tells the reason and keeps the focus there.
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(boxes.size(), 2);
+        QVERIFY(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("1,500.50"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(edit->value(), 1500.5);
+        QVERIFY(edit->styleSheet().isEmpty());
+        QVERIFY(edit->problem().isEmpty());
 
         edit->setFocus();
         edit->clear();
         other->setFocus();
         QCOMPARE(edit->value(), 0.0);  // an empty text is 0
+        SetMessageBoxAnswerer({});
     }
 
     void calculator_data()
