@@ -543,17 +543,14 @@ void JournalEntryWindow::save()
         return;
 
     const Bookmark current = m_lines->bookmark();
-    int errors = 0;
-    bool saved = false;
+    JournalWriter writer;
     {
         ControlsDisabled held(*m_lines);
-        JournalWriter writer;
         writeJournal(writer);
-        saved = writer.finish();
-        errors = writer.errors();
+        writer.finish();
     }
-    if (!saved) {
-        ShowError(JournalWriter::failureText(errors));
+    if (!writer.saved()) {
+        writer.showFailure();
         m_lines->gotoBookmark(current);
         return;
     }

@@ -3,6 +3,7 @@
 #include "accounting/journal_lines.h"
 #include "core/akun.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/counted_save.h"
 #include "core/dialogs/u_pilih_akun.h"
 #include "core/jurnal.h"
 #include "core/messages.h"
@@ -10,7 +11,6 @@
 #include "core/ui_helpers.h"
 #include "platform/data/data_set.h"
 #include "platform/data/row_as_read.h"
-#include "platform/data/transaction.h"
 #include "platform/widgets/action_boundary.h"
 #include "platform/widgets/window_tool_bar.h"
 
@@ -19,7 +19,6 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLoggingCategory>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -27,8 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcDetail, "kv.journal")
 
 const QString HeaderSql = QStringLiteral(
     "select *, concat(jenis, '.', cast(id as char)) ref_jurnal,"
@@ -338,23 +335,13 @@ void TFDetailJurnal::save()
     headerToCache();
 
     // Header and lines together: all of it, or nothing and the changes still here.
-    bool committed = false;
-    QString refusal = QStringLiteral("Gagal mengupdate data jurnal.");
-    try {
-        TransactionGuard guard(RequireKoneksi().transactions());
+    CountedSave save;
+    save.run([this] {
         m_header->applyUpdates();
         m_lines->applyUpdates();
-        QString failure;
-        committed = guard.commit(&failure);
-        if (!committed)
-            qCWarning(lcDetail) << "journal correction not committed:" << failure;
-    } catch (const RowChangedMeanwhile &error) {
-        refusal = error.message();  // another user changed or deleted the journal meanwhile
-    } catch (const std::exception &error) {
-        qCWarning(lcDetail) << "journal correction refused:" << error.what();
-    }
-    if (!committed) {
-        ShowError(refusal);
+    });
+    if (!save.finish()) {
+        save.showFailure(QStringLiteral("Gagal mengupdate data jurnal."));
         return;
     }
     m_header->commitUpdates();

@@ -3,6 +3,7 @@
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/plain_edit.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/counted_save.h"
 #include "core/dialogs/u_select_kode_name.h"
 #include "platform/data/row_as_read.h"
 #include "core/main_frame.h"
@@ -15,14 +16,11 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShortcut>
 
 namespace {
-
-Q_LOGGING_CATEGORY(bankLog, "kv.bank")
 
 const QString ListSql = QStringLiteral(
     "select b.nama, b.alamat, r.id, r.bank_id, r.no_rek, r.nama as atas_nama, r.akun as kode, "
@@ -234,15 +232,15 @@ bool TFRefBankAccount::saveClicked()
         || m_eRekening->CheckKosong(QStringLiteral("No. Rekening Bank masih kosong."))
         || m_eAtasNama->CheckKosong(QStringLiteral("Nama Pemegang Rekening masih kosong.")))
         return false;
-    try {
-        writeRow();
-    } catch (const RowChangedMeanwhile &error) {
-        ShowPeringatan(error.message());  // another user changed or deleted it: say so
-        return false;
-    } catch (const DbError &error) {
-        // The user is told only that it failed; the server's text goes to the log.
-        qCWarning(bankLog).noquote() << "bank account not saved:" << error.code() << error.message();
-        ShowPeringatan(QStringLiteral("Maaf. Terjadi kesalahan dan data gagal disimpan."));
+    CountedSave save;
+    save.run([this] { writeRow(); });
+    if (!save.finish()) {
+        // Another user changed or deleted the account meanwhile: said plainly. Otherwise the
+        // server's own text goes to the log; the user reads what he can act on.
+        const QString changed = save.changedMeanwhileText();
+        ShowPeringatan(changed.isEmpty()
+                           ? save.failureText(QStringLiteral("Maaf. Terjadi kesalahan dan data gagal disimpan."))
+                           : changed);
         return false;
     }
     ShowInformasi(QStringLiteral("Data sudah disimpan."));

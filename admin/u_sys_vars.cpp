@@ -2,6 +2,7 @@
 
 #include "core/akun.h"
 #include "core/controls/buttoned_edit.h"
+#include "core/counted_save.h"
 #include "core/db_lookups.h"
 #include "core/dialogs/u_pilih_akun.h"
 #include "core/file_utils.h"
@@ -12,7 +13,6 @@
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
 #include "core/unit_kerja.h"
-#include "platform/data/transaction.h"
 #include "platform/widgets/action_boundary.h"
 #include "session/session_state.h"
 
@@ -328,29 +328,35 @@ QList<QPair<QString, QString>> TFSysVars::optionValues() const
     return values;
 }
 
-void TFSysVars::save()
+bool TFSysVars::save()
 {
-    DbConnection &connection = RequireKoneksi();
-    TransactionGuard transaction(connection.transactions());
+    CountedSave save;
     // The unit's row is locked first, so two saves of the system variables follow each
     // other; neither writes over what another user changed since the dialog read it.
-    CheckRowAsRead(connection, QStringLiteral("sys_unit"), {{QStringLiteral("kode"), m_unitCode}}, m_unitAsRead);
-    checkOptionsAsRead();
-    WriteRowAsRead(connection, QStringLiteral("sys_unit"), {{QStringLiteral("kode"), m_unitCode}}, m_unitAsRead,
-                   {{QStringLiteral("nama"), m_nama->text()},
-                    {QStringLiteral("kota"), m_kota->text()},
-                    {QStringLiteral("alamat"), m_alamat->text()},
-                    {QStringLiteral("email"), m_email->text()},
-                    {QStringLiteral("telepon"), m_telepon1->text()},
-                    {QStringLiteral("telepon2"), m_telepon2->text()},
-                    {QStringLiteral("fax"), m_fax->text()},
-                    {QStringLiteral("tagline"), m_tagline->text()}});
+    save.requireUnchanged([this] {
+        CheckRowAsRead(RequireKoneksi(), QStringLiteral("sys_unit"), {{QStringLiteral("kode"), m_unitCode}},
+                       m_unitAsRead);
+        checkOptionsAsRead();
+    });
+    save.run([this] {
+        WriteRowAsRead(RequireKoneksi(), QStringLiteral("sys_unit"), {{QStringLiteral("kode"), m_unitCode}},
+                       m_unitAsRead,
+                       {{QStringLiteral("nama"), m_nama->text()},
+                        {QStringLiteral("kota"), m_kota->text()},
+                        {QStringLiteral("alamat"), m_alamat->text()},
+                        {QStringLiteral("email"), m_email->text()},
+                        {QStringLiteral("telepon"), m_telepon1->text()},
+                        {QStringLiteral("telepon2"), m_telepon2->text()},
+                        {QStringLiteral("fax"), m_fax->text()},
+                        {QStringLiteral("tagline"), m_tagline->text()}});
+    });
     // The ten options in their order; none of them changed since it was read.
     for (const auto &[name, value] : optionValues())
-        SetOption(name, value, false);
-    QString failure;
-    if (!transaction.commit(&failure))
-        throw DbError(failure);
+        save.run([&name, &value] { SetOption(name, value, false); });
+    if (save.finish())
+        return true;
+    save.showFailure();
+    return false;
 }
 
 void TFSysVars::saveClicked()
@@ -391,8 +397,7 @@ bool ShowSysVars(const QString &unitCode, QWidget *parent)
             return false;
         if (ExecModal(dialog) != TagAccepted)
             return false;
-        dialog.save();
-        return true;
+        return dialog.save();
     } catch (const DbError &error) {
         ShowErrorOf(error);
         return false;

@@ -9,9 +9,10 @@
 // cancels unless the answer is "Tidak".
 //
 // ShowSysVars writes only after "Save": what the user changed of the unit's row, and the
-// ten options, in one transaction that starts then and is rolled back on any error.
-// When another user changed the unit's row or an option since the dialog read them (or
-// deleted the unit), nothing is written and the user is told to read them again. An empty tagline shows
+// ten options, in one counted save that starts then; any failure rolls all of it back and
+// is shown with the count of failed statements. When another user changed the unit's row
+// or an option since the dialog read them (or deleted the unit), nothing is written and
+// the user is told to read them again. An empty tagline shows
 // its hint as a placeholder and is saved empty. A cancelled account picker keeps the
 // account the field had.
 
@@ -53,9 +54,10 @@ public:
     // Reads the unit's row and the options into the fields; false (and an error box)
     // when the unit has no row.
     bool load(const QString &unitCode);
-    // The unit's row and the ten options, in their fixed order, in one transaction.
-    // Database errors pass on (the transaction is then rolled back).
-    void save();
+    // The unit's row and the ten options, in their fixed order, in one counted save
+    // (core/counted_save.h). False after the error box when any of it failed; nothing is
+    // then written.
+    bool save();
     // The ten options as they would be saved, in the order they are written.
     QList<QPair<QString, QString>> optionValues() const;
 

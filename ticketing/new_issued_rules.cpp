@@ -41,7 +41,7 @@ NewIssuedCheck FirstFailedCheck(const NewIssuedInput &in)
         {IsKosong(in.arrival), Kind::BlankField, "Arrival masih kosong."},
         {IsKosong(in.bookingCode), Kind::BlankField, "Kode Booking masih kosong."},
         {IsKosong(in.flightNo), Kind::BlankField, "Nomor Penerbangan masih kosong."},
-        {StartsWithLetter(in.method, u'B') && LeadingInt(in.bankText) == 0, Kind::Warning, "Bank tidak valid."},
+        {StartsWithLetter(in.method, u'B') && in.bankAccountId <= 0, Kind::Warning, "Bank tidak valid."},
         {in.transit && in.transitCount == 0, Kind::Warning, "Daftar Transit masih kosong."},
         {in.passengerCount == 0, Kind::Warning, "Data calon penumpang masih kosong."},
     };

@@ -20,7 +20,7 @@ struct NewIssuedInput
     QString bookingCode;
     QString flightNo;
     QString method;  // as shown: "Cash", "Bank" or "Kredit"
-    QString bankText;
+    qint64 bankAccountId = 0;  // the bank account chosen; 0 when none
     bool transit = false;
     int transitCount = 0;
     int passengerCount = 0;

@@ -1,19 +1,14 @@
 #include "ticketing/partner_dialog.h"
 
 #include "accounting/u_sys_akun.h"
+#include "core/counted_save.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
-#include "platform/data/error_text.h"
 #include "platform/widgets/action_boundary.h"
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QPushButton>
-
-namespace {
-Q_LOGGING_CATEGORY(partnerLog, "kv.error")
-}  // namespace
 
 PartnerDialog::PartnerDialog(const QString &partner, QWidget *parent)
     : TagDialog(parent)
@@ -33,15 +28,13 @@ int PartnerDialog::writeRow(const QString &table, int id, const ColumnValues &va
 
 bool PartnerDialog::finishSave(const std::function<void()> &write)
 {
-    try {
-        write();
-    } catch (const RowChangedMeanwhile &error) {
-        ShowError(error.message());  // changed or deleted by another user: say so plainly
-        return false;
-    } catch (const std::exception &error) {
-        // The dialog's own text for the user; why it failed goes to the log.
-        qCWarning(partnerLog).noquote() << windowTitle() << "failed:" << UserErrorText(error);
-        ShowError(QStringLiteral("Error. Data %1 gagal disimpan.").arg(m_partner));
+    CountedSave save;
+    save.run(write);
+    if (!save.finish()) {
+        // The dialog's own text for the user, with what the user can act on (the
+        // connection was lost); a row another user changed or deleted meanwhile is told
+        // plainly. The server's own text goes to the log.
+        save.showFailure(QStringLiteral("Error. Data %1 gagal disimpan.").arg(m_partner));
         return false;
     }
     ShowInformasi(QStringLiteral("Data %1 telah disimpan.").arg(m_partner));

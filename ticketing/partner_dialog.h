@@ -3,11 +3,12 @@
 // field like Tab, except on a button, where it presses the button; the red note over the
 // account fields; "Daftar Akun...", which shows the chart of accounts; the question
 // before the form is emptied; the row as it was read and its write; and the end of a
-// save: "Data <partner> telah disimpan." and the dialog closed with 1, or on a failure
-// "Error. Data <partner> gagal disimpan." with the dialog kept open and the reason written
-// to the program's log. A partner that another user changed or deleted after the dialog
-// read it is not written: the user is told so plainly (RowChangedMeanwhile) and the
-// dialog stays open with the input.
+// save, whose write runs as a counted save (core/counted_save.h): "Data <partner> telah
+// disimpan." and the dialog closed with 1, or on any failure "Error. Data <partner> gagal
+// disimpan." with the dialog kept open, the reasons the user can act on beside it (the
+// connection was lost) and the server's own text in the program's log. A partner that
+// another user changed or deleted after the dialog read it is not written: the user is
+// told so plainly (RowChangedMeanwhile) and the dialog stays open with the input.
 
 #include "platform/data/row_as_read.h"
 #include "platform/widgets/modal_dialog.h"
@@ -24,8 +25,9 @@ public:
     // partner: the word the save's messages use ("customer", "supplier").
     PartnerDialog(const QString &partner, QWidget *parent = nullptr);
 
-    // Runs the write. True, after the information box and with the dialog closed (1),
-    // when it succeeded; false after the error box, the dialog open, when it threw.
+    // Runs the write in a counted save. True, after the information box and with the
+    // dialog closed (1), when it was committed; false after the error box, the dialog
+    // open, when it threw or the commit was refused.
     bool finishSave(const std::function<void()> &write);
 
 protected:

@@ -1,19 +1,15 @@
 #include "ticketing/ticket_payments.h"
 
+#include "core/counted_save.h"
 #include "core/dialogs/u_input_float.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
-#include "platform/data/error_text.h"
 #include "platform/login/user_control.h"
-
-#include <QLoggingCategory>
 
 #include <cmath>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcPayments, "kv.ticketing.payments")
 
 qint64 Cents(double amount)
 {
@@ -109,15 +105,16 @@ int PayTicket(qint64 ticketId, double ntc, double paid, const QString &failText,
         return 0;
     }
 
-    BeginTrans();
-    try {
-        InsertTicketPayment(date.date(), ticketId, amount, account, CurrentUser().userName);
-    } catch (const std::exception &error) {
-        RollbackTrans();
-        const QString reason = UserErrorText(error);
-        qCWarning(lcPayments) << "payment not saved:" << reason;
-        ShowPeringatan(failText + u'\r' + reason);
-        return -1;
-    }
-    return CommitTrans() ? 1 : -1;
+    const auto write = [&] { InsertTicketPayment(date.date(), ticketId, amount, account, CurrentUser().userName); };
+    return SavePaymentChange(write, failText) ? 1 : -1;
+}
+
+bool SavePaymentChange(const std::function<void()> &write, const QString &failText)
+{
+    CountedSave save;
+    save.run(write);
+    if (save.finish())
+        return true;
+    ShowPeringatan(save.failureText(failText));
+    return false;
 }

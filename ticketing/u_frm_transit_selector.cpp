@@ -3,6 +3,7 @@
 #include "core/dialogs/u_select_kode_name.h"
 #include "core/messages.h"
 #include "core/text_utils.h"
+#include "ticketing/booking_writer.h"
 
 #include <QAction>
 #include <QDragMoveEvent>
@@ -130,12 +131,17 @@ TFrmTransits::TFrmTransits(QWidget *parent)
     layout->addLayout(buttons);
 }
 
+QList<qint64> TFrmTransits::transitIdList() const
+{
+    QList<qint64> ids;
+    for (int i = 0; i < ListBox1->count(); ++i)
+        ids.append(ListBox1->item(i)->data(AirportIdRole).toLongLong());
+    return ids;
+}
+
 QString TFrmTransits::transitIds() const
 {
-    QStringList ids;
-    for (int i = 0; i < ListBox1->count(); ++i)
-        ids.append(QString::number(LeadingInt(ListBox1->item(i)->text())));
-    return ids.join(u',');
+    return TransitIdsText(transitIdList());
 }
 
 void TFrmTransits::addClicked()
@@ -161,7 +167,9 @@ bool TFrmTransits::addAirport(qint64 id, const QString &iata, const QString &nam
         ShowPeringatan(ListFullText);
         return false;
     }
-    ListBox1->addItem(TransitLine(id, iata, nama));
+    auto *line = new QListWidgetItem(TransitLine(id, iata, nama));
+    line->setData(AirportIdRole, id);  // the id is kept, not read back from the text
+    ListBox1->addItem(line);
     return true;
 }
 

@@ -2,8 +2,9 @@
 // TFrmTransits, the transit selector: the panel of the new-issue form that holds the
 // transit airports of a booking in flight order (the same airport may come twice). Each
 // line is the airport's id in groups of three digits, a blank, its IATA code, " - " and
-// its name ("012 CGK - Soekarno-Hatta"); the host reads the ids back in order
-// (transitIds(), "12,7,12") and stores them in trans_issued.transit_ids.
+// its name ("012 CGK - Soekarno-Hatta"), and keeps the id beside it; the host reads the
+// ids in order (transitIdList(), or transitIds() "12,7,12") and stores them in
+// trans_issued.transit_ids.
 //
 // The list's pop-up menu: "Tambah..." (Ins, the airport lookup), "Ke Atas" (Ctrl+Up),
 // "Ke Bawah" (Ctrl+Down), "Hapus Dipilih" (Del), "Hapus Semua" (Ctrl+Del); the "Clear"
@@ -48,12 +49,17 @@ class TFrmTransits : public QFrame
 {
     Q_OBJECT
 public:
+    // The role of a line's data that holds its airport id.
+    static constexpr int AirportIdRole = Qt::UserRole;
+
     // trans_issued.transit_ids is 100 characters wide.
     static constexpr int TransitIdsSize = 100;
 
     explicit TFrmTransits(QWidget *parent = nullptr);
 
-    // The ids of the lines in order, joined by "," ("12,7,12"); empty for no line.
+    // The airport ids of the lines in order, as they were chosen.
+    QList<qint64> transitIdList() const;
+    // The same joined by "," ("12,7,12"); empty for no line.
     QString transitIds() const;
 
     // "Tambah...": the airport lookup; the airport chosen is added at the end.

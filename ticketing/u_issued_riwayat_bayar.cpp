@@ -1,14 +1,13 @@
 #include "ticketing/u_issued_riwayat_bayar.h"
 
 #include "core/controls/plain_edit.h"
+#include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/dialogs/u_input_float.h"
 #include "core/messages.h"
 #include "core/number_format.h"
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
 #include "platform/data/data_set.h"
-#include "platform/data/error_text.h"
-#include "core/controls/u_dbgrideh_dac_helper.h"
 #include "platform/widgets/action_boundary.h"
 #include "platform/widgets/number_edit.h"
 #include "ticketing/ticket_payments.h"
@@ -16,7 +15,6 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -25,8 +23,6 @@
 #include <cmath>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcHistory, "kv.ticketing.payments")
 
 qint64 Cents(double amount)
 {
@@ -233,17 +229,8 @@ void TFRiwayatBayar::editClicked()
         ShowPeringatan(QStringLiteral("Edit data pembayaran gagal. Coba lagi..."));
         return;
     }
-    BeginTrans();
-    try {
-        UpdateTicketPayment(paymentId, date.date(), amount, account, asRead);
-    } catch (const std::exception &error) {
-        RollbackTrans();
-        const QString reason = UserErrorText(error);
-        qCWarning(lcHistory) << "payment not corrected:" << reason;
-        ShowPeringatan(QStringLiteral("Edit data pembayaran gagal. Coba lagi...") + u'\r' + reason);
-        return;
-    }
-    if (!CommitTrans())
+    if (!SavePaymentChange([&] { UpdateTicketPayment(paymentId, date.date(), amount, account, asRead); },
+                           QStringLiteral("Edit data pembayaran gagal. Coba lagi...")))
         return;
     m_changed = true;
     refresh();
@@ -255,14 +242,11 @@ void TFRiwayatBayar::hapusClicked()
         return;
     if (KonfirmasiJurnal() == mrTidak)
         return;
-    try {
-        DeleteTicketPayment(QRBayar->value(QStringLiteral("id")).toLongLong(), paymentAsRead());
-    } catch (const std::exception &error) {
-        const QString reason = UserErrorText(error);
-        qCWarning(lcHistory) << "payment not deleted:" << reason;
-        ShowPeringatan(QStringLiteral("Penghapusan pembayaran gagal...") + u'\r' + reason);
+    const qint64 paymentId = QRBayar->value(QStringLiteral("id")).toLongLong();
+    const RowAsRead asRead = paymentAsRead();
+    if (!SavePaymentChange([&] { DeleteTicketPayment(paymentId, asRead); },
+                           QStringLiteral("Penghapusan pembayaran gagal...")))
         return;
-    }
     m_changed = true;
     refresh();
 }

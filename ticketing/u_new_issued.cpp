@@ -4,22 +4,22 @@
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/plain_edit.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/counted_save.h"
 #include "core/dialogs/u_select_kode_name.h"
 #include "core/messages.h"
 #include "core/number_format.h"
-#include "core/options.h"
 #include "core/pax.h"
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
 #include "core/trans_num.h"
 #include "core/ui_helpers.h"
 #include "platform/data/data_set.h"
-#include "platform/data/error_text.h"
 #include "platform/login/user_control.h"
 #include "platform/widgets/action_boundary.h"
 #include "platform/widgets/number_edit.h"
 #include "platform/widgets/window_tool_bar.h"
 #include "session/session_state.h"
+#include "ticketing/booking_writer.h"
 #include "ticketing/new_issued_rules.h"
 #include "ticketing/u_add_pax.h"
 #include "ticketing/u_customer.h"
@@ -32,9 +32,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTimeEdit>
 #include <QToolBar>
@@ -45,23 +45,9 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcNewIssued, "kv.ticketing.new_issued")
-
 const QColor SummaryGrey(0xE5, 0xE5, 0xE5);
 const QColor SummaryOrange(0xFF, 0x80, 0x00);
 const QString DateFormat = QStringLiteral("dd/MM/yyyy");
-
-const QString HeaderInsertSql = QStringLiteral(
-    "insert into trans_issued (no_po, nama, kontak, tanggal, kode_booking, departure_id, arrival_id, "
-    "transit_ids, airline_id, id_supp, flight_no, flight_date, flight_time, arrival_date, arrival_time, "
-    "status, keterangan, id_cust, payment_type, payment_bank_id, payment_date, user_id, unit, diskon) "
-    "values (:no_po, :nama, :kontak, :tanggal, :kode_booking, :departure_id, :arrival_id, :transit_ids, "
-    ":airline_id, :id_supp, :flight_no, :flight_date, :flight_time, :arrival_date, :arrival_time, :status, "
-    ":keterangan, :id_cust, :payment_type, :payment_bank_id, :payment_date, :user_id, :unit, 0)");
-
-const QString DetailInsertSql =
-    QStringLiteral("insert into trans_issued_detail (issue_id, pass_salutation, pass_name, sex, age, no_tiket, "
-                   "nta, ntc, paid) values (:issue_id, :salut, :nama, :sex, :age, :no_tiket, :nta, :ntc, :paid)");
 
 qint64 Cents(double amount)
 {
@@ -226,10 +212,10 @@ QWidget *TFNewIssued::buildHeader()
     eUserID->setReadOnly(true);
     eUserID->setFocusPolicy(Qt::NoFocus);
     eNoPO = new TButtonedEdit(box);
-    eNoPO->setMaxLength(NoPoSize);
+    eNoPO->setMaxLength(BookingRecord::NoPoSize);
     eNoPO->OnRightButtonClick = [](TButtonedEdit *edit) { edit->FocusAndSelect(); };
 
-    eCust = NewLookupEdit(box, NamaSize);
+    eCust = NewLookupEdit(box, BookingRecord::NamaSize);
     eCust->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickCustomer(); }); };
     m_customerButton = new QToolButton(box);
     m_customerButton->setText(QStringLiteral("\u270E"));  // a pencil
@@ -247,9 +233,9 @@ QWidget *TFNewIssued::buildHeader()
     cbKategori->setCurrentIndex(-1);
 
     Edit2 = new TEdit(box);
-    Edit2->setMaxLength(NamaSize);
+    Edit2->setMaxLength(BookingRecord::NamaSize);
     eKontak = new TEdit(box);
-    eKontak->setMaxLength(KontakSize);
+    eKontak->setMaxLength(BookingRecord::KontakSize);
     eKeterangan = new TEdit(box);
     eKeterangan->setMaxLength(250);
 
@@ -270,10 +256,8 @@ QWidget *TFNewIssued::buildHeader()
 
     eAir = NewLookupEdit(box, 150);
     eAir->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickAirline(); }); };
-    eSuppID = new QLineEdit(box);
-    eSuppID->hide();
-    eKdBooking = NewUpperEdit(box, KodeBookingSize);
-    eFlightNo = NewUpperEdit(box, FlightNoSize);
+    eKdBooking = NewUpperEdit(box, BookingRecord::KodeBookingSize);
+    eFlightNo = NewUpperEdit(box, BookingRecord::FlightNoSize);
 
     eDep = NewLookupEdit(box, 150);
     eDep->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickDeparture(); }); };
@@ -527,7 +511,7 @@ void TFNewIssued::newClicked(bool asking)
     cbCaraBayar->setCurrentIndex(0);
     methodChanged();
     eAir->Clear();
-    eSuppID->clear();
+    m_supplierId = 0;
     eDep->Clear();
     eArr->Clear();
     FrmTransit->clear();
@@ -732,9 +716,9 @@ void TFNewIssued::setCustomer(qint64 id, const QString &nama, qint64 categoryId,
 {
     eCust->DataID = id;
     eCust->setText(nama);
-    Edit2->setText(CutText(nama, NamaSize));
+    Edit2->setText(CutText(nama, BookingRecord::NamaSize));
     cbKategori->setCurrentIndex(cbKategori->findData(categoryId));
-    eKontak->setText(CutText(telepon, KontakSize));
+    eKontak->setText(CutText(telepon, BookingRecord::KontakSize));
 }
 
 void TFNewIssued::pickAirline()
@@ -758,8 +742,9 @@ void TFNewIssued::pickAirline()
 
 void TFNewIssued::setAirline(qint64 supplierId, qint64 airlineId, const QString &iata, const QString &agen)
 {
-    eSuppID->setText(FormatNumberGroup3(QString(), supplierId));
+    m_supplierId = supplierId;
     eAir->setText(FormatNumberGroup3(QString(), airlineId) + u' ' + iata + u'-' + agen);
+    eAir->DataID = airlineId;
 }
 
 namespace {
@@ -798,6 +783,7 @@ void TFNewIssued::pickArrival()
 void TFNewIssued::setAirport(TButtonedEdit *edit, qint64 id, const QString &nama)
 {
     edit->setText(FormatNumberGroup3(QString(), id) + u' ' + nama);
+    edit->DataID = id;
 }
 
 void TFNewIssued::pickBank()
@@ -821,6 +807,7 @@ void TFNewIssued::pickBank()
 void TFNewIssued::setBank(qint64 bankAccountId, const QString &namaBank, const QString &noRek)
 {
     eBank->setText(FormatNumberGroup3(QString(), bankAccountId) + u' ' + namaBank + QStringLiteral(", Rek.: ") + noRek);
+    eBank->DataID = bankAccountId;
 }
 
 // ------------------------------------------------------------------------- transit
@@ -878,7 +865,7 @@ NewIssuedInput TFNewIssued::input() const
     in.bookingCode = eKdBooking->text();
     in.flightNo = eFlightNo->text();
     in.method = cbCaraBayar->currentText();
-    in.bankText = eBank->text();
+    in.bankAccountId = eBank->DataID;
     in.transit = CheckBox1->isChecked();
     in.transitCount = FrmTransit->listBox()->count();
     in.passengerCount = vtP->rowCount();
@@ -907,130 +894,87 @@ void TFNewIssued::showCheckFailure(int number, bool blankField, const QString &m
     }
 }
 
+TPax TFNewIssued::passengerAt(int row) const
+{
+    auto value = [&](const char *field) { return vtP->valueAt(row, vtP->fieldIndex(QString::fromLatin1(field))); };
+    TPax pax;
+    ClearPax(pax);
+    pax.salutation = value("salutation").toString();
+    pax.name = value("pass_fullname").toString();
+    pax.age = quint8(std::clamp(value("age").toInt(), 0, 255));
+    pax.sex = GenderOfTitle(pax.salutation);
+    pax.no_tiket = value("no_tiket").toString();
+    pax.nta = value("nta").toDouble();
+    pax.ntc = value("ntc").toDouble();
+    pax.paid = value("Paid").toDouble();
+    pax.persen = value("persen").toDouble();
+    return pax;
+}
+
+BookingRecord TFNewIssued::booking() const
+{
+    BookingRecord b;
+    b.orderNumber = eNoPO->text();
+    b.contactName = Edit2->text();
+    b.contactPhone = eKontak->text();
+    b.bookingDate = dtBooking->date();
+    b.bookingCode = eKdBooking->text();
+    b.customerId = eCust->DataID;
+    b.supplierId = m_supplierId;
+    b.airlineId = eAir->DataID;
+    b.departureId = eDep->DataID;
+    b.arrivalId = eArr->DataID;
+    if (CheckBox1->isChecked())  // a list left behind the unticked box is no transit
+        b.transitIds = FrmTransit->transitIdList();
+    b.flightNo = eFlightNo->text();
+    b.flightDate = dtDepTgl->date();
+    b.flightTime = dtDepJam->time();
+    b.arrivalDate = dtArrTgl->date();
+    b.arrivalTime = dtArrJam->time();
+    b.remarks = eKeterangan->text();
+    b.method = cbCaraBayar->currentText();
+    b.bankAccountId = eBank->DataID;
+    b.userLogin = CurrentUser().userLogin;
+    b.unit = CurrentUnit().kode;
+    for (int row = 0; row < vtP->rowCount(); ++row)
+        b.passengers.append(passengerAt(row));
+    return b;
+}
+
 bool TFNewIssued::saveClicked()
 {
-    const int dueDays = DueDaysOfOption(GetOption(QStringLiteral("default_due_date_j"), false));
+    // A passenger row still being edited belongs to the booking: it is taken (and passes
+    // the row rules) before anything is checked.
+    if (vtP->state() != DataSet::State::Browse)
+        vtP->post();
     const NewIssuedCheck check = FirstFailedCheck(input());
     if (check.number != 0) {
         showCheckFailure(check.number, check.kind == NewIssuedCheck::Kind::BlankField, check.message);
         return false;
     }
 
-    vtP->cancel();
     const Bookmark current = vtP->bookmark();
-    int errors = 0;
-    QString firstError;
+    const BookingRecord record = booking();
+    bool saved = false;
+    QString failure;
     {
-        BusyCursor busy;
+        const BusyCursor busy;
         gep->setUpdatesEnabled(false);
-        BeginTrans();
-        errors = writeBooking(dueDays, firstError);
-        if (errors > 0)
-            RollbackTrans();
-        gep->setUpdatesEnabled(true);
+        // The grid draws again however the save ends, a lost connection included.
+        const auto redraw = qScopeGuard([this] { gep->setUpdatesEnabled(true); });
+        CountedSave save;
+        WriteBooking(save, record);
+        saved = save.finish();
+        failure = save.failureText();
     }
-    if (errors > 0) {
-        QString text = QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: ") + QString::number(errors);
-        if (!firstError.isEmpty())
-            text += u'\r' + firstError;
-        ShowError(text);
-        vtP->gotoBookmark(current);
-        return false;
-    }
-    if (!CommitTrans()) {  // the reason is shown by CommitTrans
+    if (!saved) {
+        ShowError(failure);
         vtP->gotoBookmark(current);
         return false;
     }
     ShowInformasi(QStringLiteral("Data telah disimpan."));
     newClicked();
     return true;
-}
-
-// Writes the booking and its tickets inside the running transaction; returns how many
-// statements failed (a header without a new id counts as one, and its tickets are not
-// written). The first failure's message is kept for the user.
-int TFNewIssued::writeBooking(int dueDays, QString &firstError)
-{
-    int errors = 0;
-    auto failed = [&](const QString &message) {
-        ++errors;
-        qCWarning(lcNewIssued) << "booking not saved:" << message;
-        if (firstError.isEmpty())
-            firstError = message;
-    };
-
-    qint64 totalCents = 0;
-    qint64 paidCents = 0;
-    const int ntcField = vtP->fieldIndex(QStringLiteral("ntc"));
-    const int paidField = vtP->fieldIndex(QStringLiteral("Paid"));
-    for (int row = 0; row < vtP->rowCount(); ++row) {
-        totalCents += Cents(vtP->valueAt(row, ntcField).toDouble());
-        paidCents += Cents(vtP->valueAt(row, paidField).toDouble());
-    }
-    const QString status = BookingStatus(double(totalCents) / 100.0, double(paidCents) / 100.0);
-    const QString method = cbCaraBayar->currentText();
-    const bool bank = method.startsWith(u'B', Qt::CaseInsensitive);
-
-    qint64 bookingId = 0;
-    try {
-        DbQuery header(RequireKoneksi(), HeaderInsertSql);
-        header.bind(QStringLiteral("no_po"), CutText(eNoPO->text(), NoPoSize));
-        header.bind(QStringLiteral("nama"), CutText(Edit2->text(), NamaSize));
-        header.bind(QStringLiteral("kontak"), CutText(eKontak->text(), KontakSize));
-        header.bind(QStringLiteral("tanggal"), dtBooking->date());
-        header.bind(QStringLiteral("kode_booking"), CutText(eKdBooking->text(), KodeBookingSize));
-        header.bind(QStringLiteral("departure_id"), LeadingInt(eDep->text()));
-        header.bind(QStringLiteral("arrival_id"), LeadingInt(eArr->text()));
-        header.bind(QStringLiteral("transit_ids"),
-                    CheckBox1->isChecked() ? FrmTransit->transitIds() : QStringLiteral(""));
-        header.bind(QStringLiteral("airline_id"), LeadingInt(eAir->text()));
-        header.bind(QStringLiteral("id_supp"), LeadingInt(eSuppID->text()));
-        header.bind(QStringLiteral("flight_no"), CutText(eFlightNo->text(), FlightNoSize));
-        header.bind(QStringLiteral("flight_date"), dtDepTgl->date());
-        header.bind(QStringLiteral("flight_time"), dtDepJam->time());
-        header.bind(QStringLiteral("arrival_date"), dtArrTgl->date());
-        header.bind(QStringLiteral("arrival_time"), dtArrJam->time());
-        header.bind(QStringLiteral("status"), status);
-        header.bind(QStringLiteral("keterangan"), CutText(eKeterangan->text(), -1));
-        header.bind(QStringLiteral("id_cust"), eCust->DataID);
-        header.bind(QStringLiteral("payment_type"), CutText(method, 20));
-        header.bind(QStringLiteral("payment_bank_id"), bank ? LeadingInt(eBank->text()) : 0);
-        header.bind(QStringLiteral("payment_date"), dtBooking->date().addDays(dueDays));
-        header.bind(QStringLiteral("user_id"), CutText(CurrentUser().userLogin, 30));
-        header.bind(QStringLiteral("unit"), CurrentUnit().kode);
-        header.execute();
-        bookingId = header.lastInsertId();
-        if (bookingId <= 0)
-            failed(QStringLiteral("Booking tidak mendapat nomor id."));
-    } catch (const std::exception &error) {
-        failed(UserErrorText(error));
-    }
-    if (bookingId <= 0)
-        return errors;
-
-    for (int row = 0; row < vtP->rowCount(); ++row) {
-        try {
-            const QString salutation = vtP->valueAt(row, vtP->fieldIndex(QStringLiteral("salutation"))).toString();
-            DbQuery detail(RequireKoneksi(), DetailInsertSql);
-            detail.bind(QStringLiteral("issue_id"), bookingId);
-            detail.bind(QStringLiteral("salut"), CutText(salutation, SalutationSize));
-            detail.bind(QStringLiteral("nama"),
-                        CutText(vtP->valueAt(row, vtP->fieldIndex(QStringLiteral("pass_fullname"))).toString(),
-                                PassNameSize));
-            detail.bind(QStringLiteral("sex"), GenderOfTitle(salutation));
-            detail.bind(QStringLiteral("age"), vtP->valueAt(row, vtP->fieldIndex(QStringLiteral("age"))).toInt());
-            detail.bind(QStringLiteral("no_tiket"),
-                        CutText(vtP->valueAt(row, vtP->fieldIndex(QStringLiteral("no_tiket"))).toString(),
-                                NoTiketSize));
-            detail.bind(QStringLiteral("nta"), vtP->valueAt(row, vtP->fieldIndex(QStringLiteral("nta"))).toDouble());
-            detail.bind(QStringLiteral("ntc"), vtP->valueAt(row, ntcField).toDouble());
-            detail.bind(QStringLiteral("paid"), vtP->valueAt(row, paidField).toDouble());
-            detail.execute();
-        } catch (const std::exception &error) {
-            failed(UserErrorText(error));
-        }
-    }
-    return errors;
 }
 
 void ShowNewIssued(QWidget *parent)

@@ -5,12 +5,13 @@
 // their dates and times, transits in order), how it is paid, and one ticket per passenger
 // with its fares and what was paid at issue.
 //
-// "Save" checks the form in a fixed order (new_issued_rules.h) and writes one
-// trans_issued row and one trans_issued_detail row per passenger in one transaction; the
-// database writes the sale journal of the booking as the rows go in. Any failure rolls
-// the whole booking back and shows how many statements failed; "Data telah disimpan."
-// only follows a commit the server accepted. After a save the form offers to clear itself
-// for the next booking.
+// "Save" checks the form in a fixed order (new_issued_rules.h), makes a booking record of
+// it and hands that to the writer (booking_writer.h), which writes one trans_issued row
+// and one trans_issued_detail row per passenger in one counted save; the database writes
+// the sale journal of the booking as the rows go in. Any failure rolls the whole booking
+// back and shows how many statements failed, with what the user can act on (the
+// database's refusal, a lost connection); "Data telah disimpan." only follows a commit
+// the server accepted. After a save the form offers to clear itself for the next booking.
 //
 // The passengers live in memory until "Save". They are added and changed through the
 // passenger dialog (Ins, F2) or edited in the grid, where a row passes the dialog's checks
@@ -20,8 +21,9 @@
 // "Kredit") without changing what was paid.
 //
 // The lookup edits of the airline, the airports and the bank account show the id of the
-// row chosen in front of its name ("012 Soekarno-Hatta"); the save reads it back from
-// there. The customer's id is kept apart (DataID).
+// row chosen in front of its name ("012 Soekarno-Hatta"). Each edit keeps the id of its
+// row (DataID) as it was chosen, the airline edit the airline's; the airline agent's id
+// is kept by the form. The save takes the ids from there, never from the text.
 
 #include "platform/widgets/modal_dialog.h"
 
@@ -43,22 +45,13 @@ class TButtonedEdit;
 class TDBGridEh;
 class TEdit;
 class TFrmTransits;
+struct BookingRecord;
 struct NewIssuedInput;
 
 class TFNewIssued : public TagDialog
 {
     Q_OBJECT
 public:
-    // The widths of the columns the texts are saved to.
-    static constexpr int NoPoSize = 30;
-    static constexpr int NamaSize = 100;
-    static constexpr int KontakSize = 45;
-    static constexpr int KodeBookingSize = 30;
-    static constexpr int FlightNoSize = 20;
-    static constexpr int PassNameSize = 75;
-    static constexpr int NoTiketSize = 30;
-    static constexpr int SalutationSize = 10;
-
     explicit TFNewIssued(QWidget *parent = nullptr);
     ~TFNewIssued() override;
 
@@ -95,6 +88,10 @@ public:
 
     // What the checks of "Save" read from the form.
     NewIssuedInput input() const;
+    // The booking as the form holds it, as "Save" writes it.
+    BookingRecord booking() const;
+    // The airline agent chosen (0 when none).
+    qint64 supplierId() const { return m_supplierId; }
 
     QDateEdit *bookingDateEdit() const { return dtBooking; }
     QLineEdit *userEdit() const { return eUserID; }
@@ -109,7 +106,6 @@ public:
     QWidget *bankPanel() const { return pBank; }
     TButtonedEdit *bankEdit() const { return eBank; }
     TButtonedEdit *airlineEdit() const { return eAir; }
-    QLineEdit *supplierIdEdit() const { return eSuppID; }
     TEdit *bookingCodeEdit() const { return eKdBooking; }
     TEdit *flightNoEdit() const { return eFlightNo; }
     TButtonedEdit *departureEdit() const { return eDep; }
@@ -151,7 +147,7 @@ private:
     void passengerRules(DataSet &row);
     void updateSummary();
     void showCheckFailure(int number, bool blankField, const QString &message);
-    int writeBooking(int dueDays, QString &firstError);
+    TPax passengerAt(int row) const;
 
     QToolBar *m_toolBar = nullptr;
     QDateEdit *dtBooking = nullptr;
@@ -167,7 +163,6 @@ private:
     QWidget *pBank = nullptr;
     TButtonedEdit *eBank = nullptr;
     TButtonedEdit *eAir = nullptr;
-    QLineEdit *eSuppID = nullptr;
     TEdit *eKdBooking = nullptr;
     TEdit *eFlightNo = nullptr;
     TButtonedEdit *eDep = nullptr;
@@ -192,6 +187,7 @@ private:
     QAction *m_deleteAction = nullptr;
     QAction *m_deleteAllAction = nullptr;
 
+    qint64 m_supplierId = 0;
     double m_rememberedNta = 0;
     double m_rememberedNtc = 0;
     // While the method change posts every row anew, the summary waits for the last.

@@ -1,5 +1,6 @@
 #include "ticketing/u_topup_saldo_maskapai.h"
 
+#include "accounting/journal_writer.h"
 #include "core/akun.h"
 #include "core/controls/buttoned_edit.h"
 #include "core/dialogs/u_pilih_akun.h"
@@ -337,29 +338,20 @@ bool TFTopupSaldo::transferClicked()
 {
     if (!checkInput())
         return false;
-    BeginTrans();
-    int errors = 0;
-    try {
-        errors = writeJournal();
-    } catch (...) {
-        RollbackTrans();
-        throw;
-    }
-    if (errors > 0) {
-        RollbackTrans();
-        ShowError(QStringLiteral("Gagal melakukan topup saldo deposit."));
+    JournalWriter writer;
+    writeJournal(writer);
+    if (!writer.finish()) {
+        writer.showFailure(QStringLiteral("Gagal melakukan topup saldo deposit."));
         return false;
     }
-    if (!CommitTrans())  // it has told the user
-        return false;
     ShowInformasi(QStringLiteral("Topup saldo selesai."));
     resetTopupForm();
     return true;
 }
 
-// Writes the header and its three lines; returns how many writes failed. A header that
-// was not written leaves the lines out (one failure).
-int TFTopupSaldo::writeJournal()
+// The journal of the transfer: the header, then the deposit, the charge (also when it
+// is 0) and the bank.
+void TFTopupSaldo::writeJournal(JournalWriter &writer)
 {
     const double amount = m_eJUmlah->value();
     const double charge = m_eJumlahAdmin->value();
@@ -373,45 +365,19 @@ int TFTopupSaldo::writeJournal()
     jurnal.unit = CurrentUnit().kode;
     jurnal.jenis = SeriesPrefix;
     jurnal.keterangan = QStringLiteral("Topup Saldo Deposit ") + m_eDst->text();
-    qint64 id = 0;
-    try {
-        id = SaveJurnal(jurnal);
-    } catch (const std::exception &error) {
-        qCWarning(topupLog).noquote() << "top-up journal not written:" << error.what();
-        id = 0;
-    }
-    if (id <= 0)
-        return 1;
+    const qint64 id = writer.writeHeader(jurnal);
 
-    struct Line
-    {
-        QString rekening;
-        QString uraian;
-        double debet;
-        double kredit;
-    };
-    const Line lines[] = {
-        {kodeMaskapai(), agentText, amount, 0},
-        {kodeAdmin(), agentText, charge, 0},
-        {kodeSumberDana(), TopupAccountDescription(m_eSrc->text()), 0, amount + charge},
-    };
-    int errors = 0;
-    for (const Line &line : lines) {
+    auto line = [](const QString &rekening, const QString &uraian, double debet, double kredit) {
         TJurnalDetail detail;
-        detail.kode_jurnal = id;
-        detail.rekening = line.rekening;
-        detail.uraian = line.uraian;
-        detail.debet = line.debet;
-        detail.kredit = line.kredit;
-        try {
-            if (SaveJurnalDetail(detail) <= 0)
-                ++errors;
-        } catch (const std::exception &error) {
-            qCWarning(topupLog).noquote() << "top-up journal line not written:" << error.what();
-            ++errors;
-        }
-    }
-    return errors;
+        detail.rekening = rekening;
+        detail.uraian = uraian;
+        detail.debet = debet;
+        detail.kredit = kredit;
+        return detail;
+    };
+    writer.writeLines(id,
+                      {line(kodeMaskapai(), agentText, amount, 0), line(kodeAdmin(), agentText, charge, 0),
+                       line(kodeSumberDana(), TopupAccountDescription(m_eSrc->text()), 0, amount + charge)});
 }
 
 void TFTopupSaldo::resetTopupForm()

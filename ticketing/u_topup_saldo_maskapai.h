@@ -28,6 +28,7 @@
 #include <QString>
 #include <QWidget>
 
+class JournalWriter;
 class NumberEdit;
 class QDateEdit;
 class QPushButton;
@@ -74,7 +75,7 @@ public:
 private:
     void buildWidgets();
     bool checkInput();
-    int writeJournal();
+    void writeJournal(JournalWriter &writer);
     void resetTopupForm();
 
     QDateEdit *m_dtBukti = nullptr;

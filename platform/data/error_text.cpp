@@ -81,6 +81,19 @@ QString UserErrorText(const DbError &error)
     return plain.isNull() ? error.message() : plain;
 }
 
+QString UserReasonText(const std::exception &error)
+{
+    const auto *dbError = dynamic_cast<const DbError *>(&error);
+    if (!dbError)
+        return dynamic_cast<const AppError *>(&error) ? UserErrorText(error) : QString();
+    if (dbError->code() == 0 || dbError->code() == SignalException)
+        return dbError->message();
+    const QString plain = plainMessageFor(dbError->code());
+    qCWarning(lcError).noquote() << "database error" << dbError->code() << dbError->message() << "in"
+                                  << dbError->statement();
+    return plain;
+}
+
 bool IsConnectionLostCode(int code)
 {
     switch (code) {

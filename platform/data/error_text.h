@@ -23,6 +23,12 @@ class DbError;
 QString UserErrorText(const std::exception &error);
 QString UserErrorText(const DbError &error);
 
+// The user's text of an error when it tells the user something to act on: a routine's or
+// trigger's refusal, a plain message (duplicate, still in use, gone, locked, connection
+// lost), the program's own refusal. Empty for a server error known only by the server's
+// text, which goes to the log: the saves that count failures show the count instead.
+QString UserReasonText(const std::exception &error);
+
 // Whether the server's or the client library's error number means that the connection
 // is gone (the server went away or shut down, the connection was killed or timed out):
 // nothing more can be sent on it until it is opened again.

@@ -243,7 +243,7 @@ private slots:
         answers.queueYa();
         window.save();
         QCOMPARE(answers.last().kind, BoxKind::Error);
-        QCOMPARE(answers.last().text, QStringLiteral("Gagal mengupdate data jurnal."));
+        QCOMPARE(answers.last().text.section(u'\r', 0, 0), QStringLiteral("Gagal mengupdate data jurnal."));
         QVERIFY(window.isEditing());
         QVERIFY(!window.savedOnce());
         QCOMPARE(value("select bukti from acc_jurnal where id = " + id()).toString(), QStringLiteral("B-1"));

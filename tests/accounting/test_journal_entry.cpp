@@ -9,10 +9,12 @@
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/plain_edit.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/counted_save.h"
 #include "core/dialogs/u_pilih_akun.h"
 #include "core/dialogs/u_select_kode_name.h"
 #include "core/sql_utils.h"
 #include "platform/data/db_query.h"
+#include "platform/data/error_text.h"
 #include "platform/login/user_control.h"
 #include "tests/core/db_check.h"
 #include "tests/support/scripted_answerer.h"
@@ -181,7 +183,7 @@ private slots:
 
     void failureText()
     {
-        QCOMPARE(JournalWriter::failureText(3), QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 3"));
+        QCOMPARE(CountedSave::countText(3), QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 3"));
     }
 
     // ------------------------------------------------------------------ on the database
@@ -379,7 +381,8 @@ private slots:
         window.save();
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().kind, BoxKind::Error);
-        QCOMPARE(answers.last().text, QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 2"));
+        QCOMPARE(answers.last().text.section(u'\r', 0, 0),
+                 QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 2"));
         QCOMPARE(count(QStringLiteral("acc_jurnal")), 0);
         QCOMPARE(count(QStringLiteral("acc_jurnal_detail")), 0);
         // The window keeps everything, the number and the current line too.
@@ -398,7 +401,8 @@ private slots:
                                       "for each row signal sqlstate '45000' set message_text = 'no'")));
         window.save();
         QVERIFY(ExecOn(m_db.connection(), QStringLiteral("drop trigger refuse_jurnal")));
-        QCOMPARE(answers.last().text, QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 1"));
+        // The database's refusal is shown as it stands, under the count.
+        QCOMPARE(answers.last().text, QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 1\rno"));
         QCOMPARE(count(QStringLiteral("acc_jurnal_detail")), 0);
     }
 
@@ -429,7 +433,10 @@ private slots:
         fill(*window.lines(), {{100, 0}, {0, 100}});
         window.save();
         QCOMPARE(answers.count(), 1);
-        QCOMPARE(answers.last().text, QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 1"));
+        QCOMPARE(answers.last().text.section(u'\r', 0, 0),
+                 QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 1"));
+        // The user is told that the connection was lost, so that he tries again.
+        QVERIFY2(answers.last().text.contains(ErrorTexts::connectionLost()), qPrintable(answers.last().text));
         QCOMPARE(count(QStringLiteral("acc_jurnal")), 0);
         QCOMPARE(window.lines()->rowCount(), 2);
     }

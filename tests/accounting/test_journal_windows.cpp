@@ -233,7 +233,8 @@ private slots:
                                       "for each row signal sqlstate '45000' set message_text = 'no'")));
         window.save();
         QVERIFY(ExecOn(m_db.connection(), QStringLiteral("drop trigger refuse_rutin")));
-        QCOMPARE(answers.last().text, QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 1"));
+        QCOMPARE(answers.last().text.section(u'\r', 0, 0),
+                 QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 1"));
         QCOMPARE(count(QStringLiteral("acc_jurnal")), 0);
         QCOMPARE(window.penerimaEdit()->text(), QStringLiteral("PLN"));
     }
@@ -253,7 +254,8 @@ private slots:
         window.lines()->setValue(QStringLiteral("rek"), QStringLiteral("9999999"));  // no such account
         window.lines()->post();
         window.save();
-        QCOMPARE(answers.last().text, QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 1"));
+        QCOMPARE(answers.last().text.section(u'\r', 0, 0),
+                 QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 1"));
         QCOMPARE(count(QStringLiteral("tran_rutin_lta")), 0);
         QCOMPARE(count(QStringLiteral("acc_jurnal")), 0);
     }

@@ -451,7 +451,8 @@ private slots:
         window.pickCustomer();
         completeJournal(window, QStringLiteral("9999999"), 1000);  // no such account
         window.save();
-        QCOMPARE(answers.last().text, QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 1"));
+        QCOMPARE(answers.last().text.section(u'\r', 0, 0),
+                 QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 1"));
         QCOMPARE(count(QStringLiteral("acc_jurnal")), 0);
         QCOMPARE(window.customer().id, m_andi);  // the window as it was
         QCOMPARE(window.lines()->rowCount(), 2);

@@ -249,7 +249,8 @@ private slots:
         QVERIFY(!window.saveClicked());
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().kind, BoxKind::Peringatan);
-        QCOMPARE(answers.last().text, QStringLiteral("Maaf. Terjadi kesalahan dan data gagal disimpan."));
+        QCOMPARE(answers.last().text.section(u'\r', 0, 0),
+                 QStringLiteral("Maaf. Terjadi kesalahan dan data gagal disimpan."));
         QCOMPARE(window.panelMode(), TFRefBankAccount::PanelMode::Add);
         QCOMPARE(window.rekeningEdit()->text(), QStringLiteral("777"));
         QCOMPARE(window.atasNamaEdit()->text(), QStringLiteral("PT Kalvendora"));

@@ -696,7 +696,8 @@ private slots:
         answers.queue(mrYa);
         second.save();
         QCOMPARE(answers.last().kind, BoxKind::Error);
-        QCOMPARE(answers.last().text, QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 1"));
+        QCOMPARE(answers.last().text.section(u'\r', 0, 0),
+                 QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 1"));
         QCOMPARE(kcoJournals(), 1);
         QCOMPARE(second.lines()->rowCount(), 5);  // kept for the user to see
 
@@ -726,7 +727,8 @@ private slots:
         answers.queue(mrYa);
         form.save();
         QCOMPARE(answers.last().kind, BoxKind::Error);
-        QCOMPARE(answers.last().text, QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 1"));
+        QCOMPARE(answers.last().text.section(u'\r', 0, 0),
+                 QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 1"));
         QCOMPARE(statusOf(ticket()), QStringLiteral("issued"));
         QCOMPARE(value(QStringLiteral("select retur_adm from trans_issued_detail where id = ?"), {ticket()}).toDouble(),
                  0.0);

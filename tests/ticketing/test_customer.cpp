@@ -316,7 +316,7 @@ private slots:
             d.cancelClicked();
         });
         QVERIFY(!EditCustomer(12));
-        QCOMPARE(answers.last().text, QStringLiteral("Error. Data customer gagal disimpan."));
+        QCOMPARE(answers.last().text, QStringLiteral("Error. Data customer gagal disimpan.\rditolak"));
     }
 
     void clearKeepsTheCategory()

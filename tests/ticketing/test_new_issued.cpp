@@ -222,7 +222,7 @@ private slots:
                 in.flightNo.clear();
             else if (item == "bank") {
                 in.method = QStringLiteral("Bank");
-                in.bankText = QStringLiteral("Bank Uji");  // no id in front
+                in.bankAccountId = 0;  // none chosen
             } else if (item == "transit") {
                 in.transit = true;
                 in.transitCount = 0;
@@ -240,12 +240,12 @@ private slots:
     {
         NewIssuedInput in = ValidInput();
         in.method = QStringLiteral("Bank");
-        in.bankText = QStringLiteral("003 Bank Uji, Rek.: 555-1");
+        in.bankAccountId = 3;
         in.transit = true;
         in.transitCount = 2;
         QCOMPARE(FirstFailedCheck(in).number, 0);
-        in.method = QStringLiteral("Kredit");  // the bank text is not read for other methods
-        in.bankText.clear();
+        in.method = QStringLiteral("Kredit");  // the bank is not read for other methods
+        in.bankAccountId = 0;
         QCOMPARE(FirstFailedCheck(in).number, 0);
     }
 
@@ -725,6 +725,27 @@ private slots:
         // Nothing is left half-done on the connection: the same form saves now.
         QVERIFY(saveExpectingSuccess(form, boxes));
         QCOMPARE(count(QStringLiteral("select count(*) from trans_issued where kode_booking = ?"), {code}), 1);
+    }
+
+    // A passenger row still being edited (typed, not posted yet) is saved as typed, not
+    // dropped.
+    void aRowStillInEditIsSavedAsTyped()
+    {
+        ScriptedAnswerer boxes;
+        TFNewIssued form;
+        form.newClicked(false);
+        const QString code = nextBookingCode();
+        fillValid(form, code);
+        form.appendPassenger(Pax(QStringLiteral("Andi"), 100, 110, 110));
+        form.passengers()->edit();
+        form.passengers()->setValue(QStringLiteral("no_tiket"), QStringLiteral("ED-CHANGED"));
+        QVERIFY(saveExpectingSuccess(form, boxes));
+        QCOMPARE(rows()
+                     .value(QStringLiteral("select d.no_tiket from trans_issued_detail d join trans_issued h "
+                                           "on h.id = d.issue_id where h.kode_booking = ?"),
+                            {code})
+                     .toString(),
+                 QStringLiteral("ED-CHANGED"));
     }
 
     void savingAgainAfterTidakWritesASecondBooking()

@@ -406,7 +406,8 @@ private slots:
         QVERIFY(!written);
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().kind, BoxKind::Error);
-        QCOMPARE(answers.last().text, QStringLiteral("Gagal melakukan topup saldo deposit."));
+        // The window's own text, and the database's refusal as it stands.
+        QCOMPARE(answers.last().text, QStringLiteral("Gagal melakukan topup saldo deposit.\rditolak"));
         QCOMPARE(ktsJournals(), 0);
         QCOMPARE(value(QStringLiteral("select count(*) from acc_jurnal_detail")).toInt(), 2);
         QCOMPARE(form.eJUmlah()->value(), 500000.0);

@@ -1,0 +1,102 @@
+#pragma once
+// CountedSave: the one way a window writes what belongs together. It starts (or joins)
+// the shared connection's transaction, runs each write as a step that counts a failure
+// instead of stopping (a refused ticket does not keep the next one from being tried, so
+// the count tells how many statements were refused), and at the end commits only when
+// no step failed; after any failure everything is rolled back.
+//
+//     CountedSave save;
+//     save.requireUnchanged([&] { ... });        // the row is still as it was read
+//     save.run([&] { header.execute(); id = header.lastInsertId(); });
+//     for (...) save.run([&] { ... });
+//     if (save.finish()) ShowInformasi("Data telah disimpan.");
+//     else save.showFailure();                   // "Maaf. Data gagal disimpan. Jumlah error: 2"
+//
+// Counted as one failure each: a refused begin, a refused step, a failure the window
+// finds itself (fail()), and a refused commit. Where nothing can reach the server any
+// more (the begin was refused, or a step found the connection lost) the later steps do
+// not run and are not counted: the count tells what was refused, not what was skipped.
+//
+// The count alone does not tell the user what to do. Beside it the failure text names
+// each reason the user can act on, once: a routine's or trigger's refusal (SIGNAL) as
+// its text, the lost connection (try again once it is back), a row another user changed
+// or deleted meanwhile, the program's own refusals. A server's raw text goes only to the
+// program's log.
+//
+// The changed-meanwhile check plugs in as requireUnchanged(): a step that throws (an
+// AppError with the user's text) when the row read by the window was changed or deleted
+// since. A refusal there stops the save: no later step runs, and its text is shown.
+// A step that throws RowChangedMeanwhile (a write that goes by the row as read) stops the
+// save the same way; changedMeanwhileText() then holds its message, which a window shows
+// alone: nothing was written, and reading the record again is all the user can do.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class DbConnection;
+class TransactionGuard;
+
+class CountedSave
+{
+public:
+    // On the shared connection (RequireKoneksi). A connection that is missing counts as a
+    // refused begin.
+    CountedSave();
+    explicit CountedSave(DbConnection &connection);
+    virtual ~CountedSave();  // rolls back when finish() did not commit
+    CountedSave(const CountedSave &) = delete;
+    CountedSave &operator=(const CountedSave &) = delete;
+
+    // Runs one write. A database or program error counts one failure; the next step is
+    // still tried unless the save was stopped. True when the step ran to its end.
+    bool run(const std::function<void()> &step);
+
+    // The check that a row is unchanged since the window read it: run as a step, but a
+    // failure stops the save (nothing after it runs) and its text reaches the user.
+    bool requireUnchanged(const std::function<void()> &check);
+
+    // Counts a failure the window found itself (a row written without a new id); the
+    // reason goes to the log.
+    void fail(const QString &reason);
+    // Counts a refusal the user must read (userText is shown with the count) and stops
+    // the save.
+    void refuse(const QString &userText);
+
+    int errors() const { return m_errors; }
+    // No further step runs: the begin was refused, the connection is lost, a check
+    // refused, or the save is finished.
+    bool stopped() const { return m_stopped; }
+    // The texts for the user beside the count, each once, in the order found.
+    QStringList reasons() const { return m_reasons; }
+    // The message of RowChangedMeanwhile when a step refused because another user changed
+    // or deleted the row since it was read; empty otherwise.
+    QString changedMeanwhileText() const { return m_changedMeanwhile; }
+
+    // Commits when no step failed and returns true; else (or when the commit is refused,
+    // which counts one) rolls back and returns false. A second call gives the same answer.
+    bool finish();
+    bool saved() const { return m_finished && m_errors == 0; }
+
+    // "Maaf. Data gagal disimpan. Jumlah error: <n>" (or the window's own headline
+    // instead), followed by the reasons, each on a line of its own.
+    QString failureText(const QString &headline = {}) const;
+    // The failure text in the error box; a row changed meanwhile shows its message alone.
+    void showFailure(const QString &headline = {}) const;
+    // The headline of the counted saves without a headline of their own.
+    static QString countText(int errors);
+
+private:
+    void begin(DbConnection *connection);
+    void countError(const std::exception &error, const char *what);
+    void addReason(const QString &text);
+
+    std::unique_ptr<TransactionGuard> m_guard;
+    int m_errors = 0;
+    bool m_stopped = false;
+    bool m_finished = false;
+    QStringList m_reasons;
+    QString m_changedMeanwhile;
+};
