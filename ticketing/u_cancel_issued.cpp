@@ -208,12 +208,14 @@ void TFCancelIssued::buildFields()
     m_cbReturBeli->setAccessibleName(QStringLiteral("Cara Retur Deposit/Pembelian"));
     m_cbReturJual->setAccessibleName(QStringLiteral("Cara Retur Customer/Penjualan"));
 
+    // The caption names its key itself, on the button and in the pop-up menu alike; the
+    // menu does not add the key a second time.
     QAction *generate = AddWindowAction(this, QStringLiteral("acGenerate"),
                                         QStringLiteral("Generate Jurnal       Ctrl+G"), QKeySequence(Qt::CTRL | Qt::Key_G));
+    generate->setShortcutVisibleInContextMenu(false);
     connect(generate, &QAction::triggered, this, [this] { RunAction([this] { generateJurnal(); }); });
-    m_generateButton = new QPushButton(QStringLiteral("&Generate Jurnal"), this);
+    m_generateButton = new QPushButton(QStringLiteral("&Generate Jurnal       Ctrl+G"), this);
     m_generateButton->setObjectName(QStringLiteral("btGenerate"));
-    m_generateButton->setToolTip(QStringLiteral("Ctrl+G"));
     connect(m_generateButton, &QPushButton::clicked, generate, &QAction::trigger);
 
     auto *returBox = new QGroupBox(QStringLiteral("Retur"), this);
@@ -255,8 +257,14 @@ void TFCancelIssued::buildFields()
     QMenu *popup = linePopup();
     popup->insertAction(popup->actions().value(0), generate);
     popup->insertSeparator(popup->actions().value(1));
-    if (QAction *add = action(QStringLiteral("Tambah Rekening")))
+    // Edit before Tambah Perkiraan, as this window has them.
+    if (QAction *add = action(QStringLiteral("Tambah Rekening"))) {
         add->setText(QStringLiteral("Tambah Perkiraan"));
+        if (QAction *edit = action(QStringLiteral("Edit"))) {
+            popup->removeAction(edit);
+            popup->insertAction(add, edit);
+        }
+    }
     for (const QString &caption : {QStringLiteral("Debet <-> Kredit"), QStringLiteral("Hapus Semua")})
         if (QAction *unused = action(caption)) {
             popup->removeAction(unused);
