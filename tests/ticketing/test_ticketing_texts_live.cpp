@@ -27,6 +27,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -316,6 +317,12 @@ private slots:
         const WindowTexts expected = Windows().at(index);
         std::unique_ptr<QWidget> window = expected.open();
         QVERIFY(window);
+        // With KV_SHOT_DIR set, a picture of the window as it opens is saved there.
+        if (const QString shots = qEnvironmentVariable("KV_SHOT_DIR"); !shots.isEmpty()) {
+            window->show();
+            QApplication::processEvents();
+            window->grab().save(shots + QStringLiteral("/texts_") + QString::fromLatin1(expected.name) + QStringLiteral(".png"));
+        }
 
         const QStringList shown = ShownTexts(window.get());
         for (const QString &text : expected.texts)
