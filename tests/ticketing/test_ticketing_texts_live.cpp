@@ -57,15 +57,12 @@ QString ActionText(QAction *action, QWidget *holder)
 {
     if (action->isSeparator())
         return QStringLiteral("|");
-    if (!action->text().isEmpty())
-        return WithoutMnemonic(action->text());
-    // A widget placed in a tool bar: the button's or the label's own text.
-    if (auto *bar = qobject_cast<QToolBar *>(holder)) {
-        QWidget *widget = bar->widgetForAction(action);
-        if (auto *button = qobject_cast<QAbstractButton *>(widget))
+    // In a tool bar, what its button shows (a tool button may cut a trailing "..."), also
+    // for a button placed there of its own.
+    if (auto *bar = qobject_cast<QToolBar *>(holder))
+        if (auto *button = qobject_cast<QAbstractButton *>(bar->widgetForAction(action)))
             return WithoutMnemonic(button->text());
-    }
-    return {};
+    return WithoutMnemonic(action->text());
 }
 
 // Every sequence of actions the window offers: its tool bars, its menus, and the
