@@ -14,6 +14,9 @@
 // it has), and nothing lies outside its window. The menu's windows are opened twice: on an
 // empty work area, and over a maximised window.
 //
+// Each grid offers a screen reader a table of its shown columns only, in the order shown,
+// with their titles and cells; a hidden column is not read out.
+//
 // With KV_SHOT_DIR set, a picture of every window opened is saved there (of the whole main
 // window for a child window, to show where it lies).
 #include "app/main_menu.h"
@@ -34,6 +37,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QAccessibleTableInterface>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -370,6 +374,79 @@ class TestWindowsAccessibleLive : public QObject
         }
     }
 
+    // A screen reader is offered the grid's shown columns only, in the order shown: the
+    // table's column count, its column titles (as descriptions and as title cells) and
+    // the cells of the first rows each name a shown column. A hidden column offered is
+    // read out as a column the user cannot see.
+    void checkAccessibleTable(const QString &caption, DataGrid *grid)
+    {
+        QTableView *view = grid->view();
+        const QString where = caption + QStringLiteral(", grid ") + grid->objectName();
+        QAccessibleInterface *table = QAccessible::queryAccessibleInterface(view);
+        QAccessibleTableInterface *cells = table ? table->tableInterface() : nullptr;
+        if (!cells) {
+            misfit(where, QStringLiteral("offers no table to a screen reader"));
+            return;
+        }
+        QAbstractItemModel *model = view->model();
+        QHeaderView *header = view->horizontalHeader();
+        QList<int> shown;  // model columns, in display order
+        for (int visual = 0; visual < header->count(); ++visual)
+            if (!header->isSectionHidden(header->logicalIndex(visual)))
+                shown.append(header->logicalIndex(visual));
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (!view->isColumnHidden(column))
+                continue;
+            const QString title = model->headerData(column, Qt::Horizontal).toString();
+            for (int offered = 0; offered < cells->columnCount(); ++offered)
+                if (cells->columnDescription(offered) == title && !title.isEmpty())
+                    misfit(where, QStringLiteral("hidden column \"%1\" offered to a screen reader").arg(title));
+        }
+        if (cells->columnCount() != shown.size()) {
+            misfit(where, QStringLiteral("%1 columns offered to a screen reader, %2 shown")
+                              .arg(cells->columnCount())
+                              .arg(shown.size()));
+            return;
+        }
+        if (cells->rowCount() != model->rowCount())
+            misfit(where, QStringLiteral("%1 rows offered to a screen reader, %2 shown")
+                              .arg(cells->rowCount())
+                              .arg(model->rowCount()));
+        // The title cells among the table's children, in order.
+        QStringList titleCells;
+        for (int index = 0; index < table->childCount() && titleCells.size() < shown.size() + 1; ++index) {
+            QAccessibleInterface *child = table->child(index);
+            if (child && child->role() == QAccessible::ColumnHeader)
+                titleCells.append(child->text(QAccessible::Name));
+            if (child && child->role() == QAccessible::Cell)
+                break;
+        }
+        QStringList titlesShown;
+        for (int place = 0; place < shown.size(); ++place)
+            titlesShown.append(model->headerData(shown.at(place), Qt::Horizontal).toString());
+        if (titleCells != titlesShown)
+            misfit(where, QStringLiteral("column titles offered to a screen reader: \"%1\", shown: \"%2\"")
+                              .arg(titleCells.join(QStringLiteral("\", \"")), titlesShown.join(QStringLiteral("\", \""))));
+        for (int place = 0; place < shown.size(); ++place) {
+            if (cells->columnDescription(place) != titlesShown.at(place))
+                misfit(where, QStringLiteral("column %1 described to a screen reader as \"%2\", shown as \"%3\"")
+                                  .arg(place)
+                                  .arg(cells->columnDescription(place), titlesShown.at(place)));
+            for (int row = 0; row < qMin(model->rowCount(), 5); ++row) {
+                QAccessibleInterface *cell = cells->cellAt(row, place);
+                const QString text = model->index(row, shown.at(place)).data().toString();
+                if (!cell || cell->text(QAccessible::Name) != text || table->indexOfChild(cell) < 0
+                    || table->child(table->indexOfChild(cell)) != cell) {
+                    misfit(where, QStringLiteral("cell %1 of \"%2\" read to a screen reader as \"%3\", shown \"%4\"")
+                                      .arg(row)
+                                      .arg(titlesShown.at(place), cell ? cell->text(QAccessible::Name) : QString(),
+                                           text));
+                    break;
+                }
+            }
+        }
+    }
+
     // The window lies whole where the user sees it, and nothing in it is cut.
     void checkFit(QWidget *window)
     {
@@ -409,6 +486,7 @@ class TestWindowsAccessibleLive : public QObject
                                         .arg(space));
             } else if (auto *grid = qobject_cast<DataGrid *>(widget)) {
                 checkGrid(caption, grid);
+                checkAccessibleTable(caption, grid);
             }
         }
     }
