@@ -5,23 +5,51 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
+
+namespace {
+
+// A navigator's picture: a triangle pointing left or right, with a bar at its tip for the
+// first and the last row. The disabled look is made from it by the icon.
+QIcon arrowIcon(bool left, bool bar, const QColor &color)
+{
+    const int side = 12;
+    QPixmap picture(side, side);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    const qreal tip = left ? 2.5 : side - 2.5;
+    const qreal base = left ? side - 3.5 : 3.5;
+    painter.drawPolygon(QPolygonF({QPointF(tip, side / 2.0), QPointF(base, 2), QPointF(base, side - 2)}));
+    if (bar)
+        painter.drawRect(QRectF(left ? 1 : side - 3, 2, 2, side - 4));
+    return QIcon(picture);
+}
+
+}  // namespace
 
 GridNavigator::GridNavigator(DataGrid &grid, QWidget *parent)
     : QWidget(parent)
     , m_grid(grid)
 {
-    struct Look
+    const QColor ink = palette().color(QPalette::ButtonText);
+    const struct
     {
-        QStyle::StandardPixmap icon;
+        QIcon icon;
         const char *name;
+    } looks[] = {
+        {arrowIcon(true, true, ink), "Data pertama"},
+        {arrowIcon(true, false, ink), "Data sebelumnya"},
+        {arrowIcon(false, false, ink), "Data berikutnya"},
+        {arrowIcon(false, true, ink), "Data terakhir"},
+        {style()->standardIcon(QStyle::SP_BrowserReload), "Refresh"},
     };
-    static constexpr Look looks[] = {
-        {QStyle::SP_MediaSkipBackward, "Data pertama"}, {QStyle::SP_ArrowLeft, "Data sebelumnya"},
-        {QStyle::SP_ArrowRight, "Data berikutnya"},     {QStyle::SP_MediaSkipForward, "Data terakhir"},
-        {QStyle::SP_BrowserReload, "Refresh"},
-    };
+    const int height = QScrollBar(Qt::Horizontal).sizeHint().height();
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -29,8 +57,9 @@ GridNavigator::GridNavigator(DataGrid &grid, QWidget *parent)
         auto *button = new QToolButton(this);
         const QString name = QString::fromUtf8(looks[which].name);
         button->setObjectName(QStringLiteral("navigator") + QString::number(which));
-        button->setIcon(style()->standardIcon(looks[which].icon, nullptr, button));
+        button->setIcon(looks[which].icon);
         button->setIconSize(QSize(12, 12));
+        button->setFixedSize(height + 4, height);  // as high as the scroll bar beside them
         // Only a picture: the name says what it does.
         button->setAccessibleName(name);
         button->setToolTip(name);
