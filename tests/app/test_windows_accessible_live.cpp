@@ -11,8 +11,9 @@
 // (maximised to it, or whole with its title bar), a dialog inside the screen above the
 // task bar; each reports itself shown over the accessibility interface; no label, field,
 // column title, cell of the demo rows or footer is cut (its text's width against the space
-// it has), and nothing lies outside its window. The menu's windows are opened twice: on an
-// empty work area, and over a maximised window.
+// it has), and nothing lies outside its window. The menu's windows are opened three times: on
+// an empty work area, over a maximised window and over a normal one; a child window comes
+// on top, the active one, above the window that was active.
 //
 // Each grid offers a screen reader a table of its shown columns only, in the order shown,
 // with their titles and cells; a hidden column is not read out.
@@ -167,6 +168,8 @@ QString nearbyText(QWidget *widget, QWidget *window)
 // The laptop: its screen, the part of it above the task bar, and the main window
 // maximised there below its title bar.
 const QSize kScreen(1366, 768);
+// What a menu item's window is opened over.
+enum Over { OverNothing, OverMaximized, OverNormal };
 const QRect kMainWindow(0, 30, 1366, 768 - 40 - 30);
 // A text longer than this is a description (of a journal line, a folder): it runs on
 // in its cell, or in a field the user types into, and is read whole in the window that
@@ -631,6 +634,30 @@ class TestWindowsAccessibleLive : public QObject
         QApplication::processEvents();
     }
 
+    // A child window the item opened comes on top: it is the active one, and the window
+    // that was active before lies beneath it.
+    void checkOnTop(const QList<QMdiSubWindow *> &before, QMdiSubWindow *base)
+    {
+        QMdiArea *area = m_window->workArea();
+        QMdiSubWindow *opened = nullptr;
+        for (QMdiSubWindow *sub : area->subWindowList(QMdiArea::CreationOrder))
+            if (!before.contains(sub))
+                opened = sub;
+        if (!opened)
+            return;  // a modal dialog
+        const QString caption = windowCaption(opened->widget());
+        if (area->activeSubWindow() != opened)
+            misfit(caption, QStringLiteral("opens but is not the active window (the active one: %1)")
+                                .arg(area->activeSubWindow() ? windowCaption(area->activeSubWindow()->widget())
+                                                             : QStringLiteral("none")));
+        if (!opened->isVisible())
+            misfit(caption, QStringLiteral("opens hidden"));
+        const QList<QMdiSubWindow *> stacking = area->subWindowList(QMdiArea::StackingOrder);
+        if (base && stacking.indexOf(base) > stacking.indexOf(opened)
+            && base->geometry().intersects(opened->geometry()))
+            misfit(caption, QStringLiteral("opens beneath %1").arg(windowCaption(base->widget())));
+    }
+
     void reportOffenders()
     {
         const QStringList errors = m_errors;
@@ -765,7 +792,7 @@ private slots:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QStringList>("presses");  // inside the child window it opens
-        QTest::addColumn<bool>("overMaximized");   // opened over a maximised "Daftar Bank"
+        QTest::addColumn<int>("over");            // opened over "Daftar Bank" (Over...)
 
         const QSet<QString> leftOut = {QStringLiteral("BackupData1"), QStringLiteral("RestoreData1"),
                                        QStringLiteral("LogOff1"), QStringLiteral("Exit1"),
@@ -798,9 +825,11 @@ private slots:
             QAction *action = MenuAction(m_window.get(), entry.name);
             if (!action || !action->isEnabled())
                 continue;
-            QTest::newRow(qPrintable(entry.name)) << entry.name << presses.value(entry.name) << false;
+            QTest::newRow(qPrintable(entry.name)) << entry.name << presses.value(entry.name) << int(OverNothing);
             QTest::newRow(qPrintable(entry.name + QStringLiteral(" over a maximised window")))
-                << entry.name << presses.value(entry.name) << true;
+                << entry.name << presses.value(entry.name) << int(OverMaximized);
+            QTest::newRow(qPrintable(entry.name + QStringLiteral(" over a normal window")))
+                << entry.name << presses.value(entry.name) << int(OverNormal);
         }
     }
 
@@ -808,22 +837,26 @@ private slots:
     {
         QFETCH(QString, item);
         QFETCH(QStringList, presses);
-        QFETCH(bool, overMaximized);
+        QFETCH(int, over);
         QPointer<QMdiSubWindow> base;
-        if (overMaximized) {
+        if (over != OverNothing) {
             const QList<QMdiSubWindow *> empty = m_window->workArea()->subWindowList();
             MenuAction(m_window.get(), QStringLiteral("DaftarBank1"))->trigger();
             for (QMdiSubWindow *sub : m_window->workArea()->subWindowList())
                 if (!empty.contains(sub))
                     base = sub;
             QVERIFY(base);
-            base->showMaximized();
+            if (over == OverMaximized)
+                base->showMaximized();
+            else
+                base->showNormal();
             QApplication::processEvents();
         }
         const QList<QMdiSubWindow *> before = m_window->workArea()->subWindowList();
         const int openedBefore = int(m_opened.size());
         MenuAction(m_window.get(), item)->trigger();
         QApplication::processEvents();
+        checkOnTop(before, base);
         auditNewChildren(before, presses);
         if (base)
             base->close();
