@@ -784,6 +784,28 @@ private slots:
         reportOffenders();
     }
 
+    // The windows of the "Tiket" menu opened one over another, the first being the ticket
+    // list, which maximises itself: each new one comes on top of the one before.
+    void ticketWindowsOpenOnTop()
+    {
+        QMdiArea *area = m_window->workArea();
+        QPointer<QMdiSubWindow> previous;
+        for (const QString item : {QStringLiteral("TiketPesawat1"), QStringLiteral("CancelRefund1"),
+                                   QStringLiteral("TopupSaldo1"), QStringLiteral("WebViewer1")}) {
+            const QList<QMdiSubWindow *> before = area->subWindowList();
+            MenuAction(m_window.get(), item)->trigger();
+            QApplication::processEvents();
+            checkOnTop(before, previous);
+            previous = area->activeSubWindow();
+            QVERIFY2(previous && !before.contains(previous), qPrintable(item + QStringLiteral(" opened no child window")));
+            checkPlace(previous->widget());
+        }
+        for (QMdiSubWindow *sub : area->subWindowList())
+            sub->close();
+        QApplication::processEvents();
+        reportOffenders();
+    }
+
     // Left out: "Backup Data " and "Restore Data " (they run the client tools and a file
     // dialog of the system), "Log Off" and "Exit" (they end the session this test works
     // in), "Lock Screen" (read above, with its password), and the items that do nothing by design ("Shutdown
