@@ -32,6 +32,19 @@ GridView::GridView(DataGrid &grid)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setWordWrap(false);
     GridAccessibleViewBorn(*this);
+    // A column hidden, shown again or moved changes the columns a screen reader is offered:
+    // it reads the table again.
+    const auto columnsChanged = [this] {
+        if (!QAccessible::isActive())
+            return;
+        QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::ModelReset);
+        QAccessible::updateAccessibility(&event);
+    };
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, columnsChanged);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [columnsChanged](int, int before, int size) {
+        if (before == 0 || size == 0)
+            columnsChanged();
+    });
 }
 
 GridView::~GridView()
