@@ -194,7 +194,9 @@ void TFIssuedFlat::buildActions()
     m_printSampulAction = addListAction(
         QStringLiteral("Print Sampul Tiket"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_P),
         [this] { printSampulClicked(); }, PopupMenu);
-    addRefreshAction();
+    QAction *refresh = addRefreshAction();
+    // The navigator on the grid's scroll bar: first, previous, next, last row and Refresh.
+    grid()->setNavigator(true, refresh);
     m_filterAction = addListAction(QStringLiteral("Filter"), QKeySequence(Qt::Key_F3), {}, ToolBar);
     m_filterAction->setCheckable(true);
     connect(m_filterAction, &QAction::toggled, this, [this](bool on) { grid()->setFilterRowVisible(on); });

@@ -3,6 +3,7 @@
 #include "platform/data/error_text.h"
 #include "platform/grid/grid_delegate.h"
 #include "platform/grid/grid_model.h"
+#include "platform/grid/grid_navigator.h"
 #include "platform/grid/grid_view.h"
 
 #include <QAbstractButton>
@@ -73,8 +74,17 @@ DataGrid::DataGrid(QWidget *parent)
     setRowHeight(fontMetrics().height() + 6);  // one line of text, as the grids always had
     m_footer = new GridFooter(*this, *m_view);
     m_footer->hide();
-    m_footerScrollBar = new QScrollBar(Qt::Horizontal, this);
-    m_footerScrollBar->hide();
+    // The grid's own horizontal scroll bar, under the footer, with the navigator at its left.
+    m_scrollRow = new QWidget(this);
+    m_footerScrollBar = new QScrollBar(Qt::Horizontal, m_scrollRow);
+    m_navigator = new GridNavigator(*this, m_scrollRow);
+    m_navigator->hide();
+    auto *scrollLayout = new QHBoxLayout(m_scrollRow);
+    scrollLayout->setContentsMargins(0, 0, 0, 0);
+    scrollLayout->setSpacing(0);
+    scrollLayout->addWidget(m_navigator);
+    scrollLayout->addWidget(m_footerScrollBar, 1);
+    m_scrollRow->hide();
 
     m_searchPanel = new QWidget(this);
     auto *searchLayout = new QHBoxLayout(m_searchPanel);
@@ -105,7 +115,7 @@ DataGrid::DataGrid(QWidget *parent)
     layout->addWidget(m_groupPanel);
     layout->addWidget(m_view, 1);
     layout->addWidget(m_footer);
-    layout->addWidget(m_footerScrollBar);
+    layout->addWidget(m_scrollRow);
     setFocusProxy(m_view);
 
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
@@ -141,7 +151,8 @@ DataGrid::DataGrid(QWidget *parent)
     connect(titles, &GridTitleHeader::filterTextChanged, this, &DataGrid::applySearchFilter);
 
     // With a footer the table's own scroll bar would sit between the rows and the
-    // footer; the grid shows one of its own under the footer instead.
+    // footer; the grid shows one of its own under the footer instead (and so with the
+    // navigator, which sits at its left).
     QScrollBar *tableBar = m_view->horizontalScrollBar();
     connect(tableBar, &QScrollBar::rangeChanged, this, [this, tableBar](int min, int max) {
         m_footerScrollBar->setRange(min, max);
@@ -194,6 +205,7 @@ void DataGrid::setDataSet(DataSet *dataSet)
     if (dataSet) {
         connect(dataSet, &DataSet::currentRowChanged, this, &DataGrid::showCurrentRow);
         connect(dataSet, &DataSet::currentRowChanged, this, &DataGrid::heldRowMayBeLeft);
+        connect(dataSet, &DataSet::currentRowChanged, m_navigator, &GridNavigator::updateButtons);
         if (!searchText().isEmpty())
             applySearchFilter();
     }
@@ -225,6 +237,7 @@ void DataGrid::clearColumns()
     m_model->endColumnsReset();
     m_sumsValid = false;
     updateFooter();
+    m_navigator->updateButtons();
 }
 
 int DataGrid::columnIndex(const QString &key) const
@@ -526,12 +539,34 @@ void DataGrid::rowsChanged()
 void DataGrid::updateFooter()
 {
     const bool footer = isFooterVisible();
+    const bool navigator = hasNavigator();
     m_footer->setVisible(footer);
-    const Qt::ScrollBarPolicy tableBar = footer ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+    const Qt::ScrollBarPolicy tableBar = footer || navigator ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
     if (m_view->horizontalScrollBarPolicy() != tableBar)
         m_view->setHorizontalScrollBarPolicy(tableBar);
-    m_footerScrollBar->setVisible(footer && m_footerScrollBar->maximum() > 0);
+    // The navigator's bar is always there; a footer's only when there is room to scroll.
+    m_scrollRow->setVisible(navigator || (footer && m_footerScrollBar->maximum() > 0));
     m_footer->update();
+}
+
+// ---------------------------------------------------------------- navigator
+
+void DataGrid::setNavigator(bool shown, QAction *refresh)
+{
+    m_navigator->setVisible(shown);
+    m_navigator->setRefreshAction(shown ? refresh : nullptr);
+    m_navigator->updateButtons();
+    updateFooter();
+}
+
+bool DataGrid::hasNavigator() const
+{
+    return !m_navigator->isHidden();
+}
+
+QAbstractButton *DataGrid::navigatorButton(NavigatorButton which) const
+{
+    return m_navigator->button(GridNavigator::Button(int(which)));
 }
 
 // ---------------------------------------------------------------- search panel

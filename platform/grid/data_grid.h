@@ -31,6 +31,8 @@
 //       grid->setTree("kode", "induk", "rekening");
 // - a filter row under the titles: an edit per column; the rows shown are those whose
 //   shown text contains what is typed in each (setFilterRowVisible, acFilter).
+// - a navigator at the left of the horizontal scroll bar (setNavigator): first, previous,
+//   next and last row of the dataset, and the window's refresh.
 // - a hidden title row (setTitleRowVisible(false)) and a pop-up menu from the title cell
 //   of the row indicator (setIndicatorMenu).
 // - cell buttons and pick lists declared with the columns (see GridColumn).
@@ -59,11 +61,13 @@
 
 class GridFooter;
 class GridGroupPanel;
+class GridNavigator;
 class GridTitleHeader;
 class GridView;
 
 class QHeaderView;
 class QAbstractButton;
+class QAction;
 class QKeyEvent;
 class QLineEdit;
 class QScrollBar;
@@ -192,6 +196,16 @@ public:
     // check boxes); null: none.
     void setIndicatorMenu(QMenu *menu);
     QMenu *indicatorMenu() const { return m_indicatorMenu; }
+
+    // ---------------------------------------------------------------- navigator
+    // The navigator's buttons at the left of the horizontal scroll bar (shown with them,
+    // whether the rows are wider than the grid or not). They move the dataset's current
+    // row; the refresh button, shown when an action is given, triggers it (the window's
+    // refresh, which keeps the current row).
+    enum class NavigatorButton { First, Prior, Next, Last, Refresh };
+    void setNavigator(bool shown, QAction *refresh = nullptr);
+    bool hasNavigator() const;
+    QAbstractButton *navigatorButton(NavigatorButton which) const;
 
     // ---------------------------------------------------------------- search panel
     void setSearchPanelEnabled(bool enabled);
@@ -334,7 +348,9 @@ private:
     GridGroupPanel *m_groupPanel = nullptr;
     GridView *m_view = nullptr;
     GridFooter *m_footer = nullptr;
-    QScrollBar *m_footerScrollBar = nullptr;
+    QWidget *m_scrollRow = nullptr;          // the grid's own scroll bar and the navigator
+    QScrollBar *m_footerScrollBar = nullptr;  // shown instead of the table's, under the footer
+    GridNavigator *m_navigator = nullptr;
     QWidget *m_searchPanel = nullptr;
     QLineEdit *m_searchEdit = nullptr;
 };

@@ -1,8 +1,10 @@
 #include "platform/grid/grid_view.h"
 
 #include "platform/grid/data_grid.h"
+#include "platform/grid/grid_accessible.h"
 #include "platform/grid/grid_model.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDrag>
 #include <QHBoxLayout>
@@ -29,6 +31,25 @@ GridView::GridView(DataGrid &grid)
                     | QAbstractItemView::AnyKeyPressed);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setWordWrap(false);
+    GridAccessibleViewBorn(*this);
+    // A column hidden, shown again or moved changes the columns a screen reader is offered:
+    // it reads the table again.
+    const auto columnsChanged = [this] {
+        if (!QAccessible::isActive())
+            return;
+        QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::ModelReset);
+        QAccessible::updateAccessibility(&event);
+    };
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, columnsChanged);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [columnsChanged](int, int before, int size) {
+        if (before == 0 || size == 0)
+            columnsChanged();
+    });
+}
+
+GridView::~GridView()
+{
+    GridAccessibleViewGone(*this);
 }
 
 bool GridView::commitOpenEditor()
@@ -167,11 +188,40 @@ void GridView::paintEvent(QPaintEvent *event)
     painter.drawText(viewport()->rect().adjusted(4, 8, -4, 0), Qt::AlignHCenter | Qt::AlignTop, m_grid.emptyDataText());
 }
 
+// The table's own announcements number the cells over every column, the hidden ones too;
+// the grid's accessible table numbers the shown ones (grid_accessible.h), so the view
+// announces the new current cell and selection itself, by that numbering.
 void GridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
-    QTableView::currentChanged(current, previous);
+    if (QAccessible::isActive() && current.isValid()) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        event.setChild(GridAccessibleChildIndex(*this, current));
+        QAccessible::updateAccessibility(&event);
+    }
+    QAbstractItemView::currentChanged(current, previous);
     if (current.isValid())
         m_grid.viewCurrentChanged(m_grid.dataRowOf(current.row()));
+}
+
+void GridView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    if (QAccessible::isActive()) {
+        // The first cell of the change that is shown.
+        const auto announce = [this](const QItemSelection &cells, QAccessible::Event kind) {
+            for (const QModelIndex &index : cells.indexes()) {
+                const int child = GridAccessibleChildIndex(*this, index);
+                if (child < 0)
+                    continue;
+                QAccessibleEvent event(this, kind);
+                event.setChild(child);
+                QAccessible::updateAccessibility(&event);
+                return;
+            }
+        };
+        announce(selected, QAccessible::SelectionAdd);
+        announce(deselected, QAccessible::SelectionRemove);
+    }
+    QAbstractItemView::selectionChanged(selected, deselected);
 }
 
 void GridView::scrollContentsBy(int dx, int dy)

@@ -21,6 +21,9 @@ class GridView : public QTableView
     Q_OBJECT
 public:
     explicit GridView(DataGrid &grid);
+    ~GridView() override;
+
+    DataGrid &grid() const { return m_grid; }
 
     void tableKeyPress(QKeyEvent *event) { QTableView::keyPressEvent(event); }
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
@@ -34,6 +37,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:

@@ -11,8 +11,12 @@
 // (maximised to it, or whole with its title bar), a dialog inside the screen above the
 // task bar; each reports itself shown over the accessibility interface; no label, field,
 // column title, cell of the demo rows or footer is cut (its text's width against the space
-// it has), and nothing lies outside its window. The menu's windows are opened twice: on an
-// empty work area, and over a maximised window.
+// it has), and nothing lies outside its window. The menu's windows are opened three times: on
+// an empty work area, over a maximised window and over a normal one; a child window comes
+// on top, the active one, above the window that was active.
+//
+// Each grid offers a screen reader a table of its shown columns only, in the order shown,
+// with their titles and cells; a hidden column is not read out.
 //
 // With KV_SHOT_DIR set, a picture of every window opened is saved there (of the whole main
 // window for a child window, to show where it lies).
@@ -34,6 +38,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QAccessibleTableInterface>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -163,6 +168,8 @@ QString nearbyText(QWidget *widget, QWidget *window)
 // The laptop: its screen, the part of it above the task bar, and the main window
 // maximised there below its title bar.
 const QSize kScreen(1366, 768);
+// What a menu item's window is opened over.
+enum Over { OverNothing, OverMaximized, OverNormal };
 const QRect kMainWindow(0, 30, 1366, 768 - 40 - 30);
 // A text longer than this is a description (of a journal line, a folder): it runs on
 // in its cell, or in a field the user types into, and is read whole in the window that
@@ -370,6 +377,79 @@ class TestWindowsAccessibleLive : public QObject
         }
     }
 
+    // A screen reader is offered the grid's shown columns only, in the order shown: the
+    // table's column count, its column titles (as descriptions and as title cells) and
+    // the cells of the first rows each name a shown column. A hidden column offered is
+    // read out as a column the user cannot see.
+    void checkAccessibleTable(const QString &caption, DataGrid *grid)
+    {
+        QTableView *view = grid->view();
+        const QString where = caption + QStringLiteral(", grid ") + grid->objectName();
+        QAccessibleInterface *table = QAccessible::queryAccessibleInterface(view);
+        QAccessibleTableInterface *cells = table ? table->tableInterface() : nullptr;
+        if (!cells) {
+            misfit(where, QStringLiteral("offers no table to a screen reader"));
+            return;
+        }
+        QAbstractItemModel *model = view->model();
+        QHeaderView *header = view->horizontalHeader();
+        QList<int> shown;  // model columns, in display order
+        for (int visual = 0; visual < header->count(); ++visual)
+            if (!header->isSectionHidden(header->logicalIndex(visual)))
+                shown.append(header->logicalIndex(visual));
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (!view->isColumnHidden(column))
+                continue;
+            const QString title = model->headerData(column, Qt::Horizontal).toString();
+            for (int offered = 0; offered < cells->columnCount(); ++offered)
+                if (cells->columnDescription(offered) == title && !title.isEmpty())
+                    misfit(where, QStringLiteral("hidden column \"%1\" offered to a screen reader").arg(title));
+        }
+        if (cells->columnCount() != shown.size()) {
+            misfit(where, QStringLiteral("%1 columns offered to a screen reader, %2 shown")
+                              .arg(cells->columnCount())
+                              .arg(shown.size()));
+            return;
+        }
+        if (cells->rowCount() != model->rowCount())
+            misfit(where, QStringLiteral("%1 rows offered to a screen reader, %2 shown")
+                              .arg(cells->rowCount())
+                              .arg(model->rowCount()));
+        // The title cells among the table's children, in order.
+        QStringList titleCells;
+        for (int index = 0; index < table->childCount() && titleCells.size() < shown.size() + 1; ++index) {
+            QAccessibleInterface *child = table->child(index);
+            if (child && child->role() == QAccessible::ColumnHeader)
+                titleCells.append(child->text(QAccessible::Name));
+            if (child && child->role() == QAccessible::Cell)
+                break;
+        }
+        QStringList titlesShown;
+        for (int place = 0; place < shown.size(); ++place)
+            titlesShown.append(model->headerData(shown.at(place), Qt::Horizontal).toString());
+        if (titleCells != titlesShown)
+            misfit(where, QStringLiteral("column titles offered to a screen reader: \"%1\", shown: \"%2\"")
+                              .arg(titleCells.join(QStringLiteral("\", \"")), titlesShown.join(QStringLiteral("\", \""))));
+        for (int place = 0; place < shown.size(); ++place) {
+            if (cells->columnDescription(place) != titlesShown.at(place))
+                misfit(where, QStringLiteral("column %1 described to a screen reader as \"%2\", shown as \"%3\"")
+                                  .arg(place)
+                                  .arg(cells->columnDescription(place), titlesShown.at(place)));
+            for (int row = 0; row < qMin(model->rowCount(), 5); ++row) {
+                QAccessibleInterface *cell = cells->cellAt(row, place);
+                const QString text = model->index(row, shown.at(place)).data().toString();
+                if (!cell || cell->text(QAccessible::Name) != text || table->indexOfChild(cell) < 0
+                    || table->child(table->indexOfChild(cell)) != cell) {
+                    misfit(where, QStringLiteral("cell %1 of \"%2\" read to a screen reader as \"%3\", shown \"%4\"")
+                                      .arg(row)
+                                      .arg(titlesShown.at(place), cell ? cell->text(QAccessible::Name) : QString(),
+                                           text));
+                    break;
+                }
+            }
+        }
+    }
+
     // The window lies whole where the user sees it, and nothing in it is cut.
     void checkFit(QWidget *window)
     {
@@ -409,6 +489,7 @@ class TestWindowsAccessibleLive : public QObject
                                         .arg(space));
             } else if (auto *grid = qobject_cast<DataGrid *>(widget)) {
                 checkGrid(caption, grid);
+                checkAccessibleTable(caption, grid);
             }
         }
     }
@@ -553,6 +634,30 @@ class TestWindowsAccessibleLive : public QObject
         QApplication::processEvents();
     }
 
+    // A child window the item opened comes on top: it is the active one, and the window
+    // that was active before lies beneath it.
+    void checkOnTop(const QList<QMdiSubWindow *> &before, QMdiSubWindow *base)
+    {
+        QMdiArea *area = m_window->workArea();
+        QMdiSubWindow *opened = nullptr;
+        for (QMdiSubWindow *sub : area->subWindowList(QMdiArea::CreationOrder))
+            if (!before.contains(sub))
+                opened = sub;
+        if (!opened)
+            return;  // a modal dialog
+        const QString caption = windowCaption(opened->widget());
+        if (area->activeSubWindow() != opened)
+            misfit(caption, QStringLiteral("opens but is not the active window (the active one: %1)")
+                                .arg(area->activeSubWindow() ? windowCaption(area->activeSubWindow()->widget())
+                                                             : QStringLiteral("none")));
+        if (!opened->isVisible())
+            misfit(caption, QStringLiteral("opens hidden"));
+        const QList<QMdiSubWindow *> stacking = area->subWindowList(QMdiArea::StackingOrder);
+        if (base && stacking.indexOf(base) > stacking.indexOf(opened)
+            && base->geometry().intersects(opened->geometry()))
+            misfit(caption, QStringLiteral("opens beneath %1").arg(windowCaption(base->widget())));
+    }
+
     void reportOffenders()
     {
         const QStringList errors = m_errors;
@@ -679,6 +784,28 @@ private slots:
         reportOffenders();
     }
 
+    // The windows of the "Tiket" menu opened one over another, the first being the ticket
+    // list, which maximises itself: each new one comes on top of the one before.
+    void ticketWindowsOpenOnTop()
+    {
+        QMdiArea *area = m_window->workArea();
+        QPointer<QMdiSubWindow> previous;
+        for (const QString item : {QStringLiteral("TiketPesawat1"), QStringLiteral("CancelRefund1"),
+                                   QStringLiteral("TopupSaldo1"), QStringLiteral("WebViewer1")}) {
+            const QList<QMdiSubWindow *> before = area->subWindowList();
+            MenuAction(m_window.get(), item)->trigger();
+            QApplication::processEvents();
+            checkOnTop(before, previous);
+            previous = area->activeSubWindow();
+            QVERIFY2(previous && !before.contains(previous), qPrintable(item + QStringLiteral(" opened no child window")));
+            checkPlace(previous->widget());
+        }
+        for (QMdiSubWindow *sub : area->subWindowList())
+            sub->close();
+        QApplication::processEvents();
+        reportOffenders();
+    }
+
     // Left out: "Backup Data " and "Restore Data " (they run the client tools and a file
     // dialog of the system), "Log Off" and "Exit" (they end the session this test works
     // in), "Lock Screen" (read above, with its password), and the items that do nothing by design ("Shutdown
@@ -687,7 +814,7 @@ private slots:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QStringList>("presses");  // inside the child window it opens
-        QTest::addColumn<bool>("overMaximized");   // opened over a maximised "Daftar Bank"
+        QTest::addColumn<int>("over");            // opened over "Daftar Bank" (Over...)
 
         const QSet<QString> leftOut = {QStringLiteral("BackupData1"), QStringLiteral("RestoreData1"),
                                        QStringLiteral("LogOff1"), QStringLiteral("Exit1"),
@@ -720,9 +847,11 @@ private slots:
             QAction *action = MenuAction(m_window.get(), entry.name);
             if (!action || !action->isEnabled())
                 continue;
-            QTest::newRow(qPrintable(entry.name)) << entry.name << presses.value(entry.name) << false;
+            QTest::newRow(qPrintable(entry.name)) << entry.name << presses.value(entry.name) << int(OverNothing);
             QTest::newRow(qPrintable(entry.name + QStringLiteral(" over a maximised window")))
-                << entry.name << presses.value(entry.name) << true;
+                << entry.name << presses.value(entry.name) << int(OverMaximized);
+            QTest::newRow(qPrintable(entry.name + QStringLiteral(" over a normal window")))
+                << entry.name << presses.value(entry.name) << int(OverNormal);
         }
     }
 
@@ -730,22 +859,26 @@ private slots:
     {
         QFETCH(QString, item);
         QFETCH(QStringList, presses);
-        QFETCH(bool, overMaximized);
+        QFETCH(int, over);
         QPointer<QMdiSubWindow> base;
-        if (overMaximized) {
+        if (over != OverNothing) {
             const QList<QMdiSubWindow *> empty = m_window->workArea()->subWindowList();
             MenuAction(m_window.get(), QStringLiteral("DaftarBank1"))->trigger();
             for (QMdiSubWindow *sub : m_window->workArea()->subWindowList())
                 if (!empty.contains(sub))
                     base = sub;
             QVERIFY(base);
-            base->showMaximized();
+            if (over == OverMaximized)
+                base->showMaximized();
+            else
+                base->showNormal();
             QApplication::processEvents();
         }
         const QList<QMdiSubWindow *> before = m_window->workArea()->subWindowList();
         const int openedBefore = int(m_opened.size());
         MenuAction(m_window.get(), item)->trigger();
         QApplication::processEvents();
+        checkOnTop(before, base);
         auditNewChildren(before, presses);
         if (base)
             base->close();

@@ -21,6 +21,8 @@
 #include "tests/support/test_database.h"
 #include "ticketing/u_new_issued.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -380,6 +382,73 @@ private slots:
         QCOMPARE(list.rows()->currentRow(), 2);
         QTest::keyClick(list.grid()->view(), Qt::Key_Up, Qt::ControlModifier);
         QCOMPARE(list.rows()->currentRow(), 0);
+    }
+
+    // The navigator on the grid's scroll bar, clicked as a user does: first, previous, next
+    // and last move the current ticket; Refresh re-reads the month and keeps the ticket that
+    // was current, also when rows came before it.
+    void navigatorMovesTheTicketAndRefreshes()
+    {
+        const QString unit = freshUnit();
+        const BookingIds ids = book(unit, ThisMonth(10), QStringLiteral("Cash"),
+                                    {{QStringLiteral("Nina"), QStringLiteral("T-20"), 10, 11, 0},
+                                     {QStringLiteral("Oki"), QStringLiteral("T-21"), 10, 11, 0},
+                                     {QStringLiteral("Putu"), QStringLiteral("T-22"), 10, 11, 0}});
+        TFIssuedFlat list;
+        list.resize(1000, 500);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        DataGrid *grid = list.grid();
+        DataSet *flat = list.rows();
+        QVERIFY(grid->hasNavigator());
+        const auto button = [grid](DataGrid::NavigatorButton which) { return grid->navigatorButton(which); };
+        const QHash<DataGrid::NavigatorButton, QString> names = {
+            {DataGrid::NavigatorButton::First, QStringLiteral("Data pertama")},
+            {DataGrid::NavigatorButton::Prior, QStringLiteral("Data sebelumnya")},
+            {DataGrid::NavigatorButton::Next, QStringLiteral("Data berikutnya")},
+            {DataGrid::NavigatorButton::Last, QStringLiteral("Data terakhir")},
+            {DataGrid::NavigatorButton::Refresh, QStringLiteral("Refresh")}};
+        for (auto it = names.cbegin(); it != names.cend(); ++it) {
+            QAbstractButton *b = button(it.key());
+            QVERIFY(b && b->isVisible());
+            QCOMPARE(b->accessibleName(), it.value());
+            QCOMPARE(b->toolTip(), it.value());
+            // On the grid's horizontal scroll bar row, under the rows.
+            QVERIFY(b->mapTo(grid, QPoint(0, 0)).y() >= grid->view()->geometry().bottom());
+        }
+        const auto click = [&](DataGrid::NavigatorButton which) {
+            QTest::mouseClick(button(which), Qt::LeftButton);
+            QApplication::processEvents();
+        };
+        const auto shownRow = [grid] { return grid->view()->currentIndex().row(); };
+
+        QCOMPARE(flat->currentRow(), 0);
+        QVERIFY(!button(DataGrid::NavigatorButton::First)->isEnabled());
+        QVERIFY(!button(DataGrid::NavigatorButton::Prior)->isEnabled());
+        click(DataGrid::NavigatorButton::Last);
+        QCOMPARE(flat->currentRow(), 2);
+        QCOMPARE(shownRow(), 2);  // the highlight follows
+        QVERIFY(!button(DataGrid::NavigatorButton::Next)->isEnabled());
+        QVERIFY(!button(DataGrid::NavigatorButton::Last)->isEnabled());
+        click(DataGrid::NavigatorButton::Prior);
+        QCOMPARE(flat->currentRow(), 1);
+        click(DataGrid::NavigatorButton::First);
+        QCOMPARE(flat->currentRow(), 0);
+        QCOMPARE(shownRow(), 0);
+        click(DataGrid::NavigatorButton::Next);
+        QCOMPARE(flat->currentRow(), 1);
+        QCOMPARE(flat->value(QStringLiteral("id_tiket")).toInt(), ids.tickets.at(1));
+
+        // Meanwhile another workstation takes a payment for the current ticket and books a
+        // ticket earlier in the month.
+        QVERIFY(rows().insertPayment(ids.tickets.at(1), 7, QStringLiteral("1110103"), ThisMonth(11)) > 0);
+        book(unit, ThisMonth(2), QStringLiteral("Cash"), {{QStringLiteral("Awal"), QStringLiteral("T-19"), 10, 11, 11}});
+        click(DataGrid::NavigatorButton::Refresh);
+        QCOMPARE(flat->rowCount(), 4);
+        QCOMPARE(flat->value(QStringLiteral("id_tiket")).toInt(), ids.tickets.at(1));
+        QCOMPARE(flat->value(QStringLiteral("paid")).toDouble(), 7.0);
+        QCOMPARE(flat->currentRow(), 2);
+        QCOMPARE(shownRow(), 2);
     }
 
     // "Add" opens the new-issue form; what it saved is in the list afterwards.

@@ -5,6 +5,8 @@
 #include "platform/grid/data_grid.h"
 #include "platform/grid/ini_file.h"
 
+#include <QAccessible>
+#include <QAccessibleTableInterface>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -361,6 +363,73 @@ private slots:
         f.ds.setSortOrder({{QStringLiteral("id"), true}});  // row 3 (id 4) is now the first
         QCOMPARE(f.ds.currentRow(), 0);
         QCOMPARE(f.grid->view()->currentIndex().row(), 0);
+    }
+
+    // A screen reader is offered the columns shown, in the order shown: a hidden column is
+    // neither counted, nor titled, nor read in a row; moving a column moves it in the
+    // table; the row header says whether the row is ticked.
+    void screenReadersAreOfferedTheShownColumns()
+    {
+        Fixture f;
+        f.grid->setRowCheckBoxes(true);
+        f.grid->setColumnVisible(2, false);  // "Nilai"
+        f.grid->moveColumn(3, 0);            // "Tanggal" first
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        QAccessibleInterface *table = QAccessible::queryAccessibleInterface(f.grid->view());
+        QVERIFY(table && table->tableInterface());
+        QAccessibleTableInterface *cells = table->tableInterface();
+        QCOMPARE(table->role(), QAccessible::Table);
+        QCOMPARE(cells->columnCount(), 3);
+        QCOMPARE(cells->rowCount(), 4);
+        QStringList titles;
+        for (int column = 0; column < cells->columnCount(); ++column)
+            titles << cells->columnDescription(column);
+        QCOMPARE(titles, QStringList({"Tanggal", "No", "Nama"}));
+        // Children: the corner, the three titles, then per row its header and its cells.
+        QCOMPARE(table->childCount(), (4 + 1) * (3 + 1));
+        QCOMPARE(table->child(0)->role(), QAccessible::Pane);
+        QCOMPARE(table->child(1)->text(QAccessible::Name), QStringLiteral("Tanggal"));
+        QCOMPARE(table->child(3)->role(), QAccessible::ColumnHeader);
+        QCOMPARE(table->child(3)->text(QAccessible::Name), QStringLiteral("Nama"));
+        QCOMPARE(table->child(2 * 4)->role(), QAccessible::RowHeader);
+        QCOMPARE(table->child(2 * 4)->text(QAccessible::Name), QStringLiteral("2"));
+        QAccessibleInterface *bank = cells->cellAt(1, 2);
+        QVERIFY(bank);
+        QCOMPARE(bank->text(QAccessible::Name), QStringLiteral("Bank"));
+        QCOMPARE(table->indexOfChild(bank), 2 * 4 + 3);
+        QCOMPARE(table->child(2 * 4 + 3), bank);
+        QCOMPARE(bank->tableCellInterface()->columnIndex(), 2);
+        QCOMPARE(bank->tableCellInterface()->rowIndex(), 1);
+        QCOMPARE(bank->tableCellInterface()->columnHeaderCells().value(0)->text(QAccessible::Name),
+                 QStringLiteral("Nama"));
+        for (int row = 0; row < cells->rowCount(); ++row) {
+            QStringList read;
+            for (int column = 0; column < cells->columnCount(); ++column)
+                read << cells->cellAt(row, column)->text(QAccessible::Name);
+            QCOMPARE(read, QStringList({f.grid->cellText(row, 3), f.grid->cellText(row, 0), f.grid->cellText(row, 1)}));
+            QVERIFY(!read.contains(f.grid->cellText(row, 2)));  // the hidden amount
+        }
+        // What lies under a point is the cell drawn there.
+        QTableView *view = f.grid->view();
+        const QPoint centre = view->viewport()->mapToGlobal(view->visualRect(view->model()->index(1, 1)).center());
+        QCOMPARE(table->childAt(centre.x(), centre.y()), bank);
+        // The current cell is selected and focused as the view shows it.
+        f.grid->makeRowCurrent(1);
+        QVERIFY(bank->state().selected);
+        QVERIFY(cells->isRowSelected(1));
+        // A ticked row says so in its header.
+        f.grid->setRowSelected(1, true);
+        QVERIFY(table->child(2 * 4)->state().checkable);
+        QVERIFY(table->child(2 * 4)->state().checked);
+        QVERIFY(!table->child(1 * 4)->state().checked);
+        // A column hidden later leaves the table; one shown again comes back.
+        f.grid->setColumnVisible(0, false);  // "No"
+        QCOMPARE(cells->columnCount(), 2);
+        QCOMPARE(cells->columnDescription(1), QStringLiteral("Nama"));
+        QCOMPARE(table->indexOfChild(bank), 2 * 3 + 2);
+        f.grid->setColumnVisible(2, true);
+        QCOMPARE(cells->columnCount(), 3);
+        QCOMPARE(cells->cellAt(0, 2)->text(QAccessible::Name), f.grid->cellText(0, 2));
     }
 
     void emptyDataNotice()
