@@ -2,7 +2,7 @@
 // the floor of one full scan of the journal lines, and checks first that every statement
 // gives the same rows as the plain computation (tests/db/books_reference.sql).
 //
-//   kv_bench [--reps N] [--no-check] LINES...
+//   kv_bench [--reps N] [--no-check] [--writes-only] LINES...
 //
 // Each LINES names two databases that scripts/bench prepared on the server of
 // KV_TEST_DB_HOST, _PORT, _USER, _PASSWORD: kv_bench_<LINES> (journals on days drawn at
@@ -313,12 +313,15 @@ bool preparePlainCopies(QSqlDatabase &db)
 
 struct WriteTimings
 {
-    Timing insertBook, insertPlain, moveBook, movePlain;
+    Timing insertBook, insertPlain, moveBook, movePlain;          // statements of many rows
+    Timing oneInsertBook, oneInsertPlain, oneMoveBook, oneMovePlain;  // a statement per row
 };
 
-// Inside a transaction that is rolled back: 10,000 journals of 4 lines written (headers,
-// then lines, one statement each), then all moved to the next day; into the book and into
-// its plain copy, alternately.
+// Inside a transaction that is rolled back: 10,000 journals of 4 lines written, then all
+// moved to the next day; into the book and into its plain copy, alternately. Twice: as
+// statements of many rows (the headers, then the lines, then one update), and as the
+// journal window sends them: each journal's header, then each of its lines, a prepared
+// statement each, and each journal's new date a statement of its own.
 WriteTimings measureWrites(QSqlDatabase &db, int reps)
 {
     const QString base = QStringLiteral("1000000000");
@@ -346,8 +349,8 @@ WriteTimings measureWrites(QSqlDatabase &db, int reps)
     struct Variant
     {
         QString headers, lines;
-        QList<double> insertWall, moveWall;
-        double insertCpu = 0, moveCpu = 0;
+        QList<double> insertWall, moveWall, oneInsertWall, oneMoveWall;
+        double insertCpu = 0, moveCpu = 0, oneInsertCpu = 0, oneMoveCpu = 0;
     };
     Variant variants[2] = {{QStringLiteral("acc_jurnal"), QStringLiteral("acc_jurnal_detail")},
                            {QStringLiteral("bench_plain_jurnal"), QStringLiteral("bench_plain_detail")}};
@@ -362,11 +365,67 @@ WriteTimings measureWrites(QSqlDatabase &db, int reps)
         cpu += serverCpuMs() - cpuBefore;
         return true;
     };
+    // A statement a row, each prepared anew with its values bound, as core/jurnal's
+    // SaveJurnal and SaveJurnalDetail and a window's date change send them.
+    const char *const accounts[] = {"1110101", "1120101", "1140101", "4110101"};
+    auto bound = [&](const QString &sql, const QVariantList &values) {
+        QSqlQuery query(db);
+        if (!query.prepare(sql))
+            return false;
+        for (qsizetype i = 0; i < values.size(); ++i)
+            query.bindValue(int(i), values.at(i));
+        if (!query.exec()) {
+            out << "failed: " << sql << "\n  " << query.lastError().text() << Qt::endl;
+            return false;
+        }
+        return true;
+    };
+    auto timedOneByOne = [&](const std::function<bool(int)> &write, QList<double> &wall, double &cpu) {
+        const double cpuBefore = serverCpuMs();
+        QElapsedTimer timer;
+        timer.start();
+        for (int seq = 1; seq <= 10000; ++seq)
+            if (!write(seq))
+                return false;
+        wall << timer.nsecsElapsed() / 1e6;
+        cpu += serverCpuMs() - cpuBefore;
+        return true;
+    };
+    auto writeJournal = [&](const Variant &v, int seq) {
+        const qint64 id = base.toLongLong() + seq;
+        const QDate day = QDate(2025, 3, 1).addDays(seq % 28);
+        if (!bound(QStringLiteral("insert into %1 (id, tgl_buku, tgl_bukti, bukti, jenis, `user`, unit, keterangan) "
+                                  "values (?, ?, ?, ?, 'JU', 'bench', ?, ?)")
+                       .arg(v.headers),
+                   {id, day, day, QStringLiteral("BW-%1").arg(seq), seq % 5 < 3 ? "001" : "002",
+                    QStringLiteral("Jurnal tulis %1").arg(seq)}))
+            return false;
+        for (int k = 1; k <= 4; ++k)
+            if (!bound(QStringLiteral("insert into %1 (kode_jurnal, rekening, detail, uraian, debet, kredit) "
+                                      "values (?, ?, 0, ?, ?, ?)")
+                           .arg(v.lines),
+                       {id, accounts[(seq + k) % 4], QStringLiteral("Baris %1").arg(k), k % 2 == 1 ? 1000 + seq : 0,
+                        k % 2 == 0 ? 1000 + seq : 0}))
+                return false;
+        return true;
+    };
+    auto moveJournal = [&](const Variant &v, int seq) {
+        const QDate day = QDate(2025, 3, 2).addDays(seq % 28);
+        return bound(QStringLiteral("update %1 set tgl_buku = ?, tgl_bukti = ? where id = ?").arg(v.headers),
+                     {day, day, base.toLongLong() + seq});
+    };
     for (int i = 0; i < reps; ++i) {
         for (Variant &v : variants) {
             if (!run(db, QStringLiteral("start transaction")) ||
                 !timed({insertHeaders(v.headers), insertLines(v.lines)}, v.insertWall, v.insertCpu) ||
                 !timed({move(v.headers)}, v.moveWall, v.moveCpu)) {
+                run(db, QStringLiteral("rollback"));
+                return {};
+            }
+            run(db, QStringLiteral("rollback"));
+            if (!run(db, QStringLiteral("start transaction")) ||
+                !timedOneByOne([&](int seq) { return writeJournal(v, seq); }, v.oneInsertWall, v.oneInsertCpu) ||
+                !timedOneByOne([&](int seq) { return moveJournal(v, seq); }, v.oneMoveWall, v.oneMoveCpu)) {
                 run(db, QStringLiteral("rollback"));
                 return {};
             }
@@ -380,8 +439,14 @@ WriteTimings measureWrites(QSqlDatabase &db, int reps)
         t.cpuMs = serverCpuMs() >= 0 ? cpu / reps : NAN;
         return t;
     };
-    return {timing(variants[0].insertWall, variants[0].insertCpu), timing(variants[1].insertWall, variants[1].insertCpu),
-            timing(variants[0].moveWall, variants[0].moveCpu), timing(variants[1].moveWall, variants[1].moveCpu)};
+    return {timing(variants[0].insertWall, variants[0].insertCpu),
+            timing(variants[1].insertWall, variants[1].insertCpu),
+            timing(variants[0].moveWall, variants[0].moveCpu),
+            timing(variants[1].moveWall, variants[1].moveCpu),
+            timing(variants[0].oneInsertWall, variants[0].oneInsertCpu),
+            timing(variants[1].oneInsertWall, variants[1].oneInsertCpu),
+            timing(variants[0].oneMoveWall, variants[0].oneMoveCpu),
+            timing(variants[1].oneMoveWall, variants[1].oneMoveCpu)};
 }
 
 }  // namespace
@@ -392,6 +457,7 @@ int main(int argc, char **argv)
     QStringList args = app.arguments().mid(1);
     int reps = 5;
     bool check = true;
+    bool writesOnly = false;  // the writes alone, while their triggers are worked on
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
         if (args.first() == QLatin1String("--reps") && args.size() >= 2) {
             reps = std::max(1, args.at(1).toInt());
@@ -399,12 +465,16 @@ int main(int argc, char **argv)
         } else if (args.first() == QLatin1String("--no-check")) {
             check = false;
             args = args.mid(1);
+        } else if (args.first() == QLatin1String("--writes-only")) {
+            writesOnly = true;
+            check = false;
+            args = args.mid(1);
         } else {
             break;
         }
     }
     if (args.isEmpty()) {
-        out << "usage: kv_bench [--reps N] [--no-check] LINES..." << Qt::endl;
+        out << "usage: kv_bench [--reps N] [--no-check] [--writes-only] LINES..." << Qt::endl;
         return 2;
     }
 
@@ -452,7 +522,8 @@ int main(int argc, char **argv)
             }
             run(db, QStringLiteral("select sum(debet - kredit) from acc_jurnal_detail"));  // warm the pages once
             for (const Operation &op : ops)
-                timings[book][op.name] = measure(db, op, reps);
+                if (!writesOnly)
+                    timings[book][op.name] = measure(db, op, reps);
             if (preparePlainCopies(db))
                 writes[book] = measureWrites(db, std::min(reps, 2));
             db.close();
@@ -506,13 +577,18 @@ int main(int argc, char **argv)
             rule += QStringLiteral("---:|---:|---:|---:|");
         }
         out << header << "\n" << rule << "\n";
-        for (int row = 0; row < 2; ++row) {
-            QString line = row == 0 ? QStringLiteral("| insert (headers, then lines) |")
-                                    : QStringLiteral("| move every journal to the next day |");
+        const QString rowNames[] = {QStringLiteral("insert: one statement of headers, one of lines"),
+                                    QStringLiteral("every journal to the next day in one statement"),
+                                    QStringLiteral("insert: a statement per header and per line"),
+                                    QStringLiteral("a journal's date changed, a statement per journal")};
+        for (int row = 0; row < 4; ++row) {
+            QString line = QStringLiteral("| %1 |").arg(rowNames[row]);
             for (const QString &size : args) {
                 const WriteTimings &w = writes[size + kind.first];
-                const Timing &book = row == 0 ? w.insertBook : w.moveBook;
-                const Timing &plain = row == 0 ? w.insertPlain : w.movePlain;
+                const Timing *books[] = {&w.insertBook, &w.moveBook, &w.oneInsertBook, &w.oneMoveBook};
+                const Timing *plains[] = {&w.insertPlain, &w.movePlain, &w.oneInsertPlain, &w.oneMovePlain};
+                const Timing &book = *books[row];
+                const Timing &plain = *plains[row];
                 line += QStringLiteral(" %1 / %2 | %3 / %4 | %5 | %6 |")
                             .arg(book.wallMs, 0, 'f', 0)
                             .arg(book.cpuMs, 0, 'f', 0)

@@ -424,10 +424,12 @@ END$$
 
 -- Journal lines carry their header's unit and booking date -------------------------------
 --
--- Each trigger also gives the unit's row of acc_jurnal_versi a new number (see
--- 010_tables.sql): lines written, changed or deleted, and a journal deleted with its lines
--- (the cascade fires no trigger of the lines). A change of a journal's unit or date marks
--- both units through its lines' update.
+-- Each write of lines also gives the unit's row of acc_jurnal_versi a new number (see
+-- 010_tables.sql), in the same transaction: lines written, changed or deleted, and a
+-- journal deleted with its lines (the cascade fires no trigger of the lines). A journal
+-- whose unit or date changes marks both units once, from the header, and hands the new
+-- values to its lines itself; the lines' trigger then neither reads the header again nor
+-- marks each line.
 
 -- A line that names no existing header (foreign key checks off while a backup is read
 -- back) keeps the values it was given. The header is read once, by its key.
@@ -445,27 +447,34 @@ BEGIN
         ON DUPLICATE KEY UPDATE versi = VALUES(versi);
 END$$
 
--- Also run when the header's trigger below hands a change to the lines: the header row
--- then already holds its new values. A line that stays in its journal with the unit and
--- date it had (an amount, an account or a text changed) already carries its header's.
+-- A line that stays in its journal with the unit and date it had (an amount, an account
+-- or a text changed) already carries its header's. The header's trigger below hands a
+-- new unit or date to the lines of its journal with @book_jurnal_pindah set to the
+-- journal, its unit and date: those values are the header's, and the header has marked
+-- both units.
 CREATE TRIGGER acc_jurnal_detail_bu BEFORE UPDATE ON acc_jurnal_detail
 FOR EACH ROW
 BEGIN
     DECLARE v_unit VARCHAR(3);
     DECLARE v_tgl_buku DATE;
     DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_tgl_buku = NULL;
-    IF NOT (NEW.kode_jurnal <=> OLD.kode_jurnal) OR NOT (NEW.unit <=> OLD.unit)
-       OR NOT (NEW.tgl_buku <=> OLD.tgl_buku) THEN
-        SELECT j.unit, j.tgl_buku INTO v_unit, v_tgl_buku FROM acc_jurnal j WHERE j.id = NEW.kode_jurnal;
-        IF v_tgl_buku IS NOT NULL THEN
-            SET NEW.unit = v_unit, NEW.tgl_buku = v_tgl_buku;
+    IF NOT COALESCE(NEW.kode_jurnal = OLD.kode_jurnal
+                    AND @book_jurnal_pindah = CONCAT(NEW.kode_jurnal, '|', NEW.unit, '|', NEW.tgl_buku),
+                    FALSE) THEN
+        IF NOT (NEW.kode_jurnal <=> OLD.kode_jurnal) OR NOT (NEW.unit <=> OLD.unit)
+           OR NOT (NEW.tgl_buku <=> OLD.tgl_buku) THEN
+            SELECT j.unit, j.tgl_buku INTO v_unit, v_tgl_buku
+              FROM acc_jurnal j WHERE j.id = NEW.kode_jurnal;
+            IF v_tgl_buku IS NOT NULL THEN
+                SET NEW.unit = v_unit, NEW.tgl_buku = v_tgl_buku;
+            END IF;
         END IF;
-    END IF;
-    INSERT INTO acc_jurnal_versi (unit, versi) VALUES (NEW.unit, UUID_SHORT())
-        ON DUPLICATE KEY UPDATE versi = VALUES(versi);
-    IF NOT (NEW.unit <=> OLD.unit) THEN
-        INSERT INTO acc_jurnal_versi (unit, versi) VALUES (OLD.unit, UUID_SHORT())
+        INSERT INTO acc_jurnal_versi (unit, versi) VALUES (NEW.unit, UUID_SHORT())
             ON DUPLICATE KEY UPDATE versi = VALUES(versi);
+        IF NOT (NEW.unit <=> OLD.unit) THEN
+            INSERT INTO acc_jurnal_versi (unit, versi) VALUES (OLD.unit, UUID_SHORT())
+                ON DUPLICATE KEY UPDATE versi = VALUES(versi);
+        END IF;
     END IF;
 END$$
 
@@ -477,13 +486,26 @@ BEGIN
 END$$
 
 -- A change of the id alone needs nothing: the cascade moves the lines, which keep the
--- header's values.
+-- header's values. A failed statement leaves @book_jurnal_pindah unset.
 CREATE TRIGGER acc_jurnal_au AFTER UPDATE ON acc_jurnal
 FOR EACH ROW
 BEGIN
+    DECLARE EXIT HANDLER FOR SQLEXCEPTION
+    BEGIN
+        SET @book_jurnal_pindah = NULL;
+        RESIGNAL;
+    END;
     IF NOT (NEW.unit <=> OLD.unit) OR NOT (NEW.tgl_buku <=> OLD.tgl_buku) THEN
+        INSERT INTO acc_jurnal_versi (unit, versi) VALUES (NEW.unit, UUID_SHORT())
+            ON DUPLICATE KEY UPDATE versi = VALUES(versi);
+        IF NOT (NEW.unit <=> OLD.unit) THEN
+            INSERT INTO acc_jurnal_versi (unit, versi) VALUES (OLD.unit, UUID_SHORT())
+                ON DUPLICATE KEY UPDATE versi = VALUES(versi);
+        END IF;
+        SET @book_jurnal_pindah = CONCAT(NEW.id, '|', NEW.unit, '|', NEW.tgl_buku);
         UPDATE acc_jurnal_detail SET unit = NEW.unit, tgl_buku = NEW.tgl_buku
         WHERE kode_jurnal = NEW.id;
+        SET @book_jurnal_pindah = NULL;
     END IF;
 END$$
 

@@ -311,6 +311,9 @@ private slots:
             {"a line deleted", QStringLiteral("delete from acc_jurnal_detail where kode_jurnal = ? and rekening = '4110101'"),
              {b}, false, true},
             {"a journal back to its unit", QStringLiteral("update acc_jurnal set unit = '001' where id = ?"), {a}, true, true},
+            {"journals of both units moved a day by one statement",
+             QStringLiteral("update acc_jurnal set tgl_buku = tgl_buku + interval 1 day where id in (?, ?)"), {a, b}, true,
+             true},
             {"a journal deleted with its lines", QStringLiteral("delete from acc_jurnal where id = ?"), {a}, true, false},
         };
         for (const Step &step : steps) {
@@ -411,6 +414,19 @@ private slots:
         QCOMPARE(lineOf(b), (QList<QVariantList>{u002Mar}));
         QCOMPARE(lineOf(a).size(), 3);
         QCOMPARE(linesOffTheirJournal(), 0);
+
+        // Journals moved by one statement, one of them to the other unit: each journal's
+        // lines take their own header's values, and the header's hand-over to its lines
+        // leaves nothing behind in the session.
+        QVERIFY2(r.exec(QStringLiteral("update acc_jurnal set tgl_buku = tgl_buku + interval 1 day, "
+                                       "unit = if(id = ?, '001', unit) where id in (?, ?)"),
+                        {a, a, b}),
+                 qPrintable(r.error()));
+        const QVariantList u001Feb{QStringLiteral("001"), QDate(2026, 2, 8)};
+        QCOMPARE(lineOf(a), (QList<QVariantList>{u001Feb, u001Feb, u001Feb}));
+        QCOMPARE(lineOf(b), (QList<QVariantList>{{QStringLiteral("002"), QDate(2026, 3, 10)}}));
+        QCOMPARE(linesOffTheirJournal(), 0);
+        QVERIFY(r.value(QStringLiteral("select @book_jurnal_pindah")).isNull());
 
         // A deleted journal takes its lines along.
         QVERIFY2(r.exec(QStringLiteral("delete from acc_jurnal where id = ?"), {a}), qPrintable(r.error()));
