@@ -4,9 +4,11 @@
 #include "platform/data/db_query.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSqlField>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -244,12 +246,36 @@ void DataSet::loadFrom(DbQuery &query)
     for (const FieldDef &f : fields)
         sourceIndex.append(query.fieldIndex(f.name));
 
+    // A text that a column repeats (an airline, a unit, a payment type) is kept once and
+    // shared by its rows: a list of many thousand rows then holds a few thousand strings
+    // instead of one per cell, and reads much faster (each new string is memory the
+    // program has to be given). A column whose texts keep differing (names, numbers) is
+    // no longer looked up once it has shown that.
+    constexpr qsizetype kDistinctTexts = 512;
+    std::vector<QHash<QString, QString>> texts(fields.size());
+    std::vector<bool> repeats(fields.size(), true);
     QList<Row> rows;
     for (; !query.eof(); query.next()) {
         Row row{m_nextRowId++, QList<QVariant>(fields.size())};
-        for (int i = 0; i < fields.size(); ++i)
-            if (sourceIndex.at(i) >= 0)
-                row.values[i] = normalized(fields.at(i), query.value(sourceIndex.at(i)));
+        for (int i = 0; i < fields.size(); ++i) {
+            if (sourceIndex.at(i) < 0)
+                continue;
+            QVariant value = normalized(fields.at(i), query.value(sourceIndex.at(i)));
+            if (repeats[i] && value.typeId() == QMetaType::QString) {
+                QHash<QString, QString> &known = texts[i];
+                const QString text = value.toString();
+                const auto found = known.constFind(text);
+                if (found != known.cend()) {
+                    value = found.value();
+                } else if (known.size() < kDistinctTexts) {
+                    known.insert(text, text);
+                } else {
+                    repeats[i] = false;
+                    known = {};
+                }
+            }
+            row.values[i] = std::move(value);
+        }
         rows.append(std::move(row));
     }
     replaceRows(fields, std::move(rows));

@@ -60,6 +60,39 @@ private slots:
         QVERIFY(ds.value(QStringLiteral("tgl")).isNull());
     }
 
+    // A text many rows repeat is read once and shared by them; every row still shows its
+    // own text, an empty text stays empty and a missing one missing, and a row given a
+    // new text does not change the others that had the same. A column of ever new texts
+    // (more than are kept for sharing) reads as well.
+    void repeatedAndUniqueTextsReadAsStored()
+    {
+        DataSet ds;
+        ds.setQuery(m_connection,
+                    QStringLiteral("select seq, elt(1 + seq % 4, 'Kas', 'Bank', '', null) as jenis, "
+                                   "concat('Rekening ', seq) as nama from seq_1_to_3000 order by seq"));
+        ds.open();
+        QCOMPARE(ds.rowCount(), 3000);
+        const int jenis = ds.fieldIndex(QStringLiteral("jenis"));
+        const int nama = ds.fieldIndex(QStringLiteral("nama"));
+        for (int row = 0; row < ds.rowCount(); ++row) {
+            const int seq = row + 1;
+            const QVariant kind = ds.valueAt(row, jenis);
+            switch (seq % 4) {
+            case 0: QCOMPARE(kind.toString(), QStringLiteral("Kas")); break;
+            case 1: QCOMPARE(kind.toString(), QStringLiteral("Bank")); break;
+            case 2: QVERIFY(!kind.isNull() && kind.toString().isEmpty()); break;
+            default: QVERIFY(kind.isNull()); break;
+            }
+            QCOMPARE(ds.valueAt(row, nama).toString(), QStringLiteral("Rekening %1").arg(seq));
+        }
+        ds.setCurrentRow(3);  // seq 4: Kas
+        ds.edit();
+        ds.setValue(jenis, QStringLiteral("Kas Kecil"));
+        ds.post();
+        QCOMPARE(ds.valueAt(3, jenis).toString(), QStringLiteral("Kas Kecil"));
+        QCOMPARE(ds.valueAt(7, jenis).toString(), QStringLiteral("Kas"));
+    }
+
     void reReadKeepsTheRowByItsKey()
     {
         DataSet ds;
