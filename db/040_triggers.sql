@@ -450,8 +450,9 @@ END$$
 -- A line that stays in its journal with the unit and date it had (an amount, an account
 -- or a text changed) already carries its header's. The header's trigger below hands a
 -- new unit or date to the lines of its journal with @book_jurnal_pindah set to the
--- journal, its unit and date: those values are the header's, and the header has marked
--- both units.
+-- journal, its unit and date and the statement's start: those values are the header's,
+-- and the header has marked both units. (The start keeps a value left behind by a
+-- statement cut short from serving a later one.)
 CREATE TRIGGER acc_jurnal_detail_bu BEFORE UPDATE ON acc_jurnal_detail
 FOR EACH ROW
 BEGIN
@@ -459,7 +460,8 @@ BEGIN
     DECLARE v_tgl_buku DATE;
     DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_tgl_buku = NULL;
     IF NOT COALESCE(NEW.kode_jurnal = OLD.kode_jurnal
-                    AND @book_jurnal_pindah = CONCAT(NEW.kode_jurnal, '|', NEW.unit, '|', NEW.tgl_buku),
+                    AND @book_jurnal_pindah = CONCAT(NEW.kode_jurnal, '|', NEW.unit, '|', NEW.tgl_buku,
+                                                     '|', NOW(6)),
                     FALSE) THEN
         IF NOT (NEW.kode_jurnal <=> OLD.kode_jurnal) OR NOT (NEW.unit <=> OLD.unit)
            OR NOT (NEW.tgl_buku <=> OLD.tgl_buku) THEN
@@ -502,7 +504,7 @@ BEGIN
             INSERT INTO acc_jurnal_versi (unit, versi) VALUES (OLD.unit, UUID_SHORT())
                 ON DUPLICATE KEY UPDATE versi = VALUES(versi);
         END IF;
-        SET @book_jurnal_pindah = CONCAT(NEW.id, '|', NEW.unit, '|', NEW.tgl_buku);
+        SET @book_jurnal_pindah = CONCAT(NEW.id, '|', NEW.unit, '|', NEW.tgl_buku, '|', NOW(6));
         UPDATE acc_jurnal_detail SET unit = NEW.unit, tgl_buku = NEW.tgl_buku
         WHERE kode_jurnal = NEW.id;
         SET @book_jurnal_pindah = NULL;

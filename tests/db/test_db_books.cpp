@@ -428,6 +428,17 @@ private slots:
         QCOMPARE(linesOffTheirJournal(), 0);
         QVERIFY(r.value(QStringLiteral("select @book_jurnal_pindah")).isNull());
 
+        // A hand-over value left in the session by a statement cut short serves no later
+        // statement: a line given other values still takes its journal's.
+        QVERIFY2(r.exec(QStringLiteral("set @book_jurnal_pindah = concat(?, '|002|2026-01-01|', now(6) - interval 1 "
+                                       "second)"),
+                        {b}),
+                 qPrintable(r.error()));
+        QVERIFY2(r.exec(QStringLiteral("update acc_jurnal_detail set tgl_buku = '2026-01-01' where kode_jurnal = ?"), {b}),
+                 qPrintable(r.error()));
+        QCOMPARE(lineOf(b), (QList<QVariantList>{{QStringLiteral("002"), QDate(2026, 3, 10)}}));
+        QVERIFY2(r.exec(QStringLiteral("set @book_jurnal_pindah = null")), qPrintable(r.error()));
+
         // A deleted journal takes its lines along.
         QVERIFY2(r.exec(QStringLiteral("delete from acc_jurnal where id = ?"), {a}), qPrintable(r.error()));
         QCOMPARE(lineOf(a).size(), 0);
