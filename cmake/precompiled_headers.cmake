@@ -1,51 +1,53 @@
-# Precompiled Qt headers. Reading Qt's headers is most of the time spent compiling a file
-# of this program, so every library compiles them once (its own precompiled header) and
-# every test reuses the one of kv_test_pch (tests/). A file gets them as if it included
-# them first; it still includes what it uses itself. KV_PRECOMPILED_HEADERS=OFF turns
-# them off (to check that every file includes what it uses).
-option(KV_PRECOMPILED_HEADERS "Precompile the Qt headers" ON)
-if(KV_PRECOMPILED_HEADERS)
-    add_compile_options(-Winvalid-pch)  # says so when a precompiled header cannot serve
+# Precompiled Qt headers for the Debug build (the tests' build). Reading Qt's headers is a
+# large part of compiling a file of this program at -O0, so kv_platform compiles them once
+# and the libraries above it and every test reuse its precompiled header: they are built
+# with the same Qt modules and options. A file gets the headers as if it included them
+# first; it still includes what it uses itself.
+#
+# Measured on one window's file (GCC 12): at -O0 it compiled about an eighth faster with
+# the header; at -O2 (RelWithDebInfo, the build of scripts/run) it gained nothing, as the
+# header (about 180 MB) costs as much to load as the Qt headers cost to read. So it is on
+# for Debug only; KV_PRECOMPILED_HEADERS turns it on or off for any build. kv_data and
+# kv_report_layout, which have no widgets, get none.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    set(kv_pch_default ON)
+else()
+    set(kv_pch_default OFF)
 endif()
+option(KV_PRECOMPILED_HEADERS "Precompile the Qt headers" ${kv_pch_default})
 
-set(KV_PCH_CORE
+set(KV_PCH_HEADERS
     <QString> <QStringList> <QList> <QHash> <QVariant> <QDate> <QDateTime> <QObject>
     <QPointer> <QDir> <QFile> <QFileInfo> <QByteArray>
-    <functional> <memory> <optional> <vector> <algorithm>)
-set(KV_PCH_SQL <QSqlDatabase> <QSqlQuery> <QSqlRecord> <QSqlError>)
-set(KV_PCH_GUI <QColor> <QFont> <QImage> <QPainter>)
-set(KV_PCH_WIDGETS
+    <QSqlDatabase> <QSqlQuery> <QSqlRecord> <QSqlError>
+    <QColor> <QFont> <QImage> <QPainter>
     <QWidget> <QApplication> <QDialog> <QLabel> <QLineEdit> <QPushButton> <QToolButton>
     <QComboBox> <QCheckBox> <QDateEdit> <QAction> <QMenu> <QToolBar> <QTableView>
     <QHeaderView> <QKeyEvent> <QMdiArea> <QMdiSubWindow> <QVBoxLayout> <QHBoxLayout>
-    <QFormLayout> <QGridLayout>)
-set(KV_PCH_TEST <QTest> <QSignalSpy> <QTemporaryDir>)
+    <QFormLayout> <QGridLayout>
+    <functional> <memory> <optional> <vector> <algorithm>)
 
-# kv_precompile_qt_headers(target CORE|GUI|WIDGETS|TEST): the headers of the Qt modules
-# the target may use (a data library gets no widget header).
-function(kv_precompile_qt_headers target kind)
-    if(NOT KV_PRECOMPILED_HEADERS)
-        return()
+# The one target that compiles the header (kv_platform).
+function(kv_precompile_qt_headers target)
+    if(KV_PRECOMPILED_HEADERS)
+        target_precompile_headers(${target} PRIVATE ${KV_PCH_HEADERS})
     endif()
-    set(headers ${KV_PCH_CORE})
-    if(kind STREQUAL "CORE")
-        list(APPEND headers ${KV_PCH_SQL})
-    elseif(kind STREQUAL "GUI")
-        list(APPEND headers ${KV_PCH_GUI})
-    elseif(kind STREQUAL "WIDGETS")
-        list(APPEND headers ${KV_PCH_SQL} ${KV_PCH_GUI} ${KV_PCH_WIDGETS})
-    elseif(kind STREQUAL "TEST")
-        list(APPEND headers ${KV_PCH_SQL} ${KV_PCH_GUI} ${KV_PCH_WIDGETS} ${KV_PCH_TEST})
-    else()
-        message(FATAL_ERROR "kv_precompile_qt_headers: unknown kind ${kind}")
-    endif()
-    target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
 
-# kv_reuse_precompiled_headers(target from): the target reuses the precompiled headers of
-# another target built with the same options (the tests reuse kv_test_pch's).
-function(kv_reuse_precompiled_headers target from)
+# A target that reuses kv_platform's.
+function(kv_reuse_qt_headers target)
     if(KV_PRECOMPILED_HEADERS)
-        target_precompile_headers(${target} REUSE_FROM ${from})
+        target_precompile_headers(${target} REUSE_FROM kv_platform)
+    endif()
+endfunction()
+
+# A test reuses it too, except in the file moc's output is gathered into: a test's own
+# moc output is included by its source, so that file is empty, and loading the header
+# would cost more than compiling it.
+function(kv_reuse_qt_headers_in_test target)
+    if(KV_PRECOMPILED_HEADERS)
+        kv_reuse_qt_headers(${target})
+        set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+                                    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
 endfunction()
