@@ -20,7 +20,6 @@
 #include <QStyle>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -32,11 +31,6 @@ const QString DefaultAge = QStringLiteral("17");
 const QString PastPassengerSql =
     QStringLiteral("select distinct pass_salutation as ps,\tpass_name as nama,\tage as usia from trans_issued_detail "
                    "order by pass_name asc");
-
-qint64 Cents(double amount)
-{
-    return std::llround(amount * 100.0);
-}
 
 // The margin and percentage boxes: never typed into, grey while disabled.
 void LookComputed(NumberEdit *edit)

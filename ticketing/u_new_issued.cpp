@@ -41,18 +41,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace {
 
 const QColor SummaryGrey(0xE5, 0xE5, 0xE5);
 const QColor SummaryOrange(0xFF, 0x80, 0x00);
 const QString DateFormat = QStringLiteral("dd/MM/yyyy");
-
-qint64 Cents(double amount)
-{
-    return std::llround(amount * 100.0);
-}
 
 TButtonedEdit *NewLookupEdit(QWidget *parent, int maxLength)
 {
