@@ -4,6 +4,7 @@
 #include "core/counted_save.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
+#include "core/ui_helpers.h"
 #include "platform/widgets/action_boundary.h"
 
 #include <QKeyEvent>
@@ -44,12 +45,8 @@ bool PartnerDialog::finishSave(const std::function<void()> &write)
 
 void PartnerDialog::keyPressEvent(QKeyEvent *event)
 {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && !qobject_cast<QPushButton *>(focusWidget())) {
-        focusNextChild();
-        return;
-    }
-    TagDialog::keyPressEvent(event);
+    if (!MoveOnWithEnter(this, event))
+        TagDialog::keyPressEvent(event);
 }
 
 QLabel *PartnerDialog::makeAccountWarning()

@@ -7,6 +7,7 @@
 #include "core/list_utils.h"
 #include "core/number_format.h"
 #include "core/text_utils.h"
+#include "core/ui_helpers.h"
 #include "platform/widgets/number_edit.h"
 
 #include <QComboBox>
@@ -314,12 +315,8 @@ void TFaddPax::fillPax(TPax &pax) const
 
 void TFaddPax::keyPressEvent(QKeyEvent *event)
 {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && !qobject_cast<QPushButton *>(focusWidget())) {
-        focusNextChild();
-        return;
-    }
-    TagDialog::keyPressEvent(event);
+    if (!MoveOnWithEnter(this, event))
+        TagDialog::keyPressEvent(event);
 }
 
 namespace {

@@ -816,16 +816,14 @@ void TFNewIssued::transitToggled(bool on)
 
 void TFNewIssued::keyPressEvent(QKeyEvent *event)
 {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     QWidget *focused = focusWidget();
-    if (enter && focused == CheckBox1) {
+    if (IsEnterKey(event) && focused == CheckBox1) {
         CheckBox1->toggle();
         return;
     }
-    if (enter && focused && !qobject_cast<QPushButton *>(focused) && !gep->isAncestorOf(focused)) {
-        focusNextChild();
+    // The passenger grid keeps its own Enter.
+    if (focused && !gep->isAncestorOf(focused) && MoveOnWithEnter(this, event))
         return;
-    }
     TagDialog::keyPressEvent(event);
 }
 
