@@ -124,7 +124,7 @@ private slots:
         QFETCH(bool, writeAfterDeath);
         QFETCH(bool, nestedAction);
         ScriptedAnswerer answers;
-        bool committed = true;
+        bool committed = false;
         bool nestedRan = true;
         const bool ran = RunAction([&] {
             BeginTrans();
