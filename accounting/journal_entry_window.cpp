@@ -45,11 +45,6 @@ QDateEdit *makeDateEdit(QWidget *parent, const QString &name)
     return edit;
 }
 
-bool isEnter(const QKeyEvent *key)
-{
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
 }  // namespace
 
 SqlCondition JenisJurnalFilterCondition(const QString &filter)
@@ -564,15 +559,13 @@ bool JournalEntryWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (watched == m_jurnal && isEnter(key)) {
+        if (watched == m_jurnal && IsEnterKey(key)) {
             RunAction([this] { pickJournalType(); });
             return true;
         }
         // Enter moves on like Tab in the header (the grid handles its own Enter).
-        if (watched != m_grid->view() && isEnter(key) && key->modifiers() == Qt::NoModifier) {
-            focusNextChild();
+        if (watched != m_grid->view() && key->modifiers() == Qt::NoModifier && MoveOnWithEnter(this, key))
             return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

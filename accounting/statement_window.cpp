@@ -6,6 +6,7 @@
 #include "core/forms/window_actions.h"
 #include "core/main_frame.h"
 #include "core/messages.h"
+#include "core/number_format.h"
 #include "core/options.h"
 #include "core/sql_utils.h"
 #include "core/ui_helpers.h"
@@ -32,18 +33,13 @@ namespace {
 const QColor LightBlue(166, 231, 255);
 const QColor PaleBlue(225, 247, 255);
 
-qint64 cents(double amount)
-{
-    return std::llround(amount * 100.0);
-}
-
 }  // namespace
 
 double StatementChangePercent(double saldo, double saldoLalu)
 {
-    if (cents(saldo) == cents(saldoLalu))
+    if (Cents(saldo) == Cents(saldoLalu))
         return 0;
-    if (cents(saldoLalu) == 0)
+    if (Cents(saldoLalu) == 0)
         return saldo < 0 ? -100 : 100;
     return (saldo - saldoLalu) / std::fabs(saldoLalu) * 100.0;
 }

@@ -73,19 +73,21 @@ TFLabaRugi::TFLabaRugi(QWidget *parent)
 void TFLabaRugi::readRows(bool showEmpty)
 {
     const QString table = StatementWorkTable(CurrentUser().token, QStringLiteral("_tbl_laba_rugi"));
-    const QString from = QStr(DateToSql(dp1()->date()));
-    const QString to = QStr(DateToSql(dp2()->date()));
+    // A CALL cannot take bound values (DbQuery): its arguments are written with QStr.
     ReadStatementTable(*rows(),
                        QStringLiteral("call gen_nrlr(%1, %2, %3, %4, %5)")
-                           .arg(QStr(unitCode()), from, to, QStr(QStringLiteral("N")), QStr(table)),
+                           .arg(QStr(unitCode()), QStr(DateToSql(dp1()->date())), QStr(DateToSql(dp2()->date())),
+                                QStr(QStringLiteral("N")), QStr(table)),
                        table, showEmpty);
     // The profit of the period from its own function, not added up from the rows shown:
     // hiding empty accounts does not change it. A failure before this line keeps the
     // footers of the last reading.
-    const double profit =
-        QueryValue(QStringLiteral("select get_saldo_lr_kini(%1, %2, %3)").arg(QStr(unitCode()), from, to),
-                   QueryValueFloat)
-            .toDouble();
+    DbQuery profitQuery(RequireKoneksi(), QStringLiteral("select get_saldo_lr_kini(:unit, :dari, :sampai)"));
+    profitQuery.bind(QStringLiteral("unit"), unitCode());
+    profitQuery.bind(QStringLiteral("dari"), dp1()->date());
+    profitQuery.bind(QStringLiteral("sampai"), dp2()->date());
+    profitQuery.open();
+    const double profit = profitQuery.eof() ? 0.0 : profitQuery.value(0).toDouble();
     grid()->setFooterText(1, FormatMoney(profit));
     grid()->setFooterText(2, FormatMoney(profit));
 }

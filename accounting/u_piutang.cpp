@@ -6,6 +6,7 @@
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/forms/window_actions.h"
 #include "core/messages.h"
+#include "core/number_format.h"
 #include "core/sql_utils.h"
 #include "core/ui_helpers.h"
 #include "platform/data/data_set.h"
@@ -26,8 +27,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace {
 
 const QString CustomerSql = QStringLiteral(
@@ -44,20 +43,15 @@ const QString OpeningSql = QStringLiteral("select coalesce(sum(v.debet - v.kredi
                                           "where v.unit = :kdunit and v.customer_id = :custid "
                                           "and v.tgl_buku >= get_tgl_start(:kdunit) and v.tgl_buku < :t1");
 
-qint64 cents(double amount)
-{
-    return std::llround(amount * 100.0);
-}
-
 }  // namespace
 
 QList<double> PiutangRunningBalance(double opening, const QList<QPair<double, double>> &debetKredit)
 {
     QList<double> balances;
     balances.reserve(debetKredit.size());
-    qint64 balance = cents(opening);
+    qint64 balance = Cents(opening);
     for (const auto &[debet, kredit] : debetKredit) {
-        balance += cents(debet) - cents(kredit);
+        balance += Cents(debet) - Cents(kredit);
         balances.append(double(balance) / 100.0);
     }
     return balances;

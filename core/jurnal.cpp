@@ -131,5 +131,6 @@ bool ExchangeJurnalId(qint64 id1, qint64 id2)
         RollbackTrans();
         throw;
     }
-    return CommitTrans();
+    CommitTrans();
+    return true;
 }

@@ -66,6 +66,6 @@ bool JurnalExists(const QString &sourceTable, const QString &jenis, qint64 sourc
 // The two journals exchange their ids, lines included (the database's
 // exchange_jurnal_id), in a transaction of its own (or as one step of a running one).
 // True only when the work stands: a failing exchange is rolled back and gives false
-// (inside a running transaction it abandons that whole transaction); a failed commit is
-// shown in the error box (CommitTrans) and gives false.
+// (inside a running transaction it abandons that whole transaction); a failed commit
+// throws DbError (CommitTrans).
 bool ExchangeJurnalId(qint64 id1, qint64 id2);

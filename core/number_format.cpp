@@ -120,3 +120,8 @@ QString FormatMoney(double amount)
     const QString body = GroupThousands(fixed.integerDigits) + QLatin1Char(',') + fixed.fractionDigits;
     return fixed.negative ? QLatin1Char('(') + body + QStringLiteral(") ") : body + QLatin1Char(' ');
 }
+
+qint64 Cents(double amount)
+{
+    return std::llround(amount * 100.0);
+}

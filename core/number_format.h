@@ -6,6 +6,7 @@
 // so that the screen, the amounts in words and the reports agree to the cent.
 
 #include <QString>
+#include <QtGlobal>
 
 // A value rounded to a fixed number of decimals, as decimal digits.
 struct FixedDecimal
@@ -32,3 +33,8 @@ QString GroupThousands(const QString &digits);
 // "-  " for an amount that rounds to zero at two decimals. Also the display of amount
 // columns in the grids.
 QString FormatMoney(double amount);
+
+// The amount in whole cents, rounded half away from zero: the form in which two amounts
+// are compared or subtracted without the binary fractions of a double (0.1 + 0.2 is
+// 30 cents, not a little more).
+qint64 Cents(double amount);

@@ -1,7 +1,6 @@
 #include "core/sql_utils.h"
 
 #include "core/busy_cursor.h"
-#include "core/messages.h"
 #include "platform/data/script_runner.h"
 
 #include <cmath>
@@ -152,15 +151,11 @@ void BeginTrans()
     RequireKoneksi().transactions().begin();
 }
 
-bool CommitTrans()
+void CommitTrans()
 {
-    TransactionManager &transactions = RequireKoneksi().transactions();
     QString failure;
-    if (transactions.commit(&failure))
-        return true;
-    if (!transactions.isActive())  // inner levels leave the telling to the outermost one
-        ShowError(QStringLiteral("Terjadi error saat menyimpan transaksi:\r") + failure);
-    return false;
+    if (!RequireKoneksi().transactions().commit(&failure))
+        throw DbError(QStringLiteral("Terjadi error saat menyimpan transaksi:\r") + failure);
 }
 
 void RollbackTrans()

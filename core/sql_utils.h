@@ -76,12 +76,12 @@ QString FloatToSqlStr(double value);
 // marks the whole transaction abandoned, and the outermost CommitTrans then rolls all
 // of it back and returns false. Without a running transaction both do nothing.
 // BeginTrans throws DbError when the server refuses.
-// CommitTrans returns whether the work is (still) to be committed: when the outermost
-// commit fails or the transaction was abandoned it shows
-// "Terjadi error saat menyimpan transaksi:\r" and the reason in the error box, rolls back
-// what the server still holds and returns false, so a save never says it saved after a
-// failed commit. An inner CommitTrans of an abandoned transaction returns false without
-// a box (the outermost one shows it). Without a running transaction it returns true.
+// CommitTrans shows nothing: when the outermost commit fails or the transaction was
+// abandoned, it rolls back what the server still holds and throws DbError
+// "Terjadi error saat menyimpan transaksi:\r" and the reason, which goes up to the
+// boundary of the user's action like every other error; so a save never goes on to say it
+// saved. An inner CommitTrans of an abandoned transaction throws the same (the caller's
+// rollback then ends the outermost level). Without a running transaction it does nothing.
 void BeginTrans();
-bool CommitTrans();
+void CommitTrans();
 void RollbackTrans();

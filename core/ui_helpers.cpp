@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 
 void FocusControlSafe(QWidget *control)
@@ -15,6 +16,23 @@ void FocusControlSafe(QWidget *control)
     if (!control || control->focusPolicy() == Qt::NoFocus || !control->isVisible() || !control->isEnabled())
         return;
     control->setFocus(Qt::OtherFocusReason);
+}
+
+bool IsEnterKey(const QKeyEvent *key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+bool MoveOnWithEnter(QWidget *window, const QKeyEvent *key)
+{
+    QWidget *focused = window->focusWidget();
+    if (!IsEnterKey(key) || !focused || qobject_cast<QPushButton *>(focused))
+        return false;
+    // A Tab given to the window moves on as the Tab key does (QWidget's own Tab
+    // handling: the next field in the window's focus chain).
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &tab);
+    return true;
 }
 
 void SendCtrlF()

@@ -3,6 +3,7 @@
 
 class QDateEdit;
 class QHBoxLayout;
+class QKeyEvent;
 class QLabel;
 class QString;
 class QWidget;
@@ -15,6 +16,16 @@ void FocusControlSafe(QWidget *control);
 // release). The grids open their search panel on Ctrl+F; the search buttons of the list
 // windows focus their grid and call this. Nothing happens when no widget has the focus.
 void SendCtrlF();
+
+// True for Enter and Return (the keypad's Enter too).
+bool IsEnterKey(const QKeyEvent *key);
+
+// Enter as Tab, the habit of the entry forms: Enter or Return on a field moves the focus
+// to the window's next field, as Tab does. Called from the window's key handling (its
+// keyPressEvent, or an event filter on its fields): true when the focus moved and the key
+// is used up; false for any other key, without a focused field, and on a push button,
+// which Enter presses as usual.
+bool MoveOnWithEnter(QWidget *window, const QKeyEvent *key);
 
 // Ties the label to its field: Alt with the label's underlined letter focuses the field,
 // and a screen reader announces the label's caption as the field's name. Qt finds the

@@ -2,16 +2,10 @@
 
 #include "core/controls/data_line_edit.h"
 #include "core/date_utils.h"
+#include "core/number_format.h"
 #include "core/text_utils.h"
 
-#include <cmath>
-
 namespace {
-
-qint64 Cents(double amount)
-{
-    return std::llround(amount * 100.0);
-}
 
 bool StartsWithLetter(const QString &text, QChar letter)
 {

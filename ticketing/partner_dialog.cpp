@@ -1,55 +1,123 @@
 #include "ticketing/partner_dialog.h"
 
 #include "accounting/u_sys_akun.h"
+#include "core/controls/buttoned_edit.h"
+#include "core/controls/plain_edit.h"
 #include "core/counted_save.h"
+#include "core/forms/validation_list.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
+#include "core/ui_helpers.h"
+#include "platform/data/db_query.h"
 #include "platform/widgets/action_boundary.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
-PartnerDialog::PartnerDialog(const QString &partner, QWidget *parent)
+PartnerDialog::PartnerDialog(const Kind &kind, QWidget *parent)
     : TagDialog(parent)
-    , m_partner(partner)
+    , m_kind(kind)
 {
+    setWindowTitle(QStringLiteral("Tambah ") + m_kind.caption);
 }
 
-int PartnerDialog::writeRow(const QString &table, int id, const ColumnValues &values)
+TButtonedEdit *PartnerDialog::makeNameEdit(int maxLength, QWidget *parent)
 {
-    TableWriter writer(RequireKoneksi(), table);
-    if (id > 0) {
-        writer.updateAsRead(values, {{QStringLiteral("id"), id}}, m_asRead);
-        return id;
-    }
-    return int(writer.insert(values));
+    m_eNama = new TButtonedEdit(parent);
+    m_eNama->rightButton()->setEnabled(false);  // the name has no lookup: its button is shown greyed
+    m_eNama->setObjectName(QStringLiteral("eNama"));
+    m_eNama->setMaxLength(maxLength);
+    m_eNama->SetACEnabled(false);
+    return m_eNama;
 }
 
-bool PartnerDialog::finishSave(const std::function<void()> &write)
+void PartnerDialog::layOutAround(QWidget *fields)
 {
+    auto *daftarAkun = new QPushButton(QStringLiteral("Daftar Akun..."), this);
+    daftarAkun->setObjectName(QStringLiteral("btnDaftarAkun"));
+    connect(daftarAkun, &QPushButton::clicked, this, [this] { RunAction([this] { ShowSysAkunModal(this); }); });
+    m_save = new QPushButton(QStringLiteral("Save"), this);
+    m_save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_clear = new QPushButton(QStringLiteral("Clear"), this);
+    m_clear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    m_close = new QPushButton(QStringLiteral("Close"), this);
+    connect(m_save, &QPushButton::clicked, this, [this] { RunAction([this] { saveClicked(); }); });
+    connect(m_clear, &QPushButton::clicked, this, &PartnerDialog::clearClicked);
+    connect(m_close, &QPushButton::clicked, this, &PartnerDialog::cancelClicked);
+    layOut({fields}, {daftarAkun}, {m_save, m_clear, m_close});
+}
+
+void PartnerDialog::prepareAdd()
+{
+    m_mode = ModeAdd;
+    m_id = 0;
+    setWindowTitle(QStringLiteral("Tambah ") + m_kind.caption);
+    resetForAdd();
+}
+
+bool PartnerDialog::prepareEdit(int id)
+{
+    prepareAdd();
+    m_mode = ModeEdit;
+    m_id = id;
+    setWindowTitle(QStringLiteral("Edit ") + m_kind.caption);
+    DbQuery query(RequireKoneksi(), m_kind.selectById);
+    query.bind(QStringLiteral("id"), id);
+    query.open();
+    if (query.eof())
+        return false;
+    m_asRead = RowValuesOf(query);
+    loadRow(query);
+    return true;
+}
+
+bool PartnerDialog::saveClicked()
+{
+    ValidationList checks;
+    addChecks(checks);
+    if (!checks.validate())
+        return false;
     CountedSave save;
-    save.run(write);
+    save.run([this] { write(); });
     if (!save.finish()) {
         // The dialog's own text for the user, with what the user can act on (the
         // connection was lost); a row another user changed or deleted meanwhile is told
         // plainly. The server's own text goes to the log.
-        save.showFailure(QStringLiteral("Error. Data %1 gagal disimpan.").arg(m_partner));
+        save.showFailure(QStringLiteral("Error. Data %1 gagal disimpan.").arg(m_kind.word));
         return false;
     }
-    ShowInformasi(QStringLiteral("Data %1 telah disimpan.").arg(m_partner));
+    ShowInformasi(QStringLiteral("Data %1 telah disimpan.").arg(m_kind.word));
     done(TagAccepted);
     return true;
 }
 
-void PartnerDialog::keyPressEvent(QKeyEvent *event)
+// Edit: writes what the user changed to the partner's row, refused when another user
+// changed or deleted the row since it was read. Add: inserts the row.
+void PartnerDialog::write()
 {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && !qobject_cast<QPushButton *>(focusWidget())) {
-        focusNextChild();
+    TableWriter writer(RequireKoneksi(), m_kind.table);
+    if (m_mode == ModeEdit) {
+        writer.updateAsRead(rowValues(false), {{QStringLiteral("id"), m_id}}, m_asRead);
         return;
     }
-    TagDialog::keyPressEvent(event);
+    m_id = int(writer.insert(rowValues(true)));
+}
+
+void PartnerDialog::clearClicked()
+{
+    if (ShowKonfirmasi(QStringLiteral("Kosongkan form?")) == mrTidak)
+        return;
+    clearChoices();
+    for (DataLineEdit *edit : findChildren<DataLineEdit *>())
+        edit->Clear();
+    m_eNama->FocusAndSelect();
+}
+
+void PartnerDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (!MoveOnWithEnter(this, event))
+        TagDialog::keyPressEvent(event);
 }
 
 QLabel *PartnerDialog::makeAccountWarning()
@@ -62,17 +130,19 @@ QLabel *PartnerDialog::makeAccountWarning()
     return note;
 }
 
-QPushButton *PartnerDialog::makeDaftarAkunButton()
+int RunAddPartner(PartnerDialog &dialog)
 {
-    auto *button = new QPushButton(QStringLiteral("Daftar Akun..."), this);
-    button->setObjectName(QStringLiteral("btnDaftarAkun"));
-    connect(button, &QPushButton::clicked, this, [this] { RunAction([this] { ShowSysAkunModal(this); }); });
-    return button;
+    dialog.prepareAdd();
+    return ExecModal(dialog) == TagAccepted ? dialog.partnerId() : 0;
 }
 
-bool PartnerDialog::confirmClear()
+bool RunEditPartner(PartnerDialog &dialog, int id)
 {
-    return ShowKonfirmasi(QStringLiteral("Kosongkan form?")) != mrTidak;
+    if (!dialog.prepareEdit(id)) {
+        ShowError(RowChangedMeanwhile::deletedText());
+        return false;
+    }
+    return ExecModal(dialog) == TagAccepted;
 }
 
 QLabel *BuddyLabel(const QString &text, QWidget *field, QWidget *parent)
@@ -80,4 +150,12 @@ QLabel *BuddyLabel(const QString &text, QWidget *field, QWidget *parent)
     auto *label = new QLabel(text, parent);
     label->setBuddy(field);
     return label;
+}
+
+TEdit *NewPartnerTextEdit(const char *name, int maxLength, QWidget *parent)
+{
+    auto *edit = new TEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setMaxLength(maxLength);
+    return edit;
 }

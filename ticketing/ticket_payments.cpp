@@ -3,18 +3,12 @@
 #include "core/counted_save.h"
 #include "core/dialogs/u_input_float.h"
 #include "core/messages.h"
+#include "core/number_format.h"
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
 #include "platform/login/user_control.h"
 
-#include <cmath>
-
 namespace {
-
-qint64 Cents(double amount)
-{
-    return std::llround(amount * 100.0);
-}
 
 // The account code column is seven characters; the user column 30.
 constexpr int AccountCodeSize = 7;

@@ -7,6 +7,7 @@
 #include "core/list_utils.h"
 #include "core/number_format.h"
 #include "core/text_utils.h"
+#include "core/ui_helpers.h"
 #include "platform/widgets/number_edit.h"
 
 #include <QComboBox>
@@ -20,7 +21,6 @@
 #include <QStyle>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -32,11 +32,6 @@ const QString DefaultAge = QStringLiteral("17");
 const QString PastPassengerSql =
     QStringLiteral("select distinct pass_salutation as ps,\tpass_name as nama,\tage as usia from trans_issued_detail "
                    "order by pass_name asc");
-
-qint64 Cents(double amount)
-{
-    return std::llround(amount * 100.0);
-}
 
 // The margin and percentage boxes: never typed into, grey while disabled.
 void LookComputed(NumberEdit *edit)
@@ -320,12 +315,8 @@ void TFaddPax::fillPax(TPax &pax) const
 
 void TFaddPax::keyPressEvent(QKeyEvent *event)
 {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && !qobject_cast<QPushButton *>(focusWidget())) {
-        focusNextChild();
-        return;
-    }
-    TagDialog::keyPressEvent(event);
+    if (!MoveOnWithEnter(this, event))
+        TagDialog::keyPressEvent(event);
 }
 
 namespace {

@@ -106,11 +106,6 @@ void addLabelledRow(QGridLayout *grid, int row, const QString &caption, QWidget 
     grid->addWidget(content, row, 1);
 }
 
-bool isEnter(const QKeyEvent *key)
-{
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
 }  // namespace
 
 TFCancelIssued::TFCancelIssued(QWidget *parent)
@@ -150,7 +145,7 @@ void TFCancelIssued::buildFields()
     m_eTiket->rightButton()->setToolTip(QStringLiteral("Pilih Tiket Issued"));
     m_eTiket->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickTiket(); }); };
     m_eTiket->OnKeyDown = [this](DataLineEdit *, QKeyEvent *key) {
-        if (!isEnter(key))
+        if (!IsEnterKey(key))
             return false;
         RunAction([this] {
             if (IsBlank(m_eTiket->text()))

@@ -9,23 +9,20 @@
 #include "ticketing/u_cat_customer.h"
 #include "ticketing/u_edit_customer.h"
 
-#include <QAction>
 #include <QDialog>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QScreen>
 #include <QVBoxLayout>
 
 TFCustomer::TFCustomer(QWidget *parent)
-    : ListWindow(QStringLiteral("gerek"), parent)
+    : PartnerListWindow(QStringLiteral("ref_customer"), parent)
 {
     setObjectName(QStringLiteral("FCustomer"));
     setWindowTitle(QStringLiteral("Data Customer"));
     resize(900, 560);
-    setKeyFields({QStringLiteral("id")});
 
     grid()->addColumn({.field = QStringLiteral("nama"), .title = QStringLiteral("Nama Customer"), .width = 220});
     grid()->addColumn({.field = QStringLiteral("alamat"), .title = QStringLiteral("Alamat"), .width = 280});
@@ -39,75 +36,32 @@ TFCustomer::TFCustomer(QWidget *parent)
     grid()->setGrouping(true);
     grid()->setGroupPanelVisible(false);
 
-    // The tool bar in its order; the pop-up menu takes its own order below.
-    addCloseAction();
     addListAction(
         QStringLiteral("Kategori..."), QKeySequence(Qt::CTRL | Qt::Key_K), [this] { kategoriClicked(); }, ToolBar);
-    QAction *add = addListAction(
-        QStringLiteral("Add"), QKeySequence(Qt::Key_Insert), [this] { addClicked(); }, ToolBar);
-    QAction *edit = addListAction(
-        QStringLiteral("Edit"), QKeySequence(Qt::Key_F2), [this] { editClicked(); }, ToolBar);
-    QAction *remove = addDeleteAction(QStringLiteral("ref_customer"), QStringLiteral("id"));
-    popupMenu()->removeAction(remove);
-    QAction *topup = addListAction(QStringLiteral("Topup Saldo"), QKeySequence(Qt::Key_F7), {}, ToolBar);
-    QAction *refreshAction = addRefreshAction();
-    popupMenu()->removeAction(refreshAction);
-    QAction *print = addListAction(QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P), {}, ToolBar);
-    // Ctrl+F opens the grid's search panel; the menu's "Find" does the same.
-    QAction *find = addListAction(
-        QStringLiteral("Find"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { grid()->openSearchPanel(); }, 0);
-    popupMenu()->addActions({add, edit, topup});
-    popupMenu()->addSeparator();
-    popupMenu()->addActions({find, print, refreshAction, remove});
-    setDefaultAction(edit);
-
+    addPartnerActions({});
     buildPanel();
-    connect(rows(), &DataSet::currentRowChanged, this, &TFCustomer::showAccounts);
-    connect(rows(), &DataSet::reset, this, &TFCustomer::showAccounts);
-
     refresh();
 }
 
 void TFCustomer::buildPanel()
 {
-    m_panel = new CollapsiblePanel(QStringLiteral("Data Perkiraan"), 125, this);
-    m_panel->setObjectName(QStringLiteral("pnlPerkiraan"));
-    auto box = [this](const char *name) {
-        auto *edit = new TButtonedEdit(m_panel->content());
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setReadOnly(true);
-        edit->SetACEnabled(false);
-        return edit;
-    };
-    m_deposit = box("eDeposit");
-    m_piutang = box("ePiutang");
-    m_hutang = box("eHutang");
+    m_panel = addPanel(QStringLiteral("Data Perkiraan"), 125);
+    QWidget *content = m_panel->content();
+    m_deposit = addPanelBox(QStringLiteral("eDeposit"), QStringLiteral("rek_deposit"), content);
+    m_piutang = addPanelBox(QStringLiteral("ePiutang"), QStringLiteral("rek_piutang"), content);
+    m_hutang = addPanelBox(QStringLiteral("eHutang"), QStringLiteral("rek_hutang"), content);
     auto *form = new QGridLayout;
     form->setVerticalSpacing(2);
-    form->addWidget(new QLabel(QStringLiteral("Akun/Perkiraan"), m_panel->content()), 0, 0, 1, 2);
-    form->addWidget(BuddyLabel(QStringLiteral("Jaminan (Garansi)"), m_deposit, m_panel->content()), 1, 0);
+    form->addWidget(new QLabel(QStringLiteral("Akun/Perkiraan"), content), 0, 0, 1, 2);
+    form->addWidget(BuddyLabel(QStringLiteral("Jaminan (Garansi)"), m_deposit, content), 1, 0);
     form->addWidget(m_deposit, 1, 1);
-    form->addWidget(BuddyLabel(QStringLiteral("Piutang"), m_piutang, m_panel->content()), 2, 0);
+    form->addWidget(BuddyLabel(QStringLiteral("Piutang"), m_piutang, content), 2, 0);
     form->addWidget(m_piutang, 2, 1);
-    form->addWidget(BuddyLabel(QStringLiteral("Hutang"), m_hutang, m_panel->content()), 3, 0);
+    form->addWidget(BuddyLabel(QStringLiteral("Hutang"), m_hutang, content), 3, 0);
     form->addWidget(m_hutang, 3, 1);
     form->setColumnStretch(1, 1);
     m_panel->contentLayout()->addLayout(form);
     m_panel->contentLayout()->addStretch(1);
-    layout()->addWidget(m_panel);
-}
-
-void TFCustomer::showAccounts()
-{
-    const bool onRow = rows()->isActive() && rows()->currentRow() >= 0;
-    auto show = [this, onRow](TButtonedEdit *edit, const char *field) {
-        // The fields are there only once the list has been read.
-        const int index = rows()->fieldIndex(QString::fromLatin1(field));
-        edit->setText(onRow && index >= 0 ? rows()->value(index).toString() : QString());
-    };
-    show(m_deposit, "rek_deposit");
-    show(m_piutang, "rek_piutang");
-    show(m_hutang, "rek_hutang");
 }
 
 SqlCondition TFCustomer::listQuery() const
@@ -115,29 +69,14 @@ SqlCondition TFCustomer::listQuery() const
     return {QStringLiteral("select * from vw_customer order by nama asc"), {}};
 }
 
-QAction *TFCustomer::action(const QString &caption) const
+void TFCustomer::addPartner()
 {
-    for (QAction *action : actions())
-        if (action->text() == caption)
-            return action;
-    return nullptr;
-}
-
-void TFCustomer::addClicked()
-{
-    const Bookmark before = rows()->isActive() ? rows()->bookmark() : Bookmark{};
     AddCustomer(this);
-    refresh();
-    if (!before.isNull())
-        rows()->gotoBookmark(before);
 }
 
-void TFCustomer::editClicked()
+void TFCustomer::editPartner(int id)
 {
-    if (!rows()->isActive() || rows()->isEmpty() || rows()->currentRow() < 0)
-        return;
-    EditCustomer(rows()->value(QStringLiteral("id")).toInt(), this);
-    refresh();
+    EditCustomer(id, this);
 }
 
 void TFCustomer::kategoriClicked()

@@ -8,27 +8,22 @@
 // caption button folds it up.
 //
 // The same window serves the new-issue form as its customer picker (PilihCustomer):
-// every action works there as in the main window.
+// every action works there as in the main window. (The shared part of the customer and
+// supplier lists: ticketing/partner_list_window.h.)
 
-#include "core/forms/list_window.h"
+#include "ticketing/partner_list_window.h"
 
 class CollapsiblePanel;
-class QAction;
 class TButtonedEdit;
 
-class TFCustomer : public ListWindow
+class TFCustomer : public PartnerListWindow
 {
     Q_OBJECT
 public:
     explicit TFCustomer(QWidget *parent = nullptr);
 
-    // "Add": the list is read again and stands on the row that was current before.
-    void addClicked();
-    // "Edit": the current customer, when there is one.
-    void editClicked();
     void kategoriClicked();
 
-    QAction *action(const QString &caption) const;
     CollapsiblePanel *accountPanel() const { return m_panel; }
     TButtonedEdit *depositBox() const { return m_deposit; }
     TButtonedEdit *piutangBox() const { return m_piutang; }
@@ -36,10 +31,11 @@ public:
 
 protected:
     SqlCondition listQuery() const override;
+    void addPartner() override;
+    void editPartner(int id) override;
 
 private:
     void buildPanel();
-    void showAccounts();
 
     CollapsiblePanel *m_panel = nullptr;
     TButtonedEdit *m_deposit = nullptr;

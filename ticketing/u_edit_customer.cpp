@@ -2,7 +2,7 @@
 
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/plain_edit.h"
-#include "core/messages.h"
+#include "core/forms/validation_list.h"
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
 #include "platform/widgets/action_boundary.h"
@@ -12,7 +12,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 
 namespace {
 
@@ -28,36 +27,15 @@ const char *const PrefixDeposit = "PREFIX_JAMINAN_PENJUALAN";
 const char *const PrefixPiutang = "PREFIX_PIUTANG_CUSTOMER";
 const char *const PrefixHutang = "PREFIX_HUTANG_USAHA_CUSTOMER";
 
-TEdit *textEdit(const char *name, int maxLength, QWidget *parent)
-{
-    auto *edit = new TEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(maxLength);
-    return edit;
-}
-
 }  // namespace
 
 TFEditCustomer::TFEditCustomer(QWidget *parent)
-    : PartnerDialog(QStringLiteral("customer"), parent)
+    : PartnerDialog({QStringLiteral("customer"), QStringLiteral("Customer"), QStringLiteral("ref_customer"),
+                     QStringLiteral("select * from vw_customer where id = :id")},
+                    parent)
 {
     setObjectName(QStringLiteral("FEditCustomer"));
-    setWindowTitle(QStringLiteral("Tambah Customer"));
-
-    // The fields first: the focus chain follows the order of creation, and the form
-    // opens on its first field, not on "Daftar Akun...".
-    QWidget *fields = buildFields();
-    m_daftarAkun = makeDaftarAkunButton();
-    m_save = new QPushButton(QStringLiteral("Save"), this);
-    m_save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    m_clear = new QPushButton(QStringLiteral("Clear"), this);
-    m_clear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    m_close = new QPushButton(QStringLiteral("Close"), this);
-    connect(m_save, &QPushButton::clicked, this, [this] { RunAction([this] { saveClicked(); }); });
-    connect(m_clear, &QPushButton::clicked, this, &TFEditCustomer::clearClicked);
-    connect(m_close, &QPushButton::clicked, this, &TFEditCustomer::cancelClicked);
-
-    layOut({fields}, {m_daftarAkun}, {m_save, m_clear, m_close});
+    layOutAround(buildFields());
     resize(560, sizeHint().height());
     fillCategories();
 }
@@ -66,19 +44,15 @@ QWidget *TFEditCustomer::buildFields()
 {
     auto *fields = new QWidget(this);
 
-    eNama = new TButtonedEdit(fields);
-    eNama->rightButton()->setEnabled(false);  // the name has no lookup: its button is shown greyed
-    eNama->setObjectName(QStringLiteral("eNama"));
-    eNama->setMaxLength(NamaSize);
-    eNama->SetACEnabled(false);
+    eNama = makeNameEdit(NamaSize, fields);
     cbCat = new QComboBox(fields);
     cbCat->setObjectName(QStringLiteral("cbCat"));
-    eAlamat = textEdit("eAlamat", AlamatSize, fields);
-    eTelp1 = textEdit("eTelp1", TeleponSize, fields);
-    eTelp2 = textEdit("eTelp2", TeleponSize, fields);
+    eAlamat = NewPartnerTextEdit("eAlamat", AlamatSize, fields);
+    eTelp1 = NewPartnerTextEdit("eTelp1", TeleponSize, fields);
+    eTelp2 = NewPartnerTextEdit("eTelp2", TeleponSize, fields);
     eTelp2->setAccessibleName(QStringLiteral("Telp. 2"));  // behind eTelp1 under the label "Telp. 1/Telp. 2"
-    eFax = textEdit("eFax", TeleponSize, fields);
-    eEmail = textEdit("eEmail", EmailSize, fields);
+    eFax = NewPartnerTextEdit("eFax", TeleponSize, fields);
+    eEmail = NewPartnerTextEdit("eEmail", EmailSize, fields);
 
     auto accountEdit = [this, fields](const char *name, const char *prefix) {
         auto *edit = new TButtonedEdit(fields);
@@ -134,24 +108,8 @@ void TFEditCustomer::fillCategories()
     cbCat->setCurrentIndex(-1);
 }
 
-void TFEditCustomer::prepareAdd()
+void TFEditCustomer::loadRow(const DbQuery &query)
 {
-    m_mode = ModeAdd;
-    m_id = 0;
-    setWindowTitle(QStringLiteral("Tambah Customer"));
-}
-
-bool TFEditCustomer::prepareEdit(int customerId)
-{
-    m_mode = ModeEdit;
-    m_id = customerId;
-    setWindowTitle(QStringLiteral("Edit Customer"));
-    DbQuery query(RequireKoneksi(), QStringLiteral("select * from vw_customer where id = :id"));
-    query.bind(QStringLiteral("id"), customerId);
-    query.open();
-    if (query.eof())
-        return false;
-    rememberRow(query);
     auto text = [&query](const char *field) { return query.value(QString::fromLatin1(field)).toString(); };
     eNama->setText(text("nama"));
     eAlamat->setText(text("alamat"));
@@ -166,7 +124,6 @@ bool TFEditCustomer::prepareEdit(int customerId)
     eAKunDeposit->setText(text("rek_deposit"));
     eAKunDeposit->DataText = text("akun_deposit");
     cbCat->setCurrentIndex(cbCat->findData(query.value(QStringLiteral("category_id")).toInt()));
-    return true;
 }
 
 void TFEditCustomer::pickAccount(TButtonedEdit *edit)
@@ -179,22 +136,15 @@ void TFEditCustomer::pickAccount(TButtonedEdit *edit)
     edit->setText(akun);
 }
 
-bool TFEditCustomer::saveClicked()
+void TFEditCustomer::addChecks(ValidationList &checks)
 {
-    if (eNama->CheckKosong() || eAKunDeposit->CheckKosong() || eAkunPiutang->CheckKosong()
-        || eAkunHutang->CheckKosong())
-        return false;
-    if (cbCat->currentData().toInt() == 0) {
-        ShowPeringatan(QStringLiteral("Kategori masih kosong!"));
-        cbCat->setFocus();
-        return false;
-    }
-    return finishSave([this] { write(); });
+    checks.addRequired(eNama).addRequired(eAKunDeposit).addRequired(eAkunPiutang).addRequired(eAkunHutang);
+    checks.add([this] { return cbCat->currentData().toInt() != 0; }, cbCat, QStringLiteral("Kategori masih kosong!"));
 }
 
-void TFEditCustomer::write()
+ColumnValues TFEditCustomer::rowValues(bool) const
 {
-    const ColumnValues values = {
+    return {
         {QStringLiteral("category_id"), cbCat->currentData().toInt()},
         {QStringLiteral("nama"), CutText(eNama->text(), NamaSize)},
         {QStringLiteral("alamat"), CutText(eAlamat->text(), AlamatSize)},
@@ -206,33 +156,16 @@ void TFEditCustomer::write()
         {QStringLiteral("akun_hutang"), CutText(eAkunHutang->DataText, AkunSize)},
         {QStringLiteral("akun_deposit"), CutText(eAKunDeposit->DataText, AkunSize)},
     };
-    if (m_mode != ModeEdit)
-        m_id = 0;
-    m_id = writeRow(QStringLiteral("ref_customer"), m_id, values);
-}
-
-void TFEditCustomer::clearClicked()
-{
-    if (!confirmClear())
-        return;
-    for (DataLineEdit *edit : findChildren<DataLineEdit *>())
-        edit->Clear();
-    eNama->FocusAndSelect();
 }
 
 int AddCustomer(QWidget *parent)
 {
     TFEditCustomer dialog(parent);
-    dialog.prepareAdd();
-    return ExecModal(dialog) == TagAccepted ? dialog.customerId() : 0;
+    return RunAddPartner(dialog);
 }
 
 bool EditCustomer(int customerId, QWidget *parent)
 {
     TFEditCustomer dialog(parent);
-    if (!dialog.prepareEdit(customerId)) {
-        ShowError(RowChangedMeanwhile::deletedText());
-        return false;
-    }
-    return ExecModal(dialog) == TagAccepted;
+    return RunEditPartner(dialog, customerId);
 }

@@ -11,14 +11,13 @@
 // says so; any other failure shows "Error. Data customer gagal disimpan." (the server's
 // message goes to the program's log). Either way the dialog stays open with the input.
 // Editing a customer that is no longer stored says that another user deleted it and
-// opens nothing. "Clear" empties every field but the
-// category after asking. "Daftar Akun..." shows the chart of accounts. Enter moves to
-// the next field like Tab, except on the buttons, where it presses them.
+// opens nothing. "Clear" empties every field but the category after asking. "Daftar
+// Akun..." shows the chart of accounts. Enter moves to the next field like Tab, except
+// on the buttons, where it presses them. (The shared steps: ticketing/partner_dialog.h.)
 
 #include "ticketing/partner_dialog.h"
 
 class QComboBox;
-class QPushButton;
 class TButtonedEdit;
 class TEdit;
 
@@ -26,25 +25,13 @@ class TFEditCustomer : public PartnerDialog
 {
     Q_OBJECT
 public:
-    enum Mode { ModeEdit = 6, ModeAdd = 7 };
-
     explicit TFEditCustomer(QWidget *parent = nullptr);
 
-    void prepareAdd();
-    // Loads the customer; false (the dialog empty) when it is not (any more) stored.
-    bool prepareEdit(int customerId);
+    int customerId() const { return partnerId(); }
 
-    int mode() const { return m_mode; }
-    int customerId() const { return m_id; }
-
-    // "Save": true when the customer was written (the dialog then closes with 1).
-    bool saveClicked();
-    void clearClicked();
-    void daftarAkunClicked();
     // The account lookup of one of the three account edits.
     void pickAccount(TButtonedEdit *edit);
 
-    TButtonedEdit *namaEdit() const { return eNama; }
     QComboBox *categoryBox() const { return cbCat; }
     TEdit *alamatEdit() const { return eAlamat; }
     TEdit *telp1Edit() const { return eTelp1; }
@@ -54,17 +41,15 @@ public:
     TButtonedEdit *depositEdit() const { return eAKunDeposit; }
     TButtonedEdit *piutangEdit() const { return eAkunPiutang; }
     TButtonedEdit *hutangEdit() const { return eAkunHutang; }
-    QPushButton *saveButton() const { return m_save; }
-    QPushButton *clearButton() const { return m_clear; }
-    QPushButton *closeButton() const { return m_close; }
+
+protected:
+    void loadRow(const DbQuery &row) override;
+    void addChecks(ValidationList &checks) override;
+    ColumnValues rowValues(bool adding) const override;
 
 private:
     QWidget *buildFields();
     void fillCategories();
-    void write();
-
-    int m_mode = ModeAdd;
-    int m_id = 0;
 
     TButtonedEdit *eNama = nullptr;
     QComboBox *cbCat = nullptr;
@@ -76,10 +61,6 @@ private:
     TButtonedEdit *eAKunDeposit = nullptr;
     TButtonedEdit *eAkunPiutang = nullptr;
     TButtonedEdit *eAkunHutang = nullptr;
-    QPushButton *m_daftarAkun = nullptr;
-    QPushButton *m_save = nullptr;
-    QPushButton *m_clear = nullptr;
-    QPushButton *m_close = nullptr;
 };
 
 // "Tambah Customer": the new customer's id when it was saved, else 0.

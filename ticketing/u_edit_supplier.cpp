@@ -2,7 +2,7 @@
 
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/plain_edit.h"
-#include "core/messages.h"
+#include "core/forms/validation_list.h"
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
 #include "platform/widgets/action_boundary.h"
@@ -13,7 +13,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -49,14 +48,6 @@ const RoleDef Roles[TFEditSupplier::RoleCount] = {
     {"akun_bank", "rek_bank", "eAkunBank", "PREFIX_BANK", "Akun Bank"},
 };
 
-TEdit *textEdit(const char *name, int maxLength, QWidget *parent)
-{
-    auto *edit = new TEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(maxLength);
-    return edit;
-}
-
 TButtonedEdit *lookupEdit(const char *name, int maxLength, bool readOnly, QWidget *parent)
 {
     auto *edit = new TButtonedEdit(parent);
@@ -70,25 +61,12 @@ TButtonedEdit *lookupEdit(const char *name, int maxLength, bool readOnly, QWidge
 }  // namespace
 
 TFEditSupplier::TFEditSupplier(QWidget *parent)
-    : PartnerDialog(QStringLiteral("supplier"), parent)
+    : PartnerDialog({QStringLiteral("supplier"), QStringLiteral("Supplier"), QStringLiteral("ref_agen_supplier"),
+                     QStringLiteral("select * from vw_supplier where id = :id")},
+                    parent)
 {
     setObjectName(QStringLiteral("FEditSupplier"));
-    setWindowTitle(QStringLiteral("Tambah Supplier"));
-
-    // The fields first: the focus chain follows the order of creation, and the form
-    // opens on its first field, not on "Daftar Akun...".
-    QWidget *fields = buildFields();
-    QPushButton *daftarAkun = makeDaftarAkunButton();
-    m_save = new QPushButton(QStringLiteral("Save"), this);
-    m_save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    m_clear = new QPushButton(QStringLiteral("Clear"), this);
-    m_clear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    m_close = new QPushButton(QStringLiteral("Close"), this);
-    connect(m_save, &QPushButton::clicked, this, [this] { RunAction([this] { saveClicked(); }); });
-    connect(m_clear, &QPushButton::clicked, this, &TFEditSupplier::clearClicked);
-    connect(m_close, &QPushButton::clicked, this, &TFEditSupplier::cancelClicked);
-
-    layOut({fields}, {daftarAkun}, {m_save, m_clear, m_close});
+    layOutAround(buildFields());
     resize(880, sizeHint().height());
 }
 
@@ -96,21 +74,20 @@ QWidget *TFEditSupplier::buildFields()
 {
     auto *fields = new QWidget(this);
 
-    eNama = lookupEdit("eNama", NamaSize, false, fields);
-    eNama->rightButton()->setEnabled(false);  // the name has no lookup: its button is shown greyed
+    eNama = makeNameEdit(NamaSize, fields);
     eMaskapai = lookupEdit("eMaskapai", -1, true, fields);
     eMaskapai->rightButton()->setText(QStringLiteral("Pilih Maskapai"));
     eMaskapai->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickMaskapai(); }); };
-    eAlamat = textEdit("eAlamat", AlamatSize, fields);
+    eAlamat = NewPartnerTextEdit("eAlamat", AlamatSize, fields);
     eKota = lookupEdit("eKota", KotaSize, false, fields);
     eKota->rightButton()->setText(QStringLiteral("Pilih Lokasi"));
     eKota->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickKota(); }); };
-    eTelp1 = textEdit("eTelp1", TeleponSize, fields);
-    eTelp2 = textEdit("eTelp2", TeleponSize, fields);
+    eTelp1 = NewPartnerTextEdit("eTelp1", TeleponSize, fields);
+    eTelp2 = NewPartnerTextEdit("eTelp2", TeleponSize, fields);
     eTelp2->setAccessibleName(QStringLiteral("Telp. 2"));  // behind eTelp1 under the label "Telp. 1/Telp. 2"
-    eFax = textEdit("eFax", TeleponSize, fields);
-    eEmail = textEdit("eEmail", EmailSize, fields);
-    eWebsite = textEdit("eWebsite", WebsiteSize, fields);
+    eFax = NewPartnerTextEdit("eFax", TeleponSize, fields);
+    eEmail = NewPartnerTextEdit("eEmail", EmailSize, fields);
+    eWebsite = NewPartnerTextEdit("eWebsite", WebsiteSize, fields);
     for (int role = 0; role < RoleCount; ++role) {
         TButtonedEdit *edit = lookupEdit(Roles[role].editName, -1, true, fields);
         edit->rightButton()->setText(QStringLiteral("Pilih Rekening"));
@@ -122,8 +99,8 @@ QWidget *TFEditSupplier::buildFields()
     eBank = lookupEdit("eBank", BankNamaSize, true, fields);
     eBank->rightButton()->setText(QStringLiteral("Pilih Bank"));
     eBank->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickBank(); }); };
-    eRekening = textEdit("eRekening", RekeningSize, fields);
-    eAtasNama = textEdit("eAtasNama", AtasNamaSize, fields);
+    eRekening = NewPartnerTextEdit("eRekening", RekeningSize, fields);
+    eAtasNama = NewPartnerTextEdit("eAtasNama", AtasNamaSize, fields);
 
     // Left: the supplier; right: its accounts and bank.
     auto *left = new QGridLayout;
@@ -189,28 +166,15 @@ QWidget *TFEditSupplier::buildFields()
     return fields;
 }
 
-void TFEditSupplier::prepareAdd()
+void TFEditSupplier::resetForAdd()
 {
-    m_mode = ModeAdd;
-    m_id = 0;
-    setWindowTitle(QStringLiteral("Tambah Supplier"));
     m_namaLabel->setText(QStringLiteral("Nama Supplier"));
     m_pembelianLabel->setText(QStringLiteral("Akun Pembelian"));
     eMaskapai->setEnabled(true);
 }
 
-bool TFEditSupplier::prepareEdit(int supplierId)
+void TFEditSupplier::loadRow(const DbQuery &query)
 {
-    prepareAdd();
-    m_mode = ModeEdit;
-    m_id = supplierId;
-    setWindowTitle(QStringLiteral("Edit Supplier"));
-    DbQuery query(RequireKoneksi(), QStringLiteral("select * from vw_supplier where id = :id"));
-    query.bind(QStringLiteral("id"), supplierId);
-    query.open();
-    if (query.eof())
-        return false;
-    rememberRow(query);
     auto text = [&query](const char *field) { return query.value(QString::fromLatin1(field)).toString(); };
     eNama->setText(text("nama"));
     eAlamat->setText(text("alamat"));
@@ -229,7 +193,6 @@ bool TFEditSupplier::prepareEdit(int supplierId)
         m_roleEdits[role]->setCursorPosition(0);  // the code first, where the text is cut
     }
     eMaskapai->setText(MaskapaiText(query.value(QStringLiteral("id_maskapai")).toLongLong(), text("nama_maskapai")));
-    return true;
 }
 
 void TFEditSupplier::pickRoleAccount(Role role)
@@ -265,17 +228,14 @@ void TFEditSupplier::pickMaskapai()
         eMaskapai->setText(MaskapaiText(id, nama));
 }
 
-bool TFEditSupplier::saveClicked()
+void TFEditSupplier::addChecks(ValidationList &checks)
 {
-    if (eNama->CheckKosong() || eMaskapai->CheckKosong())
-        return false;
+    checks.addRequired(eNama).addRequired(eMaskapai);
     for (TButtonedEdit *edit : m_roleEdits)
-        if (edit->CheckKosong())
-            return false;
-    return finishSave([this] { write(); });
+        checks.addRequired(edit);
 }
 
-void TFEditSupplier::write()
+ColumnValues TFEditSupplier::rowValues(bool adding) const
 {
     // The airline is read back from the leading digits of its edit's text.
     const qint64 idMaskapai = LeadingInt(eMaskapai->text());
@@ -300,38 +260,27 @@ void TFEditSupplier::write()
         {QStringLiteral("akun_penjualan"), CutText(m_codes[Penjualan], AkunSize)},
         {QStringLiteral("id_maskapai"), idMaskapai},
     };
-    if (m_mode != ModeEdit) {
-        m_id = 0;
+    if (adding) {
         values.prepend({QStringLiteral("akun"), QStringLiteral("0000000")});
         values.prepend({QStringLiteral("tipe"), QStringLiteral("S")});
     }
-    m_id = writeRow(QStringLiteral("ref_agen_supplier"), m_id, values);
+    return values;
 }
 
-void TFEditSupplier::clearClicked()
+void TFEditSupplier::clearChoices()
 {
-    if (!confirmClear())
-        return;
     for (QString &code : m_codes)
         code.clear();
-    for (DataLineEdit *edit : findChildren<DataLineEdit *>())
-        edit->Clear();
-    eNama->FocusAndSelect();
 }
 
 int AddSupplier(QWidget *parent)
 {
     TFEditSupplier dialog(parent);
-    dialog.prepareAdd();
-    return ExecModal(dialog) == TagAccepted ? dialog.supplierId() : 0;
+    return RunAddPartner(dialog);
 }
 
 bool EditSupplier(int supplierId, QWidget *parent)
 {
     TFEditSupplier dialog(parent);
-    if (!dialog.prepareEdit(supplierId)) {
-        ShowError(RowChangedMeanwhile::deletedText());
-        return false;
-    }
-    return ExecModal(dialog) == TagAccepted;
+    return RunEditPartner(dialog, supplierId);
 }

@@ -14,14 +14,14 @@
 // since the dialog read it is refused with a message that says so; any other failure
 // shows "Error. Data supplier gagal disimpan."; the dialog stays open either way. Editing
 // a supplier that is no longer stored says that another user deleted it and opens
-// nothing. "Clear" empties every field after asking. Enter moves to the next field like Tab, except on the buttons.
+// nothing. "Clear" empties every field after asking. Enter moves to the next field like
+// Tab, except on the buttons. (The shared steps: ticketing/partner_dialog.h.)
 
 #include "ticketing/partner_dialog.h"
 
 #include <array>
 
 class QLabel;
-class QPushButton;
 class TButtonedEdit;
 class TEdit;
 
@@ -29,30 +29,20 @@ class TFEditSupplier : public PartnerDialog
 {
     Q_OBJECT
 public:
-    enum Mode { ModeEdit = 6, ModeAdd = 7 };
     // The six role accounts, in the order the dialog shows them.
     enum Role { Deposit, Pembelian, Penjualan, Piutang, Hutang, Bank, RoleCount };
 
     explicit TFEditSupplier(QWidget *parent = nullptr);
 
-    void prepareAdd();
-    // Loads the supplier; false (the dialog empty) when it is not (any more) stored.
-    bool prepareEdit(int supplierId);
-
-    int mode() const { return m_mode; }
-    int supplierId() const { return m_id; }
+    int supplierId() const { return partnerId(); }
     // The chosen code of a role account (empty when none).
     QString roleCode(Role role) const { return m_codes.at(role); }
 
-    // "Save": true when the supplier was written (the dialog then closes with 1).
-    bool saveClicked();
-    void clearClicked();
     void pickRoleAccount(Role role);
     void pickBank();
     void pickKota();
     void pickMaskapai();
 
-    TButtonedEdit *namaEdit() const { return eNama; }
     TButtonedEdit *maskapaiEdit() const { return eMaskapai; }
     TEdit *alamatEdit() const { return eAlamat; }
     TButtonedEdit *kotaEdit() const { return eKota; }
@@ -65,14 +55,17 @@ public:
     TButtonedEdit *bankEdit() const { return eBank; }
     TEdit *rekeningEdit() const { return eRekening; }
     TEdit *atasNamaEdit() const { return eAtasNama; }
-    QPushButton *saveButton() const { return m_save; }
+
+protected:
+    void resetForAdd() override;
+    void loadRow(const DbQuery &row) override;
+    void addChecks(ValidationList &checks) override;
+    ColumnValues rowValues(bool adding) const override;
+    void clearChoices() override;
 
 private:
     QWidget *buildFields();
-    void write();
 
-    int m_mode = ModeAdd;
-    int m_id = 0;
     std::array<QString, RoleCount> m_codes;  // the chosen account codes, beside the edits
 
     TButtonedEdit *eNama = nullptr;
@@ -90,9 +83,6 @@ private:
     TEdit *eAtasNama = nullptr;
     QLabel *m_namaLabel = nullptr;
     QLabel *m_pembelianLabel = nullptr;
-    QPushButton *m_save = nullptr;
-    QPushButton *m_clear = nullptr;
-    QPushButton *m_close = nullptr;
 };
 
 // "Tambah Supplier": the new supplier's id when it was saved, else 0.

@@ -20,14 +20,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace {
-
-qint64 Cents(double amount)
-{
-    return std::llround(amount * 100.0);
-}
 
 NumberEdit *NewAmountBox(QWidget *parent)
 {

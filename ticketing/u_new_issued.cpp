@@ -41,7 +41,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -49,9 +49,22 @@ const QColor SummaryGrey(0xE5, 0xE5, 0xE5);
 const QColor SummaryOrange(0xFF, 0x80, 0x00);
 const QString DateFormat = QStringLiteral("dd/MM/yyyy");
 
-qint64 Cents(double amount)
+// The passenger of a row of the passenger table, each field read through value (the
+// stored row, or the row being edited). The write goes the other way in postPassenger.
+TPax PassengerOf(const std::function<QVariant(const QString &)> &value)
 {
-    return std::llround(amount * 100.0);
+    TPax pax;
+    ClearPax(pax);
+    pax.salutation = value(QStringLiteral("salutation")).toString();
+    pax.name = value(QStringLiteral("pass_fullname")).toString();
+    pax.age = quint8(std::clamp(value(QStringLiteral("age")).toInt(), 0, 255));
+    pax.sex = GenderOfTitle(pax.salutation);
+    pax.no_tiket = value(QStringLiteral("no_tiket")).toString();
+    pax.nta = value(QStringLiteral("nta")).toDouble();
+    pax.ntc = value(QStringLiteral("ntc")).toDouble();
+    pax.paid = value(QStringLiteral("Paid")).toDouble();
+    pax.persen = value(QStringLiteral("persen")).toDouble();
+    return pax;
 }
 
 TButtonedEdit *NewLookupEdit(QWidget *parent, int maxLength)
@@ -605,20 +618,7 @@ void TFNewIssued::appendPassenger(const TPax &pax)
     m_rememberedNta = pax.nta;
     m_rememberedNtc = pax.ntc;
     vtP->append();
-    vtP->setValue(QStringLiteral("salutation"), pax.salutation);
-    vtP->setValue(QStringLiteral("pass_fullname"), pax.name);
-    vtP->setValue(QStringLiteral("age"), int(pax.age));
-    vtP->setValue(QStringLiteral("no_tiket"), pax.no_tiket);
-    vtP->setValue(QStringLiteral("nta"), pax.nta);
-    vtP->setValue(QStringLiteral("ntc"), pax.ntc);
-    vtP->setValue(QStringLiteral("persen"), 0.0);
-    vtP->setValue(QStringLiteral("Paid"), pax.paid);
-    try {
-        vtP->post();
-    } catch (...) {
-        vtP->cancel();
-        throw;
-    }
+    postPassenger(pax);
 }
 
 void TFNewIssued::editPassenger()
@@ -629,19 +629,17 @@ void TFNewIssued::editPassenger()
         ShowInformasi(QStringLiteral("Pilih satu baris saja untuk diedit."));
         return;
     }
-    TPax pax;
-    ClearPax(pax);
-    pax.salutation = vtP->value(QStringLiteral("salutation")).toString();
-    pax.name = vtP->value(QStringLiteral("pass_fullname")).toString();
-    pax.age = quint8(std::clamp(vtP->value(QStringLiteral("age")).toInt(), 0, 255));
-    pax.no_tiket = vtP->value(QStringLiteral("no_tiket")).toString();
-    pax.nta = vtP->value(QStringLiteral("nta")).toDouble();
-    pax.ntc = vtP->value(QStringLiteral("ntc")).toDouble();
-    pax.paid = vtP->value(QStringLiteral("Paid")).toDouble();
+    // The row as the grid shows it, a cell being typed in included.
+    TPax pax = PassengerOf([this](const QString &field) { return vtP->value(field); });
     if (!EditPax(pax, true, this))
         return;
     vtP->cancel();
     vtP->edit();
+    postPassenger(pax);
+}
+
+void TFNewIssued::postPassenger(const TPax &pax)
+{
     vtP->setValue(QStringLiteral("salutation"), pax.salutation);
     vtP->setValue(QStringLiteral("pass_fullname"), pax.name);
     vtP->setValue(QStringLiteral("age"), int(pax.age));
@@ -650,7 +648,7 @@ void TFNewIssued::editPassenger()
     vtP->setValue(QStringLiteral("ntc"), pax.ntc);
     vtP->setValue(QStringLiteral("Paid"), pax.paid);
     try {
-        vtP->post();
+        vtP->post();  // the row's rules work out the margin (persen)
     } catch (...) {
         vtP->cancel();
         throw;
@@ -823,16 +821,14 @@ void TFNewIssued::transitToggled(bool on)
 
 void TFNewIssued::keyPressEvent(QKeyEvent *event)
 {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     QWidget *focused = focusWidget();
-    if (enter && focused == CheckBox1) {
+    if (IsEnterKey(event) && focused == CheckBox1) {
         CheckBox1->toggle();
         return;
     }
-    if (enter && focused && !qobject_cast<QPushButton *>(focused) && !gep->isAncestorOf(focused)) {
-        focusNextChild();
+    // The passenger grid keeps its own Enter.
+    if (focused && !gep->isAncestorOf(focused) && MoveOnWithEnter(this, event))
         return;
-    }
     TagDialog::keyPressEvent(event);
 }
 
@@ -896,19 +892,7 @@ void TFNewIssued::showCheckFailure(int number, bool blankField, const QString &m
 
 TPax TFNewIssued::passengerAt(int row) const
 {
-    auto value = [&](const char *field) { return vtP->valueAt(row, vtP->fieldIndex(QString::fromLatin1(field))); };
-    TPax pax;
-    ClearPax(pax);
-    pax.salutation = value("salutation").toString();
-    pax.name = value("pass_fullname").toString();
-    pax.age = quint8(std::clamp(value("age").toInt(), 0, 255));
-    pax.sex = GenderOfTitle(pax.salutation);
-    pax.no_tiket = value("no_tiket").toString();
-    pax.nta = value("nta").toDouble();
-    pax.ntc = value("ntc").toDouble();
-    pax.paid = value("Paid").toDouble();
-    pax.persen = value("persen").toDouble();
-    return pax;
+    return PassengerOf([this, row](const QString &field) { return vtP->valueAt(row, vtP->fieldIndex(field)); });
 }
 
 BookingRecord TFNewIssued::booking() const

@@ -148,6 +148,9 @@ private:
     void updateSummary();
     void showCheckFailure(int number, bool blankField, const QString &message);
     TPax passengerAt(int row) const;
+    // The passenger into the current row (appended or being edited), which is then posted;
+    // a row the rules refuse is given up and the refusal thrown.
+    void postPassenger(const TPax &pax);
 
     QToolBar *m_toolBar = nullptr;
     QDateEdit *dtBooking = nullptr;

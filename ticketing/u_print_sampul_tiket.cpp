@@ -1,4 +1,5 @@
 #include "ticketing/u_print_sampul_tiket.h"
+#include "core/ui_helpers.h"
 
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -45,12 +46,8 @@ TFPrintSampulTiket::TFPrintSampulTiket(QWidget *parent)
 
 void TFPrintSampulTiket::keyPressEvent(QKeyEvent *event)
 {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && !qobject_cast<QPushButton *>(focusWidget())) {
-        focusNextChild();
-        return;
-    }
-    TagDialog::keyPressEvent(event);
+    if (!MoveOnWithEnter(this, event))
+        TagDialog::keyPressEvent(event);
 }
 
 bool ShowPrintSampulTiket(QString &routeDateTime, QString &flightNo, QString &checkin, QWidget *parent)

@@ -3,19 +3,16 @@
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/main_frame.h"
-#include "platform/data/data_set.h"
 #include "platform/widgets/collapsible_panel.h"
 #include "ticketing/partner_dialog.h"
 #include "ticketing/u_edit_supplier.h"
 #include "ticketing/u_topup_saldo_maskapai.h"
 
-#include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
-#include <QMenu>
 
 namespace {
 
@@ -35,12 +32,11 @@ constexpr int AccountBoxes = 6;
 }  // namespace
 
 TFSupplier::TFSupplier(QWidget *parent)
-    : ListWindow(QStringLiteral("gerek"), parent)
+    : PartnerListWindow(QStringLiteral("ref_agen_supplier"), parent)
 {
     setObjectName(QStringLiteral("FSupplier"));
     setWindowTitle(QStringLiteral("Data Supplier"));
     resize(900, 600);
-    setKeyFields({QStringLiteral("id")});
 
     // The grid has a footer row; nothing is summed in it.
     grid()->addColumn({.field = QStringLiteral("nama"),
@@ -55,36 +51,13 @@ TFSupplier::TFSupplier(QWidget *parent)
     grid()->addColumn({.field = QStringLiteral("fax"), .title = QStringLiteral("Fax."), .width = 100});
     grid()->addColumn({.field = QStringLiteral("email"), .title = QStringLiteral("EMail"), .width = 160});
 
-    // The tool bar in its order; the pop-up menu takes its own order below.
-    addCloseAction();
-    QAction *add = addListAction(
-        QStringLiteral("Add"), QKeySequence(Qt::Key_Insert), [this] { addClicked(); }, ToolBar);
-    QAction *edit = addListAction(
-        QStringLiteral("Edit"), QKeySequence(Qt::Key_F2), [this] { editClicked(); }, ToolBar);
-    QAction *remove = addDeleteAction(QStringLiteral("ref_agen_supplier"), QStringLiteral("id"));
-    popupMenu()->removeAction(remove);
-    QAction *topup = addListAction(
-        QStringLiteral("Topup Saldo"), QKeySequence(Qt::Key_F7), [this] { topupClicked(); }, ToolBar);
-    QAction *refreshAction = addRefreshAction();
-    popupMenu()->removeAction(refreshAction);
-    QAction *print = addListAction(QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P), {}, ToolBar);
-    // Ctrl+F opens the grid's search panel; the menu's "Find" does the same.
-    QAction *find = addListAction(
-        QStringLiteral("Find"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { grid()->openSearchPanel(); }, 0);
-    popupMenu()->addActions({add, edit, topup});
-    popupMenu()->addSeparator();
-    popupMenu()->addActions({find, print, refreshAction, remove});
-    setDefaultAction(edit);
-
+    addPartnerActions([this] { topupClicked(); });
     buildPanel();
-    connect(rows(), &DataSet::currentRowChanged, this, &TFSupplier::showDetails);
-    connect(rows(), &DataSet::reset, this, &TFSupplier::showDetails);
 }
 
 void TFSupplier::buildPanel()
 {
-    m_panel = new CollapsiblePanel(QStringLiteral("Data Perkiraan Dan Bank"), 250, this);
-    m_panel->setObjectName(QStringLiteral("pnlPerkiraan"));
+    m_panel = addPanel(QStringLiteral("Data Perkiraan Dan Bank"), 250);
     auto *accounts = new QGroupBox(QStringLiteral("Akun/Perkiraan"), m_panel->content());
     auto *accountGrid = new QGridLayout(accounts);
     auto *bank = new QGroupBox(QStringLiteral("Data Bank"), m_panel->content());
@@ -93,10 +66,8 @@ void TFSupplier::buildPanel()
         QGroupBox *group = i < AccountBoxes ? accounts : bank;
         QGridLayout *layout = i < AccountBoxes ? accountGrid : bankGrid;
         const int row = i < AccountBoxes ? i : i - AccountBoxes;
-        auto *box = new TButtonedEdit(group);
-        box->setObjectName(QStringLiteral("e_") + QString::fromLatin1(PanelFields[i].field));
-        box->setReadOnly(true);
-        box->SetACEnabled(false);
+        const QString field = QString::fromLatin1(PanelFields[i].field);
+        TButtonedEdit *box = addPanelBox(QStringLiteral("e_") + field, field, group);
         auto *label = BuddyLabel(QString::fromLatin1(PanelFields[i].label), box, group);
         if (i == 1)
             m_pembelianLabel = label;
@@ -111,17 +82,6 @@ void TFSupplier::buildPanel()
     columns->addWidget(accounts, 3);
     columns->addWidget(bank, 2);
     m_panel->contentLayout()->addLayout(columns);
-    layout()->addWidget(m_panel);
-}
-
-void TFSupplier::showDetails()
-{
-    const bool onRow = rows()->isActive() && rows()->currentRow() >= 0;
-    for (int i = 0; i < int(m_boxes.size()); ++i) {
-        // The fields are there only once the list has been read.
-        const int index = rows()->fieldIndex(QString::fromLatin1(PanelFields[i].field));
-        m_boxes[i]->setText(onRow && index >= 0 ? rows()->value(index).toString() : QString());
-    }
 }
 
 void TFSupplier::SetTipe(const QString &tipe)
@@ -139,36 +99,20 @@ SqlCondition TFSupplier::listQuery() const
             {{QStringLiteral("tipe"), m_tipe}}};
 }
 
-QAction *TFSupplier::action(const QString &caption) const
+void TFSupplier::addPartner()
 {
-    for (QAction *action : actions())
-        if (action->text() == caption)
-            return action;
-    return nullptr;
+    AddSupplier(this);
 }
 
-void TFSupplier::addClicked()
+void TFSupplier::editPartner(int id)
 {
-    const Bookmark before = rows()->isActive() ? rows()->bookmark() : Bookmark{};
-    AddSupplier(this);
-    refresh();
-    if (!before.isNull())
-        rows()->gotoBookmark(before);
+    EditSupplier(id, this);
 }
 
 void TFSupplier::topupClicked()
 {
-    if (!rows()->isActive() || rows()->isEmpty() || rows()->currentRow() < 0)
-        return;
-    ShowTopupSaldo(false, rows()->value(QStringLiteral("id")).toLongLong(), 0, this);
-}
-
-void TFSupplier::editClicked()
-{
-    if (!rows()->isActive() || rows()->isEmpty() || rows()->currentRow() < 0)
-        return;
-    EditSupplier(rows()->value(QStringLiteral("id")).toInt(), this);
-    refresh();
+    if (const int id = currentId())
+        ShowTopupSaldo(false, id, 0, this);
 }
 
 TFSupplier *OpenSupplier()

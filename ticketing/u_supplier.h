@@ -6,18 +6,18 @@
 // "Delete" keep them; "Topup Saldo" (F7) opens the deposit top-up of the current supplier
 // as a dialog. "Print" is there and does nothing; "Find" opens the grid's search panel,
 // as Ctrl+F does. The panel "Data Perkiraan Dan Bank" under the grid shows the current
-// supplier's six accounts and bank details; its caption button folds it up.
+// supplier's six accounts and bank details; its caption button folds it up. (The shared
+// part of the customer and supplier lists: ticketing/partner_list_window.h.)
 
-#include "core/forms/list_window.h"
+#include "ticketing/partner_list_window.h"
 
 #include <array>
 
 class CollapsiblePanel;
-class QAction;
 class QLabel;
 class TButtonedEdit;
 
-class TFSupplier : public ListWindow
+class TFSupplier : public PartnerListWindow
 {
     Q_OBJECT
 public:
@@ -28,14 +28,9 @@ public:
     void SetTipe(const QString &tipe);
     QString tipe() const { return m_tipe; }
 
-    // "Add": the list is read again and stands on the row that was current before.
-    void addClicked();
-    // "Edit": the current supplier, when there is one.
-    void editClicked();
     // "Topup Saldo": the top-up of the current supplier, when there is one.
     void topupClicked();
 
-    QAction *action(const QString &caption) const;
     CollapsiblePanel *detailPanel() const { return m_panel; }
     // The panel's boxes: the six accounts (deposit, purchase, sales, receivable, payable,
     // bank), then bank name, account number and holder.
@@ -44,10 +39,11 @@ public:
 
 protected:
     SqlCondition listQuery() const override;
+    void addPartner() override;
+    void editPartner(int id) override;
 
 private:
     void buildPanel();
-    void showDetails();
 
     QString m_tipe;
     CollapsiblePanel *m_panel = nullptr;

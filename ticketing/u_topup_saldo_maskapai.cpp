@@ -58,11 +58,6 @@ SqlParams UnitParams()
     return {{QStringLiteral("unit"), CurrentUnit().kode}, {QStringLiteral("today"), QDate::currentDate()}};
 }
 
-qint64 Cents(double amount)
-{
-    return std::llround(amount * 100.0);
-}
-
 // A code the journal can post to: an existing account of level 5.
 bool IsPostingAccount(const QString &kode)
 {

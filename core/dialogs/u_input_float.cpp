@@ -17,8 +17,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace {
 
 const QString NotPositiveText = QStringLiteral("Jumlah pembayaran harus lebih dari 0.");
@@ -26,11 +24,6 @@ const QString NoAccountText = QStringLiteral("Rekening Bayar Ke belum dipilih.")
 const QString OverLimitText = QStringLiteral("Pembayaran melebihi sisa piutang.");
 const QString KasBankPrefixes = QStringLiteral("111,112");
 constexpr int BayarKeMaxLength = 100;
-
-qint64 Cents(double amount)
-{
-    return std::llround(amount * 100.0);
-}
 
 // The read-only amounts: "#,#0.00 ;(#,#0.00) ;- ".
 QString ReadOnlyAmountText(double amount)

@@ -5,7 +5,6 @@
 #include "core/controls/periode_bulan_tahun.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/dataset_utils.h"
-#include "core/keyword_filter.h"
 #include "core/sql_utils.h"
 #include "core/ui_helpers.h"
 #include "platform/data/data_set.h"

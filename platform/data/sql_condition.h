@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 struct SqlCondition
@@ -25,3 +26,17 @@ struct SqlCondition
             target.bind(name, value);
     }
 };
+
+// The condition of a list's search: a row passes when one of the columns holds one of
+// the keywords, case ignored, every character taken as it is ("%" and "_" find
+// themselves: LikeContainsPattern, platform/data/like_match.h). For the columns nama,
+// kode and the keywords "a", "b":
+//   ((upper(nama) like :kw0 escape '!') or (upper(nama) like :kw1 escape '!') or
+//    (upper(kode) like :kw0 escape '!') or (upper(kode) like :kw1 escape '!'))
+// with kw0 = "%A%", kw1 = "%B%".
+// Blank keywords are skipped; with no keyword (or no column) the condition is "1=1",
+// so a blank search lists every row. namePrefix names the placeholders, for a query that
+// holds two such conditions. Column names come from code and must be plain identifiers
+// (DbError otherwise).
+SqlCondition KeywordCondition(const QStringList &columns, const QStringList &keywords,
+                              const QString &namePrefix = QStringLiteral("kw"));

@@ -96,10 +96,12 @@ void UserStore::setPassword(int userId, const QString &newPassword)
     q.execute();
 }
 
-QList<UserRecord> UserStore::readRecords(const QString &sql)
+QList<UserRecord> UserStore::readRecords(const QString &condition, std::optional<int> id)
 {
     QList<UserRecord> rows;
-    DbQuery q(m_connection, sql);
+    DbQuery q(m_connection, RecordColumns + condition);
+    if (id)
+        q.bind(QStringLiteral("id"), *id);
     for (q.open(); !q.eof(); q.next()) {
         UserRecord row;
         row.id = q.value(0).toInt();
@@ -116,17 +118,17 @@ QList<UserRecord> UserStore::readRecords(const QString &sql)
 
 QList<UserRecord> UserStore::users()
 {
-    return readRecords(RecordColumns + QStringLiteral("where uc_type_rec = 'U' order by uid, id"));
+    return readRecords(QStringLiteral("where uc_type_rec = 'U' order by uid, id"));
 }
 
 QList<UserRecord> UserStore::profiles()
 {
-    return readRecords(RecordColumns + QStringLiteral("where uc_type_rec = 'P' order by nama_depan, id"));
+    return readRecords(QStringLiteral("where uc_type_rec = 'P' order by nama_depan, id"));
 }
 
 std::optional<UserRecord> UserStore::record(int id)
 {
-    const QList<UserRecord> rows = readRecords(RecordColumns + QStringLiteral("where id = %1").arg(id));
+    const QList<UserRecord> rows = readRecords(QStringLiteral("where id = :id"), id);
     if (rows.isEmpty())
         return std::nullopt;
     return rows.first();

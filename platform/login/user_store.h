@@ -86,7 +86,8 @@ public:
     void deleteProfile(int id);
 
 private:
-    QList<UserRecord> readRecords(const QString &sql);
+    // The rows of RecordColumns under the condition, with the id bound when one is given.
+    QList<UserRecord> readRecords(const QString &condition, std::optional<int> id = std::nullopt);
 
     DbConnection &m_connection;
 };

@@ -5,6 +5,7 @@
 #include "platform/report/report_page_setup_dialog.h"
 #include "platform/report/report_page_view.h"
 #include "platform/report/report_painter.h"
+#include "platform/report/report_printer.h"
 #include "platform/report/report_template_editor.h"
 #include "platform/widgets/window_tool_bar.h"
 

@@ -124,7 +124,7 @@ private slots:
         QFETCH(bool, writeAfterDeath);
         QFETCH(bool, nestedAction);
         ScriptedAnswerer answers;
-        bool committed = true;
+        bool committed = false;
         bool nestedRan = true;
         const bool ran = RunAction([&] {
             BeginTrans();
@@ -143,17 +143,17 @@ private slots:
                 RollbackTrans();
                 throw;
             }
-            committed = CommitTrans();
+            CommitTrans();
+            committed = true;
         });
         QVERIFY(!connection().transactions().isActive());
         QCOMPARE(committedRows(), 0);
         QVERIFY(!answers.boxes().isEmpty());
+        QVERIFY(!ran);  // the failing statement, or else the failed commit, ended the action
+        QVERIFY(!committed);
         if (writeAfterDeath) {
-            QVERIFY(!ran);  // the failing statement ended the action
             QCOMPARE(answers.last().text, ErrorTexts::connectionLost());
         } else {
-            QVERIFY(ran);
-            QVERIFY(!committed);
             QCOMPARE(answers.last().text,
                      QStringLiteral("Terjadi error saat menyimpan transaksi:\r") + ErrorTexts::connectionLost());
         }
@@ -210,7 +210,7 @@ private slots:
         QFile env(dir + QStringLiteral("/server.env"));
         QVERIFY(env.open(QIODevice::ReadOnly));
         ConnectionSettings settings;
-        settings.database = QStringLiteral("mysql");
+        settings.database = QStringLiteral("information_schema");  // open to every account
         settings.connectTimeoutSeconds = 5;
         for (const QByteArray &line : env.readAll().split('\n')) {
             const QString text = QString::fromUtf8(line).remove(QStringLiteral("export "));

@@ -144,7 +144,8 @@ private slots:
             QVERIFY(!inner.finish());
         }
         ScriptedAnswerer boxes;
-        QVERIFY(!CommitTrans());
+        QVERIFY_THROWS_EXCEPTION(DbError, CommitTrans());
+        QVERIFY(boxes.boxes().isEmpty());  // the boundary of the action shows it, not the commit
         QCOMPARE(committedRows(), 0);
     }
 

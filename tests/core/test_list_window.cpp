@@ -6,7 +6,6 @@
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/periode_bulan_tahun.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
-#include "core/keyword_filter.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
 #include "platform/data/error_text.h"

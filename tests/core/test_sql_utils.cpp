@@ -3,6 +3,9 @@
 // QStr literal cannot be broken out of), RunScript, and the one transaction with a
 // commit that fails for real.
 #include "core/sql_utils.h"
+
+#include "core/messages.h"
+#include "platform/widgets/action_boundary.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
@@ -291,15 +294,15 @@ private slots:
         OpenSQL(QStringLiteral("insert into t (nama) values ('b')"));
         RollbackTrans();  // the inner step gives up: the whole work is lost
         QCOMPARE(answerer.count(), 0);
-        QVERIFY(!CommitTrans());  // the outer one cannot save it and says so
-        QCOMPARE(answerer.count(), 1);
-        QCOMPARE(answerer.last().kind, BoxKind::Error);
-        QVERIFY(answerer.last().text.startsWith(QStringLiteral("Terjadi error saat menyimpan transaksi:\r")));
+        // The outer one cannot save it: it throws, and shows nothing itself.
+        QVERIFY(errorOf([] { CommitTrans(); }).startsWith(QStringLiteral("Terjadi error saat menyimpan transaksi:\r")));
+        QCOMPARE(answerer.count(), 0);
+        QVERIFY(!GetKoneksi()->transactions().isActive());
         QCOMPARE(committedRows(), 0);
         QCOMPARE(QueryValue(QStringLiteral("select count(*) from t"), QueryValueInteger).toInt(), 0);
-        RollbackTrans();         // nothing running: nothing happens
-        QVERIFY(CommitTrans());  // likewise
-        QCOMPARE(answerer.count(), 1);
+        RollbackTrans();                       // nothing running: nothing happens
+        QCOMPARE(errorOf([] { CommitTrans(); }), QString());  // likewise
+        QCOMPARE(answerer.count(), 0);
         OpenSQL(QStringLiteral("insert into t (nama) values ('c')"));  // back in autocommit
         QCOMPARE(committedRows(), 1);
     }
@@ -311,9 +314,9 @@ private slots:
         OpenSQL(QStringLiteral("insert into t (nama) values ('a')"));
         BeginTrans();
         OpenSQL(QStringLiteral("insert into t (nama) values ('b')"));
-        QVERIFY(CommitTrans());  // inner: nothing reaches the server yet
+        CommitTrans();  // inner: nothing reaches the server yet
         QCOMPARE(committedRows(), 0);
-        QVERIFY(CommitTrans());
+        CommitTrans();
         QCOMPARE(committedRows(), 2);
         QCOMPARE(answerer.count(), 0);
     }
@@ -323,10 +326,11 @@ private slots:
         BeginTrans();
         OpenSQL(QStringLiteral("insert into t (nama) values ('a')"));
         QCOMPARE(committedRows(), 0);
-        QVERIFY(CommitTrans());
+        CommitTrans();
         QCOMPARE(committedRows(), 1);
     }
 
+    // The failure goes up to the boundary of the action, which shows it.
     void failedCommitIsShownAndReportedAsFailure()
     {
         SharedConnection doomed;
@@ -338,7 +342,10 @@ private slots:
         QSqlQuery kill(m_db.connection());
         QVERIFY(kill.exec(QStringLiteral("KILL CONNECTION ") + id));
 
-        QVERIFY(!CommitTrans());
+        QVERIFY(!RunAction([] {
+            CommitTrans();
+            ShowInformasi(QStringLiteral("Data telah disimpan."));  // never reached
+        }));
         QCOMPARE(answerer.count(), 1);
         QCOMPARE(answerer.last().kind, BoxKind::Error);
         const QString prefix = QStringLiteral("Terjadi error saat menyimpan transaksi:\r");

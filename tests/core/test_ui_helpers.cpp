@@ -1,4 +1,5 @@
-// Start-up locale, safe focusing, the search shortcut and the tie of a label to its field.
+// Start-up locale, safe focusing, the search shortcut, Enter as Tab and the tie of a
+// label to its field.
 #include "core/date_utils.h"
 #include "core/u_utils_init.h"
 #include "core/ui_helpers.h"
@@ -6,10 +7,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDateEdit>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -25,6 +28,31 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *e) override { keys.append({e->type(), e->keyCombination()}); }
     void keyReleaseEvent(QKeyEvent *e) override { keys.append({e->type(), e->keyCombination()}); }
+};
+
+// A dialog of two fields and its default button, whose Enter moves on like Tab.
+class EnterForm : public QDialog
+{
+public:
+    EnterForm()
+    {
+        auto *layout = new QVBoxLayout(this);
+        for (QWidget *widget : {static_cast<QWidget *>(first), static_cast<QWidget *>(second),
+                                static_cast<QWidget *>(ok)})
+            layout->addWidget(widget);
+        ok->setDefault(true);
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    }
+    QLineEdit *first = new QLineEdit(this);
+    QLineEdit *second = new QLineEdit(this);
+    QPushButton *ok = new QPushButton(QStringLiteral("OK"), this);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (!MoveOnWithEnter(this, event))
+            QDialog::keyPressEvent(event);
+    }
 };
 }  // namespace
 
@@ -112,6 +140,39 @@ private slots:
 
     // The caption a screen reader announces for a field set in a row of its own, away
     // from its label: the label's text without the marks of its Alt key.
+    // Enter and Return on a field go to the next field and press no default button; on a
+    // button they press it; other keys are left to the field.
+    void enterMovesOnLikeTab_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("focusAfter");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("Return on the first field") << "first" << int(Qt::Key_Return) << "second" << false;
+        QTest::newRow("keypad Enter on the last field") << "second" << int(Qt::Key_Enter) << "ok" << false;
+        QTest::newRow("Return on the button") << "ok" << int(Qt::Key_Return) << "ok" << true;
+        QTest::newRow("a letter") << "first" << int(Qt::Key_A) << "first" << false;
+    }
+    void enterMovesOnLikeTab()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(QString, focusAfter);
+        QFETCH(bool, accepted);
+        EnterForm form;
+        const QHash<QString, QWidget *> widgets = {{"first", form.first}, {"second", form.second}, {"ok", form.ok}};
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        widgets.value(from)->setFocus();
+        QTest::keyClick(widgets.value(from), Qt::Key(key),
+                        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(form.result() == QDialog::Accepted, accepted);
+        if (!accepted)
+            QCOMPARE(form.focusWidget(), widgets.value(focusAfter));
+        if (key == Qt::Key_A)
+            QCOMPARE(form.first->text(), QStringLiteral("a"));
+    }
+
     void tieLabelNamesTheField_data()
     {
         QTest::addColumn<QString>("caption");

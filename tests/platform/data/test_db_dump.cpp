@@ -17,6 +17,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
 
 QStringList rowsOf(DbConnection &c, const QString &sql)
@@ -199,9 +202,21 @@ private slots:
     // The option file carries any password: quotes, backslashes, "#" and blanks included.
     void passwordsWithSpecialCharactersReachTheTool()
     {
+        // Accounts are made by the server's administrator, through the socket as the system
+        // user who runs it (scripts/dev-db): the tests' own account may not make them.
+        const QString socket = qEnvironmentVariable("KV_TEST_DB_SOCKET");
+        if (socket.isEmpty())
+            QSKIP("KV_TEST_DB_SOCKET not set: no administrator to make the account");
+        ConnectionSettings administrator;
+        administrator.socket = socket;
+        administrator.user = QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
+        administrator.database = QStringLiteral("information_schema");
+        DbConnection adminConnection;
+        adminConnection.open(administrator);
+
         const QString user = QStringLiteral("kvdump_%1").arg(QCoreApplication::applicationPid());
         const QString password = QStringLiteral("a\"b\\c#d e'f;g=");
-        QSqlQuery admin(m_connection.database());
+        QSqlQuery admin(adminConnection.database());
         admin.exec(QStringLiteral("drop user if exists '%1'@'%'").arg(user));
         // CREATE USER takes no parameters; the session has no backslash escapes, so
         // doubling the quotes makes the literal.
@@ -212,7 +227,8 @@ private slots:
         QVERIFY(admin.exec(QStringLiteral("grant all on `%1`.* to '%2'@'%'").arg(m_db.name(), user)));
         // Dumping routines needs rights on the server's routine table, which this account
         // has no need of here.
-        QVERIFY(admin.exec(QStringLiteral("drop procedure hitung")));
+        QSqlQuery own(m_connection.database());
+        QVERIFY(own.exec(QStringLiteral("drop procedure hitung")));
 
         ConnectionSettings special = settings();
         special.user = user;
