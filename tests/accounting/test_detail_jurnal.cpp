@@ -1,4 +1,5 @@
-// Correcting a journal: header and lines are saved together and only balanced; a
+// Correcting a journal: header and lines are saved together, only balanced and only
+// what the journal entries accept (date in the books, no negative line, not zero); a
 // refused statement leaves the database as it was and the changes in the window; Cancel
 // and "Tidak" behave as the user expects; the caller learns whether a save happened; a
 // journal that another workstation corrected or deleted meanwhile is not written over.

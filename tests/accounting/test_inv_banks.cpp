@@ -1,7 +1,8 @@
 // The invoice bank dialog on the database: the mark turned on and off and stored at
 // once, any non-zero mark counted as marked, the check mark and the colour following
-// the rows, "Batal" undoing nothing, and "frxBanks" printing exactly the marked own
-// accounts at the next report.
+// the rows, a click on a row another workstation changed or deleted meanwhile refused,
+// "Batal" undoing nothing, and "frxBanks" printing exactly the marked own accounts at the
+// next report.
 #include "accounting/u_inv_banks.h"
 
 #include "app/report_datasets.h"

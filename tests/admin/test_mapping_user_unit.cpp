@@ -1,6 +1,7 @@
 // The mapping of users to work units on the private server: which profiles and users are
-// listed, adding and deleting access rows, when the user's own row is written, and that
-// a mapped unit reaches the user's unit choice at login.
+// listed, adding and deleting access rows, when the user's own row is written (never over
+// another administrator's change), and that a mapped unit reaches the user's unit choice
+// at login.
 #include "admin/u_mapping_user_unit.h"
 
 #include "core/controls/u_dbgrideh_dac_helper.h"

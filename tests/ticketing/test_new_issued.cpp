@@ -1,4 +1,5 @@
-// The new-issue form: the twelve checks of "Save" in their order, the status and summary
+// The new-issue form: the checks of "Save" in their order (in the running form: the
+// box, the field focused, nothing written), the status and summary
 // rules, the passenger table's rules (method changes, remembered fares, ticked rows,
 // edits in the grid), and what a save leaves in the database: the booking, its tickets
 // and the sale journal the database writes, or nothing at all when a statement fails.
