@@ -484,14 +484,7 @@ void JournalEntryWindow::addEntryChecks(ValidationList &checks)
         m_tanggal, m_bookDateCaption, [this] { return earliestBookDate(); }, earliestBookDateWhat());
     if (m_tglBukti->isVisibleTo(this))
         checks.addBookDate(m_tglBukti, QStringLiteral("Tgl. Kwitansi"));
-    checks
-        .addWithReason([this] { return CheckJournalLines(*m_lines).message.isEmpty(); }, m_grid->view(),
-                       [this] { return CheckJournalLines(*m_lines).message; })
-        .onFailure([this] {
-            const int row = CheckJournalLines(*m_lines).row;
-            if (row >= 0)
-                m_lines->setCurrentRow(row);
-        });
+    AddJournalLinesCheck(checks, *m_lines, m_grid->view());
 }
 
 void JournalEntryWindow::addChecks(ValidationList &checks)

@@ -1,6 +1,9 @@
 #include "accounting/journal_lines.h"
 
+#include "core/forms/validation_list.h"
 #include "platform/grid/grid_column.h"
+
+#include <QPointer>
 
 JournalTotals SumJournalAmounts(const DataSet &lines, const QString &debetField, const QString &kreditField)
 {
@@ -50,6 +53,21 @@ JournalLinesProblem CheckJournalLines(const DataSet &lines, const QString &debet
     if (totals.debetFixed == 0 && totals.kreditFixed == 0)
         problem.message = QStringLiteral("Jumlah jurnal masih nol.");
     return problem;
+}
+
+void AddJournalLinesCheck(ValidationList &checks, DataSet &lines, QWidget *grid, const QString &accountField)
+{
+    QPointer<DataSet> table(&lines);
+    auto problem = [table, accountField] {
+        return table ? CheckJournalLines(*table, QStringLiteral("debet"), QStringLiteral("kredit"), accountField)
+                     : JournalLinesProblem();
+    };
+    checks.addWithReason([problem] { return problem().message.isEmpty(); }, grid, [problem] { return problem().message; })
+        .onFailure([table, problem] {
+            const int row = problem().row;
+            if (table && row >= 0)
+                table->setCurrentRow(row);
+        });
 }
 
 JournalLineTable::JournalLineTable(QObject *parent)

@@ -54,6 +54,14 @@ JournalLinesProblem CheckJournalLines(const DataSet &lines, const QString &debet
                                       const QString &kreditField = QStringLiteral("kredit"),
                                       const QString &accountField = QStringLiteral("vkode"));
 
+// The check of CheckJournalLines as one step of a window's checks: its message is shown,
+// the grid focused and the line at fault made the current row. Used by every window that
+// writes journal lines (the entries and the correction).
+class ValidationList;
+class QWidget;
+void AddJournalLinesCheck(ValidationList &checks, DataSet &lines, QWidget *grid,
+                          const QString &accountField = QStringLiteral("vkode"));
+
 // vtP: one row per journal line, in the order the lines were made (never sorted).
 //   kdjur   the journal type chosen when the line was made (0: none); never saved
 //   rek     account code (7)          vkode   its dotted display code (11)

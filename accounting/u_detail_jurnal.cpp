@@ -5,6 +5,7 @@
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/counted_save.h"
 #include "core/dialogs/u_pilih_akun.h"
+#include "core/forms/validation_list.h"
 #include "core/jurnal.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
@@ -324,12 +325,15 @@ void TFDetailJurnal::save()
         return;
     if (m_lines->state() != DataSet::State::Browse)
         m_lines->post();
-    // A correction must leave the journal balanced, by the rule of the entry windows.
-    if (!SumJournalAmounts(*m_lines).balanced()) {
-        ShowPeringatan(QStringLiteral("Jumlah Debet/Kredit belum balance."));
-        FocusControlSafe(m_grid->view());
+    // A corrected journal must be one the entry windows would write: balanced, dated in
+    // the books' range, no negative line and not all zero.
+    ValidationList checks;
+    checks.add([this] { return SumJournalAmounts(*m_lines).balanced(); }, m_grid->view(),
+               QStringLiteral("Jumlah Debet/Kredit belum balance."));
+    checks.addBookDate(m_tglBuku, QStringLiteral("Tgl. Buku"));
+    AddJournalLinesCheck(checks, *m_lines, m_grid->view(), QStringLiteral("rek"));
+    if (!checks.validate())
         return;
-    }
     if (KonfirmasiJurnal() != mrYa)
         return;
     headerToCache();

@@ -6,7 +6,9 @@
 // the lines' text and amounts can be changed in the grid, "Tambah Perkiraan" (Insert)
 // adds a line of an account picked, "Hapus Perkiraan" (Ctrl+Del) deletes the selected
 // lines; "Cancel" (Shift+Esc) drops every change. Everything is held in the window until
-// "Save" (Ctrl+S): a journal whose debit and credit do not balance is refused; otherwise,
+// "Save" (Ctrl+S): a journal the entry windows would refuse is refused with their message
+// (debit and credit not balanced, "Tgl. Buku" outside the books, a negative line, a zero
+// total; the first failure shown and its field focused); otherwise,
 // after the journal confirmation, header and lines are written in one transaction: all or
 // nothing ("Data jurnal diupdate." or "Gagal mengupdate data jurnal.", the changes then
 // still in the window). A journal that no longer exists cannot be edited.

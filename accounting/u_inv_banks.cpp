@@ -1,9 +1,11 @@
 #include "accounting/u_inv_banks.h"
 
 #include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/counted_save.h"
 #include "core/dataset_utils.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
+#include "platform/data/row_as_read.h"
 #include "platform/widgets/action_boundary.h"
 
 #include <QAction>
@@ -17,7 +19,7 @@ namespace {
 
 const QString AccountsSql = QStringLiteral(
     "select `b`.`nama` AS `nama_bank`, `b`.`id` AS `bank_id`, `r`.`id` AS `ref_id`, `r`.`no_rek` AS `no_rek`, "
-    "`r`.`nama` AS `nama`, `r`.`akun` AS `akun`, "
+    "`r`.`nama` AS `nama`, `r`.`akun` AS `akun`, `r`.`opt_inv` AS `opt_inv`, "
     "(case `r`.`opt_inv` when 0 then 'N' else 'Y' end) as print_on_invoice "
     "from `ref_bank_account` `r` join `ref_bank` `b` on `b`.`id` = `r`.`bank_id`");
 
@@ -104,14 +106,24 @@ void TFInvBanks::toggleCetakDiInvoice()
         followCurrentRow();
         return;
     }
-    DbQuery update(RequireKoneksi(), QStringLiteral("update ref_bank_account set opt_inv = :opt where id = :id"));
-    update.bind(QStringLiteral("opt"), currentRowMarked() ? 0 : 1);
-    update.bind(QStringLiteral("id"), m_rows->value(QStringLiteral("ref_id")));
-    try {
-        update.execute();
-    } catch (...) {
+    // The mark is set over the account as the list shows it: an account another user
+    // changed, marked or deleted meanwhile is left as he left it.
+    const int mark = currentRowMarked() ? 0 : 1;
+    CountedSave save;
+    save.run([this, mark] {
+        WriteRowAsRead(RequireKoneksi(), QStringLiteral("ref_bank_account"),
+                       {{QStringLiteral("id"), m_rows->value(QStringLiteral("ref_id"))}},
+                       {{QStringLiteral("bank_id"), m_rows->value(QStringLiteral("bank_id"))},
+                        {QStringLiteral("no_rek"), m_rows->value(QStringLiteral("no_rek"))},
+                        {QStringLiteral("nama"), m_rows->value(QStringLiteral("nama"))},
+                        {QStringLiteral("akun"), m_rows->value(QStringLiteral("akun"))},
+                        {QStringLiteral("opt_inv"), m_rows->value(QStringLiteral("opt_inv"))}},
+                       {{QStringLiteral("opt_inv"), mark}});
+    });
+    if (!save.finish()) {
         followCurrentRow();  // the action toggled its mark by itself: put it back
-        throw;
+        save.showFailure();
+        return;
     }
     refresh();
 }

@@ -5,6 +5,7 @@
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/counted_save.h"
 #include "core/dialogs/u_select_kode_name.h"
+#include "core/forms/validation_list.h"
 #include "platform/data/row_as_read.h"
 #include "core/main_frame.h"
 #include "core/messages.h"
@@ -227,10 +228,12 @@ bool TFRefBankAccount::saveClicked()
 {
     if (m_mode == PanelMode::Hidden)
         return false;
-    if (m_eAkun->CheckKosong(QStringLiteral("Akun/Perkiraan masih kosong."))
-        || m_eBank->CheckKosong(QStringLiteral("Bank masih kosong."))
-        || m_eRekening->CheckKosong(QStringLiteral("No. Rekening Bank masih kosong."))
-        || m_eAtasNama->CheckKosong(QStringLiteral("Nama Pemegang Rekening masih kosong.")))
+    ValidationList checks;
+    checks.addRequired(m_eAkun, QStringLiteral("Akun/Perkiraan masih kosong."))
+        .addRequired(m_eBank, QStringLiteral("Bank masih kosong."))
+        .addRequired(m_eRekening, QStringLiteral("No. Rekening Bank masih kosong."))
+        .addRequired(m_eAtasNama, QStringLiteral("Nama Pemegang Rekening masih kosong."));
+    if (!checks.validate())
         return false;
     CountedSave save;
     save.run([this] { writeRow(); });

@@ -1,10 +1,13 @@
 #include "admin/u_mapping_user_unit.h"
 
 #include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/counted_save.h"
 #include "core/dialogs/u_select_kode_name.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
+#include "platform/data/row_as_read.h"
+#include "platform/data/table_writer.h"
 #include "platform/widgets/action_boundary.h"
 
 #include <QAction>
@@ -273,20 +276,44 @@ void TFMapingUserUnit::readAccess()
     m_access->open();
 }
 
-void TFMapingUserUnit::writePendingUser()
+bool TFMapingUserUnit::writePendingUser()
 {
     if (!m_userChanged || !currentUser())
-        return;
+        return true;
     m_userChanged = false;
     UserRow &user = m_users[m_shownUser];
-    user.unit = m_unitBox->currentIndex() >= 0 ? m_unitBox->currentData().toString() : user.unit;
-    user.konsAkses = m_konsBox->currentIndex() >= 0 ? m_konsBox->currentData().toString() : user.konsAkses;
-    DbQuery update(RequireKoneksi(),
-                   QStringLiteral("update sys_user set unit = :unit, kons_akses = :kons where id = :id"));
-    update.bind(QStringLiteral("unit"), user.unit);
-    update.bind(QStringLiteral("kons"), user.konsAkses);
-    update.bind(QStringLiteral("id"), user.id);
-    update.execute();
+    const QString unit = m_unitBox->currentIndex() >= 0 ? m_unitBox->currentData().toString() : user.unit;
+    const QString kons = m_konsBox->currentIndex() >= 0 ? m_konsBox->currentData().toString() : user.konsAkses;
+    // Over the settings as this dialog read them: a user another administrator changed
+    // or deleted meanwhile keeps what he was given.
+    CountedSave save;
+    save.run([&] {
+        WriteRowAsRead(RequireKoneksi(), QStringLiteral("sys_user"), {{QStringLiteral("id"), user.id}},
+                       {{QStringLiteral("uid"), user.uid},
+                        {QStringLiteral("unit"), user.unit},
+                        {QStringLiteral("kons_akses"), user.konsAkses}},
+                       {{QStringLiteral("unit"), unit}, {QStringLiteral("kons_akses"), kons}});
+    });
+    if (!save.finish()) {
+        save.showFailure();
+        readUserAgain(user);
+        return false;
+    }
+    user.unit = unit;
+    user.konsAkses = kons;
+    return true;
+}
+
+void TFMapingUserUnit::readUserAgain(UserRow &user)
+{
+    DbQuery row(RequireKoneksi(), QStringLiteral("select uid, unit, kons_akses from sys_user where id = :id"));
+    row.bind(QStringLiteral("id"), user.id);
+    row.open();
+    if (row.eof())
+        return;
+    user.uid = row.value(QStringLiteral("uid")).toString();
+    user.unit = row.value(QStringLiteral("unit")).toString();
+    user.konsAkses = row.value(QStringLiteral("kons_akses")).toString();
 }
 
 void TFMapingUserUnit::addClicked()
@@ -319,13 +346,23 @@ void TFMapingUserUnit::addClicked()
     m_access->locate(QStringLiteral("id"), newId);
 }
 
-void TFMapingUserUnit::deleteAccessRows(const QList<int> &ids)
+void TFMapingUserUnit::deleteAccessRows(const QList<int> &rows)
 {
-    for (int id : ids) {
-        DbQuery remove(RequireKoneksi(), QStringLiteral("delete from ref_unit_user where id = :id"));
-        remove.bind(QStringLiteral("id"), id);
-        remove.execute();
-    }
+    // Together, and only rows still as the list shows them: an access another
+    // administrator changed or removed meanwhile stops the delete, nothing is removed.
+    const int idField = m_access->fieldIndex(QStringLiteral("id"));
+    const int uidField = m_access->fieldIndex(QStringLiteral("uid"));
+    const int unitField = m_access->fieldIndex(QStringLiteral("unit"));
+    CountedSave save;
+    for (int row : rows)
+        save.run([&] {
+            TableWriter(RequireKoneksi(), QStringLiteral("ref_unit_user"))
+                .removeAsRead({{QStringLiteral("id"), m_access->valueAt(row, idField)}},
+                              {{QStringLiteral("uid"), m_access->valueAt(row, uidField)},
+                               {QStringLiteral("unit"), m_access->valueAt(row, unitField)}});
+        });
+    if (!save.finish())
+        save.showFailure();
     readAccess();
 }
 
@@ -341,14 +378,13 @@ void TFMapingUserUnit::deleteSelectedClicked()
     }
     if (ShowKonfirmasi(QStringLiteral("Hapus akses ke semua unit kerja yang dipilih?")) != mrYa)
         return;
-    const int idField = m_access->fieldIndex(QStringLiteral("id"));
-    QList<int> ids;
+    QList<int> rows;
     for (const Bookmark &bookmark : ticked) {
         const int row = m_access->rowOf(bookmark);
         if (row >= 0)
-            ids.append(m_access->valueAt(row, idField).toInt());
+            rows.append(row);
     }
-    deleteAccessRows(ids);
+    deleteAccessRows(rows);
 }
 
 void TFMapingUserUnit::deleteAllClicked()
@@ -357,16 +393,18 @@ void TFMapingUserUnit::deleteAllClicked()
         return;
     if (ShowKonfirmasi(QStringLiteral("Hapus akses ke semua unit kerja yang ada di daftar?")) != mrYa)
         return;
-    const int idField = m_access->fieldIndex(QStringLiteral("id"));
-    QList<int> ids;
+    QList<int> rows;
     for (int row = 0; row < m_access->rowCount(); ++row)
-        ids.append(m_access->valueAt(row, idField).toInt());
-    deleteAccessRows(ids);
+        rows.append(row);
+    deleteAccessRows(rows);
 }
 
 void TFMapingUserUnit::okClicked()
 {
-    writePendingUser();
+    if (!writePendingUser()) {
+        showUser();  // the settings as they now stand; the dialog stays open
+        return;
+    }
     done(TagAccepted);
 }
 

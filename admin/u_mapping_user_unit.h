@@ -69,8 +69,11 @@ private:
     int profileOfLogin(const QString &login) const;  // its profile's id, or the entry of none
     void showUser();
     void readAccess();
-    void writePendingUser();
-    void deleteAccessRows(const QList<int> &ids);
+    // Writes the shown user's changed unit and access; false (the user told, his row
+    // read again) when another user changed or deleted it meanwhile.
+    bool writePendingUser();
+    void readUserAgain(UserRow &user);
+    void deleteAccessRows(const QList<int> &rows);  // rows of the access list
     const UserRow *currentUser() const;
 
     int m_profileFilter = 0;

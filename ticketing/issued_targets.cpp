@@ -46,3 +46,8 @@ QString TooManyTicketsText()
 {
     return QStringLiteral("Pilih satu tiket saja.");
 }
+
+QString AlreadyCancelledText(const QString &kodeBooking)
+{
+    return QStringLiteral("Tiket ini [") + kodeBooking + QStringLiteral("] sudah dibatalkan.");
+}

@@ -30,3 +30,7 @@ ActionTargets ResolveTargets(TargetRule rule, int currentRow, const QList<int> &
 
 // "Pilih satu tiket saja."
 QString TooManyTicketsText();
+
+// "Tiket ini [<kode booking>] sudah dibatalkan.": how the program says that a ticket is
+// cancelled already, wherever it refuses to cancel it again.
+QString AlreadyCancelledText(const QString &kodeBooking);

@@ -14,41 +14,58 @@ bool StartsWithLetter(const QString &text, QChar letter)
 
 }  // namespace
 
+const QList<NewIssuedRule> &NewIssuedRules()
+{
+    using Field = NewIssuedField;
+    using Kind = NewIssuedRule::Kind;
+    static const QList<NewIssuedRule> rules = {
+        {Field::Customer, Kind::BlankField, QStringLiteral("Nama customer masih kosong."),
+         [](const NewIssuedInput &in) { return IsKosong(in.customerText); }},
+        {Field::Customer, Kind::Warning,
+         QStringLiteral("Customer tidak valid!\r* Bila Customer belum ada, klik gambar Pensil untuk membuat customer "
+                        "baru.\r* Untuk pelanggan umum, gunakan customer Umum dan inputkan namanya."),
+         [](const NewIssuedInput &in) { return in.customerId <= 0; }},
+        {Field::ContactName, Kind::BlankField, QStringLiteral("Nama Contact Person masih kosong."),
+         [](const NewIssuedInput &in) { return IsKosong(in.contactName); }},
+        {Field::ContactPhone, Kind::BlankField, QStringLiteral("No. kontak masih kosong."),
+         [](const NewIssuedInput &in) { return IsKosong(in.contactPhone); }},
+        {Field::Airline, Kind::BlankField, QStringLiteral("Airline masih kosong."),
+         [](const NewIssuedInput &in) { return IsKosong(in.airline); }},
+        {Field::Departure, Kind::BlankField, QStringLiteral("Departure masih kosong."),
+         [](const NewIssuedInput &in) { return IsKosong(in.departure); }},
+        {Field::Arrival, Kind::BlankField, QStringLiteral("Arrival masih kosong."),
+         [](const NewIssuedInput &in) { return IsKosong(in.arrival); }},
+        {Field::BookingCode, Kind::BlankField, QStringLiteral("Kode Booking masih kosong."),
+         [](const NewIssuedInput &in) { return IsKosong(in.bookingCode); }},
+        {Field::FlightNo, Kind::BlankField, QStringLiteral("Nomor Penerbangan masih kosong."),
+         [](const NewIssuedInput &in) { return IsKosong(in.flightNo); }},
+        {Field::Bank, Kind::Warning, QStringLiteral("Bank tidak valid."),
+         [](const NewIssuedInput &in) { return StartsWithLetter(in.method, u'B') && in.bankAccountId <= 0; }},
+        {Field::Transit, Kind::Warning, QStringLiteral("Daftar Transit masih kosong."),
+         [](const NewIssuedInput &in) { return in.transit && in.transitCount == 0; }},
+        {Field::Passengers, Kind::Warning, QStringLiteral("Data calon penumpang masih kosong."),
+         [](const NewIssuedInput &in) { return in.passengerCount == 0; }},
+        {Field::IssuedDate, Kind::BookDate, QStringLiteral("Tgl. Issued"), nullptr},
+    };
+    return rules;
+}
+
 NewIssuedCheck FirstFailedCheck(const NewIssuedInput &in)
 {
     using Kind = NewIssuedCheck::Kind;
-    struct Check
-    {
-        bool fails;
-        Kind kind;
-        const char *message;
-    };
-    const Check checks[] = {
-        {IsKosong(in.customerText), Kind::BlankField, "Nama customer masih kosong."},
-        {in.customerId <= 0, Kind::Warning,
-         "Customer tidak valid!\r* Bila Customer belum ada, klik gambar Pensil untuk membuat customer baru.\r"
-         "* Untuk pelanggan umum, gunakan customer Umum dan inputkan namanya."},
-        {IsKosong(in.contactName), Kind::BlankField, "Nama Contact Person masih kosong."},
-        {IsKosong(in.contactPhone), Kind::BlankField, "No. kontak masih kosong."},
-        {IsKosong(in.airline), Kind::BlankField, "Airline masih kosong."},
-        {IsKosong(in.departure), Kind::BlankField, "Departure masih kosong."},
-        {IsKosong(in.arrival), Kind::BlankField, "Arrival masih kosong."},
-        {IsKosong(in.bookingCode), Kind::BlankField, "Kode Booking masih kosong."},
-        {IsKosong(in.flightNo), Kind::BlankField, "Nomor Penerbangan masih kosong."},
-        {StartsWithLetter(in.method, u'B') && in.bankAccountId <= 0, Kind::Warning, "Bank tidak valid."},
-        {in.transit && in.transitCount == 0, Kind::Warning, "Daftar Transit masih kosong."},
-        {in.passengerCount == 0, Kind::Warning, "Data calon penumpang masih kosong."},
-    };
     int number = 0;
-    for (const Check &check : checks) {
+    for (const NewIssuedRule &rule : NewIssuedRules()) {
         ++number;
-        if (check.fails)
-            return {number, check.kind, QString::fromUtf8(check.message)};
-    }
-    if (in.issuedDate.isValid()) {
-        const QString date = BookDateProblem(QStringLiteral("Tgl. Issued"), in.issuedDate);
-        if (!date.isEmpty())
-            return {number + 1, Kind::Warning, date};
+        if (rule.kind == NewIssuedRule::Kind::BookDate) {
+            if (!in.issuedDate.isValid())
+                continue;
+            const QString problem = BookDateProblem(rule.message, in.issuedDate);
+            if (!problem.isEmpty())
+                return {number, Kind::Warning, problem};
+        } else if (rule.fails(in)) {
+            return {number, rule.kind == NewIssuedRule::Kind::BlankField ? Kind::BlankField : Kind::Warning,
+                    rule.message};
+        }
     }
     return {};
 }

@@ -5,6 +5,7 @@
 // compared in whole cents.
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 // What the checks read from the form.
@@ -27,9 +28,29 @@ struct NewIssuedInput
     QDate issuedDate;  // "Tgl. Issued"; not checked when invalid
 };
 
-// The first check that fails. number: 1-13 in the order the form checks them, 0 when
-// every check holds. A "blank field" check flags its field (CheckKosong); the others are
-// warning boxes. The last (13) is "Tgl. Issued" as a date of the books (BookDateProblem).
+// The field of the form a check is about: the form flags and focuses it.
+enum class NewIssuedField { Customer, ContactName, ContactPhone, Airline, Departure, Arrival, BookingCode, FlightNo,
+                            Bank, Transit, Passengers, IssuedDate };
+
+// One check before a booking is saved. A "blank field" check fails while its field is
+// blank and flags it (CheckKosong with the message); a warning fails when `fails` says so
+// and shows the message in a box; the date check reads "Tgl. Issued" as a date of the
+// books (BookDateProblem, the message being the field's caption).
+struct NewIssuedRule
+{
+    enum class Kind { BlankField, Warning, BookDate };
+    NewIssuedField field;
+    Kind kind;
+    QString message;
+    bool (*fails)(const NewIssuedInput &);  // unused for BookDate
+};
+
+// The checks in the order the form makes them (the form puts them in its ValidationList).
+const QList<NewIssuedRule> &NewIssuedRules();
+
+// The first check that fails, without a screen. number: 1-13 in the order of
+// NewIssuedRules, 0 when every check holds; kind BlankField for a blank-field check,
+// Warning for the others (the date's message made by BookDateProblem).
 struct NewIssuedCheck
 {
     enum class Kind { None, BlankField, Warning };

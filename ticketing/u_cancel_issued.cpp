@@ -20,6 +20,7 @@
 #include "core/trans_num.h"
 #include "core/ui_helpers.h"
 #include "platform/data/db_query.h"
+#include "platform/data/row_as_read.h"
 #include "platform/grid/grid_column.h"
 #include "platform/login/user_control.h"
 #include "platform/widgets/action_boundary.h"
@@ -27,6 +28,7 @@
 #include "platform/widgets/number_edit.h"
 #include "session/session_state.h"
 #include "ticketing/cancel_refund_journal.h"
+#include "ticketing/issued_targets.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -424,7 +426,7 @@ void TFCancelIssued::LoadTiketCancel()
     auto text = [&ticket](const char *field) { return ticket.value(QString::fromLatin1(field)).toString(); };
     if (LowerStr(text("status_tiket")) == QLatin1String("cancel")) {
         // As the ticket list says it: the ticket cannot be cancelled twice.
-        ShowInformasi(QStringLiteral("Tiket ini [") + text("kode_booking") + QStringLiteral("] sudah dibatalkan."));
+        ShowInformasi(AlreadyCancelledText(text("kode_booking")));
         FocusControlSafe(m_eTiket);
         return;
     }
@@ -582,7 +584,7 @@ void TFCancelIssued::writeJournal(JournalWriter &writer)
         update.bind(QStringLiteral("id"), m_eTiket->DataID);
         update.execute();
         if (update.rowsAffected() != 1)
-            writer.fail(QStringLiteral("ticket %1 not cancelled: already cancelled or gone").arg(m_eTiket->DataID));
+            refuseCancelledMeanwhile(writer);
     });
 
     // A journal without a number is never stored.
@@ -605,6 +607,22 @@ void TFCancelIssued::writeJournal(JournalWriter &writer)
     header.keterangan = keteranganEdit()->text();
     const qint64 id = writer.writeHeader(header);
     writer.writeLines(id, lines()->detailLines(id));
+}
+
+void TFCancelIssued::refuseCancelledMeanwhile(JournalWriter &writer) const
+{
+    // The window was loaded before another user cancelled (or deleted) the ticket: the
+    // user is told that, in the words of the ticket list, not only a count of errors.
+    DbQuery ticket(RequireKoneksi(), QStringLiteral("select d.status_tiket, b.kode_booking from trans_issued_detail d "
+                                                    "join trans_issued b on b.id = d.issue_id where d.id = :id"));
+    ticket.bind(QStringLiteral("id"), m_eTiket->DataID);
+    ticket.open();
+    if (ticket.eof())
+        throw RowChangedMeanwhile(true, QStringLiteral("trans_issued_detail"));
+    if (LowerStr(ticket.value(QStringLiteral("status_tiket")).toString()) == QLatin1String("cancel"))
+        throw RowChangedMeanwhile(AlreadyCancelledText(ticket.value(QStringLiteral("kode_booking")).toString()),
+                                  QStringLiteral("trans_issued_detail"));
+    writer.fail(QStringLiteral("ticket %1 not cancelled").arg(m_eTiket->DataID));
 }
 
 // ---------------------------------------------------------------------------- keys

@@ -79,6 +79,9 @@ protected:
     QString earliestBookDateWhat() const override;
     bool validate() override;
     void writeJournal(JournalWriter &writer) override;
+    // The cancellation changed no ticket: says why (cancelled or deleted by another user
+    // since the window read it: the save stops with that alone), else counts a failure.
+    void refuseCancelledMeanwhile(JournalWriter &writer) const;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -7,6 +7,7 @@
 
 #include "core/busy_cursor.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/counted_save.h"
 #include "core/dialogs/u_input_date.h"
 #include "core/dialogs/u_pilih_opsi.h"
 #include "core/jurnal.h"
@@ -178,18 +179,27 @@ void TFIssuedFlat::ntcNtaClicked()
     BusyCursor busy;
     auto reload = qScopeGuard([this] { RefreshList(); });
     // One transaction: the fares of every ticket chosen change together, and the database
-    // writes their sale lines anew.
-    TransactionGuard guard(RequireKoneksi().transactions());
+    // writes their sale lines anew. Each ticket's fares must still be the ones the list
+    // shows: a fare another user changed meanwhile (or a ticket he deleted) is not matched
+    // to a value this user never saw, and nothing is written.
+    CountedSave save;
+    save.requireUnchanged([&] {
+        for (int row : found.rows)
+            CheckRowAsRead(RequireKoneksi(), QStringLiteral("trans_issued_detail"),
+                           {{QStringLiteral("id"), rowValue(row, QStringLiteral("id_tiket"))}},
+                           {{QStringLiteral("nta"), rowValue(row, QStringLiteral("nta"))},
+                            {QStringLiteral("ntc"), rowValue(row, QStringLiteral("ntc"))}});
+    });
     const QString sql = option == 0 ? QStringLiteral("update trans_issued_detail set nta = ntc where id = :id")
                                     : QStringLiteral("update trans_issued_detail set ntc = nta where id = :id");
-    for (int row : found.rows) {
-        DbQuery update(RequireKoneksi(), sql);
-        update.bind(QStringLiteral("id"), rowValue(row, QStringLiteral("id_tiket")).toLongLong());
-        update.execute();
-    }
-    QString failure;
-    if (!guard.commit(&failure))
-        ShowError(failure);
+    for (int row : found.rows)
+        save.run([&] {
+            DbQuery update(RequireKoneksi(), sql);
+            update.bind(QStringLiteral("id"), rowValue(row, QStringLiteral("id_tiket")).toLongLong());
+            update.execute();
+        });
+    if (!save.finish())
+        save.showFailure();
 }
 
 void TFIssuedFlat::ubahTanggalClicked()
@@ -203,11 +213,17 @@ void TFIssuedFlat::ubahTanggalClicked()
     QDate date = rowValue(row, QStringLiteral("tanggal")).toDate();
     if (!InputDate(date, QStringLiteral("Tanggal"), this))
         return;
-    DbQuery update(RequireKoneksi(), QStringLiteral("update trans_issued set tanggal = :tanggal where id = :id"));
-    update.bind(QStringLiteral("tanggal"), date);
-    update.bind(QStringLiteral("id"), rowValue(row, QStringLiteral("id")).toLongLong());
-    update.execute();
-    RefreshList();
+    auto reload = qScopeGuard([this] { RefreshList(); });
+    // Only over the date the list showed: a booking another user moved or deleted
+    // meanwhile is left as he left it.
+    CountedSave save;
+    save.run([&] {
+        WriteRowAsRead(RequireKoneksi(), QStringLiteral("trans_issued"), {{QStringLiteral("id"), rowValue(row, QStringLiteral("id"))}},
+                       {{QStringLiteral("tanggal"), rowValue(row, QStringLiteral("tanggal"))}},
+                       {{QStringLiteral("tanggal"), date}});
+    });
+    if (!save.finish())
+        save.showFailure();
 }
 
 void TFIssuedFlat::riwayatClicked()
@@ -229,8 +245,7 @@ void TFIssuedFlat::cancelClicked()
         return;
     const int row = found.rows.first();
     if (LowerStr(rowValue(row, QStringLiteral("status_tiket")).toString()) == QLatin1String("cancel")) {
-        ShowInformasi(QStringLiteral("Tiket ini [") + rowValue(row, QStringLiteral("kode_booking")).toString()
-                      + QStringLiteral("] sudah dibatalkan."));
+        ShowInformasi(AlreadyCancelledText(rowValue(row, QStringLiteral("kode_booking")).toString()));
         return;
     }
     auto reload = qScopeGuard([this] { refresh(); });

@@ -6,6 +6,7 @@
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/counted_save.h"
 #include "core/dialogs/u_select_kode_name.h"
+#include "core/forms/validation_list.h"
 #include "core/messages.h"
 #include "core/number_format.h"
 #include "core/pax.h"
@@ -869,25 +870,39 @@ NewIssuedInput TFNewIssued::input() const
     return in;
 }
 
-void TFNewIssued::showCheckFailure(int number, bool blankField, const QString &message)
+QWidget *TFNewIssued::fieldOf(NewIssuedField field) const
 {
-    if (blankField) {
-        DataLineEdit *fields[] = {eCust, nullptr, Edit2, eKontak, eAir, eDep, eArr, eKdBooking, eFlightNo};
-        if (number >= 1 && number <= 9 && fields[number - 1])
-            fields[number - 1]->CheckKosong(message);
-        return;
+    switch (field) {
+    case NewIssuedField::Customer: return eCust;
+    case NewIssuedField::ContactName: return Edit2;
+    case NewIssuedField::ContactPhone: return eKontak;
+    case NewIssuedField::Airline: return eAir;
+    case NewIssuedField::Departure: return eDep;
+    case NewIssuedField::Arrival: return eArr;
+    case NewIssuedField::BookingCode: return eKdBooking;
+    case NewIssuedField::FlightNo: return eFlightNo;
+    case NewIssuedField::Bank: return eBank;
+    case NewIssuedField::Transit: return FrmTransit->listBox();
+    case NewIssuedField::Passengers: return gep->view();
+    case NewIssuedField::IssuedDate: return dtBooking;
     }
-    ShowPeringatan(message);
-    switch (number) {
-    case 2: FocusControlSafe(eCust); break;
-    case 10:
-        if (eBank->isVisible() && eBank->isEnabled())
-            eBank->FocusAndSelect();
-        break;
-    case 12: FocusControlSafe(gep->view()); break;
-    case 13: FocusControlSafe(dtBooking); break;
-    default: break;
+    return nullptr;
+}
+
+bool TFNewIssued::validateInput()
+{
+    ValidationList checks;
+    for (const NewIssuedRule &rule : NewIssuedRules()) {
+        QWidget *field = fieldOf(rule.field);
+        switch (rule.kind) {
+        case NewIssuedRule::Kind::BlankField: checks.addRequired(qobject_cast<DataLineEdit *>(field), rule.message); break;
+        case NewIssuedRule::Kind::Warning:
+            checks.add([this, fails = rule.fails] { return !fails(input()); }, field, rule.message);
+            break;
+        case NewIssuedRule::Kind::BookDate: checks.addBookDate(dtBooking, rule.message); break;
+        }
     }
+    return checks.validate();
 }
 
 TPax TFNewIssued::passengerAt(int row) const
@@ -931,11 +946,8 @@ bool TFNewIssued::saveClicked()
     // the row rules) before anything is checked.
     if (vtP->state() != DataSet::State::Browse)
         vtP->post();
-    const NewIssuedCheck check = FirstFailedCheck(input());
-    if (check.number != 0) {
-        showCheckFailure(check.number, check.kind == NewIssuedCheck::Kind::BlankField, check.message);
+    if (!validateInput())
         return false;
-    }
 
     const Bookmark current = vtP->bookmark();
     const BookingRecord record = booking();

@@ -47,6 +47,7 @@ class TEdit;
 class TFrmTransits;
 struct BookingRecord;
 struct NewIssuedInput;
+enum class NewIssuedField;
 
 class TFNewIssued : public TagDialog
 {
@@ -146,7 +147,10 @@ private:
     void transitToggled(bool on);
     void passengerRules(DataSet &row);
     void updateSummary();
-    void showCheckFailure(int number, bool blankField, const QString &message);
+    // The checks of "Save" in their order: true when all hold; otherwise the first
+    // failure is shown and its field focused.
+    bool validateInput();
+    QWidget *fieldOf(NewIssuedField field) const;
     TPax passengerAt(int row) const;
     // The passenger into the current row (appended or being edited), which is then posted;
     // a row the rules refuse is given up and the refusal thrown.

@@ -9,6 +9,12 @@ RowChangedMeanwhile::RowChangedMeanwhile(bool deleted, const QString &table)
 {
 }
 
+RowChangedMeanwhile::RowChangedMeanwhile(const QString &message, const QString &table)
+    : DbError(message)
+    , m_table(table)
+{
+}
+
 QString RowChangedMeanwhile::changedText()
 {
     return QStringLiteral("Data ini telah diubah oleh pengguna lain sejak Anda membacanya, "

@@ -43,6 +43,9 @@ class RowChangedMeanwhile : public DbError
 {
 public:
     RowChangedMeanwhile(bool deleted, const QString &table);
+    // A change the form can name in its own words (a ticket another user cancelled
+    // meanwhile): the message is that text.
+    RowChangedMeanwhile(const QString &message, const QString &table);
 
     bool deleted() const { return m_deleted; }
     QString table() const { return m_table; }

@@ -3,6 +3,8 @@
 #include "platform/data/db_connection.h"
 #include "platform/data/db_error.h"
 #include "platform/data/db_query.h"
+#include "platform/data/row_as_read.h"
+#include "platform/data/table_writer.h"
 #include "platform/data/transaction.h"
 #include "platform/login/password_hash.h"
 #include "platform/login/rights.h"
@@ -164,27 +166,54 @@ int UserStore::addUser(const UserRecord &user, const QString &password)
     return id;
 }
 
-void UserStore::updateUser(const UserRecord &user)
+namespace {
+
+// The columns of a user row as the dialogs read them, for the check that nobody changed
+// the row since.
+ColumnValues UserColumnsAsRead(const UserRecord &user)
 {
-    DbQuery q(m_connection,
-              QStringLiteral("update sys_user set nama_depan = :nama, uid = :uid, email = :email, uc_priv = :priv, "
-                             "uc_profile = :profile, uc_key = %1 where id = :id and uc_type_rec = 'U'")
-                  .arg(RowKeyExpression));
-    q.bind(QStringLiteral("nama"), text(user.name.left(UserNameWidth)));
-    q.bind(QStringLiteral("uid"), text(user.login.left(UserLoginWidth)));
-    q.bind(QStringLiteral("email"), text(user.email.left(UserEmailWidth)));
-    q.bind(QStringLiteral("priv"), user.privileged ? 1 : 0);
-    q.bind(QStringLiteral("profile"), user.profileId);
-    q.bind(QStringLiteral("id"), user.id);
-    q.execute();
+    return {{QStringLiteral("nama_depan"), text(user.name)},
+            {QStringLiteral("uid"), text(user.login)},
+            {QStringLiteral("email"), text(user.email)},
+            {QStringLiteral("uc_priv"), user.privileged ? 1 : 0},
+            {QStringLiteral("uc_profile"), user.profileId},
+            {QStringLiteral("uc_type_rec"), QStringLiteral("U")}};
 }
 
-void UserStore::deleteUser(int id)
+}  // namespace
+
+void UserStore::updateUser(const UserRecord &user, const UserRecord &asRead, const QString &newPassword)
 {
     TransactionGuard transaction(m_connection.transactions());
-    DeleteRights(m_connection, id);
+    UserRecord cut = user;
+    cut.name = user.name.left(UserNameWidth);
+    cut.login = user.login.left(UserLoginWidth);
+    cut.email = user.email.left(UserEmailWidth);
+    // Refused (RowChangedMeanwhile) when another administrator changed or deleted the
+    // user since the list read him; otherwise only what was changed here is written.
+    TableWriter(m_connection, QStringLiteral("sys_user"))
+        .updateAsRead(UserColumnsAsRead(cut), {{QStringLiteral("id"), asRead.id}}, UserColumnsAsRead(asRead));
+    if (!newPassword.isEmpty()) {
+        DbQuery pwd(m_connection, QStringLiteral("update sys_user set pwd = :pwd where id = :id"));
+        pwd.bind(QStringLiteral("pwd"), PasswordHash(newPassword));
+        pwd.bind(QStringLiteral("id"), asRead.id);
+        pwd.execute();
+    }
+    DbQuery key(m_connection, QStringLiteral("update sys_user set uc_key = %1 where id = :id").arg(RowKeyExpression));
+    key.bind(QStringLiteral("id"), asRead.id);
+    key.execute();
+    commitOrThrow(transaction);
+}
+
+void UserStore::deleteUser(const UserRecord &asRead)
+{
+    TransactionGuard transaction(m_connection.transactions());
+    // A user another administrator changed or deleted since the list read him is left.
+    CheckRowAsRead(m_connection, QStringLiteral("sys_user"), {{QStringLiteral("id"), asRead.id}},
+                   UserColumnsAsRead(asRead));
+    DeleteRights(m_connection, asRead.id);
     DbQuery q(m_connection, QStringLiteral("delete from sys_user where id = :id and uc_type_rec = 'U'"));
-    q.bind(QStringLiteral("id"), id);
+    q.bind(QStringLiteral("id"), asRead.id);
     q.execute();
     commitOrThrow(transaction);
 }

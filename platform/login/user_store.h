@@ -75,10 +75,14 @@ public:
     // Adds a user row with the password (empty: the user cannot log in until one is set);
     // returns its id. Texts are cut to their columns.
     int addUser(const UserRecord &user, const QString &password);
-    // Name, login, e-mail, privilege and profile of the row.
-    void updateUser(const UserRecord &user);
-    // Removes the user row and its rights.
-    void deleteUser(int id);
+    // Name, login, e-mail, privilege and profile of the row, and the new password when
+    // one is given, in one transaction. Only what differs from the row as read is
+    // written; a row another user changed or deleted since it was read is refused with
+    // RowChangedMeanwhile and nothing is written.
+    void updateUser(const UserRecord &user, const UserRecord &asRead, const QString &newPassword = {});
+    // Removes the user row and its rights; refused like updateUser when the row is no
+    // longer as read.
+    void deleteUser(const UserRecord &asRead);
 
     int addProfile(const QString &name);
     void renameProfile(int id, const QString &name);

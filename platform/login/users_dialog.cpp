@@ -1,8 +1,11 @@
 #include "platform/login/users_dialog.h"
 
 #include "platform/login/user_edit_dialog.h"
+#include "platform/widgets/action_boundary.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/modal_dialog.h"
+
+#include <QScopeGuard>
 
 TFUsers::TFUsers(const UserAdminContext &context, QWidget *parent)
     : UserListDialog(context, QStringLiteral("FUsers"), QStringLiteral("Data User"),
@@ -59,10 +62,10 @@ void TFUsers::editClicked()
     TFUserEdit edit(m_store, *row, m_profiles, m_context.passwordRule.minimumLength, this);
     if (ExecModal(edit) != TagAccepted)
         return;
-    m_store.updateUser(edit.record());
-    if (!edit.password().isEmpty())
-        m_store.setPassword(row->id, edit.password());
-    refresh();
+    const UserRecord asRead = *row;
+    // Refreshed whatever the outcome: after a refusal the list shows the row as it now is.
+    auto reload = qScopeGuard([this] { refresh(); });
+    RunAction([&] { m_store.updateUser(edit.record(), asRead, edit.password()); });
 }
 
 void TFUsers::deleteClicked()
@@ -76,6 +79,7 @@ void TFUsers::deleteClicked()
     }
     if (ShowKonfirmasi(QStringLiteral("Hapus user %1?").arg(row->login)) != mrYa)
         return;
-    m_store.deleteUser(row->id);
-    refresh();
+    const UserRecord asRead = *row;
+    auto reload = qScopeGuard([this] { refresh(); });
+    RunAction([&] { m_store.deleteUser(asRead); });
 }

@@ -1,4 +1,5 @@
-// Correcting a journal: header and lines are saved together and only balanced; a
+// Correcting a journal: header and lines are saved together, only balanced and only
+// what the journal entries accept (date in the books, no negative line, not zero); a
 // refused statement leaves the database as it was and the changes in the window; Cancel
 // and "Tidak" behave as the user expects; the caller learns whether a save happened; a
 // journal that another workstation corrected or deleted meanwhile is not written over.
@@ -15,10 +16,12 @@
 #include "tests/support/test_database.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -224,14 +227,77 @@ private slots:
         QCOMPARE(window.lines()->value(QStringLiteral("debet")).toDouble(), 150000.0);  // kept
     }
 
+    // A correction must be a journal the entry windows would write: in the running
+    // window, a booking date outside the books, a negative line or an all-zero journal is
+    // refused with the entries' own message, its field focused, and the database keeps
+    // the journal; the first day of the books is taken.
+    void aCorrectionTheBooksCannotHoldIsRefused_data()
+    {
+        QTest::addColumn<QDate>("tglBuku");
+        QTest::addColumn<double>("amount");  // both lines
+        QTest::addColumn<QString>("message");  // empty: saved
+        QTest::addColumn<QString>("focus");    // "date" or "grid"
+        const QString bounds = QStringLiteral(" di luar batas: harus antara 01/01/2000 dan ")
+            + QDate::currentDate().addYears(1).toString(QStringLiteral("dd/MM/yyyy")) + u'.';
+        const QDate pastAYear = QDate::currentDate().addYears(1).addDays(1);
+        QTest::newRow("booking date 1900") << QDate(1900, 1, 14) << 100000.0 << "Tgl. Buku 14/01/1900" + bounds
+                                           << "date";
+        QTest::newRow("a day past a year ahead")
+            << pastAYear << 100000.0 << "Tgl. Buku " + pastAYear.toString(QStringLiteral("dd/MM/yyyy")) + bounds
+            << "date";
+        QTest::newRow("negative on both sides")
+            << QDate(2026, 3, 10) << -5000.0 << "Jumlah Debet/Kredit tidak boleh minus: baris 1 (1.1.1.01.01"
+            << "grid";
+        QTest::newRow("all zero") << QDate(2026, 3, 10) << 0.0 << "Jumlah jurnal masih nol."
+                                  << "grid";
+        QTest::newRow("first day of the books") << QDate(2000, 1, 1) << 100000.0 << ""
+                                                << "";
+    }
+    void aCorrectionTheBooksCannotHoldIsRefused()
+    {
+        QFETCH(QDate, tglBuku);
+        QFETCH(double, amount);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        ScriptedAnswerer answers;
+        TFDetailJurnal window(m_journal);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.toggleEdit();
+        window.tglBukuEdit()->setDate(tglBuku);
+        setAmount(window, QStringLiteral("1110101"), "debet", amount);
+        setAmount(window, QStringLiteral("1120101"), "kredit", amount);
+        if (message.isEmpty()) {
+            answers.queueYa();
+            window.save();
+            QCOMPARE(answers.last().text, QStringLiteral("Data jurnal diupdate."));
+            QCOMPARE(value("select tgl_buku from acc_jurnal where id = " + id()).toDate(), tglBuku);
+            return;
+        }
+        window.save();
+        QCOMPARE(answers.count(), 1);  // refused before the journal confirmation
+        QVERIFY2(answers.last().text.startsWith(message), qPrintable(answers.last().text));
+        QCOMPARE(answers.last().caption, QStringLiteral("Peringatan"));
+        QCOMPARE(QApplication::focusWidget(),
+                 focus == QLatin1String("date") ? static_cast<QWidget *>(window.tglBukuEdit())
+                                                : static_cast<QWidget *>(window.grid()->view()));
+        if (amount < 0)  // the line at fault is the current one
+            QCOMPARE(window.lines()->value(QStringLiteral("rekening")).toString(), QStringLiteral("1110101"));
+        QVERIFY(window.isEditing());
+        QVERIFY(!window.savedOnce());
+        QCOMPARE(value("select tgl_buku from acc_jurnal where id = " + id()).toDate(), QDate(2026, 3, 10));
+        QCOMPARE(saldo(QStringLiteral("1110101")), 100000.0);
+        QCOMPARE(saldo(QStringLiteral("1120101")), -100000.0);
+    }
+
     void aRefusedStatementRollsEverythingBack()
     {
         ScriptedAnswerer answers;
         TFDetailJurnal window(m_journal);
         window.toggleEdit();
         window.buktiEdit()->setText(QStringLiteral("B-2"));
-        setAmount(window, QStringLiteral("1110101"), "debet", 0);
-        setAmount(window, QStringLiteral("1120101"), "kredit", 0);
+        setAmount(window, QStringLiteral("1110101"), "debet", 120000);
+        setAmount(window, QStringLiteral("1120101"), "kredit", 120000);
         // A line on an account the chart does not have: refused by the database.
         DataSet &lines = *window.lines();
         lines.append();
@@ -258,7 +324,7 @@ private slots:
         window.save();
         QCOMPARE(answers.last().text, QStringLiteral("Data jurnal diupdate."));
         QCOMPARE(value("select bukti from acc_jurnal where id = " + id()).toString(), QStringLiteral("B-2"));
-        QCOMPARE(saldo(QStringLiteral("1110101")), 0.0);
+        QCOMPARE(saldo(QStringLiteral("1110101")), 120000.0);
     }
 
     void cancelAndTidakKeepTheDatabase()

@@ -1,7 +1,8 @@
 // The invoice bank dialog on the database: the mark turned on and off and stored at
 // once, any non-zero mark counted as marked, the check mark and the colour following
-// the rows, "Batal" undoing nothing, and "frxBanks" printing exactly the marked own
-// accounts at the next report.
+// the rows, a click on a row another workstation changed or deleted meanwhile refused,
+// "Batal" undoing nothing, and "frxBanks" printing exactly the marked own accounts at the
+// next report.
 #include "accounting/u_inv_banks.h"
 
 #include "app/report_datasets.h"
@@ -9,6 +10,8 @@
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
 #include "tests/core/db_check.h"
+#include "platform/data/row_as_read.h"
+#include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
@@ -101,6 +104,43 @@ private slots:
         goTo(dialog, 12);
         QVERIFY(dialog.grid()->rowLook(dialog.rows()->currentRow()).background != QColor(217, 236, 251));
         QVERIFY(!dialog.cetakAction()->isChecked());
+    }
+
+    // Two workstations on one account: a mark set by another user since the list was
+    // read is not turned round by this one's click, and an account another user deleted
+    // is reported as such; each time the user is told and the check mark shows the row.
+    void aRowChangedOrDeletedMeanwhileIsNotWrittenOver()
+    {
+        ScriptedAnswerer answers;
+        TFInvBanks dialog;
+        goTo(dialog, 12);
+        QVERIFY(exec(QStringLiteral("update ref_bank_account set opt_inv = 1 where id = 12")));
+        QVERIFY(exec(QStringLiteral("update ref_bank_account set no_rek = '222-9' where id = 14")));
+        dialog.cetakAction()->trigger();  // this user sees 12 unmarked: he marks it
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().kind, BoxKind::Error);
+        QCOMPARE(answers.last().text, RowChangedMeanwhile::changedText());
+        QCOMPARE(optInv(12), 1);
+        QVERIFY(!dialog.cetakAction()->isChecked());  // the row as this list shows it
+
+        goTo(dialog, 14);  // its number changed meanwhile
+        dialog.cetakAction()->trigger();
+        QCOMPARE(answers.last().text, RowChangedMeanwhile::changedText());
+        QCOMPARE(optInv(14), 0);
+
+        dialog.refresh();  // read again, the click is taken
+        goTo(dialog, 14);
+        dialog.cetakAction()->trigger();
+        QCOMPARE(answers.count(), 2);
+        QCOMPARE(optInv(14), 1);
+
+        goTo(dialog, 11);
+        QVERIFY(exec(QStringLiteral("delete from ref_bank_account where id = 11")));
+        dialog.cetakAction()->trigger();
+        QCOMPARE(answers.count(), 3);
+        QVERIFY2(answers.last().text.startsWith(RowChangedMeanwhile::deletedText()), qPrintable(answers.last().text));
+        QCOMPARE(ValueOn(m_db.connection(), QStringLiteral("select count(*) from ref_bank_account where id = 11")).toInt(),
+                 0);
     }
 
     void batalUndoesNothing()

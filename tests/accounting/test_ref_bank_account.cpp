@@ -19,6 +19,7 @@
 #include "tests/support/test_database.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -123,6 +124,8 @@ private slots:
         ScriptedAnswerer answers;
         ScriptedDialogs dialogs;
         TFRefBankAccount window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.addClicked();
         if (bank) {
             dialogs.queue<TFSelectKodeName>(pick(QStringLiteral("nama"), QStringLiteral("Bank Mandiri")));
@@ -141,6 +144,12 @@ private slots:
         QCOMPARE(answers.last().text, message);
         QCOMPARE(ownAccounts(), 0);
         QCOMPARE(window.panelMode(), TFRefBankAccount::PanelMode::Add);
+        // The field named is the one to correct.
+        QWidget *field = message.startsWith(QStringLiteral("Akun")) ? static_cast<QWidget *>(window.akunEdit())
+            : message.startsWith(QStringLiteral("Bank"))            ? static_cast<QWidget *>(window.bankEdit())
+            : message.startsWith(QStringLiteral("No."))             ? static_cast<QWidget *>(window.rekeningEdit())
+                                                                    : static_cast<QWidget *>(window.atasNamaEdit());
+        QCOMPARE(QApplication::focusWidget(), field);
     }
 
     void savesAndEditsWithQuotesAndBackslashes()

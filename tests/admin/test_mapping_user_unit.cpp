@@ -1,11 +1,13 @@
 // The mapping of users to work units on the private server: which profiles and users are
-// listed, adding and deleting access rows, when the user's own row is written, and that
-// a mapped unit reaches the user's unit choice at login.
+// listed, adding and deleting access rows, when the user's own row is written (never over
+// another administrator's change), and that a mapped unit reaches the user's unit choice
+// at login.
 #include "admin/u_mapping_user_unit.h"
 
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/dialogs/u_select_kode_name.h"
 #include "platform/data/data_set.h"
+#include "platform/data/row_as_read.h"
 #include "session/u_pilih_cabang.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
@@ -14,6 +16,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QPushButton>
 #include <QDir>
 #include <QSqlQuery>
 #include <QTest>
@@ -150,6 +153,52 @@ private slots:
                  QStringLiteral("002N"));
         run(QStringLiteral("update sys_user set unit = '001', kons_akses = 'N' where uid = 'budi'"));
         run(QStringLiteral("update sys_user set unit = '002', kons_akses = 'Y' where uid = 'sari'"));
+    }
+
+    // Two administrators on one user: a unit another one gave him since this dialog read
+    // him stands; "OK" is refused with the message, the dialog stays open and shows the
+    // user as he now is. An access row removed meanwhile stops "Delete Selected" whole.
+    void aUserChangedMeanwhileIsNotWrittenOver()
+    {
+        run(QStringLiteral("insert into ref_unit_user (uid, unit) values ('budi', '002'), ('budi', '003')"));
+        ScriptedAnswerer answers;
+        TFMapingUserUnit dialog;
+        dialog.load(m_kasir, QStringLiteral("budi"));
+        QCOMPARE(dialog.shownLogin(), QStringLiteral("budi"));
+        dialog.konsolidasiBox()->setCurrentIndex(dialog.konsolidasiBox()->findData(QStringLiteral("Y")));
+        emit dialog.konsolidasiBox()->activated(dialog.konsolidasiBox()->currentIndex());
+        run(QStringLiteral("update sys_user set unit = '002' where uid = 'budi'"));  // the other administrator
+        dialog.okButton()->click();
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().kind, BoxKind::Error);
+        QCOMPARE(answers.last().text, RowChangedMeanwhile::changedText());
+        QVERIFY(dialog.result() != TagAccepted);
+        QCOMPARE(scalar(QStringLiteral("select concat(unit, kons_akses) from sys_user where uid = 'budi'")),
+                 QStringLiteral("002N"));
+        QCOMPARE(dialog.unitBox()->currentText(), QStringLiteral("Cabang Bandung"));  // read again
+
+        // Read again, his change is taken.
+        dialog.konsolidasiBox()->setCurrentIndex(dialog.konsolidasiBox()->findData(QStringLiteral("Y")));
+        emit dialog.konsolidasiBox()->activated(dialog.konsolidasiBox()->currentIndex());
+        dialog.okButton()->click();
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(dialog.result(), TagAccepted);
+        QCOMPARE(scalar(QStringLiteral("select concat(unit, kons_akses) from sys_user where uid = 'budi'")),
+                 QStringLiteral("002Y"));
+        run(QStringLiteral("update sys_user set unit = '001', kons_akses = 'N' where uid = 'budi'"));
+
+        TFMapingUserUnit again;
+        again.load(m_kasir, QStringLiteral("budi"));
+        QCOMPARE(again.accessRows()->rowCount(), 2);
+        again.accessGrid()->setRowSelected(0, true);
+        again.accessGrid()->setRowSelected(1, true);
+        run(QStringLiteral("delete from ref_unit_user where unit = '003'"));
+        answers.queueYa();
+        again.deleteSelectedClicked();
+        QVERIFY2(answers.last().text.startsWith(RowChangedMeanwhile::deletedText()), qPrintable(answers.last().text));
+        QCOMPARE(scalar(QStringLiteral("select group_concat(concat(uid, unit)) from ref_unit_user")),
+                 QStringLiteral("budi002"));
+        QCOMPARE(again.accessRows()->rowCount(), 1);  // the list as it now is
     }
 
     void closingByTheFrameDropsTheChange()

@@ -18,6 +18,7 @@
 #include "core/messages.h"
 #include "core/options.h"
 #include "platform/data/data_set.h"
+#include "platform/data/row_as_read.h"
 #include "platform/login/user_control.h"
 #include "platform/widgets/amount_text.h"
 #include "platform/widgets/number_edit.h"
@@ -681,8 +682,9 @@ private slots:
         QCOMPARE(receivable(), 0.0);
     }
 
-    // Two windows load the same ticket; the second save is refused as a whole. Loading a
-    // cancelled ticket is refused with the list's words.
+    // Two windows load the same ticket; the second save is refused as a whole and says
+    // that the ticket is cancelled already, in the list's words. Loading a cancelled
+    // ticket is refused with the same words.
     void dbSecondCancellationRefused()
     {
         ScriptedAnswerer answers;
@@ -693,25 +695,55 @@ private slots:
         answers.queue(mrYa);
         first.save();
         QCOMPARE(answers.last().text, QStringLiteral("Data telah disimpan."));
+        const QString kodeBooking =
+            value(QStringLiteral("select kode_booking from trans_issued where id = ?"), {m_booking.booking}).toString();
         answers.queue(mrYa);
         second.save();
         QCOMPARE(answers.last().kind, BoxKind::Error);
-        QCOMPARE(answers.last().text.section(u'\r', 0, 0),
-                 QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 1"));
+        QCOMPARE(answers.last().text, QStringLiteral("Tiket ini [%1] sudah dibatalkan.").arg(kodeBooking));
         QCOMPARE(kcoJournals(), 1);
         QCOMPARE(second.lines()->rowCount(), 5);  // kept for the user to see
 
         TFCancelIssued third;
         load(third, ticket());
         QCOMPARE(answers.last().kind, BoxKind::Informasi);
-        const QString kodeBooking =
-            value(QStringLiteral("select kode_booking from trans_issued where id = ?"), {m_booking.booking}).toString();
         QCOMPARE(answers.last().text, QStringLiteral("Tiket ini [%1] sudah dibatalkan.").arg(kodeBooking));
         QCOMPARE(third.lines()->rowCount(), 0);
 
         TFCancelIssued none;
         load(none, 999999);
         QCOMPARE(answers.last().text, QStringLiteral("No. Tiket tidak ditemukan."));
+    }
+
+    // The other workstation (another session on the server) cancels the first ticket, or
+    // deletes the second, after this window loaded it: the save says so and writes
+    // nothing; a failure of another kind keeps the count (dbFailureRollsBackBoth).
+    void dbCancelledOrDeletedByAnotherWorkstation()
+    {
+        ScriptedAnswerer answers;
+        TFCancelIssued form;
+        load(form, ticket());
+        QVERIFY(rows().exec(QStringLiteral("update trans_issued_detail set status_tiket = 'Cancel' where id = ?"),
+                            {ticket()}));
+        answers.queue(mrYa);
+        form.save();
+        const QString kodeBooking =
+            value(QStringLiteral("select kode_booking from trans_issued where id = ?"), {m_booking.booking}).toString();
+        QCOMPARE(answers.last().kind, BoxKind::Error);
+        QCOMPARE(answers.last().text, QStringLiteral("Tiket ini [%1] sudah dibatalkan.").arg(kodeBooking));
+        QCOMPARE(kcoJournals(), 0);
+        QCOMPARE(value(QStringLiteral("select retur_adm from trans_issued_detail where id = ?"), {ticket()}).toDouble(),
+                 0.0);
+
+        TFCancelIssued other;
+        const int second = m_booking.tickets.at(1);
+        load(other, second);
+        QVERIFY(rows().exec(QStringLiteral("delete from trans_issued_detail where id = ?"), {second}));
+        answers.queue(mrYa);
+        other.save();
+        QCOMPARE(answers.last().kind, BoxKind::Error);
+        QVERIFY2(answers.last().text.startsWith(RowChangedMeanwhile::deletedText()), qPrintable(answers.last().text));
+        QCOMPARE(kcoJournals(), 0);
     }
 
     // A journal line the database refuses: the ticket stays issued and no journal stays.

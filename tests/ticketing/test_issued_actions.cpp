@@ -536,6 +536,86 @@ private slots:
         verifyBookBalances();
     }
 
+    // The other workstation changes a fare, moves a booking or deletes a ticket after
+    // this list was read: "Samakan NTC dengan NTA" and "Ubah Tanggal..." write nothing
+    // over it and say why; read again, they go through.
+    void faresAndDatesChangedMeanwhileAreNotWrittenOver()
+    {
+        freshUnit();
+        const BookingIds ids = book({{QStringLiteral("Lina"), QStringLiteral("T-30"), 100, 150, 0},
+                                     {QStringLiteral("Mira"), QStringLiteral("T-31"), 200, 250, 0}});
+        TFIssuedFlat list;
+        ScriptedAnswerer boxes;
+        ScriptedDialogs dialogs;
+        const QString fares = QStringLiteral("select nta, ntc from trans_issued_detail where id = ?");
+        auto matchNtaToNtc = [&] {
+            dialogs.queue<TFPilihOpsi>([](TFPilihOpsi &d) { d.okClicked(); });
+            boxes.queueYa();
+            list.ntcNtaClicked();
+        };
+
+        // Both marked; the other raises Mira's NTC: neither ticket changes.
+        for (int row = 0; row < 2; ++row)
+            list.grid()->setRowSelected(row, true);
+        QVERIFY(rows().exec(QStringLiteral("update trans_issued_detail set ntc = 275 where id = ?"), {ids.tickets.at(1)}));
+        matchNtaToNtc();
+        QCOMPARE(boxes.last().kind, BoxKind::Error);
+        QCOMPARE(boxes.last().text, RowChangedMeanwhile::changedText());
+        QCOMPARE(rows().rows(fares, {ids.tickets.at(0)}).first(), QVariantList({100.0, 150.0}));
+        QCOMPARE(rows().rows(fares, {ids.tickets.at(1)}).first(), QVariantList({200.0, 275.0}));
+        // The list was read again: the same action now matches the fares as shown.
+        matchNtaToNtc();
+        QCOMPARE(rows().rows(fares, {ids.tickets.at(0)}).first(), QVariantList({150.0, 150.0}));
+        QCOMPARE(rows().rows(fares, {ids.tickets.at(1)}).first(), QVariantList({275.0, 275.0}));
+
+        // The other moves the booking's date; this one's move is refused, the other's stands.
+        list.grid()->clearSelection();
+        QVERIFY(list.rows()->locate(QStringLiteral("id_tiket"), ids.tickets.at(0)));
+        const QDate others = QDate::fromString(ThisMonth(12), Qt::ISODate);
+        QVERIFY(rows().exec(QStringLiteral("update trans_issued set tanggal = ? where id = ?"),
+                            {others.toString(Qt::ISODate), ids.booking}));
+        auto moveTo = [&](const QDate &date) {
+            dialogs.queue<TFInputDate>([date](TFInputDate &d) {
+                d.dateEdit()->setDate(date);
+                d.saveClicked();
+            });
+            boxes.queueYa();
+            list.ubahTanggalClicked();
+        };
+        const QDate mine = QDate::fromString(ThisMonth(14), Qt::ISODate);
+        const int before = boxes.count();
+        moveTo(mine);
+        QCOMPARE(boxes.count(), before + 2);  // the question and the refusal
+        QCOMPARE(boxes.last().text, RowChangedMeanwhile::changedText());
+        QCOMPARE(rows().value(QStringLiteral("select tanggal from trans_issued where id = ?"), {ids.booking}).toDate(),
+                 others);
+        QVERIFY(list.rows()->locate(QStringLiteral("id_tiket"), ids.tickets.at(0)));
+        moveTo(mine);
+        QCOMPARE(boxes.count(), before + 3);  // only the question
+        QCOMPARE(rows().value(QStringLiteral("select tanggal from trans_issued where id = ?"), {ids.booking}).toDate(),
+                 mine);
+
+        // The other deletes a booking after this list was read: reported as deleted.
+        const BookingIds gone = book({{QStringLiteral("Nina"), QStringLiteral("T-32"), 100, 150, 0}});
+        const BookingIds goneToo = book({{QStringLiteral("Oki"), QStringLiteral("T-33"), 100, 150, 0}});
+        list.RefreshList();
+        auto deleteBooking = [&](const BookingIds &booking) {
+            QVERIFY(list.rows()->locate(QStringLiteral("id_tiket"), booking.tickets.at(0)));
+            QVERIFY(rows().exec(QStringLiteral("delete from trans_issued_detail where issue_id = ?"), {booking.booking}));
+            QVERIFY(rows().exec(QStringLiteral("delete from trans_issued where id = ?"), {booking.booking}));
+        };
+        deleteBooking(gone);
+        matchNtaToNtc();
+        QVERIFY2(boxes.last().text.startsWith(RowChangedMeanwhile::deletedText()), qPrintable(boxes.last().text));
+        deleteBooking(goneToo);
+        moveTo(mine);
+        QVERIFY2(boxes.last().text.startsWith(RowChangedMeanwhile::deletedText()), qPrintable(boxes.last().text));
+        QCOMPARE(value(QStringLiteral("select count(*) from trans_issued where id in (?, ?)"),
+                       {gone.booking, goneToo.booking}),
+                 0.0);
+        verifyBookBalances();
+    }
+
     void paymentHistory()
     {
         freshUnit();

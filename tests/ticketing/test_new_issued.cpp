@@ -1,4 +1,5 @@
-// The new-issue form: the twelve checks of "Save" in their order, the status and summary
+// The new-issue form: the checks of "Save" in their order (in the running form: the
+// box, the field focused, nothing written), the status and summary
 // rules, the passenger table's rules (method changes, remembered fares, ticked rows,
 // edits in the grid), and what a save leaves in the database: the booking, its tickets
 // and the sale journal the database writes, or nothing at all when a statement fails.
@@ -22,6 +23,7 @@
 #include "ticketing/u_customer.h"
 #include "ticketing/u_frm_transit_selector.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -515,33 +517,76 @@ private slots:
         QCOMPARE(form.customerWindowButton()->toolTip(), QStringLiteral("Edit Data Customer..."));
     }
 
-    void checksStopTheSaveWithTheirBox()
+    // The checks in the running form, in their order: each stops the save with its box
+    // and puts the focus on its field; nothing reaches the database.
+    void checksStopTheSaveOnTheirField()
     {
         ScriptedAnswerer boxes;
         TFNewIssued form;
+        form.resize(1040, 700);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.newClicked(false);
         const int before = count(QStringLiteral("select count(*) from trans_issued"));
-        QVERIFY(!form.saveClicked());
-        QCOMPARE(boxes.last().kind, BoxKind::Warning);  // the flagged blank field
-        QCOMPARE(boxes.last().text, QStringLiteral("Nama customer masih kosong."));
-
+        auto refused = [&](BoxKind kind, const QString &message, QWidget *field) {
+            const int asked = boxes.count();
+            if (form.saveClicked())
+                return false;
+            QCoreApplication::processEvents();
+            return boxes.count() == asked + 1 && boxes.last().kind == kind && boxes.last().text == message
+                && QApplication::focusWidget() == field;
+        };
+        auto why = [&] {
+            const QWidget *focused = QApplication::focusWidget();
+            return boxes.last().text + QStringLiteral(" / focus: ")
+                + (focused ? QString::fromLatin1(focused->metaObject()->className()) : QStringLiteral("none"));
+        };
+        // A blank field is flagged by its own check, in the "Warning" box.
+        QVERIFY2(refused(BoxKind::Warning, QStringLiteral("Nama customer masih kosong."), form.customerEdit()), qPrintable(why()));
+        form.customerEdit()->setText(QStringLiteral("Tanpa Kode"));
+        QVERIFY2(refused(BoxKind::Peringatan,
+                         QStringLiteral("Customer tidak valid!\r* Bila Customer belum ada, klik gambar Pensil untuk "
+                                        "membuat customer baru.\r* Untuk pelanggan umum, gunakan customer Umum dan "
+                                        "inputkan namanya."),
+                         form.customerEdit()),
+                 qPrintable(why()));
         fillValid(form, nextBookingCode());
-        form.transitBox()->setChecked(true);
-        QVERIFY(!form.saveClicked());
-        QCOMPARE(boxes.last().kind, BoxKind::Peringatan);
-        QCOMPARE(boxes.last().text, QStringLiteral("Daftar Transit masih kosong."));
+        form.contactNameEdit()->clear();
+        QVERIFY2(refused(BoxKind::Warning, QStringLiteral("Nama Contact Person masih kosong."), form.contactNameEdit()),
+                 qPrintable(why()));
+        form.contactNameEdit()->setText(QStringLiteral("Budi Kontak"));
+        form.flightNoEdit()->setText(QStringLiteral("   "));
+        QVERIFY2(refused(BoxKind::Warning, QStringLiteral("Nomor Penerbangan masih kosong."), form.flightNoEdit()),
+                 qPrintable(why()));
+        form.flightNoEdit()->setText(QStringLiteral("GA404"));
 
-        form.transitBox()->setChecked(false);
         form.methodBox()->setCurrentText(QStringLiteral("Bank"));
         form.methodChanged();
-        QVERIFY(!form.saveClicked());
-        QCOMPARE(boxes.last().text, QStringLiteral("Bank tidak valid."));
-
+        QVERIFY2(refused(BoxKind::Peringatan, QStringLiteral("Bank tidak valid."), form.bankEdit()), qPrintable(why()));
         form.methodBox()->setCurrentText(QStringLiteral("Cash"));
         form.methodChanged();
-        QVERIFY(!form.saveClicked());
-        QCOMPARE(boxes.last().text, QStringLiteral("Data calon penumpang masih kosong."));
+
+        form.transitBox()->setChecked(true);
+        QVERIFY2(refused(BoxKind::Peringatan, QStringLiteral("Daftar Transit masih kosong."),
+                         form.transitFrame()->listBox()),
+                 qPrintable(why()));
+        form.transitBox()->setChecked(false);
+
+        QVERIFY2(refused(BoxKind::Peringatan, QStringLiteral("Data calon penumpang masih kosong."),
+                         form.passengerGrid()->view()),
+                 qPrintable(why()));
+        form.appendPassenger(Pax(QStringLiteral("Ani"), 900000, 1000000, 1000000));
+        form.bookingDateEdit()->setDate(QDate(1900, 1, 14));
+        QVERIFY2(refused(BoxKind::Peringatan,
+                         QStringLiteral("Tgl. Issued 14/01/1900 di luar batas: harus antara 01/01/2000 dan ")
+                             + QDate::currentDate().addYears(1).toString(QStringLiteral("dd/MM/yyyy")) + u'.',
+                         form.bookingDateEdit()),
+                 qPrintable(why()));
         QCOMPARE(count(QStringLiteral("select count(*) from trans_issued")), before);
+
+        form.bookingDateEdit()->setDate(QDate::currentDate());
+        QVERIFY(saveExpectingSuccess(form, boxes));
+        QCOMPARE(count(QStringLiteral("select count(*) from trans_issued")), before + 1);
     }
 
     // ---------------------------------------------------------------- saving

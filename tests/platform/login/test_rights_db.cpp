@@ -5,6 +5,7 @@
 // added user; the profiles dialog adds and deletes groups.
 #include "core/sql_utils.h"
 #include "platform/data/error_text.h"
+#include "platform/data/row_as_read.h"
 #include "platform/login/password_hash.h"
 #include "platform/login/profiles_dialog.h"
 #include "platform/login/rights_dialog.h"
@@ -25,6 +26,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -294,6 +296,66 @@ private slots:
                             QueryValueInteger)
                      .toInt(),
                  0);
+    }
+
+    // Two administrators on one user, the other one's session on the same server: an
+    // edit of a user he changed since the list was read is refused with the message and
+    // his change stands (the list then shows it); a user he deleted is reported deleted,
+    // and a delete of a user he changed is refused too.
+    void usersDialogDoesNotWriteOverAnotherAdministrator()
+    {
+        Window window;
+        ScriptedAnswerer answers;
+        ScriptedDialogs driver;
+        const int id = insertRow(QStringLiteral("Rina"), QStringLiteral("rina"), QStringLiteral("U"), m_kasirProfile);
+        TFUsers users(context(&window));
+        QVERIFY(users.selectLogin(QStringLiteral("rina")));
+        auto other = [this](const QString &sql) { QVERIFY2(QSqlQuery(m_db.connection()).exec(sql), qPrintable(sql)); };
+        other(QStringLiteral("update sys_user set email = 'rina@kantor.id' where id = %1").arg(id));
+
+        driver.expect<TFUserEdit>([](TFUserEdit *edit) {
+            edit->nameEdit()->setText(QStringLiteral("Rina Wati"));
+            edit->saveClicked();
+        });
+        users.editClicked();
+        QVERIFY(driver.allDone());
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().kind, BoxKind::Error);
+        QCOMPARE(answers.last().text, RowChangedMeanwhile::changedText());
+        QCOMPARE(QueryValue(QStringLiteral("select concat(nama_depan, '/', email) from sys_user where id = %1").arg(id))
+                     .toString(),
+                 QStringLiteral("Rina/rina@kantor.id"));
+
+        // Read again (the list was), the same edit keeps the other's e-mail.
+        QVERIFY(users.selectLogin(QStringLiteral("rina")));
+        driver.expect<TFUserEdit>([](TFUserEdit *edit) {
+            edit->nameEdit()->setText(QStringLiteral("Rina Wati"));
+            edit->saveClicked();
+        });
+        users.editClicked();
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(QueryValue(QStringLiteral("select concat(nama_depan, '/', email) from sys_user where id = %1").arg(id))
+                     .toString(),
+                 QStringLiteral("Rina Wati/rina@kantor.id"));
+
+        // Changed, then deleted, by the other: neither is written over.
+        QVERIFY(users.selectLogin(QStringLiteral("rina")));
+        other(QStringLiteral("update sys_user set uc_priv = 1 where id = %1").arg(id));
+        answers.queueYa();
+        users.deleteClicked();
+        QCOMPARE(answers.last().text, RowChangedMeanwhile::changedText());
+        QVERIFY(idOf(QStringLiteral("rina")) != 0);
+
+        QVERIFY(users.selectLogin(QStringLiteral("rina")));
+        other(QStringLiteral("delete from sys_user where id = %1").arg(id));
+        driver.expect<TFUserEdit>([](TFUserEdit *edit) {
+            edit->nameEdit()->setText(QStringLiteral("Rina W."));
+            edit->saveClicked();
+        });
+        users.editClicked();
+        QVERIFY2(answers.last().text.startsWith(RowChangedMeanwhile::deletedText()), qPrintable(answers.last().text));
+        QVERIFY(idOf(QStringLiteral("rina")) == 0);
+        QVERIFY(!users.selectLogin(QStringLiteral("rina")));  // the list shows it gone
     }
 
     void administratorIsProtected()
