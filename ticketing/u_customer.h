@@ -28,7 +28,6 @@ public:
     void editClicked();
     void kategoriClicked();
 
-    QAction *action(const QString &caption) const;
     CollapsiblePanel *accountPanel() const { return m_panel; }
     TButtonedEdit *depositBox() const { return m_deposit; }
     TButtonedEdit *piutangBox() const { return m_piutang; }

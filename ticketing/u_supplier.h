@@ -35,7 +35,6 @@ public:
     // "Topup Saldo": the top-up of the current supplier, when there is one.
     void topupClicked();
 
-    QAction *action(const QString &caption) const;
     CollapsiblePanel *detailPanel() const { return m_panel; }
     // The panel's boxes: the six accounts (deposit, purchase, sales, receivable, payable,
     // bank), then bank name, account number and holder.

@@ -108,7 +108,7 @@ private slots:
         pickType(dialogs, codes.first(), &offered);
         window.pickJournalType();
         QCOMPARE(offered, codes);
-        QCOMPARE(window.JenisJurnal, codes.first());
+        QCOMPARE(window.jenisJurnal(), codes.first());
     }
 
     void checksInOrder_data()
@@ -160,7 +160,7 @@ private slots:
         window->pickJournalType();
         setAmounts(*window, {{100, 0}, {0, credit}});
         if (!withType)
-            window->IdJenisJurnal = 0;  // the lines stay, the type is gone
+            window->idJenisJurnal() = 0;  // the lines stay, the type is gone
         window->buktiEdit()->setText(voucher);
         window->save();
         QCOMPARE(answers.count(), 1);
@@ -207,7 +207,7 @@ private slots:
 
         // Ready for the next payment: no payee, no type, this month again.
         QVERIFY(window.penerimaEdit()->text().isEmpty());
-        QCOMPARE(window.IdJenisJurnal, 0);
+        QCOMPARE(window.idJenisJurnal(), 0);
         QCOMPARE(window.bulanCombo()->currentIndex(), QDate::currentDate().month() - 1);
         QCOMPARE(window.sampaiCombo()->currentIndex(), QDate::currentDate().month() - 1);
         QVERIFY(window.buktiEdit()->text() != number);
