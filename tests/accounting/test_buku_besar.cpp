@@ -323,10 +323,10 @@ private slots:
         TFSysAkun chart;
         QAction *gl = chart.action("acGL");
         QVERIFY(gl->isEnabled());
-        const DataSet &akun = *chart.qAkun();
+        const DataSet &akun = *chart.rows();
         for (int row = 0; row < akun.rowCount(); ++row)
             if (akun.valueAt(row, akun.fieldIndex("kode")).toString() == QLatin1String("1110101"))
-                chart.qAkun()->setCurrentRow(row);
+                chart.rows()->setCurrentRow(row);
         gl->trigger();
         gl->trigger();  // each use opens a further window
         QCOMPARE(m_frame.children.size(), 2);
@@ -342,8 +342,8 @@ private slots:
 
         // Two ticked accounts: one only.
         ScriptedAnswerer answers;
-        chart.gep()->setRowSelected(0, true);
-        chart.gep()->setRowSelected(1, true);
+        chart.grid()->setRowSelected(0, true);
+        chart.grid()->setRowSelected(1, true);
         gl->trigger();
         QCOMPARE(answers.last().text, QStringLiteral("Silahkan pilih satu akun/rekening saja."));
         QCOMPARE(m_frame.children.size(), 2);

@@ -240,7 +240,7 @@ private slots:
             namesOf(*form.rows(), "rekening");
         } else {
             TFRefBank form;
-            QTest::keyClicks(NamedChild<TButtonedEdit>(form, "ButtonedEdit1"), typed);
+            QTest::keyClicks(NamedChild<TButtonedEdit>(form, "eCari"), typed);
             namesOf(*form.rows(), "nama");
         }
         QCOMPARE(names, found);

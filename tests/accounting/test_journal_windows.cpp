@@ -156,11 +156,17 @@ private slots:
             window.reset(jurnal);
         }
         window->setAttribute(Qt::WA_DeleteOnClose, false);
-        pickType(dialogs, routine ? QStringLiteral("KR1") : QStringLiteral("AS1"));
-        window->pickJournalType();
+        if (withType) {
+            pickType(dialogs, routine ? QStringLiteral("KR1") : QStringLiteral("AS1"));
+            window->pickJournalType();
+        } else {
+            // Lines added one by one ("Tambah Rekening"), no type chosen.
+            window->lines()->appendLine(0, QStringLiteral("1110101"), QStringLiteral("1.1.1.01.01"),
+                                        QStringLiteral("Kas Besar"), QStringLiteral("D"));
+            window->lines()->appendLine(0, QStringLiteral("1110102"), QStringLiteral("1.1.1.01.02"),
+                                        QStringLiteral("Kas Kecil"), QStringLiteral("K"));
+        }
         setAmounts(*window, {{100, 0}, {0, credit}});
-        if (!withType)
-            window->idJenisJurnal() = 0;  // the lines stay, the type is gone
         window->buktiEdit()->setText(voucher);
         window->save();
         QCOMPARE(answers.count(), 1);
