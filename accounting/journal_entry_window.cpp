@@ -100,7 +100,7 @@ void JournalEntryWindow::buildWidgets()
     m_jurnal->setReadOnly(true);
     m_jurnal->SetACEnabled(false);
     m_jurnal->rightButton()->setToolTip(QStringLiteral("Jenis Jurnal..."));
-    m_jurnal->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickJournalType(); }); };
+    connect(m_jurnal, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickJournalType(); }); });
     m_keterangan = new TEdit(this);
     m_keterangan->setObjectName(QStringLiteral("eKeterangan"));
     m_keterangan->setMaxLength(250);
@@ -178,14 +178,11 @@ void JournalEntryWindow::buildWidgets()
     layout->addWidget(m_grid, 1);
 }
 
-QAction *JournalEntryWindow::addWindowAction(const QString &caption, const QKeySequence &key,
+QAction *JournalEntryWindow::addWindowAction(const QString &name, const QString &caption, const QKeySequence &key,
                                              void (JournalEntryWindow::*handler)())
 {
-    auto *action = new QAction(caption, this);
-    action->setShortcut(key);
     // Several journal windows may be open: a key acts on the one that holds the focus.
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(action);
+    QAction *action = AddWindowAction(this, name, caption, key);
     connect(action, &QAction::triggered, this, [this, handler] { RunAction([this, handler] { (this->*handler)(); }); });
     return action;
 }
@@ -193,42 +190,39 @@ QAction *JournalEntryWindow::addWindowAction(const QString &caption, const QKeyS
 void JournalEntryWindow::buildActions()
 {
     QAction *close =
-        addWindowAction(QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_F4), &JournalEntryWindow::closeWindow);
+        addWindowAction(QStringLiteral("acClose"), QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_F4), &JournalEntryWindow::closeWindow);
     QAction *newAction =
-        addWindowAction(QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_N), &JournalEntryWindow::newEntry);
+        addWindowAction(QStringLiteral("acNew"), QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_N), &JournalEntryWindow::newEntry);
     QAction *saveAction =
-        addWindowAction(QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), &JournalEntryWindow::save);
+        addWindowAction(QStringLiteral("acSave"), QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), &JournalEntryWindow::save);
     m_toolBar->addAction(close);
     m_toolBar->addSeparator();
     m_toolBar->addAction(newAction);
     m_toolBar->addAction(saveAction);
 
     m_linePopup->addAction(
-        addWindowAction(QStringLiteral("Tambah Rekening"), QKeySequence(Qt::Key_Insert), &JournalEntryWindow::addLine));
+        addWindowAction(QStringLiteral("acAdd"), QStringLiteral("Tambah Rekening"), QKeySequence(Qt::Key_Insert), &JournalEntryWindow::addLine));
     m_swapAction =
-        addWindowAction(QStringLiteral("Debet <-> Kredit"), QKeySequence(Qt::Key_F3), &JournalEntryWindow::swapSides);
+        addWindowAction(QStringLiteral("acDK"), QStringLiteral("Debet <-> Kredit"), QKeySequence(Qt::Key_F3), &JournalEntryWindow::swapSides);
     m_linePopup->addAction(m_swapAction);
     m_linePopup->addAction(
-        addWindowAction(QStringLiteral("Edit"), QKeySequence(Qt::Key_F2), &JournalEntryWindow::editAmount));
+        addWindowAction(QStringLiteral("acEdit"), QStringLiteral("Edit"), QKeySequence(Qt::Key_F2), &JournalEntryWindow::editAmount));
     m_linePopup->addSeparator();
-    m_linePopup->addAction(addWindowAction(QStringLiteral("Hapus"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+    m_linePopup->addAction(addWindowAction(QStringLiteral("acHapus"), QStringLiteral("Hapus"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
                                            &JournalEntryWindow::deleteLines));
-    m_linePopup->addAction(addWindowAction(QStringLiteral("Hapus Semua"),
+    m_linePopup->addAction(addWindowAction(QStringLiteral("acHapusAll"), QStringLiteral("Hapus Semua"),
                                            QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Delete),
                                            &JournalEntryWindow::deleteAllLines));
 
-    m_typeAction = addWindowAction(QStringLiteral("Jenis Jurnal..."), QKeySequence(Qt::CTRL | Qt::Key_J),
+    m_typeAction = addWindowAction(QStringLiteral("acJenisJurnal"), QStringLiteral("Jenis Jurnal..."), QKeySequence(Qt::CTRL | Qt::Key_J),
                                    &JournalEntryWindow::pickJournalType);
     m_jurnal->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_jurnal->addAction(m_typeAction);
 }
 
-QAction *JournalEntryWindow::action(const QString &caption) const
+QAction *JournalEntryWindow::action(const QString &name) const
 {
-    for (QAction *candidate : actions())
-        if (candidate->text() == caption)
-            return candidate;
-    return nullptr;
+    return WindowAction(this, name);
 }
 
 void JournalEntryWindow::setTypePickerEnabled(bool enabled)
@@ -311,8 +305,8 @@ bool JournalEntryWindow::gridHasFocus() const
 
 void JournalEntryWindow::newEntry()
 {
-    IdJenisJurnal = 0;
-    JenisJurnal = QStringLiteral("JU0");
+    m_idJenisJurnal = 0;
+    m_jenisJurnal = QStringLiteral("JU0");
     m_jurnal->Clear();
     m_user->setText(CurrentUser().userName);
     if (m_lines->rowCount() > 0)
@@ -354,11 +348,11 @@ void JournalEntryWindow::pickJournalType()
 
 void JournalEntryWindow::applyJournalType(int id, const QString &ref, const QString &jenis, const QString &keterangan)
 {
-    IdJenisJurnal = id;
-    JenisJurnal = ref;
+    m_idJenisJurnal = id;
+    m_jenisJurnal = ref;
     m_jurnal->setText(ref + QStringLiteral(" : ") + jenis);
-    m_jurnal->DataID = id;
-    m_jurnal->DataText = ref;
+    m_jurnal->setDataId(id);
+    m_jurnal->setDataText(ref);
     m_keterangan->setText(keterangan);  // replaces the description, even with nothing
 
     // Template lines whose account is no longer in the chart are not offered.
@@ -385,7 +379,7 @@ void JournalEntryWindow::addLine()
     TAkun akun;
     PilihAkun(QString(), akun, this);
     if (akun.id != 0)
-        m_lines->appendLine(IdJenisJurnal, akun.kode, akun.vkode, akun.rekening,
+        m_lines->appendLine(m_idJenisJurnal, akun.kode, akun.vkode, akun.rekening,
                             akun.tipe.isNull() ? QString() : QString(akun.tipe));
     m_grid->view()->setFocus();
 }
@@ -451,7 +445,7 @@ void JournalEntryWindow::deleteAllLines()
 
 bool JournalEntryWindow::updateBalance()
 {
-    const bool balanced = CheckJurnalBalance(*m_lines, TotalDebet, TotalKredit);
+    const bool balanced = CheckJurnalBalance(*m_lines, m_totalDebet, m_totalKredit);
     m_balanceLabel->setVisible(!balanced);
     return balanced;
 }
@@ -465,7 +459,7 @@ void JournalEntryWindow::addVoucherCheck(ValidationList &checks)
 
 void JournalEntryWindow::addTypeChosenCheck(ValidationList &checks)
 {
-    checks.add([this] { return IdJenisJurnal != 0; }, m_jurnal, QStringLiteral("Maaf. Pilih jenis jurnal..."));
+    checks.add([this] { return m_idJenisJurnal != 0; }, m_jurnal, QStringLiteral("Maaf. Pilih jenis jurnal..."));
 }
 
 void JournalEntryWindow::addBalanceCheck(ValidationList &checks)
@@ -508,10 +502,10 @@ TJurnal JournalEntryWindow::journalHeader() const
     header.tgl_buku = m_tanggal->date().startOfDay();
     header.tgl_bukti = m_tglBukti->date().startOfDay();
     header.bukti = m_bukti->text();
-    header.jenis = JenisJurnal;
+    header.jenis = m_jenisJurnal;
     header.user = CurrentUser().userName;  // cut to the column by the record
     header.unit = CurrentUser().activeUnit;
-    header.det_table = DetTable;
+    header.det_table = m_detTable;
     header.keterangan = m_keterangan->text();
     return header;
 }

@@ -67,11 +67,12 @@ public:
     ~JournalEntryWindow() override;
 
     // ------------------------------------------------------------ state of the entry
-    int IdJenisJurnal = 0;                        // the chosen type; 0: none
-    QString JenisJurnal = QStringLiteral("JU0");  // kind written to acc_jurnal.jenis
-    QString DetTable;                             // source table written to det_table
-    double TotalDebet = 0;
-    double TotalKredit = 0;
+    int idJenisJurnal() const { return m_idJenisJurnal; }  // the chosen type; 0: none
+    QString jenisJurnal() const { return m_jenisJurnal; }  // kind written to acc_jurnal.jenis
+    void setJenisJurnal(const QString &jenis) { m_jenisJurnal = jenis; }
+    QString detTable() const { return m_detTable; }  // source table written to det_table
+    double totalDebet() const { return m_totalDebet; }
+    double totalKredit() const { return m_totalKredit; }
 
     // ------------------------------------------------------------ actions
     virtual void newEntry();
@@ -86,7 +87,7 @@ public:
     void deleteLines();
     void deleteAllLines();
     // The balance indicator: shows the label while the lines do not balance; the totals
-    // go to TotalDebet and TotalKredit. Returns whether they balance.
+    // go to totalDebet() and totalKredit(). Returns whether they balance.
     bool updateBalance();
 
     void setTypeFilter(const QString &filter) { m_typeFilter = filter; }
@@ -116,8 +117,9 @@ public:
     TDBGridEh *grid() const { return m_grid; }
     JournalLineTable *lines() const { return m_lines; }
     QMenu *linePopup() const { return m_linePopup; }
-    // The window's action of that caption; nullptr when there is none.
-    QAction *action(const QString &caption) const;
+    // The window's action of that name (acClose, acNew, acSave, acAdd, acDK, acEdit,
+    // acHapus, acHapusAll, acJenisJurnal); nullptr when there is none.
+    QAction *action(const QString &name) const;
 
 protected:
     // Adds a labelled row to the header form at the position (-1: before the balance
@@ -158,13 +160,23 @@ protected:
     // would close and the journal typed would be lost.
     void keyPressEvent(QKeyEvent *event) override;
 
+protected:
+    void setIdJenisJurnal(int id) { m_idJenisJurnal = id; }
+    void setDetTable(const QString &table) { m_detTable = table; }
+
 private:
-    QAction *addWindowAction(const QString &caption, const QKeySequence &key, void (JournalEntryWindow::*handler)());
+    QAction *addWindowAction(const QString &name, const QString &caption, const QKeySequence &key,
+                             void (JournalEntryWindow::*handler)());
     void buildWidgets();
     void buildActions();
     void closeWindow();
     bool gridHasFocus() const;
 
+    int m_idJenisJurnal = 0;
+    QString m_jenisJurnal = QStringLiteral("JU0");
+    QString m_detTable;
+    double m_totalDebet = 0;
+    double m_totalKredit = 0;
     QString m_typeFilter;
     QString m_bookDateCaption = QStringLiteral("Tanggal");
     QString m_unbalancedMessage = QStringLiteral("Jumlah Debet/Kredit beleum balance.");

@@ -147,10 +147,8 @@ void StatementWindow::buildActions(const QKeySequence &ledgerKey)
     auto add = [this](const char *name, const char *caption, const QKeySequence &key) {
         return AddWindowAction(this, QString::fromLatin1(name), QString::fromUtf8(caption), key);
     };
-    connect(add("acClose", "Close", QKeySequence(Qt::CTRL | Qt::Key_F4)), &QAction::triggered, this,
-            &StatementWindow::closeForm);
-    connect(add("acRefresh", "Refresh", QKeySequence(Qt::Key_F5)), &QAction::triggered, this,
-            [this] { RunAction([this] { refresh(); }); });
+    AddCloseAction(this);
+    AddRefreshAction(this, [this] { refresh(); });
     QAction *ledger = add("acLihatGL", "Lihat Transaksi", ledgerKey);
     ledger->setEnabled(false);  // until a row of an account is current
     connect(ledger, &QAction::triggered, this, [this] { RunAction([this] { showLedger(); }); });
@@ -293,9 +291,4 @@ ReportFrame &StatementWindow::reportFrame()
         return frame->reportFrame();
     static ReportFrame own;
     return own;
-}
-
-void StatementWindow::closeForm()
-{
-    CloseWindowFrame(this);
 }

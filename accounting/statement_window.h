@@ -111,7 +111,6 @@ private:
     // Opens the general ledger of the current row's account over the window's period.
     void showLedger();
     void print();
-    void closeForm();
 
     DataSet *m_rows = nullptr;
     TDBGridEh *m_grid = nullptr;

@@ -194,10 +194,8 @@ QAction *TFBukuBesar::action(const QString &name) const
 
 void TFBukuBesar::buildActions()
 {
-    connect(addFormAction(QStringLiteral("acClose"), QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_F4)),
-            &QAction::triggered, this, &TFBukuBesar::closeForm);
-    connect(addFormAction(QStringLiteral("acRefresh"), QStringLiteral("Refresh"), QKeySequence(Qt::Key_F5)),
-            &QAction::triggered, this, [this] { RunAction([this] { LoadGL(m_account, m_from, m_to); }); });
+    AddCloseAction(this);
+    AddRefreshAction(this, [this] { LoadGL(m_account, m_from, m_to); });
     QAction *showCoa = addFormAction(QStringLiteral("acShowCOA"), QStringLiteral("Show COA"), QKeySequence(Qt::Key_F6));
     showCoa->setCheckable(true);
     showCoa->setChecked(true);
@@ -598,11 +596,6 @@ void TFBukuBesar::print()
 {
     if (Report *report = prepareLedgerReport())
         report->showPreview(this);
-}
-
-void TFBukuBesar::closeForm()
-{
-    CloseWindowFrame(this);
 }
 
 bool TFBukuBesar::eventFilter(QObject *watched, QEvent *event)

@@ -72,19 +72,10 @@ public:
     double openingBalance() const { return m_opening; }
     double closingBalance() const;
 
-    DataSet *qGL() const { return m_gl; }
-    DataSet *qCOA() const { return m_chart; }  // every account, as read
-    DataSet *mCOA() const { return m_tree; }   // the accounts the tree shows
-    TDBGridEh *gGL() const { return m_ledgerGrid; }
-    TDBGridEh *gCOA() const { return m_treeGrid; }
-    QLineEdit *eCariCOA() const { return m_search; }
-    QDateEdit *dp1() const { return m_dp1; }
-    QDateEdit *dp2() const { return m_dp2; }
-    QToolBar *toolBar() const { return m_toolBar; }
-    QMenu *popupMenu() const { return m_popup; }
-
     // The window's actions by name: acClose, acRefresh, acShowCOA, acDetail, Action1,
-    // acPrint, acJurnal, acDelete.
+    // acPrint, acJurnal, acDelete. Its widgets by object name: the ledger grid gGL, the
+    // account tree gCOA with its search eCariCOA, the dates dp1 and dp2, ToolBar1 and
+    // PopupMenu1.
     QAction *action(const QString &name) const;
 
     // Re-reads the chart of accounts into the tree, under the current search.
@@ -114,7 +105,6 @@ private:
     // Opens the journal of the current line; re-reads the ledger after a saved correction.
     void showJournal();
     void print();
-    void closeForm();
 
     QString m_account;
     QString m_prefix;  // the digits the account's level owns

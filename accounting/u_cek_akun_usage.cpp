@@ -66,7 +66,7 @@ TFCekAkunUsage::TFCekAkunUsage(QWidget *parent)
     m_eAkun->setReadOnly(true);
     m_eAkun->setAccessibleName(QStringLiteral("Akun"));
     m_eAkun->rightButton()->setText(QStringLiteral("Akun"));
-    m_eAkun->OnRightButtonClick = [](TButtonedEdit *) { ShowPesan(QStringLiteral("ok")); };
+    connect(m_eAkun, &TButtonedEdit::rightButtonClicked, m_eAkun, [] { ShowPesan(QStringLiteral("ok")); });
 
     m_label = new QLabel(QStringLiteral("Data penggunan rekening/perkiraan"), this);
     m_label->setBuddy(m_eAkun);

@@ -1,16 +1,12 @@
 #include "accounting/u_daftar_jurnal.h"
 
-#include "core/busy_cursor.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
-#include "core/forms/window_actions.h"
 #include "core/jurnal.h"
 #include "core/main_frame.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
 #include "core/ui_helpers.h"
 #include "platform/data/data_set.h"
-#include "platform/widgets/action_boundary.h"
-#include "platform/widgets/window_tool_bar.h"
 #include "session/session_state.h"
 
 #include <QAction>
@@ -22,7 +18,6 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -58,7 +53,7 @@ QString DaftarJurnalCellText(const QString &tipe, const QString &field, const QS
 }
 
 TFDaftarJurnal::TFDaftarJurnal(QWidget *parent)
-    : QWidget(parent)
+    : ListWindow(QStringLiteral("gGL"), parent)
 {
     setObjectName(QStringLiteral("FDaftarJurnal"));
     setWindowTitle(QStringLiteral("Daftar Jurnal"));
@@ -66,12 +61,13 @@ TFDaftarJurnal::TFDaftarJurnal(QWidget *parent)
     // screen).
     resize(1366, 560);
 
-    m_jurnal = new DataSet(this);
     // A row is its kind, its journal and its line; the ticked and current rows are found
     // again by them after a re-read.
-    m_jurnal->setKeyFields({QStringLiteral("tipe"), QStringLiteral("idjurnal"), QStringLiteral("idjurnal_detail")});
+    setKeyFields({QStringLiteral("tipe"), QStringLiteral("idjurnal"), QStringLiteral("idjurnal_detail")});
+    buildColumns();
     buildActions();
-    buildView();
+    buildFilter();
+    setFocusProxy(grid()->view());
 
     const QDate today = QDate::currentDate();
     {
@@ -80,85 +76,64 @@ TFDaftarJurnal::TFDaftarJurnal(QWidget *parent)
         m_dp1->setDate(today.addDays(-1));
         m_dp2->setDate(today);
     }
-    RunAction([this] { refresh(); });
+    refreshShowingErrors();
 }
 
 TFDaftarJurnal::~TFDaftarJurnal() = default;
 
-QAction *TFDaftarJurnal::addFormAction(const QString &name, const QString &caption, const QKeySequence &shortcut)
-{
-    return AddWindowAction(this, name, caption, shortcut);
-}
-
-QAction *TFDaftarJurnal::action(const QString &name) const
-{
-    return WindowAction(this, name);
-}
-
 void TFDaftarJurnal::buildActions()
 {
-    connect(addFormAction(QStringLiteral("acClose"), QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_F4)),
-            &QAction::triggered, this, &TFDaftarJurnal::closeForm);
-    connect(addFormAction(QStringLiteral("acRefresh"), QStringLiteral("Refresh"), QKeySequence(Qt::Key_F5)),
-            &QAction::triggered, this, [this] { RunAction([this] { refresh(); }); });
+    QAction *close = addCloseAction(NoPlace);
+    QAction *refresh = addRefreshAction(NoPlace);
     // "Delete" re-reads the list; nothing is deleted here.
-    connect(addFormAction(QStringLiteral("acDelete"), QStringLiteral("Delete"),
-                          QKeySequence(Qt::CTRL | Qt::Key_Delete)),
-            &QAction::triggered, this, [this] { RunAction([this] { refresh(); }); });
-    connect(addFormAction(QStringLiteral("acPrint"), QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P)),
-            &QAction::triggered, this, &TFDaftarJurnal::print);
-    QAction *group =
-        addFormAction(QStringLiteral("acGroup"), QStringLiteral("Group"), QKeySequence(Qt::CTRL | Qt::Key_G));
+    QAction *remove = addListAction(QStringLiteral("acDelete"), QStringLiteral("Delete"),
+                                    QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { this->refresh(); }, NoPlace);
+    QAction *print = addListAction(QStringLiteral("acPrint"), QStringLiteral("Print"),
+                                   QKeySequence(Qt::CTRL | Qt::Key_P), [this] { this->print(); }, NoPlace);
+    QAction *group = addListAction(QStringLiteral("acGroup"), QStringLiteral("Group"),
+                                   QKeySequence(Qt::CTRL | Qt::Key_G), {}, NoPlace);
     group->setCheckable(true);
-    connect(group, &QAction::toggled, this, [this](bool on) { m_grid->setGrouping(on); });
-    connect(addFormAction(QStringLiteral("Action1"), QStringLiteral("Tukar Urutan"),
-                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X)),
-            &QAction::triggered, this, [this] { RunAction([this] { swapJournals(); }); });
-}
-
-void TFDaftarJurnal::buildView()
-{
-    m_dp1 = NewPeriodDateEdit(QStringLiteral("dp1"), this);
-    m_dp2 = NewPeriodDateEdit(QStringLiteral("dp2"), this);
-    auto *label1 = new QLabel(QStringLiteral("&Mulai Tanggal"), this);
-    label1->setBuddy(m_dp1);
-    auto *label2 = new QLabel(QStringLiteral("&Sampai Tanggal"), this);
-    label2->setBuddy(m_dp2);
-    connect(m_dp1, &QDateEdit::dateChanged, this, [this] { RunAction([this] { refresh(); }); });
-    connect(m_dp2, &QDateEdit::dateChanged, this, [this] { RunAction([this] { refresh(); }); });
+    connect(group, &QAction::toggled, this, [this](bool on) { grid()->setGrouping(on); });
+    QAction *swap = addListAction(QStringLiteral("Action1"), QStringLiteral("Tukar Urutan"),
+                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X), [this] { swapJournals(); }, NoPlace);
 
     // The split button "Jurnal": its face does nothing; its drop-down offers the main
     // window's "Transaksi" items themselves.
-    m_jurnalButton = new QToolButton(this);
-    m_jurnalButton->setObjectName(QStringLiteral("btnJurnal"));
-    m_jurnalButton->setText(QStringLiteral("Jurnal"));
-    m_jurnalButton->setPopupMode(QToolButton::MenuButtonPopup);
-    auto *jurnalMenu = new QMenu(m_jurnalButton);
+    auto *jurnalButton = new QToolButton(this);
+    jurnalButton->setObjectName(QStringLiteral("btnJurnal"));
+    jurnalButton->setText(QStringLiteral("Jurnal"));
+    jurnalButton->setPopupMode(QToolButton::MenuButtonPopup);
+    auto *jurnalMenu = new QMenu(jurnalButton);
     jurnalMenu->setObjectName(QStringLiteral("PopupJurnal"));
     if (QMenu *transaksi = MainWindowMenu(QStringLiteral("ransaksi1")))
         jurnalMenu->addActions(transaksi->actions());
-    m_jurnalButton->setMenu(jurnalMenu);
+    jurnalButton->setMenu(jurnalMenu);
 
-    m_toolBar = new WindowToolBar(this);
-    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const char *name : {"acClose", "acDelete", "acPrint", "acRefresh", "acGroup"})
-        m_toolBar->addAction(action(QString::fromLatin1(name)));
-    m_toolBar->addSeparator();
-    m_toolBar->addWidget(m_jurnalButton);
+    toolBar()->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar()->addActions({close, remove, print, refresh, group});
+    toolBar()->addSeparator();
+    toolBar()->addWidget(jurnalButton);
 
-    m_grid = new TDBGridEh(this);
-    m_grid->setObjectName(QStringLiteral("gGL"));
-    m_grid->setRowNumbersVisible(true);
-    m_grid->setRowNumberInterval(5);
-    m_grid->setRowCheckBoxes(true);
+    popupMenu()->setObjectName(QStringLiteral("PopupMenu1"));
+    popupMenu()->addAction(QStringLiteral("Jurnal"));  // there and does nothing
+    popupMenu()->addActions({swap, print, refresh, remove, group});
+}
+
+void TFDaftarJurnal::buildColumns()
+{
+    TDBGridEh *gGL = grid();
+    gGL->setRowNumberInterval(5);
+    // A ticked row is enough: rows are not selected by dragging, and an empty period
+    // shows an empty grid.
+    gGL->setMultiSelect(false);
+    gGL->setEmptyDataNoticeVisible(false);
     // The rows stand as the database lays them out: a journal's rows keep together.
-    m_grid->setSortMarkersEnabled(false);
-    m_grid->setSortsDataSet(false);
-    auto byKind = [this](const QString &field, ColumnFormat format) {
-        return [this, field, format](const DataSet &ds, int row) {
+    gGL->setSortMarkersEnabled(false);
+    gGL->setSortsDataSet(false);
+    auto byKind = [gGL](const QString &field, ColumnFormat format) {
+        return [gGL, field, format](const DataSet &ds, int row) {
             const QVariant value = ds.valueAt(row, ds.fieldIndex(field));
-            const QString text = FormatCell(format, value, [this](double amount) { return m_grid->moneyText(amount); });
+            const QString text = FormatCell(format, value, [gGL](double amount) { return gGL->moneyText(amount); });
             return DaftarJurnalCellText(kindOf(ds, row), field, text,
                                         ds.valueAt(row, ds.fieldIndex(QStringLiteral("user"))).toString());
         };
@@ -188,9 +163,9 @@ void TFDaftarJurnal::buildView()
             column.cellAlignment = [](const DataSet &ds, int row) -> Qt::Alignment {
                 return (kindOf(ds, row) == QLatin1String("jumlah") ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
             };
-        m_grid->addColumn(column);
+        gGL->addColumn(column);
     }
-    m_grid->setRowLook([](const DataSet &ds, int row, DataGrid::RowLook &look) {
+    gGL->setRowLook([](const DataSet &ds, int row, DataGrid::RowLook &look) {
         const QString kind = kindOf(ds, row);
         if (kind == QLatin1String("jurnal")) {
             look.bold = true;
@@ -203,18 +178,21 @@ void TFDaftarJurnal::buildView()
             look.background = QColor(Qt::white);
         }
     });
-    m_grid->setDataSet(m_jurnal);
+}
 
-    m_popup = new QMenu(this);
-    m_popup->setObjectName(QStringLiteral("PopupMenu1"));
-    m_popup->addAction(QStringLiteral("Jurnal"));  // there and does nothing
-    for (const char *name : {"Action1", "acPrint", "acRefresh", "acDelete", "acGroup"})
-        m_popup->addAction(action(QString::fromLatin1(name)));
-    m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { m_popup->popup(m_grid->view()->viewport()->mapToGlobal(pos)); });
+void TFDaftarJurnal::buildFilter()
+{
+    m_dp1 = NewPeriodDateEdit(QStringLiteral("dp1"), this);
+    m_dp2 = NewPeriodDateEdit(QStringLiteral("dp2"), this);
+    auto *label1 = new QLabel(QStringLiteral("&Mulai Tanggal"), this);
+    label1->setBuddy(m_dp1);
+    auto *label2 = new QLabel(QStringLiteral("&Sampai Tanggal"), this);
+    label2->setBuddy(m_dp2);
+    connect(m_dp1, &QDateEdit::dateChanged, this, &TFDaftarJurnal::refreshShowingErrors);
+    connect(m_dp2, &QDateEdit::dateChanged, this, &TFDaftarJurnal::refreshShowingErrors);
 
-    auto *periodRow = NewFieldRow(4, 4, 4, 4);
+    QHBoxLayout *periodRow = filterRow();
+    periodRow->setContentsMargins(4, 4, 4, 4);
     periodRow->addWidget(label1);
     periodRow->addWidget(m_dp1);
     periodRow->addSpacing(12);
@@ -229,13 +207,6 @@ void TFDaftarJurnal::buildView()
     connect(group, &QAction::toggled, groupBox, &QCheckBox::setChecked);
     periodRow->addWidget(groupBox);
     periodRow->addStretch(1);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_toolBar);
-    layout->addLayout(periodRow);
-    layout->addWidget(m_grid, 1);
-    setFocusProxy(m_grid->view());
 }
 
 QString DaftarJurnalCall(const QString &unit, const QDate &from, const QDate &to)
@@ -246,45 +217,35 @@ QString DaftarJurnalCall(const QString &unit, const QDate &from, const QDate &to
         + QStringLiteral(",") + QStr(DateToSql(to.addDays(1))) + QStringLiteral(");");
 }
 
-void TFDaftarJurnal::refresh()
+SqlCondition TFDaftarJurnal::listQuery() const
 {
-    const Bookmark current = m_jurnal->isActive() ? m_jurnal->bookmark() : Bookmark();
-    const BusyCursor busy;
-    m_jurnal->setQuery(RequireKoneksi(), DaftarJurnalCall(CurrentUnit().kode, m_dp1->date(), m_dp2->date()));
-    m_jurnal->open();
-    if (!current.isNull())
-        m_jurnal->gotoBookmark(current);
-    emit listLoaded();
+    return {DaftarJurnalCall(CurrentUnit().kode, m_dp1->date(), m_dp2->date()), {}};
 }
 
 void TFDaftarJurnal::swapJournals()
 {
-    if (!m_jurnal->isActive() || m_jurnal->isEmpty())
+    DataSet *rows = this->rows();
+    if (!rows->isActive() || rows->isEmpty())
         return;
-    const QList<Bookmark> ticked = m_grid->selectedBookmarks();
+    const QList<Bookmark> ticked = grid()->selectedBookmarks();
     if (ticked.size() != 2) {
         ShowInformasi(QStringLiteral("Pilih dua baris data untuk ditukar posisi urutannya."));
         return;
     }
-    const int idField = m_jurnal->fieldIndex(QStringLiteral("idjurnal"));
-    const qint64 first = m_jurnal->valueAt(m_jurnal->rowOf(ticked.at(0)), idField).toLongLong();
-    const qint64 second = m_jurnal->valueAt(m_jurnal->rowOf(ticked.at(1)), idField).toLongLong();
-    const Bookmark current = m_jurnal->bookmark();
+    const int idField = rows->fieldIndex(QStringLiteral("idjurnal"));
+    const qint64 first = rows->valueAt(rows->rowOf(ticked.at(0)), idField).toLongLong();
+    const qint64 second = rows->valueAt(rows->rowOf(ticked.at(1)), idField).toLongLong();
+    const Bookmark current = rows->bookmark();
     if (!ExchangeJurnalId(first, second))
         ShowPeringatan(QStringLiteral("Penukaran urutan jurnal gagal."));
     else
         refresh();
-    m_jurnal->gotoBookmark(current);
+    rows->gotoBookmark(current);
 }
 
 void TFDaftarJurnal::print()
 {
     // Printing the list is not offered; an empty list says so.
-    if (!m_jurnal->isActive() || m_jurnal->isEmpty())
+    if (!rows()->isActive() || rows()->isEmpty())
         ShowInformasi(QStringLiteral("Tidak ada data transaksi..."));
-}
-
-void TFDaftarJurnal::closeForm()
-{
-    CloseWindowFrame(this);
 }

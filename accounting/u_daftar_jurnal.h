@@ -9,17 +9,12 @@
 // gen_jurnal_list takes its dates as exclusive bounds: the window sends the day before
 // the first date and the day after the last.
 
+#include "core/forms/list_window.h"
+
 #include <QDate>
 #include <QString>
-#include <QWidget>
 
-class DataSet;
-class QAction;
 class QDateEdit;
-class QMenu;
-class QToolBar;
-class QToolButton;
-class TDBGridEh;
 
 // What a cell of the list shows for a row of the kind (tipe, any case): a header leaves
 // the amounts blank; a line shows its text indented by eight blanks, its account and
@@ -31,46 +26,27 @@ QString DaftarJurnalCellText(const QString &tipe, const QString &field, const QS
 // included).
 QString DaftarJurnalCall(const QString &unit, const QDate &from, const QDate &to);
 
-class TFDaftarJurnal : public QWidget
+class TFDaftarJurnal : public ListWindow
 {
     Q_OBJECT
 public:
+    // The list's actions (action(name)): acClose, acRefresh, acDelete, acPrint, acGroup,
+    // Action1 ("Tukar Urutan"). Its grid is gGL, its dates dp1 and dp2, its drop-down
+    // btnJurnal.
     explicit TFDaftarJurnal(QWidget *parent = nullptr);
     ~TFDaftarJurnal() override;
 
-    // Re-reads the list for the current unit and dates, returning to the current row.
-    void refresh();
-
-    DataSet *mJurnal() const { return m_jurnal; }
-    TDBGridEh *gGL() const { return m_grid; }
-    QDateEdit *dp1() const { return m_dp1; }
-    QDateEdit *dp2() const { return m_dp2; }
-    QToolButton *jurnalButton() const { return m_jurnalButton; }
-    QToolBar *toolBar() const { return m_toolBar; }
-    QMenu *popupMenu() const { return m_popup; }
-
-    // The window's actions by name: acClose, acRefresh, acDelete, acPrint, acGroup,
-    // Action1.
-    QAction *action(const QString &name) const;
-
-signals:
-    // Sent after every read of the list.
-    void listLoaded();
+protected:
+    SqlCondition listQuery() const override;
 
 private:
     void buildActions();
-    void buildView();
-    QAction *addFormAction(const QString &name, const QString &caption, const QKeySequence &shortcut);
+    void buildColumns();
+    void buildFilter();
 
     void swapJournals();
     void print();
-    void closeForm();
 
-    DataSet *m_jurnal = nullptr;
-    TDBGridEh *m_grid = nullptr;
     QDateEdit *m_dp1 = nullptr;
     QDateEdit *m_dp2 = nullptr;
-    QToolButton *m_jurnalButton = nullptr;
-    QToolBar *m_toolBar = nullptr;
-    QMenu *m_popup = nullptr;
 };

@@ -86,7 +86,7 @@ TFEditAKun::TFEditAKun(QWidget *parent)
     m_eKode->setText(RootCode);
     m_eKode->rightButton()->setText(QStringLiteral("Cari kode yang belum dipakai"));
     m_eKode->rightButton()->setToolTip(m_eKode->rightButton()->text());
-    m_eKode->OnRightButtonClick = [this](TButtonedEdit *) { proposeCode(); };
+    connect(m_eKode, &TButtonedEdit::rightButtonClicked, this, [this] { proposeCode(); });
     m_kodeNote =
         new QLabel(QStringLiteral("Bila Kode sudah ada, coba klik tombol lensa untuk mencari kode lain."), this);
     m_kodeNote->setWordWrap(true);

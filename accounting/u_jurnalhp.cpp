@@ -50,14 +50,14 @@ TFJurnalHP::TFJurnalHP(QWidget *parent)
 {
     setObjectName(QStringLiteral("FJurnalHP"));
     setWindowTitle(QStringLiteral("Jurnal Hutang Piutang"));  // the opener gives the caption
-    JenisJurnal = QStringLiteral("PU1");
+    setJenisJurnal(QStringLiteral("PU1"));
 
     m_customerEdit = new TButtonedEdit(this);
     m_customerEdit->setObjectName(QStringLiteral("eNama"));
     m_customerEdit->setMaxLength(NamaSize);
     m_customerEdit->SetACEnabled(false);
     m_customerEdit->rightButton()->setToolTip(QStringLiteral("Data Customer"));
-    m_customerEdit->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickCustomer(); }); };
+    connect(m_customerEdit, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickCustomer(); }); });
     connect(m_customerEdit, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (!m_customerChangeHeld)
             customerTextChanged(text);
@@ -92,9 +92,9 @@ void TFJurnalHP::newEntry()
     }
     // The kind stays with the "Terima"/"Bayar" choice: a series of payments goes on as
     // payments.
-    const QString kind = JenisJurnal;
+    const QString kind = jenisJurnal();
     JournalEntryWindow::newEntry();
-    JenisJurnal = kind;
+    setJenisJurnal(kind);
 }
 
 void TFJurnalHP::pickCustomer()
@@ -127,9 +127,9 @@ void TFJurnalHP::linkCustomer(const PiutangCustomer &customer)
         m_customerEdit->setText(customer.nama);
         m_customer = customer;
         m_customer.nama = m_customerEdit->text();  // as the edit holds it (cut to its width)
-        m_customerEdit->DataID = customer.id;
-        m_customerEdit->DataText = m_customer.nama;
-        m_customerEdit->DataValue = 0;
+        m_customerEdit->setDataId(customer.id);
+        m_customerEdit->setDataText(m_customer.nama);
+        m_customerEdit->setDataValue(0);
     }
     choiceChanged();
 }
@@ -139,7 +139,7 @@ void TFJurnalHP::choiceChanged()
     const PiutangChoice choice = PiutangChoiceFor(m_choice->currentIndex() == 1);
     if (keteranganEdit()->IsKosong())
         keteranganEdit()->setText(choice.keterangan);
-    JenisJurnal = choice.jenis;
+    setJenisJurnal(choice.jenis);
     setWindowTitle(choice.caption);
     setTargetCaption(choice.target);
     if (!m_customer.linked())
@@ -171,9 +171,9 @@ void TFJurnalHP::customerTextChanged(const QString &text)
     if (!m_customer.linked() || text == m_customer.nama)
         return;
     m_customer = PiutangCustomer();
-    m_customerEdit->DataText.clear();
-    m_customerEdit->DataValue = 0;
-    m_customerEdit->DataID = 0;
+    m_customerEdit->setDataText(QString());
+    m_customerEdit->setDataValue(0);
+    m_customerEdit->setDataId(0);
 }
 
 void TFJurnalHP::addChecks(ValidationList &checks)
@@ -196,7 +196,7 @@ TJurnal TFJurnalHP::journalHeader() const
 TFJurnalHP *OpenJurnalHP()
 {
     auto *window = new TFJurnalHP;
-    window->JenisJurnal = QStringLiteral("PU1");
+    window->setJenisJurnal(QStringLiteral("PU1"));
     window->setWindowTitle(QStringLiteral("Piutang Usaha"));
     window->setTargetCaption(QStringLiteral("Penerima"));
     RegisterChild(window);

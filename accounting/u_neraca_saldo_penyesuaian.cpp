@@ -71,10 +71,8 @@ QAction *TFNrcSaldo::action(const QString &name) const
 
 void TFNrcSaldo::buildActions()
 {
-    connect(addFormAction(QStringLiteral("acClose"), QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_F4)),
-            &QAction::triggered, this, &TFNrcSaldo::closeForm);
-    connect(addFormAction(QStringLiteral("acRefresh"), QStringLiteral("Refresh"), QKeySequence(Qt::Key_F5)),
-            &QAction::triggered, this, [this] { RunAction([this] { refresh(); }); });
+    AddCloseAction(this);
+    AddRefreshAction(this, [this] { refresh(); });
     connect(addFormAction(QStringLiteral("acDetail"), QStringLiteral("Detail..."), QKeySequence(Qt::CTRL | Qt::Key_D)),
             &QAction::triggered, this, [this] { RunAction([this] { showDetail(); }); });
     // There, and always disabled.
@@ -193,9 +191,4 @@ void TFNrcSaldo::showDetail()
         return;
     }
     OpenBukuBesar(m_rows->value(QStringLiteral("kode")).toString(), m_dp1->date(), m_dp2->date());
-}
-
-void TFNrcSaldo::closeForm()
-{
-    CloseWindowFrame(this);
 }

@@ -29,16 +29,9 @@ public:
     // refuses, the grid stays empty and the error passes on to the user.
     void refresh();
 
-    DataSet *qNs() const { return m_rows; }
-    TDBGridEh *gerek() const { return m_grid; }
-    QDateEdit *dp1() const { return m_dp1; }
-    QDateEdit *dp2() const { return m_dp2; }
-    QCheckBox *showChange() const { return m_showChange; }
-    QToolBar *toolBar() const { return m_toolBar; }
-    QMenu *popupMenu() const { return m_popup; }
-
     // The window's actions by name: acClose, acRefresh, acDetail, acAdd, acEdit,
-    // acDelete, acPrint.
+    // acDelete, acPrint. Its widgets by object name: the grid gerek, the dates dp1 and
+    // dp2, the check box cbKenaikan.
     QAction *action(const QString &name) const;
 
 private:
@@ -47,7 +40,6 @@ private:
     QAction *addFormAction(const QString &name, const QString &caption, const QKeySequence &shortcut);
     void applyChangeColumns();
     void showDetail();
-    void closeForm();
 
     DataSet *m_rows = nullptr;
     TDBGridEh *m_grid = nullptr;

@@ -49,7 +49,7 @@ TFNewBayarListrik::TFNewBayarListrik(QWidget *parent)
 
 void TFNewBayarListrik::newEntry()
 {
-    DetTable = QStringLiteral("tran_rutin_lta");
+    setDetTable(QStringLiteral("tran_rutin_lta"));
     m_penerima->Clear();
     const int thisMonth = QDate::currentDate().month() - 1;
     for (QComboBox *months : {m_bulan, m_sampai}) {
@@ -90,7 +90,7 @@ void TFNewBayarListrik::writeJournal(JournalWriter &writer)
         payment.bind(QStringLiteral("bulan_1"), m_bulan->currentIndex() + 1);
         payment.bind(QStringLiteral("bulan_2"), m_sampai->currentIndex() + 1);
         payment.bind(QStringLiteral("penerima"), CutText(m_penerima->text(), PenerimaSize));
-        payment.bind(QStringLiteral("jumlah_pokok"), TotalDebet);
+        payment.bind(QStringLiteral("jumlah_pokok"), totalDebet());
         payment.bind(QStringLiteral("bukti"), CutText(buktiEdit()->text(), TJurnal::BuktiSize));
         payment.execute();
         m_paymentId = payment.lastInsertId();

@@ -106,17 +106,10 @@ QAction *TFPiutang::action(const QString &name) const
 void TFPiutang::buildActions()
 {
     auto add = [this](const char *name, const char *caption, const QKeySequence &key) {
-        auto *action = new QAction(QString::fromUtf8(caption), this);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-        return action;
+        return AddWindowAction(this, QString::fromLatin1(name), QString::fromUtf8(caption), key);
     };
-    connect(add("acClose", "Close", QKeySequence(Qt::CTRL | Qt::Key_F4)), &QAction::triggered, this,
-            &TFPiutang::closeForm);
-    connect(add("acRefresh", "Refresh", QKeySequence(Qt::Key_F5)), &QAction::triggered, this,
-            [this] { RunAction([this] { refresh(); }); });
+    AddCloseAction(this);
+    AddRefreshAction(this, [this] { refresh(); });
     // Nothing is deleted from a statement: "Delete" reads it again.
     connect(add("acDelete", "Delete", QKeySequence(Qt::CTRL | Qt::Key_Delete)), &QAction::triggered, this,
             [this] { RunAction([this] { refresh(); }); });
@@ -365,9 +358,4 @@ void TFPiutang::customerDoubleClicked()
         loadStatement();
     } catch (const std::exception &) {
     }
-}
-
-void TFPiutang::closeForm()
-{
-    CloseWindowFrame(this);
 }

@@ -77,7 +77,6 @@ private:
     void buildActions();
     void buildView();
     void datesChanged(QDateEdit *changed);
-    void closeForm();
 
     DataSet *m_customers = nullptr;
     DataSet *m_statement = nullptr;

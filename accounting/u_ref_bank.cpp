@@ -77,16 +77,16 @@ TFRefBank::TFRefBank(QWidget *parent)
 
     addCloseAction();
     addListAction(
-        QStringLiteral("Add"), QKeySequence(Qt::Key_Insert), [this] { addClicked(); }, ToolBar);
+        QStringLiteral("acAdd"), QStringLiteral("Add"), QKeySequence(Qt::Key_Insert), [this] { addClicked(); }, ToolBar);
     addListAction(
-        QStringLiteral("Edit"), QKeySequence(Qt::Key_F2), [this] { editClicked(); }, ToolBar);
+        QStringLiteral("acEdit"), QStringLiteral("Edit"), QKeySequence(Qt::Key_F2), [this] { editClicked(); }, ToolBar);
     addDeleteAction(QStringLiteral("ref_bank"), QStringLiteral("id"));
     addListAction(
-        QStringLiteral("Setup Rekening Bank"), {}, [] { OpenRefBankAccount(); }, ToolBar);
+        QStringLiteral("acSetupRekening"), QStringLiteral("Setup Rekening Bank"), {}, [] { OpenRefBankAccount(); }, ToolBar);
     addRefreshAction();
-    addListAction(QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P), {}, ToolBar);  // does nothing
+    addListAction(QStringLiteral("acPrint"), QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P), {}, ToolBar);  // does nothing
     addListAction(
-        QStringLiteral("Find"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { findClicked(); }, ToolBar);
+        QStringLiteral("acFind"), QStringLiteral("Find"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { findClicked(); }, ToolBar);
 
     refresh();
 }
@@ -99,14 +99,6 @@ SqlCondition TFRefBank::listQuery() const
         return {QStringLiteral("select b.* from ref_bank b order by b.nama asc"), {}};
     return {QStringLiteral("select b.* from ref_bank b where b.nama like :cari escape '!' order by b.nama asc"),
             {{QStringLiteral("cari"), LikeContainsPattern(text)}}};
-}
-
-QAction *TFRefBank::action(const QString &caption) const
-{
-    for (QAction *action : actions())
-        if (action->text() == caption)
-            return action;
-    return nullptr;
 }
 
 void TFRefBank::addClicked()

@@ -26,7 +26,6 @@ public:
     void findClicked();
 
     TButtonedEdit *searchEdit() const { return keywordEdit(); }
-    QAction *action(const QString &caption) const;
 
 protected:
     SqlCondition listQuery() const override;

@@ -88,11 +88,11 @@ void TFRefBankAccount::buildList()
     connect(f3, &QShortcut::activated, this, [this] { grid()->openSearchPanel(); });
 
     addCloseAction();
-    addListAction(QStringLiteral("Add"), QKeySequence(Qt::Key_Insert), [this] { addClicked(); });
-    setDefaultAction(addListAction(QStringLiteral("Edit"), QKeySequence(Qt::Key_F2), [this] { editClicked(); }));
+    addListAction(QStringLiteral("acAdd"), QStringLiteral("Add"), QKeySequence(Qt::Key_Insert), [this] { addClicked(); });
+    setDefaultAction(addListAction(QStringLiteral("acEdit"), QStringLiteral("Edit"), QKeySequence(Qt::Key_F2), [this] { editClicked(); }));
     addDeleteAction(QStringLiteral("ref_bank_account"), QStringLiteral("id"));
     addRefreshAction();
-    addListAction(QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P), {});  // there, and does nothing
+    addListAction(QStringLiteral("acPrint"), QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P), {});  // there, and does nothing
 }
 
 void TFRefBankAccount::buildPanel()
@@ -106,13 +106,13 @@ void TFRefBankAccount::buildPanel()
     m_eBank->setReadOnly(true);
     m_eBank->SetACEnabled(false);
     m_eBank->rightButton()->setText(QStringLiteral("Pilih Bank"));
-    m_eBank->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pilihBank(); }); };
+    connect(m_eBank, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pilihBank(); }); });
     m_eAkun = new TButtonedEdit(m_panel);
     m_eAkun->setObjectName(QStringLiteral("eAkun"));
     m_eAkun->setReadOnly(true);
     m_eAkun->SetACEnabled(false);
     m_eAkun->rightButton()->setText(QStringLiteral("Pilih Akun"));
-    m_eAkun->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pilihAkun(); }); };
+    connect(m_eAkun, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pilihAkun(); }); });
     m_eRekening = new TEdit(m_panel);
     m_eRekening->setObjectName(QStringLiteral("eRekening"));
     m_eRekening->setMaxLength(NoRekSize);
@@ -141,14 +141,6 @@ void TFRefBankAccount::buildPanel()
     buttons->addWidget(m_saveButton);
     buttons->addWidget(m_cancelButton);
     grid->addLayout(buttons, fields.size(), 0, 1, 2);
-}
-
-QAction *TFRefBankAccount::action(const QString &caption) const
-{
-    for (QAction *action : actions())
-        if (action->text() == caption)
-            return action;
-    return nullptr;
 }
 
 void TFRefBankAccount::showPanel(PanelMode mode)

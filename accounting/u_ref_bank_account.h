@@ -49,7 +49,6 @@ public:
     TEdit *atasNamaEdit() const { return m_eAtasNama; }
     QPushButton *saveButton() const { return m_saveButton; }
     QPushButton *cancelButton() const { return m_cancelButton; }
-    QAction *action(const QString &caption) const;
 
 protected:
     SqlCondition listQuery() const override;

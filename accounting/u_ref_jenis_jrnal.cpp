@@ -4,6 +4,7 @@
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/dataset_utils.h"
 #include "core/dialogs/u_pilih_akun.h"
+#include "core/forms/window_actions.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
@@ -126,15 +127,15 @@ TFRefJenisJurnal::TFRefJenisJurnal(QWidget *parent)
     auto *toolBar = new WindowToolBar(this);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     QAction *acClose =
-        addWindowAction(QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_F4), &TFRefJenisJurnal::closeWindow);
-    QAction *acNew = addWindowAction(QStringLiteral("Jurnal Baru..."), QKeySequence(Qt::CTRL | Qt::Key_N),
+        addWindowAction(QStringLiteral("acClose"), QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_F4), &TFRefJenisJurnal::closeWindow);
+    QAction *acNew = addWindowAction(QStringLiteral("acNew"), QStringLiteral("Jurnal Baru..."), QKeySequence(Qt::CTRL | Qt::Key_N),
                                      &TFRefJenisJurnal::newType);
-    QAction *acEdit = addWindowAction(QStringLiteral("Edit"), QKeySequence(Qt::Key_F2), &TFRefJenisJurnal::editCurrent);
-    QAction *acDelete = addWindowAction(QStringLiteral("Hapus"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+    QAction *acEdit = addWindowAction(QStringLiteral("acEdit"), QStringLiteral("Edit"), QKeySequence(Qt::Key_F2), &TFRefJenisJurnal::editCurrent);
+    QAction *acDelete = addWindowAction(QStringLiteral("acDelete"), QStringLiteral("Hapus"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
                                         &TFRefJenisJurnal::deleteSelected);
     QAction *acRefresh =
-        addWindowAction(QStringLiteral("Refresh"), QKeySequence(Qt::Key_F5), &TFRefJenisJurnal::refresh);
-    QAction *acNewRek = addWindowAction(QStringLiteral("Tambah Rekening"), QKeySequence(Qt::Key_Insert),
+        addWindowAction(QStringLiteral("acRefresh"), QStringLiteral("Refresh"), QKeySequence(Qt::Key_F5), &TFRefJenisJurnal::refresh);
+    QAction *acNewRek = addWindowAction(QStringLiteral("acNewRek"), QStringLiteral("Tambah Rekening"), QKeySequence(Qt::Key_Insert),
                                         &TFRefJenisJurnal::newTemplateLine);
     acClose->setText(QStringLiteral("&Close"));
     toolBar->addAction(acClose);
@@ -168,23 +169,17 @@ TFRefJenisJurnal::TFRefJenisJurnal(QWidget *parent)
     refresh();
 }
 
-QAction *TFRefJenisJurnal::addWindowAction(const QString &caption, const QKeySequence &key,
+QAction *TFRefJenisJurnal::addWindowAction(const QString &name, const QString &caption, const QKeySequence &key,
                                            void (TFRefJenisJurnal::*handler)())
 {
-    auto *action = new QAction(caption, this);
-    action->setShortcut(key);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(action);
+    QAction *action = AddWindowAction(this, name, caption, key);
     connect(action, &QAction::triggered, this, [this, handler] { RunAction([this, handler] { (this->*handler)(); }); });
     return action;
 }
 
-QAction *TFRefJenisJurnal::action(const QString &caption) const
+QAction *TFRefJenisJurnal::action(const QString &name) const
 {
-    for (QAction *candidate : actions())
-        if (candidate->text() == caption)
-            return candidate;
-    return nullptr;
+    return WindowAction(this, name);
 }
 
 void TFRefJenisJurnal::closeWindow()

@@ -40,10 +40,11 @@ public:
     DataSet *templateLines() const { return m_lines; }
     TDBGridEh *typesGrid() const { return m_typesGrid; }
     TDBGridEh *linesGrid() const { return m_linesGrid; }
-    QAction *action(const QString &caption) const;
+    QAction *action(const QString &name) const;
 
 private:
-    QAction *addWindowAction(const QString &caption, const QKeySequence &key, void (TFRefJenisJurnal::*handler)());
+    QAction *addWindowAction(const QString &name, const QString &caption, const QKeySequence &key,
+                             void (TFRefJenisJurnal::*handler)());
     void chooseAccount(bool newLine);
     void deleteTypes();
     void deleteTemplateLines();

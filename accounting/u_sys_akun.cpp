@@ -3,18 +3,14 @@
 #include "accounting/u_buku_besar.h"
 #include "accounting/u_cek_akun_usage.h"
 #include "accounting/u_edit_akun.h"
-#include "core/busy_cursor.h"
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
-#include "core/forms/window_actions.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
 #include "platform/data/data_set.h"
 #include "platform/data/like_match.h"
-#include "platform/widgets/action_boundary.h"
 #include "platform/widgets/modal_dialog.h"
-#include "platform/widgets/window_tool_bar.h"
 #include "session/session_state.h"
 
 #include <QAction>
@@ -63,71 +59,56 @@ QString SysAkunSql(const QString &where)
 }
 
 TFSysAkun::TFSysAkun(QWidget *parent)
-    : QWidget(parent)
+    : ListWindow(QStringLiteral("gep"), parent)
 {
     setObjectName(QStringLiteral("FSysAkun"));
     setWindowTitle(QStringLiteral("Daftar Rekening"));
     resize(900, 560);
 
-    m_akun = new DataSet(this);
-    m_akun->setKeyFields({QStringLiteral("id")});
+    setKeyFields({QStringLiteral("id")});
     buildActions();
     buildView();
-    guarded([this] { refresh(); });
+    refreshShowingErrors();
 }
 
 TFSysAkun::~TFSysAkun() = default;
 
-QAction *TFSysAkun::addFormAction(const QString &name, const QString &caption, const QKeySequence &shortcut)
-{
-    return AddWindowAction(this, name, caption, shortcut);
-}
-
-QAction *TFSysAkun::action(const QString &name) const
-{
-    return WindowAction(this, name);
-}
-
 void TFSysAkun::buildActions()
 {
-    QAction *close =
-        addFormAction(QStringLiteral("acClose"), QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_F4));
-    connect(close, &QAction::triggered, this, &TFSysAkun::closeForm);
-
-    QAction *active = addFormAction(QStringLiteral("acActive"), QStringLiteral("Yang Aktif"), {});
+    // The list places its actions in an order of its own below.
+    addCloseAction(NoPlace);
+    QAction *active = addListAction(QStringLiteral("acActive"), QStringLiteral("Yang Aktif"), {}, {}, NoPlace);
     active->setCheckable(true);
-    connect(active, &QAction::toggled, this, [this] { guarded([this] { refresh(); }); });
+    connect(active, &QAction::toggled, this, &TFSysAkun::refreshShowingErrors);
 
-    connect(addFormAction(QStringLiteral("acNew"), QStringLiteral("Tambah Akun"), QKeySequence(Qt::CTRL | Qt::Key_N)),
-            &QAction::triggered, this, [this] { guarded([this] { newAccount(false); }); });
-    connect(addFormAction(QStringLiteral("acInsertChild"), QStringLiteral("Tambah Sub-Akun"),
-                          QKeySequence(Qt::Key_Insert)),
-            &QAction::triggered, this, [this] { guarded([this] { newAccount(true); }); });
-    connect(addFormAction(QStringLiteral("acEdit"), QStringLiteral("Edit"), QKeySequence(Qt::Key_F2)),
-            &QAction::triggered, this, [this] { guarded([this] { editAccount(); }); });
-    connect(addFormAction(QStringLiteral("acHapus"), QStringLiteral("Hapus"), QKeySequence(Qt::CTRL | Qt::Key_Delete)),
-            &QAction::triggered, this, [this] { guarded([this] { deleteAccount(); }); });
-    connect(addFormAction(QStringLiteral("acRefresh"), QStringLiteral("Refresh"), QKeySequence(Qt::Key_F5)),
-            &QAction::triggered, this, [this] { guarded([this] { refresh(); }); });
-    connect(addFormAction(QStringLiteral("acFind"), QStringLiteral("Cari"), QKeySequence(Qt::CTRL | Qt::Key_F)),
-            &QAction::triggered, this, &TFSysAkun::findText);
+    addListAction(QStringLiteral("acNew"), QStringLiteral("Tambah Akun"), QKeySequence(Qt::CTRL | Qt::Key_N),
+                  [this] { newAccount(false); }, NoPlace);
+    addListAction(QStringLiteral("acInsertChild"), QStringLiteral("Tambah Sub-Akun"), QKeySequence(Qt::Key_Insert),
+                  [this] { newAccount(true); }, NoPlace);
+    addListAction(QStringLiteral("acEdit"), QStringLiteral("Edit"), QKeySequence(Qt::Key_F2), [this] { editAccount(); },
+                  NoPlace);
+    addListAction(QStringLiteral("acHapus"), QStringLiteral("Hapus"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                  [this] { deleteAccount(); }, NoPlace);
+    addRefreshAction(NoPlace);
+    addListAction(QStringLiteral("acFind"), QStringLiteral("Cari"), QKeySequence(Qt::CTRL | Qt::Key_F),
+                  [this] { findText(); }, NoPlace);
 
-    QAction *ledger = addFormAction(QStringLiteral("acGL"), QStringLiteral("Buku Besar..."), QKeySequence(Qt::Key_F6));
+    QAction *ledger = addListAction(QStringLiteral("acGL"), QStringLiteral("Buku Besar..."), QKeySequence(Qt::Key_F6),
+                                    [this] { openLedger(); }, NoPlace);
     ledger->setToolTip(QStringLiteral("Lihat Buku Besar"));
-    connect(ledger, &QAction::triggered, this, [this] { guarded([this] { openLedger(); }); });
 
-    connect(addFormAction(QStringLiteral("acInfoUsage"), QStringLiteral("Info Penggunaan..."), {}), &QAction::triggered,
-            this, [this] { guarded([this] { showUsage(); }); });
+    setDefaultAction(addListAction(QStringLiteral("acInfoUsage"), QStringLiteral("Info Penggunaan..."), {},
+                                   [this] { showUsage(); }, NoPlace));
 
     // Copy and Paste are there and do nothing; Saldo and Jurnal are there, disabled.
-    addFormAction(QStringLiteral("acCopy"), QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
-    addFormAction(QStringLiteral("acPaste"), QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    addListAction(QStringLiteral("acCopy"), QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), {}, NoPlace);
+    addListAction(QStringLiteral("acPaste"), QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), {}, NoPlace);
     QAction *balance =
-        addFormAction(QStringLiteral("acViewBalance"), QStringLiteral("Saldo..."), QKeySequence(Qt::Key_F7));
+        addListAction(QStringLiteral("acViewBalance"), QStringLiteral("Saldo..."), QKeySequence(Qt::Key_F7), {}, NoPlace);
     balance->setToolTip(QStringLiteral("Lihat Saldo"));
     balance->setEnabled(false);
-    QAction *journal =
-        addFormAction(QStringLiteral("acNewJurnal"), QStringLiteral("Jurnal..."), QKeySequence(Qt::CTRL | Qt::Key_J));
+    QAction *journal = addListAction(QStringLiteral("acNewJurnal"), QStringLiteral("Jurnal..."),
+                                     QKeySequence(Qt::CTRL | Qt::Key_J), {}, NoPlace);
     journal->setToolTip(QStringLiteral("Input Jurnal Ke Rekening Ini"));
     journal->setEnabled(false);
 }
@@ -143,95 +124,68 @@ void TFSysAkun::buildView()
     m_search->rightButton()->setText(QStringLiteral("Cari"));
     m_search->rightButton()->setToolTip(QStringLiteral("Cari"));
     m_search->installEventFilter(this);
-    m_search->OnRightButtonClick = [this](TButtonedEdit *) { guarded([this] { refresh(); }); };
-    connect(m_search, &QLineEdit::textChanged, this, [this] { guarded([this] { refresh(); }); });
+    connect(m_search, &TButtonedEdit::rightButtonClicked, this, [this] { refreshShowingErrors(); });
+    connect(m_search, &QLineEdit::textChanged, this, &TFSysAkun::refreshShowingErrors);
 
-    m_toolBar = new WindowToolBar(this);
-    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolBar()->setObjectName(QStringLiteral("ToolBar1"));
     for (const char *name : {"acClose", "acActive", "acNew", "acHapus", "acRefresh", "acInfoUsage"})
-        m_toolBar->addAction(action(QString::fromLatin1(name)));
-    m_toolBar->addSeparator();
-    m_toolBar->addWidget(m_search);
+        toolBar()->addAction(action(QString::fromLatin1(name)));
+    toolBar()->addSeparator();
+    toolBar()->addWidget(m_search);
+    // The search sits on the tool bar: the filter row stays empty and takes no room.
+    filterRow()->setContentsMargins(0, 0, 0, 0);
 
-    m_grid = new TDBGridEh(this);
-    m_grid->setObjectName(QStringLiteral("gep"));
-    m_grid->setRowNumbersVisible(true);
-    m_grid->setRowCheckBoxes(true);
+    TDBGridEh *gep = grid();
+    // One row is current; rows are ticked, not selected by dragging, and an empty chart
+    // shows an empty grid.
+    gep->setMultiSelect(false);
+    gep->setEmptyDataNoticeVisible(false);
     // Typing in the grid searches through the tool bar's edit, not the grid's own panel.
-    m_grid->setSearchPanelEnabled(false);
-    m_grid->addColumn({.field = QStringLiteral("vkode"), .title = QStringLiteral("Kode"), .width = 90});
-    m_grid->addColumn({.field = QStringLiteral("rekening"),
-                       .title = QStringLiteral("Rekening"),
-                       .width = 320,
-                       .cellText = [](const DataSet &dataSet, int row) {
-                           // Three blanks per level, so that the chart reads as a tree.
-                           const int level = dataSet.valueAt(row, dataSet.fieldIndex(QStringLiteral("level"))).toInt();
-                           return QString(3 * qBound(0, level, 5), u' ')
-                               + dataSet.valueAt(row, dataSet.fieldIndex(QStringLiteral("rekening"))).toString();
-                       }});
-    m_grid->addColumn({.field = QStringLiteral("tipe"), .title = QStringLiteral("Tipe"), .width = 40});
-    m_grid->addColumn({.field = QStringLiteral("grup"), .title = QStringLiteral("Grup"), .width = 140});
+    gep->setSearchPanelEnabled(false);
+    gep->addColumn({.field = QStringLiteral("vkode"), .title = QStringLiteral("Kode"), .width = 90});
+    gep->addColumn({.field = QStringLiteral("rekening"),
+                    .title = QStringLiteral("Rekening"),
+                    .width = 320,
+                    .cellText = [](const DataSet &dataSet, int row) {
+                        // Three blanks per level, so that the chart reads as a tree.
+                        const int level = dataSet.valueAt(row, dataSet.fieldIndex(QStringLiteral("level"))).toInt();
+                        return QString(3 * qBound(0, level, 5), u' ')
+                            + dataSet.valueAt(row, dataSet.fieldIndex(QStringLiteral("rekening"))).toString();
+                    }});
+    gep->addColumn({.field = QStringLiteral("tipe"), .title = QStringLiteral("Tipe"), .width = 40});
+    gep->addColumn({.field = QStringLiteral("grup"), .title = QStringLiteral("Grup"), .width = 140});
     // The ledger, the balance and a new journal of the account, from its row.
-    m_grid->addColumn({.title = QStringLiteral("Data"),
-                       .width = 190,
-                       .fixedText = QStringLiteral("GL/Saldo/Jurnal \u00bb"),
-                       .name = QStringLiteral("data"),
-                       .buttons = {{.action = action(QStringLiteral("acGL")), .text = QStringLiteral("GL")},
-                                   {.action = action(QStringLiteral("acViewBalance")), .text = QStringLiteral("S")},
-                                   {.action = action(QStringLiteral("acNewJurnal")), .text = QStringLiteral("J")}}});
-    m_grid->setDataSet(m_akun);
-    m_grid->view()->installEventFilter(this);
-    connect(m_grid->view(), &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (index.isValid())
-            guarded([this] { showUsage(); });
-    });
+    gep->addColumn({.title = QStringLiteral("Data"),
+                    .width = 190,
+                    .fixedText = QStringLiteral("GL/Saldo/Jurnal \u00bb"),
+                    .name = QStringLiteral("data"),
+                    .buttons = {{.action = action(QStringLiteral("acGL")), .text = QStringLiteral("GL")},
+                                {.action = action(QStringLiteral("acViewBalance")), .text = QStringLiteral("S")},
+                                {.action = action(QStringLiteral("acNewJurnal")), .text = QStringLiteral("J")}}});
+    gep->view()->installEventFilter(this);
 
-    m_popup = new QMenu(this);
-    m_popup->setObjectName(QStringLiteral("PopupMenu1"));
+    popupMenu()->setObjectName(QStringLiteral("PopupMenu1"));
     for (const char *name : {"acInfoUsage", "acEdit", "acNew", "acInsertChild", "acGL", "acCopy", "acPaste", "acFind",
                              "acRefresh", "acHapus"})
-        m_popup->addAction(action(QString::fromLatin1(name)));
-    m_popup->setDefaultAction(action(QStringLiteral("acInfoUsage")));
-    m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { m_popup->popup(m_grid->view()->viewport()->mapToGlobal(pos)); });
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_toolBar);
-    layout->addWidget(m_grid, 1);
-    setFocusProxy(m_grid->view());
+        popupMenu()->addAction(action(QString::fromLatin1(name)));
+    popupMenu()->setDefaultAction(action(QStringLiteral("acInfoUsage")));
+    setFocusProxy(gep->view());
 }
 
-void TFSysAkun::guarded(const std::function<void()> &work)
+SqlCondition TFSysAkun::listQuery() const
 {
-    // What the action throws ends only the action, shown in the "Error" box; the window
-    // stays as it was.
-    RunAction(work);
-}
-
-void TFSysAkun::refresh()
-{
-    const Bookmark current = m_akun->isActive() ? m_akun->bookmark() : Bookmark();
-    const BusyCursor busy;
-    // Re-read in place: the rows are replaced once the server has answered, and the
-    // ticked rows are found again by their key.
     const SysAkunFilter filter = BuildSysAkunFilter(action(QStringLiteral("acActive"))->isChecked(), m_search->text());
-    m_akun->setQuery(RequireKoneksi(), SysAkunSql(filter.where));
+    SqlCondition query{SysAkunSql(filter.where), {}};
     if (!filter.cari.isNull())
-        m_akun->bind(QStringLiteral("cari"), filter.cari);
-    m_akun->open();
-    if (!current.isNull())
-        m_akun->gotoBookmark(current);
+        query.values.append({QStringLiteral("cari"), filter.cari});
+    return query;
 }
 
 QString TFSysAkun::currentKode() const
 {
-    if (!m_akun->isActive() || m_akun->isEmpty() || m_akun->currentRow() < 0)
+    if (!rows()->isActive() || rows()->isEmpty() || rows()->currentRow() < 0)
         return {};
-    return m_akun->value(QStringLiteral("kode")).toString();
+    return rows()->value(QStringLiteral("kode")).toString();
 }
 
 void TFSysAkun::newAccount(bool belowCurrent)
@@ -261,7 +215,7 @@ void TFSysAkun::editAccount()
     const QString kode = currentKode();
     if (kode.isEmpty())
         return;
-    if (m_grid->selectedCount() > 1) {
+    if (grid()->selectedCount() > 1) {
         ShowInformasi(QStringLiteral("Hanya satu rekening yang dapat diedit."));
         return;
     }
@@ -275,12 +229,12 @@ void TFSysAkun::deleteAccount()
     const QString kode = currentKode();
     if (kode.isEmpty())
         return;
-    if (m_grid->selectedCount() > 0) {
+    if (grid()->selectedCount() > 0) {
         ShowError(DeleteOneOnly);
         return;
     }
-    const QVariant id = m_akun->value(QStringLiteral("id"));
-    if (m_akun->value(QStringLiteral("level")).toInt() != 5)
+    const QVariant id = rows()->value(QStringLiteral("id"));
+    if (rows()->value(QStringLiteral("level")).toInt() != 5)
         ShowInformasi(QStringLiteral("Penghapusan perkiraan level 1,2,3 dan 4 akan menghapus perkiraan anaknya.\r"
                                      "Karenanya, pastikan bahwa semua transaksi pada perkiraan anaknya telah \r"
                                      "dipindahkan ke perkiraan lain."));
@@ -299,7 +253,7 @@ void TFSysAkun::showUsage()
     const QString kode = currentKode();
     if (kode.isEmpty())
         return;
-    if (m_grid->selectedCount() > 0) {
+    if (grid()->selectedCount() > 0) {
         ShowError(DeleteOneOnly);
         return;
     }
@@ -311,7 +265,7 @@ void TFSysAkun::openLedger()
     const QString kode = currentKode();
     if (kode.isEmpty())
         return;
-    if (m_grid->selectedCount() > 1) {
+    if (grid()->selectedCount() > 1) {
         ShowInformasi(QStringLiteral("Silahkan pilih satu akun/rekening saja."));
         return;
     }
@@ -326,11 +280,6 @@ void TFSysAkun::findText()
     m_search->selectAll();
 }
 
-void TFSysAkun::closeForm()
-{
-    CloseWindowFrame(this);
-}
-
 bool TFSysAkun::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
@@ -338,10 +287,10 @@ bool TFSysAkun::eventFilter(QObject *watched, QEvent *event)
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
         if (watched == m_search && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)
             && modifiers == Qt::NoModifier) {
-            m_grid->view()->setFocus(Qt::OtherFocusReason);
+            grid()->view()->setFocus(Qt::OtherFocusReason);
             return true;
         }
-        if (m_grid && watched == m_grid->view()
+        if (watched == grid()->view()
             && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             && isAsciiLetterOrDigit(key->text())) {
             m_search->setFocus(Qt::OtherFocusReason);

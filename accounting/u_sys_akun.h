@@ -12,18 +12,10 @@
 // The window lives as a child window of the main window (OpenChild<TFSysAkun>()) or
 // inside a modal dialog (ShowSysAkunModal); "Close" closes whichever holds it.
 
+#include "core/forms/list_window.h"
+
 #include <QString>
 #include <QVariant>
-#include <QWidget>
-
-#include <functional>
-
-class DataSet;
-class QAction;
-class QMenu;
-class QToolBar;
-class TButtonedEdit;
-class TDBGridEh;
 
 // The condition of the list: the active part and the name search, joined by " and ".
 // The search text, when not blank, is bound as :cari ("%" + the text upper-cased + "%").
@@ -35,35 +27,23 @@ struct SysAkunFilter
 SysAkunFilter BuildSysAkunFilter(bool activeOnly, const QString &searchText);
 QString SysAkunSql(const QString &where);
 
-class TFSysAkun : public QWidget
+class TFSysAkun : public ListWindow
 {
     Q_OBJECT
 public:
+    // The list's actions (action(name)): acClose, acActive, acNew, acInsertChild, acEdit,
+    // acHapus, acRefresh, acFind, acGL, acInfoUsage, acCopy, acPaste, acViewBalance,
+    // acNewJurnal. Its grid is gep, its search edit ButtonedEdit1.
     explicit TFSysAkun(QWidget *parent = nullptr);
     ~TFSysAkun() override;
 
-    // Re-reads the list under the current condition and returns to the current row
-    // when it is still there.
-    void refresh();
-
-    DataSet *qAkun() const { return m_akun; }
-    TDBGridEh *gep() const { return m_grid; }
-    TButtonedEdit *searchEdit() const { return m_search; }
-    QToolBar *toolBar() const { return m_toolBar; }
-    QMenu *popupMenu() const { return m_popup; }
-
-    // The window's actions by name: acClose, acActive, acNew, acInsertChild, acEdit,
-    // acHapus, acRefresh, acFind, acGL, acInfoUsage, acCopy, acPaste, acViewBalance,
-    // acNewJurnal.
-    QAction *action(const QString &name) const;
-
 protected:
+    SqlCondition listQuery() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildActions();
     void buildView();
-    QAction *addFormAction(const QString &name, const QString &caption, const QKeySequence &shortcut);
 
     QString currentKode() const;
     void newAccount(bool belowCurrent);
@@ -72,14 +52,8 @@ private:
     void showUsage();
     void openLedger();
     void findText();
-    void closeForm();
-    void guarded(const std::function<void()> &work);
 
-    DataSet *m_akun = nullptr;
-    TDBGridEh *m_grid = nullptr;
     TButtonedEdit *m_search = nullptr;
-    QToolBar *m_toolBar = nullptr;
-    QMenu *m_popup = nullptr;
 };
 
 // The window as the partner editors show it: a modal dialog of 70 % of the screen's

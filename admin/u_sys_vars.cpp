@@ -225,7 +225,7 @@ QWidget *TFSysVars::buildTicketPage()
         edit->setObjectName(QStringLiteral("e") + account.option);
         edit->setReadOnly(true);
         edit->rightButton()->setToolTip(QStringLiteral("Pilih rekening"));
-        edit->OnRightButtonClick = [this](TButtonedEdit *sender) { pickAccount(sender); };
+        connect(edit, &TButtonedEdit::rightButtonClicked, this, [this, edit] { pickAccount(edit); });
         m_accounts.append(edit);
         addRow(ticketingForm, account.caption, edit);
     }
@@ -284,7 +284,7 @@ void TFSysVars::checkOptionsAsRead() const
 
 void TFSysVars::showAccount(TButtonedEdit *edit, const QString &code)
 {
-    edit->DataText = code;
+    edit->setDataText(code);
     if (code.isEmpty()) {
         edit->setText(QString());
         return;
@@ -323,7 +323,7 @@ QList<QPair<QString, QString>> TFSysVars::optionValues() const
     for (const QString &option : accountOrder) {
         for (int i = 0; i < m_accounts.size(); ++i)
             if (SysVarAccounts().at(i).option == option)
-                values.append({option, m_accounts.at(i)->DataText});
+                values.append({option, m_accounts.at(i)->dataText()});
     }
     return values;
 }

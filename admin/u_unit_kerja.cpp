@@ -55,16 +55,24 @@ TFUnitKerja::TFUnitKerja(QWidget *parent)
     resize(820, 480);
 
     m_refreshAction = addRefreshAction();
-    m_addAction = addListAction(QStringLiteral("Add"), QKeySequence(Qt::Key_Insert), [this] { addClicked(); });
+    m_addAction = addListAction(QStringLiteral("acAdd"), QStringLiteral("Add"), QKeySequence(Qt::Key_Insert), [this] { addClicked(); });
     // Units are set up with the database: these stand where the other lists have them,
     // switched off.
-    for (const auto &[text, key] :
-         {std::pair{"Edit", QKeySequence(Qt::Key_F2)}, std::pair{"Delete", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
-          std::pair{"Topup Saldo", QKeySequence(Qt::Key_F7)}, std::pair{"Print", QKeySequence(Qt::CTRL | Qt::Key_P)}})
-        addListAction(QString::fromLatin1(text), key, {})->setEnabled(false);
+    struct Unused
+    {
+        const char *name;
+        const char *text;
+        QKeySequence key;
+    };
+    for (const Unused &unused : {Unused{"acEdit", "Edit", QKeySequence(Qt::Key_F2)},
+                                 Unused{"acDelete", "Delete", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+                                 Unused{"acTopup", "Topup Saldo", QKeySequence(Qt::Key_F7)},
+                                 Unused{"acPrint", "Print", QKeySequence(Qt::CTRL | Qt::Key_P)}})
+        addListAction(QString::fromLatin1(unused.name), QString::fromLatin1(unused.text), unused.key, {})
+            ->setEnabled(false);
     // The pop-up's "Find" opens the grid's search panel, as Ctrl+F does in the grid.
     addListAction(
-        QStringLiteral("Find"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { grid()->openSearchPanel(); }, PopupMenu);
+        QStringLiteral("acFind"), QStringLiteral("Find"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { grid()->openSearchPanel(); }, PopupMenu);
     addSeparator();
     addCloseAction();
 

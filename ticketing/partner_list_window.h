@@ -27,8 +27,6 @@ public:
     // "Edit": the current partner, when there is one.
     void editClicked();
 
-    QAction *action(const QString &caption) const;
-
 protected:
     // table: what "Delete" deletes the selected rows from, by their id.
     PartnerListWindow(const QString &table, QWidget *parent);

@@ -101,7 +101,7 @@ QWidget *TFaddPax::buildFields()
     cbSalut->setCurrentIndex(0);
     eNama = new TButtonedEdit(fields);
     eNama->setMaxLength(NameMaxLength);
-    eNama->OnRightButtonClick = [this](TButtonedEdit *) { pickPastPassenger(); };
+    connect(eNama, &TButtonedEdit::rightButtonClicked, this, [this] { pickPastPassenger(); });
     eAge = new QLineEdit(DefaultAge, fields);
     eAge->setMaxLength(2);
     eAge->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), eAge));

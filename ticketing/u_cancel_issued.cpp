@@ -145,7 +145,7 @@ void TFCancelIssued::buildFields()
     m_eTiket->setMaxLength(TiketSize);
     m_eTiket->SetACEnabled(false);
     m_eTiket->rightButton()->setToolTip(QStringLiteral("Pilih Tiket Issued"));
-    m_eTiket->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickTiket(); }); };
+    connect(m_eTiket, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickTiket(); }); });
     m_eTiket->OnKeyDown = [this](DataLineEdit *, QKeyEvent *key) {
         if (!IsEnterKey(key))
             return false;
@@ -159,7 +159,7 @@ void TFCancelIssued::buildFields()
     };
     // A number typed by hand is not the ticket that was looked up: it must be looked up
     // (or loaded) again before it can be cancelled.
-    connect(m_eTiket, &QLineEdit::textEdited, this, [this] { m_eTiket->DataID = 0; });
+    connect(m_eTiket, &QLineEdit::textEdited, this, [this] { m_eTiket->setDataId(0); });
     m_eKdBooking = readOnlyEdit(this, QStringLiteral("eKdBooking"));
     m_eFlightNo = readOnlyEdit(this, QStringLiteral("eFlightNo"));
     m_eRute = readOnlyEdit(this, QStringLiteral("eRute"));
@@ -200,7 +200,7 @@ void TFCancelIssued::buildFields()
     m_eBank->SetACEnabled(false);
     m_eBank->setAccessibleName(QStringLiteral("Rekening Bank"));
     m_eBank->rightButton()->setToolTip(QStringLiteral("Pilih Rekening Bank"));
-    m_eBank->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickBank(); }); };
+    connect(m_eBank, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickBank(); }); });
     m_eValAdmin = amountEdit(this, QStringLiteral("eValAdmin"));
     m_cbReturBeli->setAccessibleName(QStringLiteral("Cara Retur Deposit/Pembelian"));
     m_cbReturJual->setAccessibleName(QStringLiteral("Cara Retur Customer/Penjualan"));
@@ -255,15 +255,15 @@ void TFCancelIssued::buildFields()
     popup->insertAction(popup->actions().value(0), generate);
     popup->insertSeparator(popup->actions().value(1));
     // Edit before Tambah Perkiraan, as this window has them.
-    if (QAction *add = action(QStringLiteral("Tambah Rekening"))) {
+    if (QAction *add = action(QStringLiteral("acAdd"))) {
         add->setText(QStringLiteral("Tambah Perkiraan"));
-        if (QAction *edit = action(QStringLiteral("Edit"))) {
+        if (QAction *edit = action(QStringLiteral("acEdit"))) {
             popup->removeAction(edit);
             popup->insertAction(add, edit);
         }
     }
-    for (const QString &caption : {QStringLiteral("Debet <-> Kredit"), QStringLiteral("Hapus Semua")})
-        if (QAction *unused = action(caption)) {
+    for (const QString &name : {QStringLiteral("acDK"), QStringLiteral("acHapusAll")})
+        if (QAction *unused = action(name)) {
             popup->removeAction(unused);
             unused->setEnabled(false);
         }
@@ -333,9 +333,9 @@ void TFCancelIssued::newEntry()
     if (lines()->rowCount() > 0)
         ClearDataSet(*lines());
     updateBalance();
-    IdJenisJurnal = 0;
-    JenisJurnal = SeriesPrefix;
-    DetTable = QStringLiteral("trans_issued");
+    setIdJenisJurnal(0);
+    setJenisJurnal(SeriesPrefix);
+    setDetTable(QStringLiteral("trans_issued"));
     FocusControlSafe(m_eTiket);
 }
 
@@ -371,7 +371,7 @@ void TFCancelIssued::pickTiket()
     m_eTiket->setText(chosen.at(1));
     bool numeric = false;
     const qint64 id = chosen.at(0).toLongLong(&numeric);
-    m_eTiket->DataID = numeric ? id : 0;
+    m_eTiket->setDataId(numeric ? id : 0);
     LoadTiketCancel();
 }
 
@@ -383,8 +383,8 @@ void TFCancelIssued::pickBank()
     const qint64 bankId = PilihBankAccount(akun, nama, noRek, this);
     if (bankId <= 0)
         return;  // cancelled: the account chosen before stays
-    m_eBank->DataID = bankId;
-    m_eBank->DataText = akun;
+    m_eBank->setDataId(bankId);
+    m_eBank->setDataText(akun);
     m_eBank->setText(nama + QStringLiteral(", No. Rek.: ") + noRek);
     generateJurnal();
 }
@@ -403,7 +403,7 @@ void TFCancelIssued::LoadTiketCancel()
 {
     ClearDataSet(*lines());
     updateBalance();
-    const qint64 ticketId = m_eTiket->DataID;
+    const qint64 ticketId = m_eTiket->dataId();
     if (ticketId <= 0) {
         ShowPeringatan(QStringLiteral("Pilih Nomor Tiket... (CTRL+PANAH ATAS)"));
         FocusControlSafe(m_eTiket);
@@ -430,10 +430,10 @@ void TFCancelIssued::LoadTiketCancel()
         FocusControlSafe(m_eTiket);
         return;
     }
-    m_eTiket->DataID = ticket.value(QStringLiteral("id_tiket")).toLongLong();
+    m_eTiket->setDataId(ticket.value(QStringLiteral("id_tiket")).toLongLong());
     m_eTiket->setText(text("no_tiket"));
     m_eKdBooking->setText(text("kode_booking"));
-    m_eKdBooking->DataID = ticket.value(QStringLiteral("id")).toLongLong();
+    m_eKdBooking->setDataId(ticket.value(QStringLiteral("id")).toLongLong());
     m_dtBukti->setDate(ticket.value(QStringLiteral("tanggal")).toDate());
     m_eCust->setText(text("pass_name"));
     m_eTelp->setText(text("kontak"));
@@ -459,7 +459,7 @@ void TFCancelIssued::LoadTiketCancel()
 QString TFCancelIssued::ticketAccount(const QString &sql, const QString &field) const
 {
     DbQuery query(RequireKoneksi(), sql);
-    query.bind(QStringLiteral("id"), m_eTiket->DataID);
+    query.bind(QStringLiteral("id"), m_eTiket->dataId());
     query.open();
     return query.eof() ? QString() : query.value(field).toString().trimmed();
 }
@@ -479,7 +479,7 @@ std::array<TAkun, 5> TFCancelIssued::cancelAccounts() const
     if (IsRefundMethod(method, QStringLiteral("cash")))
         codes[CustomerSide] = GetOption(QStringLiteral("COMMON_TICKETING_CASH"), false).trimmed();
     else if (IsRefundMethod(method, QStringLiteral("bank")))
-        codes[CustomerSide] = m_eBank->DataText;
+        codes[CustomerSide] = m_eBank->dataText();
     else
         codes[CustomerSide] = ticketAccount(QStringLiteral("select v.akun_hutang from vw_customer v "
                                                            "inner join vw_issued_flat f on f.cust_id = v.id "
@@ -494,7 +494,7 @@ std::array<TAkun, 5> TFCancelIssued::cancelAccounts() const
 
 void TFCancelIssued::generateJurnal()
 {
-    if (IsRefundMethod(m_cbReturJual->currentText(), QStringLiteral("bank")) && m_eBank->DataText.isEmpty()) {
+    if (IsRefundMethod(m_cbReturJual->currentText(), QStringLiteral("bank")) && m_eBank->dataText().isEmpty()) {
         ShowPeringatan(QStringLiteral("Data bank tidak valid."));
         FocusControlSafe(m_eBank);
         return;
@@ -543,7 +543,7 @@ void TFCancelIssued::addLine()
 void TFCancelIssued::addChecks(ValidationList &checks)
 {
     checks.addRequired(m_eTiket, QStringLiteral("Nomor Tiket masih kosong."));
-    checks.add([this] { return m_eTiket->DataID != 0; }, m_eTiket, QStringLiteral("Nomor tiket tidak valid!"))
+    checks.add([this] { return m_eTiket->dataId() != 0; }, m_eTiket, QStringLiteral("Nomor tiket tidak valid!"))
         .onFailure([this] { m_eTiket->Clear(); });
     checks.addRequired(keteranganEdit(), QStringLiteral("Keterangan Pembatalan masih kosong."));
     for (NumberEdit *amount : {m_eValBeli, m_eValJual, m_eValAdmin})
@@ -556,7 +556,7 @@ void TFCancelIssued::addChecks(ValidationList &checks)
 QDate TFCancelIssued::earliestBookDate() const
 {
     // A ticket is not cancelled before it was sold.
-    return m_eTiket->DataID > 0 ? m_dtBukti->date() : QDate();
+    return m_eTiket->dataId() > 0 ? m_dtBukti->date() : QDate();
 }
 
 QString TFCancelIssued::earliestBookDateWhat() const
@@ -581,7 +581,7 @@ void TFCancelIssued::writeJournal(JournalWriter &writer)
         update.bind(QStringLiteral("beli"), m_eValBeli->value());
         update.bind(QStringLiteral("jual"), m_eValJual->value());
         update.bind(QStringLiteral("admin"), m_eValAdmin->value());
-        update.bind(QStringLiteral("id"), m_eTiket->DataID);
+        update.bind(QStringLiteral("id"), m_eTiket->dataId());
         update.execute();
         if (update.rowsAffected() != 1)
             refuseCancelledMeanwhile(writer);
@@ -603,7 +603,7 @@ void TFCancelIssued::writeJournal(JournalWriter &writer)
     header.unit = CurrentUnit().kode;
     header.jenis = SeriesPrefix;
     header.det_table = QStringLiteral("trans_issued");
-    header.det_id = m_eKdBooking->DataID;
+    header.det_id = m_eKdBooking->dataId();
     header.keterangan = keteranganEdit()->text();
     const qint64 id = writer.writeHeader(header);
     writer.writeLines(id, lines()->detailLines(id));
@@ -615,14 +615,14 @@ void TFCancelIssued::refuseCancelledMeanwhile(JournalWriter &writer) const
     // user is told that, in the words of the ticket list, not only a count of errors.
     DbQuery ticket(RequireKoneksi(), QStringLiteral("select d.status_tiket, b.kode_booking from trans_issued_detail d "
                                                     "join trans_issued b on b.id = d.issue_id where d.id = :id"));
-    ticket.bind(QStringLiteral("id"), m_eTiket->DataID);
+    ticket.bind(QStringLiteral("id"), m_eTiket->dataId());
     ticket.open();
     if (ticket.eof())
         throw RowChangedMeanwhile(true, QStringLiteral("trans_issued_detail"));
     if (LowerStr(ticket.value(QStringLiteral("status_tiket")).toString()) == QLatin1String("cancel"))
         throw RowChangedMeanwhile(AlreadyCancelledText(ticket.value(QStringLiteral("kode_booking")).toString()),
                                   QStringLiteral("trans_issued_detail"));
-    writer.fail(QStringLiteral("ticket %1 not cancelled").arg(m_eTiket->DataID));
+    writer.fail(QStringLiteral("ticket %1 not cancelled").arg(m_eTiket->dataId()));
 }
 
 // ---------------------------------------------------------------------------- keys
@@ -670,7 +670,7 @@ int ShowCancelIssued(qint64 ticketId, const QString &noTiket, QWidget *parent)
     auto *layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(form);
-    form->eTiket()->DataID = ticketId;
+    form->eTiket()->setDataId(ticketId);
     form->eTiket()->setText(noTiket);
     form->LoadTiketCancel();
     // Its size when it is not maximised (restored, or where the system does not maximise

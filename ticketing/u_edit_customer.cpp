@@ -61,9 +61,8 @@ QWidget *TFEditCustomer::buildFields()
         edit->SetACEnabled(false);
         edit->setProperty("prefix", QString::fromLatin1(prefix));
         edit->rightButton()->setText(QStringLiteral("Pilih Rekening"));
-        edit->OnRightButtonClick = [this](TButtonedEdit *sender) {
-            RunAction([this, sender] { pickAccount(sender); });
-        };
+        connect(edit, &TButtonedEdit::rightButtonClicked, this,
+                [this, edit] { RunAction([this, edit] { pickAccount(edit); }); });
         return edit;
     };
     eAKunDeposit = accountEdit("eAKunDeposit", PrefixDeposit);
@@ -118,11 +117,11 @@ void TFEditCustomer::loadRow(const DbQuery &query)
     eFax->setText(text("fax"));
     eEmail->setText(text("email"));
     eAkunPiutang->setText(text("rek_piutang"));
-    eAkunPiutang->DataText = text("akun_piutang");
+    eAkunPiutang->setDataText(text("akun_piutang"));
     eAkunHutang->setText(text("rek_hutang"));
-    eAkunHutang->DataText = text("akun_hutang");
+    eAkunHutang->setDataText(text("akun_hutang"));
     eAKunDeposit->setText(text("rek_deposit"));
-    eAKunDeposit->DataText = text("akun_deposit");
+    eAKunDeposit->setDataText(text("akun_deposit"));
     cbCat->setCurrentIndex(cbCat->findData(query.value(QStringLiteral("category_id")).toInt()));
 }
 
@@ -132,7 +131,7 @@ void TFEditCustomer::pickAccount(TButtonedEdit *edit)
     QString akun;
     if (!PilihAkunPeran(edit->property("prefix").toString(), kode, akun, this))
         return;
-    edit->DataText = kode;
+    edit->setDataText(kode);
     edit->setText(akun);
 }
 
@@ -152,9 +151,9 @@ ColumnValues TFEditCustomer::rowValues(bool) const
         {QStringLiteral("telepon_2"), CutText(eTelp2->text(), TeleponSize)},
         {QStringLiteral("fax"), CutText(eFax->text(), TeleponSize)},
         {QStringLiteral("email"), CutText(eEmail->text(), EmailSize)},
-        {QStringLiteral("akun_piutang"), CutText(eAkunPiutang->DataText, AkunSize)},
-        {QStringLiteral("akun_hutang"), CutText(eAkunHutang->DataText, AkunSize)},
-        {QStringLiteral("akun_deposit"), CutText(eAKunDeposit->DataText, AkunSize)},
+        {QStringLiteral("akun_piutang"), CutText(eAkunPiutang->dataText(), AkunSize)},
+        {QStringLiteral("akun_hutang"), CutText(eAkunHutang->dataText(), AkunSize)},
+        {QStringLiteral("akun_deposit"), CutText(eAKunDeposit->dataText(), AkunSize)},
     };
 }
 

@@ -77,11 +77,11 @@ QWidget *TFEditSupplier::buildFields()
     eNama = makeNameEdit(NamaSize, fields);
     eMaskapai = lookupEdit("eMaskapai", -1, true, fields);
     eMaskapai->rightButton()->setText(QStringLiteral("Pilih Maskapai"));
-    eMaskapai->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickMaskapai(); }); };
+    connect(eMaskapai, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickMaskapai(); }); });
     eAlamat = NewPartnerTextEdit("eAlamat", AlamatSize, fields);
     eKota = lookupEdit("eKota", KotaSize, false, fields);
     eKota->rightButton()->setText(QStringLiteral("Pilih Lokasi"));
-    eKota->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickKota(); }); };
+    connect(eKota, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickKota(); }); });
     eTelp1 = NewPartnerTextEdit("eTelp1", TeleponSize, fields);
     eTelp2 = NewPartnerTextEdit("eTelp2", TeleponSize, fields);
     eTelp2->setAccessibleName(QStringLiteral("Telp. 2"));  // behind eTelp1 under the label "Telp. 1/Telp. 2"
@@ -91,14 +91,13 @@ QWidget *TFEditSupplier::buildFields()
     for (int role = 0; role < RoleCount; ++role) {
         TButtonedEdit *edit = lookupEdit(Roles[role].editName, -1, true, fields);
         edit->rightButton()->setText(QStringLiteral("Pilih Rekening"));
-        edit->OnRightButtonClick = [this, role](TButtonedEdit *) {
-            RunAction([this, role] { pickRoleAccount(Role(role)); });
-        };
+        connect(edit, &TButtonedEdit::rightButtonClicked, this,
+                [this, role] { RunAction([this, role] { pickRoleAccount(Role(role)); }); });
         m_roleEdits[role] = edit;
     }
     eBank = lookupEdit("eBank", BankNamaSize, true, fields);
     eBank->rightButton()->setText(QStringLiteral("Pilih Bank"));
-    eBank->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickBank(); }); };
+    connect(eBank, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickBank(); }); });
     eRekening = NewPartnerTextEdit("eRekening", RekeningSize, fields);
     eAtasNama = NewPartnerTextEdit("eAtasNama", AtasNamaSize, fields);
 

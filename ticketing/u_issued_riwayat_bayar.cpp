@@ -49,7 +49,7 @@ TFRiwayatBayar::TFRiwayatBayar(qint64 ticketId, QWidget *parent)
     auto *header = new QWidget(this);
     Edit1 = new TEdit(header);
     Edit1->setReadOnly(true);
-    Edit1->DataID = ticketId;
+    Edit1->setDataId(ticketId);
     eKodeBooking = NewTextBox(header);
     eNoTiket = NewTextBox(header);
     eNTC = NewAmountBox(header);
@@ -145,7 +145,7 @@ TFRiwayatBayar::TFRiwayatBayar(qint64 ticketId, QWidget *parent)
 
 qint64 TFRiwayatBayar::ticketId() const
 {
-    return Edit1->DataID;
+    return Edit1->dataId();
 }
 
 void TFRiwayatBayar::refresh()

@@ -227,10 +227,10 @@ QWidget *TFNewIssued::buildHeader()
     eUserID->setFocusPolicy(Qt::NoFocus);
     eNoPO = new TButtonedEdit(box);
     eNoPO->setMaxLength(BookingRecord::NoPoSize);
-    eNoPO->OnRightButtonClick = [](TButtonedEdit *edit) { edit->FocusAndSelect(); };
+    connect(eNoPO, &TButtonedEdit::rightButtonClicked, eNoPO, &TButtonedEdit::FocusAndSelect);
 
     eCust = NewLookupEdit(box, BookingRecord::NamaSize);
-    eCust->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickCustomer(); }); };
+    connect(eCust, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickCustomer(); }); });
     m_customerButton = new QToolButton(box);
     m_customerButton->setText(QStringLiteral("\u270E"));  // a pencil
     m_customerButton->setToolTip(QStringLiteral("Edit Data Customer..."));
@@ -258,7 +258,7 @@ QWidget *TFNewIssued::buildHeader()
     connect(cbCaraBayar, &QComboBox::activated, this, [this] { RunAction([this] { methodChanged(); }); });
     pBank = new QWidget(box);
     eBank = NewLookupEdit(pBank, 100);
-    eBank->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickBank(); }); };
+    connect(eBank, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickBank(); }); });
     // A label tied to a field reads "&" as its mnemonic: the text's own is doubled.
     auto *bankLabel = new QLabel(QStringLiteral("Bank && Rekening"), pBank);
     bankLabel->setBuddy(eBank);
@@ -269,16 +269,16 @@ QWidget *TFNewIssued::buildHeader()
     pBank->hide();
 
     eAir = NewLookupEdit(box, 150);
-    eAir->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickAirline(); }); };
+    connect(eAir, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickAirline(); }); });
     eKdBooking = NewUpperEdit(box, BookingRecord::KodeBookingSize);
     eFlightNo = NewUpperEdit(box, BookingRecord::FlightNoSize);
 
     eDep = NewLookupEdit(box, 150);
-    eDep->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickDeparture(); }); };
+    connect(eDep, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickDeparture(); }); });
     dtDepTgl = NewDateEdit(box, QStringLiteral("Tanggal Berangkat"));
     dtDepJam = NewTimeEdit(box, QStringLiteral("Jam Berangkat"));
     eArr = NewLookupEdit(box, 150);
-    eArr->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pickArrival(); }); };
+    connect(eArr, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickArrival(); }); });
     dtArrTgl = NewDateEdit(box, QStringLiteral("Tanggal Tiba"));
     dtArrJam = NewTimeEdit(box, QStringLiteral("Jam Tiba"));
 
@@ -713,7 +713,7 @@ void TFNewIssued::customerWindowClicked()
 
 void TFNewIssued::setCustomer(qint64 id, const QString &nama, qint64 categoryId, const QString &telepon)
 {
-    eCust->DataID = id;
+    eCust->setDataId(id);
     eCust->setText(nama);
     Edit2->setText(CutText(nama, BookingRecord::NamaSize));
     cbKategori->setCurrentIndex(cbKategori->findData(categoryId));
@@ -743,7 +743,7 @@ void TFNewIssued::setAirline(qint64 supplierId, qint64 airlineId, const QString 
 {
     m_supplierId = supplierId;
     eAir->setText(FormatNumberGroup3(QString(), airlineId) + u' ' + iata + u'-' + agen);
-    eAir->DataID = airlineId;
+    eAir->setDataId(airlineId);
 }
 
 namespace {
@@ -782,7 +782,7 @@ void TFNewIssued::pickArrival()
 void TFNewIssued::setAirport(TButtonedEdit *edit, qint64 id, const QString &nama)
 {
     edit->setText(FormatNumberGroup3(QString(), id) + u' ' + nama);
-    edit->DataID = id;
+    edit->setDataId(id);
 }
 
 void TFNewIssued::pickBank()
@@ -806,7 +806,7 @@ void TFNewIssued::pickBank()
 void TFNewIssued::setBank(qint64 bankAccountId, const QString &namaBank, const QString &noRek)
 {
     eBank->setText(FormatNumberGroup3(QString(), bankAccountId) + u' ' + namaBank + QStringLiteral(", Rek.: ") + noRek);
-    eBank->DataID = bankAccountId;
+    eBank->setDataId(bankAccountId);
 }
 
 // ------------------------------------------------------------------------- transit
@@ -853,7 +853,7 @@ NewIssuedInput TFNewIssued::input() const
 {
     NewIssuedInput in;
     in.customerText = eCust->text();
-    in.customerId = eCust->DataID;
+    in.customerId = eCust->dataId();
     in.contactName = Edit2->text();
     in.contactPhone = eKontak->text();
     in.airline = eAir->text();
@@ -862,7 +862,7 @@ NewIssuedInput TFNewIssued::input() const
     in.bookingCode = eKdBooking->text();
     in.flightNo = eFlightNo->text();
     in.method = cbCaraBayar->currentText();
-    in.bankAccountId = eBank->DataID;
+    in.bankAccountId = eBank->dataId();
     in.transit = CheckBox1->isChecked();
     in.transitCount = FrmTransit->listBox()->count();
     in.passengerCount = vtP->rowCount();
@@ -918,11 +918,11 @@ BookingRecord TFNewIssued::booking() const
     b.contactPhone = eKontak->text();
     b.bookingDate = dtBooking->date();
     b.bookingCode = eKdBooking->text();
-    b.customerId = eCust->DataID;
+    b.customerId = eCust->dataId();
     b.supplierId = m_supplierId;
-    b.airlineId = eAir->DataID;
-    b.departureId = eDep->DataID;
-    b.arrivalId = eArr->DataID;
+    b.airlineId = eAir->dataId();
+    b.departureId = eDep->dataId();
+    b.arrivalId = eArr->dataId();
     if (CheckBox1->isChecked())  // a list left behind the unticked box is no transit
         b.transitIds = FrmTransit->transitIdList();
     b.flightNo = eFlightNo->text();
@@ -932,7 +932,7 @@ BookingRecord TFNewIssued::booking() const
     b.arrivalTime = dtArrJam->time();
     b.remarks = eKeterangan->text();
     b.method = cbCaraBayar->currentText();
-    b.bankAccountId = eBank->DataID;
+    b.bankAccountId = eBank->dataId();
     b.userLogin = CurrentUser().userLogin;
     b.unit = CurrentUnit().kode;
     for (int row = 0; row < vtP->rowCount(); ++row)

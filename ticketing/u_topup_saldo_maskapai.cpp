@@ -70,7 +70,7 @@ bool IsPostingAccount(const QString &kode)
 
 void SetAccount(TButtonedEdit *edit, const QString &kode, const QString &description)
 {
-    edit->DataText = kode;
+    edit->setDataText(kode);
     edit->setText(TopupAccountText(kode, description));
 }
 
@@ -136,16 +136,16 @@ void TFTopupSaldo::buildWidgets()
     m_dtBukti->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     m_dtBukti->setCalendarPopup(true);
     m_eBukti = NewLookupEdit(this, QStringLiteral("eBukti"), QStringLiteral("Nomor Bukti Baru"));
-    m_eBukti->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { newBukti(); }); };
+    connect(m_eBukti, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { newBukti(); }); });
     m_eDst = NewLookupEdit(this, QStringLiteral("eDst"), QStringLiteral("Pilih Maskapai"));
-    m_eDst->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pilihMaskapai(); }); };
+    connect(m_eDst, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pilihMaskapai(); }); });
     m_eSaldoDst = NewAmountEdit(this, QStringLiteral("eSaldoDst"), true);
     m_eSrc = NewLookupEdit(this, QStringLiteral("eSrc"), QStringLiteral("Pilih Sumber Dana"));
-    m_eSrc->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pilihSumberDana(); }); };
+    connect(m_eSrc, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pilihSumberDana(); }); });
     m_eSaldoSrc = NewAmountEdit(this, QStringLiteral("eSaldoSrc"), true);
     m_eJUmlah = NewAmountEdit(this, QStringLiteral("eJUmlah"), false);
     m_eAdmin = NewLookupEdit(this, QStringLiteral("eAdmin"), QStringLiteral("Pilih Perkiraan Biaya Bank"));
-    m_eAdmin->OnRightButtonClick = [this](TButtonedEdit *) { RunAction([this] { pilihAdmin(); }); };
+    connect(m_eAdmin, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pilihAdmin(); }); });
     m_eJumlahAdmin = NewAmountEdit(this, QStringLiteral("eJumlahAdmin"), false);
     m_eJumlahAdmin->setAccessibleName(QStringLiteral("Jumlah Biaya Administrasi Bank"));
 
@@ -213,17 +213,17 @@ void TFTopupSaldo::buildWidgets()
 
 QString TFTopupSaldo::kodeMaskapai() const
 {
-    return m_eDst->DataText;
+    return m_eDst->dataText();
 }
 
 QString TFTopupSaldo::kodeSumberDana() const
 {
-    return m_eSrc->DataText;
+    return m_eSrc->dataText();
 }
 
 QString TFTopupSaldo::kodeAdmin() const
 {
-    return m_eAdmin->DataText;
+    return m_eAdmin->dataText();
 }
 
 void TFTopupSaldo::newBukti()

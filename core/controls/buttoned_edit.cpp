@@ -76,15 +76,9 @@ TButtonedEdit::TButtonedEdit(QWidget *parent)
     applyLeaveLook();
 }
 
-void TButtonedEdit::rightButtonClicked()
-{
-    if (OnRightButtonClick)
-        OnRightButtonClick(this);
-}
-
 void TButtonedEdit::upKeyPressed()
 {
-    rightButtonClicked();
+    emit rightButtonClicked();
 }
 
 void TButtonedEdit::focusInEvent(QFocusEvent *event)

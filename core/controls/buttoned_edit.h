@@ -1,7 +1,7 @@
 #pragma once
 // TButtonedEdit, the lookup edit: a line edit with a button at its right end. The
-// button and the Up key open the window's lookup (OnRightButtonClick, with the edit as
-// sender); with no handler bound they do nothing. The mouse pointer over it is a hand.
+// button and the Up key open the window's lookup (the signal rightButtonClicked); with
+// nothing connected they do nothing. The mouse pointer over it is a hand.
 //
 // Its text is grey while it does not have the focus. Entering it with a text selects the
 // text; the text then takes the window-text colour and a normal font. Entering it never
@@ -35,7 +35,6 @@ class TButtonedEdit : public DataLineEdit
 public:
     explicit TButtonedEdit(QWidget *parent = nullptr);
 
-    std::function<void(TButtonedEdit *sender)> OnRightButtonClick;
     QAction *rightButton() const { return m_button; }
 
     bool ACEnabled() const { return m_acEnabled; }
@@ -51,13 +50,16 @@ public:
     // start-up); false, and the drawn dots stay, when it cannot be read.
     static bool LoadButtonPicture();
 
+signals:
+    // The right button was clicked, or Up pressed in the edit: the window's lookup.
+    void rightButtonClicked();
+
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void upKeyPressed() override;
 
 private:
-    void rightButtonClicked();
     void applyLeaveLook();
     void applyCompletion();
 

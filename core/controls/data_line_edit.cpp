@@ -19,9 +19,9 @@ DataLineEdit::DataLineEdit(QWidget *parent)
 void DataLineEdit::Clear()
 {
     clear();
-    DataText.clear();
-    DataID = 0;
-    DataValue = 0;
+    m_dataText.clear();
+    m_dataId = 0;
+    m_dataValue = 0;
 }
 
 void DataLineEdit::FocusAndSelect()

@@ -25,9 +25,13 @@ class DataLineEdit : public QLineEdit
 public:
     explicit DataLineEdit(QWidget *parent = nullptr);
 
-    QString DataText;
-    qint64 DataID = 0;
-    double DataValue = 0;
+    // What a lookup chose, beside the text shown (DataText, DataID, DataValue).
+    QString dataText() const { return m_dataText; }
+    void setDataText(const QString &text) { m_dataText = text; }
+    qint64 dataId() const { return m_dataId; }
+    void setDataId(qint64 id) { m_dataId = id; }
+    double dataValue() const { return m_dataValue; }
+    void setDataValue(double value) { m_dataValue = value; }
 
     // The window's handler of every key but Up; returns true when it used the key, which
     // then goes no further.
@@ -41,6 +45,11 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     virtual void upKeyPressed() = 0;
+
+private:
+    QString m_dataText;
+    qint64 m_dataId = 0;
+    double m_dataValue = 0;
 };
 
 // True when the text holds nothing but blanks and control characters (U+0000-U+0020).

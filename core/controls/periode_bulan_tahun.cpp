@@ -30,8 +30,7 @@ TPeriodeBulanTahun::TPeriodeBulanTahun(QWidget *parent)
 
 void TPeriodeBulanTahun::userPicked()
 {
-    if (OnItemChange)
-        OnItemChange(this, Year(), Month());
+    emit itemChanged(Year(), Month());
 }
 
 void TPeriodeBulanTahun::Rebuild()

@@ -16,14 +16,12 @@
 //   or the last listed year.
 // - Writing MonthNames shows the names and clears the month selection (Month reads 12
 //   until a month is picked).
-// - OnItemChange is raised only when the user picks a month or a year, with the values
-//   read through Year and Month; writing the properties never raises it.
+// - itemChanged is sent only when the user picks a month or a year, with the values
+//   read through Year and Month; writing the properties never sends it.
 
 #include <QDate>
 #include <QGroupBox>
 #include <QStringList>
-
-#include <functional>
 
 class QComboBox;
 
@@ -32,8 +30,6 @@ class TPeriodeBulanTahun : public QGroupBox
     Q_OBJECT
 public:
     explicit TPeriodeBulanTahun(QWidget *parent = nullptr);
-
-    std::function<void(TPeriodeBulanTahun *sender, quint16 year, quint16 month)> OnItemChange;
 
     QStringList MonthNames() const { return m_monthNames; }
     void SetMonthNames(const QStringList &names);
@@ -51,6 +47,10 @@ public:
 
     QComboBox *monthList() const { return m_monthList; }
     QComboBox *yearList() const { return m_yearList; }
+
+signals:
+    // The user picked a month or a year.
+    void itemChanged(quint16 year, quint16 month);
 
 private:
     void Rebuild();

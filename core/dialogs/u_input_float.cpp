@@ -116,7 +116,7 @@ void TPInputFloat::buildBayarPage()
     m_bayarKe->setObjectName(QStringLiteral("eBayar"));
     m_bayarKe->setReadOnly(true);
     m_bayarKe->setMaxLength(BayarKeMaxLength);
-    m_bayarKe->OnRightButtonClick = [this](TButtonedEdit *) { pickAccount(); };
+    connect(m_bayarKe, &TButtonedEdit::rightButtonClicked, this, [this] { pickAccount(); });
 
     m_payLabel->setBuddy(m_pay);
     auto *dateLabel = new QLabel(QStringLiteral("Tanggal"), m_bayarPage);
@@ -182,8 +182,8 @@ void TPInputFloat::prepareEditBayar(const QString &caption, const QString &capti
     m_pay->setValue(amount);
     m_date->setDate(date.date());
     setAccount(accountCode, accountText);
-    m_bayarKe->DataID = 1;  // the edit mode, as the edit has always carried it
-    m_bayarKe->DataValue = limit;
+    m_bayarKe->setDataId(1);  // the edit mode, as the edit has always carried it
+    m_bayarKe->setDataValue(limit);
     m_pay->setFocus();
 }
 
@@ -205,7 +205,7 @@ QString TPInputFloat::accountText() const
 void TPInputFloat::setAccount(const QString &code, const QString &text)
 {
     m_accountCode = code.trimmed();
-    m_bayarKe->DataText = m_accountCode;
+    m_bayarKe->setDataText(m_accountCode);
     m_bayarKe->setText(text.trimmed().isEmpty() && !m_accountCode.isEmpty() ? FormatKodeAkun(m_accountCode) : text);
 }
 

@@ -5,6 +5,7 @@
 #include "core/controls/periode_bulan_tahun.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/dataset_utils.h"
+#include "core/forms/window_actions.h"
 #include "core/sql_utils.h"
 #include "core/ui_helpers.h"
 #include "platform/data/data_set.h"
@@ -15,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTableView>
 #include <QToolBar>
@@ -103,6 +103,7 @@ void ListWindow::refresh()
     m_rows->open();
     if (!current.isNull())
         m_rows->gotoBookmark(current);
+    emit listLoaded();
 }
 
 void ListWindow::refreshShowingErrors()
@@ -147,26 +148,33 @@ TPeriodeBulanTahun *ListWindow::addPeriodFilter(const QString &caption)
     m_periodPicker = new TPeriodeBulanTahun(this);
     m_periodPicker->setTitle(caption);
     m_periodPicker->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-    m_periodPicker->OnItemChange = [this](TPeriodeBulanTahun *, quint16, quint16) { refreshShowingErrors(); };
+    connect(m_periodPicker, &TPeriodeBulanTahun::itemChanged, this, &ListWindow::refreshShowingErrors);
     m_filterRow->insertWidget(0, m_periodPicker);
     if (!m_keywordEdit)
         m_filterRow->addStretch(1);
     return m_periodPicker;
 }
 
-QAction *ListWindow::addListAction(const QString &caption, const QKeySequence &shortcut, std::function<void()> handler,
-                                   int places)
+QAction *ListWindow::action(const QString &name) const
 {
-    auto *action = new QAction(caption, this);
-    action->setShortcut(shortcut);
-    // Several lists are open side by side in the main window: a key acts on the list
-    // that holds the focus.
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(action);
+    return WindowAction(this, name);
+}
+
+void ListWindow::placeAction(QAction *action, int places)
+{
     if (places & ToolBar)
         m_toolBar->addAction(action);
     if (places & PopupMenu)
         m_popup->addAction(action);
+}
+
+QAction *ListWindow::addListAction(const QString &name, const QString &caption, const QKeySequence &shortcut,
+                                   std::function<void()> handler, int places)
+{
+    // Several lists are open side by side in the main window: a key acts on the list that
+    // holds the focus.
+    QAction *action = AddWindowAction(this, name, caption, shortcut);
+    placeAction(action, places);
     if (handler)
         connect(action, &QAction::triggered, this, [handler = std::move(handler)] { RunAction(handler); });
     return action;
@@ -180,33 +188,28 @@ void ListWindow::addSeparator(int places)
         m_popup->addSeparator();
 }
 
-QAction *ListWindow::addCloseAction()
+QAction *ListWindow::addCloseAction(int places)
 {
     // In the main window the list sits in a sub-window, which must close with it (closing
     // only the list would leave an empty frame behind); shown as a picker it sits in a
     // dialog, which closes instead.
-    return addListAction(
-        QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_F4),
-        [this] {
-            if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-                frame->close();
-            else if (window() != this)
-                window()->close();
-            else
-                close();
-        },
-        ToolBar);
+    QAction *action = AddCloseAction(this);
+    placeAction(action, places);
+    return action;
 }
 
-QAction *ListWindow::addRefreshAction()
+QAction *ListWindow::addRefreshAction(int places)
 {
-    return addListAction(QStringLiteral("Refresh"), QKeySequence(Qt::Key_F5), [this] { refresh(); });
+    QAction *action = AddRefreshAction(this, [this] { refresh(); });
+    placeAction(action, places);
+    return action;
 }
 
 QAction *ListWindow::addDeleteAction(const QString &table, const QString &keyColumn)
 {
-    return addListAction(QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete), [this, table, keyColumn] {
-        if (DeleteSelectedRows(*m_grid, table, keyColumn))
-            refresh();
-    });
+    return addListAction(QStringLiteral("acDelete"), QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                         [this, table, keyColumn] {
+                             if (DeleteSelectedRows(*m_grid, table, keyColumn))
+                                 refresh();
+                         });
 }

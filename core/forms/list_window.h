@@ -26,6 +26,8 @@
 //             setKeyFields({QStringLiteral("id")});
 //             addKeywordFilter();
 //             addCloseAction();
+//             addListAction(QStringLiteral("acEdit"), QStringLiteral("Edit"), QKeySequence(Qt::Key_F2),
+//                           [this] { editClicked(); });
 //             addDeleteAction(QStringLiteral("ref_bank"), QStringLiteral("id"));
 //             addRefreshAction();
 //             refresh();
@@ -82,6 +84,14 @@ public:
     // The trimmed text of the keyword search.
     QString keywordText() const;
 
+    // The list's action of that object name (acClose, acRefresh, acDelete and the names a
+    // list gives its own); nullptr when it has none.
+    QAction *action(const QString &name) const;
+
+signals:
+    // Sent after every read of the list that succeeded.
+    void listLoaded();
+
 protected:
     // The list's statement and its bound values, built from the filter; called by every
     // refresh.
@@ -101,17 +111,19 @@ protected:
     // The row above the grid, for a list's own filter controls.
     QHBoxLayout *filterRow() const { return m_filterRow; }
 
-    // An action on the tool bar and in the pop-up menu; its handler runs in RunAction.
-    // An action without a handler is there and does nothing.
-    enum Place { ToolBar = 0x1, PopupMenu = 0x2, ToolBarAndPopup = ToolBar | PopupMenu };
-    QAction *addListAction(const QString &caption, const QKeySequence &shortcut, std::function<void()> handler,
-                           int places = ToolBarAndPopup);
+    // An action named `name` (found by action(name)) on the tool bar and in the pop-up
+    // menu; its handler runs in RunAction. An action without a handler is there and does
+    // nothing. NoPlace leaves it for the list to place itself (a tool bar or menu of its
+    // own order); its key works all the same.
+    enum Place { NoPlace = 0x0, ToolBar = 0x1, PopupMenu = 0x2, ToolBarAndPopup = ToolBar | PopupMenu };
+    QAction *addListAction(const QString &name, const QString &caption, const QKeySequence &shortcut,
+                           std::function<void()> handler, int places = ToolBarAndPopup);
     void addSeparator(int places = ToolBarAndPopup);
-    // The usual ones: "Close" (Ctrl+F4, tool bar only; closes the sub-window or dialog
-    // that holds the list), "Refresh" (F5), "Delete"
-    // (Ctrl+Del: deletes the selected rows of the table by its key column, then refreshes).
-    QAction *addCloseAction();
-    QAction *addRefreshAction();
+    // The usual ones: acClose "Close" (Ctrl+F4, tool bar only; closes the sub-window or
+    // dialog that holds the list), acRefresh "Refresh" (F5), acDelete "Delete" (Ctrl+Del:
+    // deletes the selected rows of the table by its key column, then refreshes).
+    QAction *addCloseAction(int places = ToolBar);
+    QAction *addRefreshAction(int places = ToolBarAndPopup);
     QAction *addDeleteAction(const QString &table, const QString &keyColumn);
     // The action a double click on a row runs (Enter as well).
     void setDefaultAction(QAction *action) { m_defaultAction = action; }
@@ -120,6 +132,8 @@ protected:
     void refreshShowingErrors();
 
 private:
+    void placeAction(QAction *action, int places);
+
     TDBGridEh *m_grid = nullptr;
     DataSet *m_rows = nullptr;
     QToolBar *m_toolBar = nullptr;

@@ -19,7 +19,7 @@
 //     checks.addAmount(eJumlah);
 //     checks.addBookDate(dtTanggal, QStringLiteral("Tanggal"));
 //     checks.add([this] { return cbCat->currentIndex() >= 0; }, cbCat, QStringLiteral("Pilih kategori."));
-//     checks.add([this] { return !eAkun->DataText.isEmpty(); }, eAkun, QStringLiteral("Akun belum dipilih."),
+//     checks.add([this] { return !eAkun->dataText().isEmpty(); }, eAkun, QStringLiteral("Akun belum dipilih."),
 //                BoxKind::Error);
 //     if (!checks.validate())
 //         return;

@@ -1,5 +1,7 @@
 #include "core/forms/window_actions.h"
 
+#include "platform/widgets/action_boundary.h"
+
 #include <QAction>
 #include <QMdiSubWindow>
 #include <QWidget>
@@ -16,7 +18,12 @@ QAction *AddWindowAction(QWidget *window, const QString &name, const QString &ca
 
 QAction *WindowAction(const QWidget *window, const QString &name)
 {
-    return window->findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
+    // Only the actions that act in the window: one a window took away is not found.
+    const QList<QAction *> actions = window->actions();
+    for (QAction *action : actions)
+        if (action->objectName() == name)
+            return action;
+    return nullptr;
 }
 
 void CloseWindowFrame(QWidget *window)
@@ -32,4 +39,20 @@ void CloseWindowFrame(QWidget *window)
         }
     }
     window->close();
+}
+
+QAction *AddCloseAction(QWidget *window)
+{
+    QAction *action =
+        AddWindowAction(window, QStringLiteral("acClose"), QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_F4));
+    QObject::connect(action, &QAction::triggered, window, [window] { CloseWindowFrame(window); });
+    return action;
+}
+
+QAction *AddRefreshAction(QWidget *window, std::function<void()> refresh)
+{
+    QAction *action =
+        AddWindowAction(window, QStringLiteral("acRefresh"), QStringLiteral("Refresh"), QKeySequence(Qt::Key_F5));
+    QObject::connect(action, &QAction::triggered, window, [refresh = std::move(refresh)] { RunAction(refresh); });
+    return action;
 }

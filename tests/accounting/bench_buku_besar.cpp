@@ -4,8 +4,10 @@
 // comparing changes.
 #include "accounting/u_buku_besar.h"
 
+#include "core/controls/u_dbgrideh_dac_helper.h"
 #include "platform/data/data_set.h"
 #include "session/session_state.h"
+#include "tests/support/named_child.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
 
@@ -50,8 +52,8 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         form.LoadGL(QStringLiteral("1110101"), QDate(2024, 1, 1), QDate(2024, 12, 31));
-        qInfo("ledger of 1110101 over 2024: %d lines in %lld ms", form.qGL()->rowCount(), timer.elapsed());
-        QCOMPARE(form.qGL()->rowCount(), 90000);
+        qInfo("ledger of 1110101 over 2024: %d lines in %lld ms", NamedChild<TDBGridEh>(form, "gGL")->dataSet()->rowCount(), timer.elapsed());
+        QCOMPARE(NamedChild<TDBGridEh>(form, "gGL")->dataSet()->rowCount(), 90000);
     }
 };
 

@@ -17,6 +17,7 @@
 #include "platform/report/report_frame.h"
 #include "session/session_state.h"
 #include "tests/core/db_check.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
@@ -83,6 +84,9 @@ class TestBukuBesar : public QObject
                              .arg(kredit)));
     }
 
+    // The rows of the ledger and of the account tree, as their grids show them.
+    static DataSet *ledgerRows(const TFBukuBesar &form) { return NamedChild<TDBGridEh>(form, "gGL")->dataSet(); }
+    static DataSet *treeRows(const TFBukuBesar &form) { return NamedChild<TDBGridEh>(form, "gCOA")->dataSet(); }
     static QList<double> column(const DataSet &ds, const QString &field)
     {
         QList<double> values;
@@ -99,7 +103,7 @@ class TestBukuBesar : public QObject
     }
     static int treeRowOf(const TFBukuBesar &form, const QString &kode)
     {
-        const DataSet &tree = *form.mCOA();
+        const DataSet &tree = *treeRows(form);
         for (int row = 0; row < tree.rowCount(); ++row)
             if (tree.valueAt(row, tree.fieldIndex(QStringLiteral("kode"))).toString() == kode)
                 return row;
@@ -167,24 +171,24 @@ private slots:
     {
         TFBukuBesar form;
         QCOMPARE(form.windowTitle(), QStringLiteral("Buku Besar"));
-        QVERIFY(form.qGL()->isEmpty());  // nothing until an account is chosen
+        QVERIFY(ledgerRows(form)->isEmpty());  // nothing until an account is chosen
         form.LoadGL(QStringLiteral("1110000"), March1, March31);
         QCOMPARE(form.account(), QStringLiteral("1110000"));
         QCOMPARE(form.accountText(), QStringLiteral("1.1.1.00.00 - Kas"));
         // The lines of every cash account of the unit in the period, none of the bank's or
         // of another unit, by booking date, voucher date, journal id and line id.
-        QCOMPARE(journalIds(*form.qGL()), (QList<qint64>{30, 20, 10, 25, 25}));
+        QCOMPARE(journalIds(*ledgerRows(form)), (QList<qint64>{30, 20, 10, 25, 25}));
         QCOMPARE(form.openingBalance(), 500.0);
         // The K sub-account's credit adds to the balance, by its own side.
-        QCOMPARE(column(*form.qGL(), "saldo"), (QList<double>{1500, 1700, 1650, 1680, 1710}));
+        QCOMPARE(column(*ledgerRows(form), "saldo"), (QList<double>{1500, 1700, 1650, 1680, 1710}));
         QCOMPARE(form.closingBalance(), getSaldo("1110000", March31));
         QCOMPARE(form.openingBalance(), getSaldo("1110000", March1.addDays(-1)));
-        const DataSet &gl = *form.qGL();
+        const DataSet &gl = *ledgerRows(form);
         QCOMPARE(gl.valueAt(0, gl.fieldIndex("rekening")).toString(), QStringLiteral("1.1.1.01.01 : Kas Besar"));
         QCOMPARE(gl.valueAt(0, gl.fieldIndex("uraian")).toString(), QStringLiteral("Baris 30, Jurnal 30"));
         QCOMPARE(gl.valueAt(0, gl.fieldIndex("jenis_ket")).toString(), QStringLiteral("Koreksi Saldo"));
         // Footers: the sums of debit and credit; the balance's stays empty.
-        TDBGridEh *grid = form.gGL();
+        TDBGridEh *grid = NamedChild<TDBGridEh>(form, "gGL");
         QCOMPARE(grid->footerSum(grid->columnIndex("debet")), 1230.0);
         QCOMPARE(grid->footerSum(grid->columnIndex("kredit")), 80.0);
         QCOMPARE(grid->footerText(grid->columnIndex("saldo")), QString());
@@ -193,8 +197,8 @@ private slots:
 
         // A level-5 account: only its own lines; the opening from the book start.
         form.LoadGL(QStringLiteral("1110101"), March1, March31);
-        QCOMPARE(journalIds(*form.qGL()), (QList<qint64>{30, 10, 25}));
-        QCOMPARE(column(*form.qGL(), "saldo"), (QList<double>{1500, 1450, 1480}));
+        QCOMPARE(journalIds(*ledgerRows(form)), (QList<qint64>{30, 10, 25}));
+        QCOMPARE(column(*ledgerRows(form), "saldo"), (QList<double>{1500, 1450, 1480}));
         QCOMPARE(form.closingBalance(), getSaldo("1110101", March31));
 
         // A period that starts on the book start opens on nothing.
@@ -213,26 +217,26 @@ private slots:
         // A code the chart does not hold: still no account, an empty ledger.
         form.LoadGL(QStringLiteral("9999999"), March1, March31);
         QVERIFY(form.account().isEmpty());
-        QVERIFY(form.qGL()->isEmpty());
+        QVERIFY(ledgerRows(form)->isEmpty());
         loads.clear();
         // Setting the pickers from LoadGL loads once, not three times.
         form.LoadGL(QStringLiteral("1110102"), March1, March31);
         QCOMPARE(loads.count(), 1);
-        QCOMPARE(form.dp1()->date(), March1);
-        QCOMPARE(form.dp2()->date(), March31);
+        QCOMPARE(NamedChild<QDateEdit>(form, "dp1")->date(), March1);
+        QCOMPARE(NamedChild<QDateEdit>(form, "dp2")->date(), March31);
         // An unknown code now keeps the previous account, for the new period.
         form.LoadGL(QStringLiteral("1234"), QDate(2024, 3, 6), March31);
         QCOMPARE(form.account(), QStringLiteral("1110102"));
         QCOMPARE(form.periodStart(), QDate(2024, 3, 6));
         QCOMPARE(form.openingBalance(), 200.0);
-        QVERIFY(form.qGL()->isEmpty());
+        QVERIFY(ledgerRows(form)->isEmpty());
         // The user's change of a date loads once, with both dates.
         loads.clear();
-        form.dp1()->setDate(March1);
+        NamedChild<QDateEdit>(form, "dp1")->setDate(March1);
         QCOMPARE(loads.count(), 1);
-        QCOMPARE(form.qGL()->rowCount(), 1);
+        QCOMPARE(ledgerRows(form)->rowCount(), 1);
         // The tree follows the account.
-        QCOMPARE(form.mCOA()->value("kode").toString(), QStringLiteral("1110102"));
+        QCOMPARE(treeRows(form)->value("kode").toString(), QStringLiteral("1110102"));
     }
 
     void treeSearchAndPick()
@@ -243,35 +247,35 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QVERIFY(form.isCOAShown());
         const int chart = value("select count(*) from sys_akun").toInt();
-        QCOMPARE(form.mCOA()->rowCount(), chart);
+        QCOMPARE(treeRows(form)->rowCount(), chart);
         // A search keeps each match with its ancestors; the case is ignored.
-        form.eCariCOA()->setText(QStringLiteral("besar"));
+        NamedChild<QLineEdit>(form, "eCariCOA")->setText(QStringLiteral("besar"));
         QVERIFY(treeRowOf(form, "1110101") >= 0);
         for (const char *ancestor : {"1110100", "1110000", "1100000", "1000000"})
             QVERIFY2(treeRowOf(form, ancestor) >= 0, ancestor);
         QCOMPARE(treeRowOf(form, "1120101"), -1);
         QCOMPARE(treeRowOf(form, "1110102"), -1);
         // Enter on a tree row makes it the ledger's account at once.
-        form.mCOA()->setCurrentRow(treeRowOf(form, "1110101"));
-        form.gCOA()->view()->setFocus();
-        QTest::keyClick(form.gCOA()->view(), Qt::Key_Return);
+        treeRows(form)->setCurrentRow(treeRowOf(form, "1110101"));
+        NamedChild<TDBGridEh>(form, "gCOA")->view()->setFocus();
+        QTest::keyClick(NamedChild<TDBGridEh>(form, "gCOA")->view(), Qt::Key_Return);
         QCOMPARE(form.account(), QStringLiteral("1110101"));
         // Moving through the tree loads when the user rests on a row.
-        form.mCOA()->setCurrentRow(treeRowOf(form, "1110100"));
+        treeRows(form)->setCurrentRow(treeRowOf(form, "1110100"));
         QTRY_COMPARE(form.account(), QStringLiteral("1110100"));
         // A letter typed in the tree starts a new search with it.
-        form.gCOA()->view()->setFocus();
-        QTest::keyClick(form.gCOA()->view(), Qt::Key_B);
-        QCOMPARE(form.eCariCOA()->text(), QStringLiteral("b"));
-        QVERIFY(form.eCariCOA()->hasFocus());
-        QTest::keyClick(form.eCariCOA(), Qt::Key_Down);
-        QVERIFY(form.gCOA()->view()->hasFocus());
-        form.eCariCOA()->clear();
-        QCOMPARE(form.mCOA()->rowCount(), chart);
+        NamedChild<TDBGridEh>(form, "gCOA")->view()->setFocus();
+        QTest::keyClick(NamedChild<TDBGridEh>(form, "gCOA")->view(), Qt::Key_B);
+        QCOMPARE(NamedChild<QLineEdit>(form, "eCariCOA")->text(), QStringLiteral("b"));
+        QVERIFY(NamedChild<QLineEdit>(form, "eCariCOA")->hasFocus());
+        QTest::keyClick(NamedChild<QLineEdit>(form, "eCariCOA"), Qt::Key_Down);
+        QVERIFY(NamedChild<TDBGridEh>(form, "gCOA")->view()->hasFocus());
+        NamedChild<QLineEdit>(form, "eCariCOA")->clear();
+        QCOMPARE(treeRows(form)->rowCount(), chart);
         // F6 hides and shows the tree.
         form.action("acShowCOA")->trigger();
         QVERIFY(!form.isCOAShown());
-        QVERIFY(form.eCariCOA()->isHidden() || !form.eCariCOA()->isVisible());
+        QVERIFY(NamedChild<QLineEdit>(form, "eCariCOA")->isHidden() || !NamedChild<QLineEdit>(form, "eCariCOA")->isVisible());
         form.ShowCOA(true);
         QVERIFY(form.action("acShowCOA")->isChecked());
 
@@ -293,7 +297,7 @@ private slots:
 
         form.LoadGL(QStringLiteral("1110000"), March1, March31);
         // A search that hides the account from the tree does not change what is printed.
-        form.eCariCOA()->setText(QStringLiteral("bank"));
+        NamedChild<QLineEdit>(form, "eCariCOA")->setText(QStringLiteral("bank"));
         Report *report = form.prepareLedgerReport();
         QVERIFY(report);
         QTemporaryDir dir;
@@ -319,10 +323,10 @@ private slots:
         TFSysAkun chart;
         QAction *gl = chart.action("acGL");
         QVERIFY(gl->isEnabled());
-        const DataSet &akun = *chart.qAkun();
+        const DataSet &akun = *chart.rows();
         for (int row = 0; row < akun.rowCount(); ++row)
             if (akun.valueAt(row, akun.fieldIndex("kode")).toString() == QLatin1String("1110101"))
-                chart.qAkun()->setCurrentRow(row);
+                chart.rows()->setCurrentRow(row);
         gl->trigger();
         gl->trigger();  // each use opens a further window
         QCOMPARE(m_frame.children.size(), 2);
@@ -338,8 +342,8 @@ private slots:
 
         // Two ticked accounts: one only.
         ScriptedAnswerer answers;
-        chart.gep()->setRowSelected(0, true);
-        chart.gep()->setRowSelected(1, true);
+        chart.grid()->setRowSelected(0, true);
+        chart.grid()->setRowSelected(1, true);
         gl->trigger();
         QCOMPARE(answers.last().text, QStringLiteral("Silahkan pilih satu akun/rekening saja."));
         QCOMPARE(m_frame.children.size(), 2);
@@ -376,13 +380,13 @@ private slots:
         form.action("Action1")->trigger();
         QCOMPARE(answers.last().text, QStringLiteral("Pilih dua baris data untuk ditukar posisi urutannya."));
         // Rows of journals 10 and 25, which share both dates.
-        form.gGL()->setRowSelected(2, true);
-        form.gGL()->setRowSelected(3, true);
+        NamedChild<TDBGridEh>(form, "gGL")->setRowSelected(2, true);
+        NamedChild<TDBGridEh>(form, "gGL")->setRowSelected(3, true);
         const int boxes = answers.count();
         form.action("Action1")->trigger();
         QCOMPARE(answers.count(), boxes);
-        QCOMPARE(journalIds(*form.qGL()), (QList<qint64>{30, 20, 10, 10, 25}));
-        QCOMPARE(column(*form.qGL(), "saldo"), (QList<double>{1500, 1700, 1730, 1760, 1710}));
+        QCOMPARE(journalIds(*ledgerRows(form)), (QList<qint64>{30, 20, 10, 10, 25}));
+        QCOMPARE(column(*ledgerRows(form), "saldo"), (QList<double>{1500, 1700, 1730, 1760, 1710}));
         QCOMPARE(value("select count(*) from acc_jurnal_detail where kode_jurnal = 10").toInt(), 2);
     }
     void detailOpensTheJournalOfTheLine()
@@ -391,20 +395,20 @@ private slots:
         ScriptedDialogs dialogs;
         TFBukuBesar form;
         form.LoadGL(QStringLiteral("1110101"), March1, March31);
-        QCOMPARE(form.popupMenu()->defaultAction(), form.action("acDetail"));
-        QCOMPARE(journalIds(*form.qGL()).first(), 30);
+        QCOMPARE(NamedChild<QMenu>(form, "PopupMenu1")->defaultAction(), form.action("acDetail"));
+        QCOMPARE(journalIds(*ledgerRows(form)).first(), 30);
 
         // Two ticked rows: the user is told and nothing opens.
-        form.gGL()->setRowSelected(0, true);
-        form.gGL()->setRowSelected(1, true);
+        NamedChild<TDBGridEh>(form, "gGL")->setRowSelected(0, true);
+        NamedChild<TDBGridEh>(form, "gGL")->setRowSelected(1, true);
         form.action("acDetail")->trigger();
         QCOMPARE(answers.last().text, QStringLiteral("Pilih satu baris saja untuk dilihat detailnya."));
         QCOMPARE(dialogs.count(), 0);
-        form.gGL()->setRowSelected(1, false);
+        NamedChild<TDBGridEh>(form, "gGL")->setRowSelected(1, false);
 
         // Looked at and closed: the ledger is not read again.
         QSignalSpy loads(&form, &TFBukuBesar::ledgerLoaded);
-        form.qGL()->setCurrentRow(0);
+        ledgerRows(form)->setCurrentRow(0);
         dialogs.queue<TFDetailJurnal>([](TFDetailJurnal &window) {
             QCOMPARE(window.journalId(), qint64(30));
             window.cancelClicked();
@@ -429,12 +433,12 @@ private slots:
             window.save();
             window.cancelClicked();
         });
-        QTableView *view = form.gGL()->view();
+        QTableView *view = NamedChild<TDBGridEh>(form, "gGL")->view();
         emit view->doubleClicked(view->model()->index(0, 0));
         QVERIFY(dialogs.allDone());
         QCOMPARE(loads.count(), 1);
-        QCOMPARE(column(*form.qGL(), "saldo").first(), 1700.0);
-        QCOMPARE(form.qGL()->value("id").toLongLong(), 30);
+        QCOMPARE(column(*ledgerRows(form), "saldo").first(), 1700.0);
+        QCOMPARE(ledgerRows(form)->value("id").toLongLong(), 30);
         QCOMPARE(form.closingBalance(), getSaldo("1110101", March31));
     }
 };

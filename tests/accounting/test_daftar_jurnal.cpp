@@ -11,6 +11,7 @@
 #include "platform/data/data_set.h"
 #include "session/session_state.h"
 #include "tests/core/db_check.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
@@ -66,8 +67,8 @@ class TestDaftarJurnal : public QObject
     }
     static void setDay(TFDaftarJurnal &form, const QDate &day)
     {
-        form.dp1()->setDate(day);
-        form.dp2()->setDate(day);
+        NamedChild<QDateEdit>(form, "dp1")->setDate(day);
+        NamedChild<QDateEdit>(form, "dp2")->setDate(day);
     }
 
 private slots:
@@ -142,20 +143,20 @@ private slots:
     {
         TFDaftarJurnal form;
         QCOMPARE(form.windowTitle(), QStringLiteral("Daftar Jurnal"));
-        QCOMPARE(form.dp1()->date(), QDate::currentDate().addDays(-1));
-        QCOMPARE(form.dp2()->date(), QDate::currentDate());
+        QCOMPARE(NamedChild<QDateEdit>(form, "dp1")->date(), QDate::currentDate().addDays(-1));
+        QCOMPARE(NamedChild<QDateEdit>(form, "dp2")->date(), QDate::currentDate());
         QSignalSpy loads(&form, &TFDaftarJurnal::listLoaded);
         setDay(form, March10);
         QCOMPARE(loads.count(), 2);  // each date change re-reads
         // Per journal of the day a header, its lines in order and a total; not the days
         // around it, nor another unit's.
-        QCOMPARE(rowsOf(*form.mJurnal()),
+        QCOMPARE(rowsOf(*form.rows()),
                  (QStringList{"jurnal:2", "detail:2", "detail:2", "jumlah:2", "jurnal:3", "detail:3", "detail:3",
                               "detail:3", "jumlah:3"}));
-        const DataSet &ds = *form.mJurnal();
+        const DataSet &ds = *form.rows();
         QCOMPARE(ds.valueAt(8, ds.fieldIndex("debet")).toDouble(), 75.0);
         QCOMPARE(ds.valueAt(8, ds.fieldIndex("kredit")).toDouble(), 75.0);
-        TDBGridEh *grid = form.gGL();
+        TDBGridEh *grid = form.grid();
         const int keterangan = grid->columnIndex("keterangan");
         QCOMPARE(grid->cellText(0, keterangan), QStringLiteral("Jurnal 2"));
         QCOMPARE(grid->cellText(1, keterangan), QStringLiteral("        Baris 2 6110101"));
@@ -174,7 +175,7 @@ private slots:
         loads.clear();
         form.action("acDelete")->trigger();
         QCOMPARE(loads.count(), 1);
-        QCOMPARE(form.mJurnal()->rowCount(), 9);
+        QCOMPARE(form.rows()->rowCount(), 9);
         form.action("acPrint")->trigger();
         QCOMPARE(answers.count(), 0);
         setDay(form, QDate(2024, 5, 1));
@@ -183,19 +184,19 @@ private slots:
 
         setDay(form, March10);
         form.action("acGroup")->trigger();
-        QVERIFY(form.gGL()->isGrouping());
+        QVERIFY(form.grid()->isGrouping());
         form.action("acGroup")->trigger();
-        QVERIFY(!form.gGL()->isGrouping());
+        QVERIFY(!form.grid()->isGrouping());
         // The check box "Group" is the same switch, both ways.
         auto *groupBox = form.findChild<QCheckBox *>(QStringLiteral("cbGroup"));
         QVERIFY(groupBox);
         QCOMPARE(groupBox->text(), QStringLiteral("Group"));
         groupBox->click();
-        QVERIFY(form.gGL()->isGrouping());
+        QVERIFY(form.grid()->isGrouping());
         QVERIFY(form.action("acGroup")->isChecked());
         form.action("acGroup")->trigger();
         QVERIFY(!groupBox->isChecked());
-        QVERIFY(!form.gGL()->isGrouping());
+        QVERIFY(!form.grid()->isGrouping());
 
         form.resize(1100, 400);
         const QByteArray shots = qgetenv("KV_SCREENSHOT_DIR");
@@ -214,9 +215,9 @@ private slots:
         umum->setEnabled(false);  // no right
         mainWindow.show();
         TFDaftarJurnal form;
-        QMenu *dropDown = form.jurnalButton()->menu();
+        QMenu *dropDown = NamedChild<QToolButton>(form, "btnJurnal")->menu();
         QVERIFY(dropDown);
-        QCOMPARE(form.jurnalButton()->popupMode(), QToolButton::MenuButtonPopup);
+        QCOMPARE(NamedChild<QToolButton>(form, "btnJurnal")->popupMode(), QToolButton::MenuButtonPopup);
         QCOMPARE(dropDown->actions(), transaksi->actions());
         QCOMPARE(dropDown->actions().at(0)->menu()->actions(), QList<QAction *>{listrik});
         QVERIFY(!dropDown->actions().at(1)->isEnabled());
@@ -231,24 +232,24 @@ private slots:
         TFDaftarJurnal form;
         setDay(form, March10);
         // Not two ticked rows: the message, nothing asked of the database.
-        form.gGL()->setRowSelected(0, true);
+        form.grid()->setRowSelected(0, true);
         form.action("Action1")->trigger();
         QCOMPARE(answers.last().text, QStringLiteral("Pilih dua baris data untuk ditukar posisi urutannya."));
         // A line and the total of one journal name it twice: nothing changes.
-        form.gGL()->setRowSelected(0, false);
-        form.gGL()->setRowSelected(1, true);
-        form.gGL()->setRowSelected(3, true);
+        form.grid()->setRowSelected(0, false);
+        form.grid()->setRowSelected(1, true);
+        form.grid()->setRowSelected(3, true);
         const int boxes = answers.count();
         form.action("Action1")->trigger();
         QCOMPARE(answers.count(), boxes);
         QCOMPARE(value("select count(*) from acc_jurnal_detail where kode_jurnal = 2").toInt(), 2);
         // The header of journal 2 and a line of journal 3: they swap places, lines with them.
-        form.gGL()->clearSelection();
-        form.gGL()->setRowSelected(0, true);
-        form.gGL()->setRowSelected(5, true);
+        form.grid()->clearSelection();
+        form.grid()->setRowSelected(0, true);
+        form.grid()->setRowSelected(5, true);
         form.action("Action1")->trigger();
         QCOMPARE(answers.count(), boxes);
-        QCOMPARE(rowsOf(*form.mJurnal()),
+        QCOMPARE(rowsOf(*form.rows()),
                  (QStringList{"jurnal:2", "detail:2", "detail:2", "detail:2", "jumlah:2", "jurnal:3", "detail:3",
                               "detail:3", "jumlah:3"}));
         QCOMPARE(value("select keterangan from acc_jurnal where id = 2").toString(), QStringLiteral("Jurnal 3"));

@@ -16,6 +16,7 @@
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
+#include "tests/support/named_child.h"
 
 #include <QDateEdit>
 #include <QTableView>
@@ -235,11 +236,11 @@ private slots:
         };
         if (window == QLatin1String("akun")) {
             TFSysAkun form;
-            QTest::keyClicks(form.searchEdit(), typed);  // every change of the text re-reads
-            namesOf(*form.qAkun(), "rekening");
+            QTest::keyClicks(NamedChild<TButtonedEdit>(form, "ButtonedEdit1"), typed);  // every change of the text re-reads
+            namesOf(*form.rows(), "rekening");
         } else {
             TFRefBank form;
-            QTest::keyClicks(form.searchEdit(), typed);
+            QTest::keyClicks(NamedChild<TButtonedEdit>(form, "eCari"), typed);
             namesOf(*form.rows(), "nama");
         }
         QCOMPARE(names, found);

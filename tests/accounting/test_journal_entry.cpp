@@ -215,9 +215,9 @@ private slots:
         QVERIFY2(window.buktiEdit()->text().contains(QStringLiteral("JU0")), qPrintable(window.buktiEdit()->text()));
         QCOMPARE(window.userEdit()->text(), CurrentUser().userName);
         QCOMPARE(window.keteranganEdit()->text(), QStringLiteral("-"));
-        QCOMPARE(window.JenisJurnal, QStringLiteral("JU0"));
+        QCOMPARE(window.jenisJurnal(), QStringLiteral("JU0"));
         QVERIFY(window.balanceLabel()->isHidden());
-        QVERIFY(window.action(QStringLiteral("Debet \u00AB  \u00BB Kredit")));
+        QCOMPARE(window.action(QStringLiteral("acDK"))->text(), QStringLiteral("Debet \u00AB  \u00BB Kredit"));
         const QString first = window.buktiEdit()->text();
         window.newEntry();
         QVERIFY(window.buktiEdit()->text() != first);  // every New takes a number
@@ -265,8 +265,8 @@ private slots:
         QVERIFY(dialogs.allDone());
         QCOMPARE(offered.size(), count(QStringLiteral("ref_jenis_jurnal")));  // every type
 
-        QCOMPARE(window.JenisJurnal, QStringLiteral("KBG"));
-        QVERIFY(window.IdJenisJurnal > 0);
+        QCOMPARE(window.jenisJurnal(), QStringLiteral("KBG"));
+        QVERIFY(window.idJenisJurnal() > 0);
         QCOMPARE(window.jurnalEdit()->text(), QStringLiteral("KBG : Pembayaran Gaji dan Tunjangan"));
         QCOMPARE(window.keteranganEdit()->text(), QStringLiteral("Pembayaran gaji dan tunjangan karyawan."));
         const JournalLineTable &lines = *window.lines();
@@ -276,7 +276,7 @@ private slots:
             rek << lines.valueAt(row, lines.fieldIndex(QStringLiteral("rek"))).toString();
             posx << lines.valueAt(row, lines.fieldIndex(QStringLiteral("posx"))).toString();
             QCOMPARE(lines.valueAt(row, lines.fieldIndex(QStringLiteral("debet"))).toDouble(), 0.0);
-            QCOMPARE(lines.valueAt(row, lines.fieldIndex(QStringLiteral("kdjur"))).toInt(), window.IdJenisJurnal);
+            QCOMPARE(lines.valueAt(row, lines.fieldIndex(QStringLiteral("kdjur"))).toInt(), window.idJenisJurnal());
         }
         QCOMPARE(rek, (QStringList{"6110101", "6110102", "1110101"}));
         QCOMPARE(posx, (QStringList{"D", "D", "K"}));
@@ -285,7 +285,7 @@ private slots:
         // A cancelled picker changes nothing; a type without template lines empties them.
         dialogs.queue<TFSelectKodeName>([](TFSelectKodeName &picker) { picker.cancelClicked(); });
         window.pickJournalType();
-        QCOMPARE(window.JenisJurnal, QStringLiteral("KBG"));
+        QCOMPARE(window.jenisJurnal(), QStringLiteral("KBG"));
         QCOMPARE(lines.rowCount(), 3);
         pickType(dialogs, QStringLiteral("CR1"));
         window.pickJournalType();
@@ -343,7 +343,7 @@ private slots:
         // Ready for the next journal: new number, no lines, no type; dates and text kept.
         QVERIFY(window.buktiEdit()->text() != number);
         QCOMPARE(window.lines()->rowCount(), 0);
-        QCOMPARE(window.JenisJurnal, QStringLiteral("JU0"));
+        QCOMPARE(window.jenisJurnal(), QStringLiteral("JU0"));
         QCOMPARE(window.tanggalEdit()->date(), QDate(2026, 3, 5));
         QCOMPARE(window.keteranganEdit()->text(), QStringLiteral("Setoran kas"));
     }

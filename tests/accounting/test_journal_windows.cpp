@@ -108,7 +108,7 @@ private slots:
         pickType(dialogs, codes.first(), &offered);
         window.pickJournalType();
         QCOMPARE(offered, codes);
-        QCOMPARE(window.JenisJurnal, codes.first());
+        QCOMPARE(window.jenisJurnal(), codes.first());
     }
 
     void checksInOrder_data()
@@ -156,11 +156,17 @@ private slots:
             window.reset(jurnal);
         }
         window->setAttribute(Qt::WA_DeleteOnClose, false);
-        pickType(dialogs, routine ? QStringLiteral("KR1") : QStringLiteral("AS1"));
-        window->pickJournalType();
+        if (withType) {
+            pickType(dialogs, routine ? QStringLiteral("KR1") : QStringLiteral("AS1"));
+            window->pickJournalType();
+        } else {
+            // Lines added one by one ("Tambah Rekening"), no type chosen.
+            window->lines()->appendLine(0, QStringLiteral("1110101"), QStringLiteral("1.1.1.01.01"),
+                                        QStringLiteral("Kas Besar"), QStringLiteral("D"));
+            window->lines()->appendLine(0, QStringLiteral("1110102"), QStringLiteral("1.1.1.01.02"),
+                                        QStringLiteral("Kas Kecil"), QStringLiteral("K"));
+        }
         setAmounts(*window, {{100, 0}, {0, credit}});
-        if (!withType)
-            window->IdJenisJurnal = 0;  // the lines stay, the type is gone
         window->buktiEdit()->setText(voucher);
         window->save();
         QCOMPARE(answers.count(), 1);
@@ -207,7 +213,7 @@ private slots:
 
         // Ready for the next payment: no payee, no type, this month again.
         QVERIFY(window.penerimaEdit()->text().isEmpty());
-        QCOMPARE(window.IdJenisJurnal, 0);
+        QCOMPARE(window.idJenisJurnal(), 0);
         QCOMPARE(window.bulanCombo()->currentIndex(), QDate::currentDate().month() - 1);
         QCOMPARE(window.sampaiCombo()->currentIndex(), QDate::currentDate().month() - 1);
         QVERIFY(window.buktiEdit()->text() != number);

@@ -185,16 +185,16 @@ private slots:
         std::unique_ptr<TFJurnalHP> window(opened);
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         QCOMPARE(window->windowTitle(), QStringLiteral("Piutang Usaha"));
-        QCOMPARE(window->JenisJurnal, QStringLiteral("PU1"));
+        QCOMPARE(window->jenisJurnal(), QStringLiteral("PU1"));
         QCOMPARE(window->targetLabel()->text(), QStringLiteral("Penerima"));
         QCOMPARE(window->targetLabel()->buddy(), window->customerEdit());
         QCOMPARE(window->choiceCombo()->currentText(), QStringLiteral("Terima"));
         QCOMPARE(window->keteranganEdit()->text(), QString());
         QVERIFY2(window->buktiEdit()->text().contains(QStringLiteral("JU0")), qPrintable(window->buktiEdit()->text()));
         // No journal types here: the choice stands in the "Jurnal:" row.
-        QVERIFY(!window->action(QStringLiteral("Jenis Jurnal...")));
+        QVERIFY(!window->action(QStringLiteral("acJenisJurnal")));
         QVERIFY(window->jurnalEdit()->isHidden());
-        QVERIFY(window->action(QStringLiteral("Debet <-> Kredit")));
+        QVERIFY(window->action(QStringLiteral("acDK")));
         QCOMPARE(answers.count(), 0);
     }
 
@@ -258,7 +258,7 @@ private slots:
                                    QStringLiteral("K"));
         window.keteranganEdit()->setText(typed);
         window.choiceCombo()->setCurrentIndex(bayar ? 1 : 0);
-        QCOMPARE(window.JenisJurnal, jenis);
+        QCOMPARE(window.jenisJurnal(), jenis);
         QCOMPARE(window.windowTitle(), caption);
         QCOMPARE(window.targetLabel()->text(), target);
         QCOMPARE(window.keteranganEdit()->text(), keterangan);
@@ -290,7 +290,7 @@ private slots:
         window.customerEdit()->end(false);
         QTest::keyClicks(window.customerEdit(), QStringLiteral("!"));
         QVERIFY(!window.customer().linked());
-        QCOMPARE(window.customerEdit()->DataID, 0);
+        QCOMPARE(window.customerEdit()->dataId(), 0);
         QCOMPARE(window.lines()->rowCount(), 1);
 
         // Saved without a source: a typed name is accepted.
@@ -418,7 +418,7 @@ private slots:
 
         // Ready for the next payment: customer and lines gone, a new number, the
         // description and the kind kept.
-        QCOMPARE(window.JenisJurnal, QStringLiteral("PU2"));
+        QCOMPARE(window.jenisJurnal(), QStringLiteral("PU2"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Pembayaran Piutang Usaha"));
         QCOMPARE(window.choiceCombo()->currentText(), QStringLiteral("Bayar"));
         QCOMPARE(window.targetLabel()->text(), QStringLiteral("Dari"));
@@ -535,7 +535,7 @@ private slots:
         std::unique_ptr<TFJurnalHP> added(openedEntry());
         QVERIFY(added);
         QCOMPARE(added->windowTitle(), QStringLiteral("Piutang Usaha"));
-        QCOMPARE(added->JenisJurnal, QStringLiteral("PU1"));
+        QCOMPARE(added->jenisJurnal(), QStringLiteral("PU1"));
         QCOMPARE(added->targetLabel()->text(), QStringLiteral("Penerima"));
         QCOMPARE(answers.count(), 4);  // the journal view's question and its outcome
         QCOMPARE(answers.last().text, QStringLiteral("Data jurnal diupdate."));

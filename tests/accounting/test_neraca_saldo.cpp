@@ -11,6 +11,7 @@
 #include "platform/report/report_frame.h"
 #include "session/session_state.h"
 #include "tests/core/db_check.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
@@ -79,8 +80,8 @@ class TestNeracaSaldo : public QObject
     }
     static void setPeriod(TFNrcSaldo &form, const QDate &from, const QDate &to)
     {
-        form.dp1()->setDate(from);
-        form.dp2()->setDate(to);
+        NamedChild<QDateEdit>(form, "dp1")->setDate(from);
+        NamedChild<QDateEdit>(form, "dp2")->setDate(to);
     }
 
 private slots:
@@ -105,19 +106,19 @@ private slots:
         TFNrcSaldo form;
         QCOMPARE(form.windowTitle(), QStringLiteral("Neraca Saldo"));
         const LedgerPeriod period = CurrentFiscalPeriod(QStringLiteral("001"));
-        QCOMPARE(form.dp1()->date(), period.from);
-        QCOMPARE(form.dp2()->date(), QDate::currentDate());
+        QCOMPARE(NamedChild<QDateEdit>(form, "dp1")->date(), period.from);
+        QCOMPARE(NamedChild<QDateEdit>(form, "dp2")->date(), QDate::currentDate());
         for (const char *disabled : {"acAdd", "acEdit", "acDelete", "acPrint"})
             QVERIFY2(!form.action(QString::fromLatin1(disabled))->isEnabled(), disabled);
 
         setPeriod(form, March1, March31);
-        const DataSet &ds = *form.qNs();
+        const DataSet &ds = *NamedChild<TDBGridEh>(form, "gerek")->dataSet();
         const int kas = rowOf(ds, "1110000");
         QVERIFY(kas >= 0);
         QCOMPARE(at(ds, kas, "saldo_lalu"), 500.0);
         QCOMPARE(at(ds, kas, "saldo"), 650.0);
         QCOMPARE(at(ds, kas, "naik"), 150.0);
-        TDBGridEh *grid = form.gerek();
+        TDBGridEh *grid = NamedChild<TDBGridEh>(form, "gerek");
         QCOMPARE(grid->cellText(kas, grid->columnIndex("substr11")), QStringLiteral("1.1.1.00.00"));
         QCOMPARE(grid->cellText(kas, grid->columnIndex("rekening")), QStringLiteral("      Kas"));
 
@@ -138,14 +139,14 @@ private slots:
         QVERIFY(!grid->isColumnVisible(grid->columnIndex("saldo_lalu")));
         QVERIFY(!grid->isColumnVisible(grid->columnIndex("naik")));
         QVERIFY(grid->isColumnVisible(grid->columnIndex("saldo")));
-        form.showChange()->setChecked(true);
+        NamedChild<QCheckBox>(form, "cbKenaikan")->setChecked(true);
         QVERIFY(grid->isColumnVisible(grid->columnIndex("saldo_lalu")));
         QVERIFY(grid->isColumnVisible(grid->columnIndex("naik")));
         QCOMPARE(grid->cellText(kas, grid->columnIndex("naik")), QStringLiteral("150,00 "));
 
         // Dates in the wrong order are sent as they stand.
         setPeriod(form, QDate(2024, 4, 30), March31);
-        QCOMPARE(at(*form.qNs(), rowOf(*form.qNs(), "1110000"), "saldo"), 650.0);
+        QCOMPARE(at(*NamedChild<TDBGridEh>(form, "gerek")->dataSet(), rowOf(*NamedChild<TDBGridEh>(form, "gerek")->dataSet(), "1110000"), "saldo"), 650.0);
 
         form.resize(900, 500);
         setPeriod(form, March1, March31);
@@ -160,7 +161,7 @@ private slots:
         TFNrcSaldo form;
         setPeriod(form, March1, March31);
         for (const char *kode : {"1110000", "1100000", "4110101"}) {
-            DataSet &ds = *form.qNs();
+            DataSet &ds = *NamedChild<TDBGridEh>(form, "gerek")->dataSet();
             const int row = rowOf(ds, QString::fromLatin1(kode));
             ds.setCurrentRow(row);
             form.action("acDetail")->trigger();
@@ -176,8 +177,8 @@ private slots:
             QCOMPARE(ledger->closingBalance(), at(ds, row, "saldo"));
         }
         ScriptedAnswerer answers;
-        form.gerek()->setRowSelected(0, true);
-        form.gerek()->setRowSelected(1, true);
+        NamedChild<TDBGridEh>(form, "gerek")->setRowSelected(0, true);
+        NamedChild<TDBGridEh>(form, "gerek")->setRowSelected(1, true);
         form.action("acDetail")->trigger();
         QCOMPARE(answers.last().text, QStringLiteral("Silahkan pilih satu akun/rekening saja."));
         QVERIFY(m_frame.children.isEmpty());

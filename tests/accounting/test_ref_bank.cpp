@@ -132,7 +132,7 @@ private slots:
         // Down goes back to the rows; Find comes back to the search, its text selected.
         QTest::keyClick(window.searchEdit(), Qt::Key_Down);
         QVERIFY(rows->hasFocus());
-        window.action(QStringLiteral("Find"))->trigger();
+        window.action(QStringLiteral("acFind"))->trigger();
         QVERIFY(window.searchEdit()->hasFocus());
         QCOMPARE(window.searchEdit()->selectedText(), QStringLiteral("bank"));
     }
@@ -211,13 +211,13 @@ private slots:
         ScriptedAnswerer answers;
         TFRefBank window;
 
-        window.action(QStringLiteral("Delete"))->trigger();  // nothing ticked: nothing asked, nothing deleted
+        window.action(QStringLiteral("acDelete"))->trigger();  // nothing ticked: nothing asked, nothing deleted
         QCOMPARE(answers.count(), 0);
 
         QVERIFY(window.rows()->locate(QStringLiteral("id"), 7));
         window.grid()->setRowSelected(window.rows()->currentRow(), true);
         answers.queueTidak();
-        window.action(QStringLiteral("Delete"))->trigger();
+        window.action(QStringLiteral("acDelete"))->trigger();
         QCOMPARE(answers.last().text, QStringLiteral("Akan menghapus data dipilih?"));
         QCOMPARE(banks(), 7);
 
@@ -225,7 +225,7 @@ private slots:
         window.grid()->clearSelection();
         window.grid()->setRowSelected(window.rows()->currentRow(), true);
         answers.queueYa();
-        window.action(QStringLiteral("Delete"))->trigger();
+        window.action(QStringLiteral("acDelete"))->trigger();
         QCOMPARE(answers.last().kind, BoxKind::Error);
         const QString refusal = answers.last().text;
         QVERIFY2(refusal.contains(QLatin1String("Bank Central Asia"))
@@ -237,7 +237,7 @@ private slots:
         window.grid()->clearSelection();
         window.grid()->setRowSelected(window.rows()->currentRow(), true);
         answers.queueYa();
-        window.action(QStringLiteral("Delete"))->trigger();
+        window.action(QStringLiteral("acDelete"))->trigger();
         QCOMPARE(banks(), 6);
         QVERIFY(!listed(window).contains(QStringLiteral("Pegadaian")));
     }
@@ -245,7 +245,7 @@ private slots:
     void setupRekeningBankOpensTheAccounts()
     {
         TFRefBank window;
-        window.action(QStringLiteral("Setup Rekening Bank"))->trigger();
+        window.action(QStringLiteral("acSetupRekening"))->trigger();
         TFRefBankAccount *accounts = nullptr;
         for (QWidget *widget : QApplication::topLevelWidgets())
             if (auto *found = qobject_cast<TFRefBankAccount *>(widget))

@@ -301,13 +301,13 @@ private slots:
         QCOMPARE(window.rows()->rowCount(), 2);
 
         // Nothing ticked: nothing is asked.
-        window.action(QStringLiteral("Delete"))->trigger();
+        window.action(QStringLiteral("acDelete"))->trigger();
         QCOMPARE(answers.count(), 0);
 
         // "Tidak" deletes nothing.
         window.grid()->setRowSelected(1, true);
         answers.queueTidak();
-        window.action(QStringLiteral("Delete"))->trigger();
+        window.action(QStringLiteral("acDelete"))->trigger();
         QCOMPARE(answers.last().text, QStringLiteral("Akan menghapus data dipilih?"));
         QCOMPARE(ownAccounts(), 2);
 
@@ -317,7 +317,7 @@ private slots:
         window.grid()->clearSelection();
         window.grid()->setRowSelected(window.rows()->currentRow(), true);
         answers.queueYa();
-        window.action(QStringLiteral("Delete"))->trigger();
+        window.action(QStringLiteral("acDelete"))->trigger();
         QCOMPARE(answers.last().kind, BoxKind::Error);
         const QString refusal = answers.last().text;
         QVERIFY2(refusal.contains(QLatin1String("111")) && refusal.contains(QLatin1String("tidak dapat dihapus")),
@@ -329,7 +329,7 @@ private slots:
         window.grid()->clearSelection();
         window.grid()->setRowSelected(window.rows()->currentRow(), true);
         answers.queueYa();
-        window.action(QStringLiteral("Delete"))->trigger();
+        window.action(QStringLiteral("acDelete"))->trigger();
         QCOMPARE(value(QStringLiteral("select group_concat(id) from ref_bank_account")).toString(),
                  QStringLiteral("11"));
         QCOMPARE(window.rows()->rowCount(), 1);
@@ -342,7 +342,7 @@ private slots:
         area.addSubWindow(window)->setAttribute(Qt::WA_DeleteOnClose);
         area.show();
         QCOMPARE(area.subWindowList().size(), 1);
-        window->action(QStringLiteral("Close"))->trigger();
+        window->action(QStringLiteral("acClose"))->trigger();
         QTRY_COMPARE(area.subWindowList().size(), 0);
     }
 

@@ -18,6 +18,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
+#include "tests/support/named_child.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,7 +47,7 @@ class TestSysAkun : public QObject
     }
     static int rowOf(const TFSysAkun &form, const QString &code)
     {
-        const DataSet &akun = *form.qAkun();
+        const DataSet &akun = *form.rows();
         for (int row = 0; row < akun.rowCount(); ++row)
             if (akun.valueAt(row, akun.fieldIndex(QStringLiteral("kode"))).toString() == code)
                 return row;
@@ -56,9 +57,9 @@ class TestSysAkun : public QObject
     {
         const int row = rowOf(form, code);
         QVERIFY2(row >= 0, qPrintable(code));
-        form.qAkun()->setCurrentRow(row);
+        form.rows()->setCurrentRow(row);
     }
-    static QString currentCode(const TFSysAkun &form) { return form.qAkun()->value(QStringLiteral("kode")).toString(); }
+    static QString currentCode(const TFSysAkun &form) { return form.rows()->value(QStringLiteral("kode")).toString(); }
     static void trigger(TFSysAkun &form, const char *action)
     {
         QAction *a = form.action(QString::fromLatin1(action));
@@ -123,8 +124,8 @@ private slots:
     {
         TFSysAkun form;
         QCOMPARE(form.windowTitle(), QStringLiteral("Daftar Rekening"));
-        QCOMPARE(form.qAkun()->rowCount(), chartSize());
-        TDBGridEh *grid = form.gep();
+        QCOMPARE(form.rows()->rowCount(), chartSize());
+        TDBGridEh *grid = form.grid();
         QCOMPARE(grid->cellText(0, 0), QStringLiteral("1.0.0.00.00"));
         QCOMPARE(grid->cellText(0, 1), QStringLiteral("   Aktiva"));
         const int kasBesar = rowOf(form, QStringLiteral("1110101"));
@@ -153,19 +154,19 @@ private slots:
     void searchAndActiveOnlyReReadTheList()
     {
         TFSysAkun form;
-        form.searchEdit()->setText(QStringLiteral("persediaan"));
-        QCOMPARE(form.qAkun()->rowCount(), chartSize(QStringLiteral("rekening like '%persediaan%'")));
+        NamedChild<TButtonedEdit>(form, "ButtonedEdit1")->setText(QStringLiteral("persediaan"));
+        QCOMPARE(form.rows()->rowCount(), chartSize(QStringLiteral("rekening like '%persediaan%'")));
         QVERIFY(rowOf(form, QStringLiteral("1150102")) >= 0);
         form.action(QStringLiteral("acActive"))->setChecked(true);
-        QCOMPARE(form.qAkun()->rowCount(), chartSize(QStringLiteral("rekening like '%persediaan%' and active = 'Y'")));
+        QCOMPARE(form.rows()->rowCount(), chartSize(QStringLiteral("rekening like '%persediaan%' and active = 'Y'")));
         QCOMPARE(rowOf(form, QStringLiteral("1150102")), -1);
-        form.searchEdit()->setText(QStringLiteral("  "));
-        QCOMPARE(form.qAkun()->rowCount(), chartSize(QStringLiteral("active = 'Y'")));
+        NamedChild<TButtonedEdit>(form, "ButtonedEdit1")->setText(QStringLiteral("  "));
+        QCOMPARE(form.rows()->rowCount(), chartSize(QStringLiteral("active = 'Y'")));
         // Quotes and backslashes are searched for, never part of the statement.
         ScriptedAnswerer boxes;
-        form.searchEdit()->setText(QStringLiteral("x' or '1'='1\\"));
+        NamedChild<TButtonedEdit>(form, "ButtonedEdit1")->setText(QStringLiteral("x' or '1'='1\\"));
         QCOMPARE(boxes.count(), 0);
-        QCOMPARE(form.qAkun()->rowCount(), 0);
+        QCOMPARE(form.rows()->rowCount(), 0);
     }
 
     void typingInTheGridSearchesFromTheToolBar()
@@ -173,25 +174,25 @@ private slots:
         TFSysAkun form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        QTableView *view = form.gep()->view();
+        QTableView *view = form.grid()->view();
         view->setFocus();
         QTest::keyClick(view, 'b');
-        QVERIFY(form.searchEdit()->hasFocus());
-        QCOMPARE(form.searchEdit()->text(), QStringLiteral("b"));
-        QCOMPARE(form.searchEdit()->cursorPosition(), 1);
-        QTest::keyClicks(form.searchEdit(), QStringLiteral("ank bca"));
-        QCOMPARE(form.qAkun()->rowCount(), 1);
+        QVERIFY(NamedChild<TButtonedEdit>(form, "ButtonedEdit1")->hasFocus());
+        QCOMPARE(NamedChild<TButtonedEdit>(form, "ButtonedEdit1")->text(), QStringLiteral("b"));
+        QCOMPARE(NamedChild<TButtonedEdit>(form, "ButtonedEdit1")->cursorPosition(), 1);
+        QTest::keyClicks(NamedChild<TButtonedEdit>(form, "ButtonedEdit1"), QStringLiteral("ank bca"));
+        QCOMPARE(form.rows()->rowCount(), 1);
         QCOMPARE(currentCode(form), QStringLiteral("1120101"));
-        QTest::keyClick(form.searchEdit(), Qt::Key_Down);
+        QTest::keyClick(NamedChild<TButtonedEdit>(form, "ButtonedEdit1"), Qt::Key_Down);
         QVERIFY(view->hasFocus());
         // Typing again replaces the search.
         QTest::keyClick(view, '7');
-        QCOMPARE(form.searchEdit()->text(), QStringLiteral("7"));
+        QCOMPARE(NamedChild<TButtonedEdit>(form, "ButtonedEdit1")->text(), QStringLiteral("7"));
         // Ctrl+F goes back to the search edit with its text selected.
         view->setFocus();
         QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
-        QVERIFY(form.searchEdit()->hasFocus());
-        QCOMPARE(form.searchEdit()->selectedText(), QStringLiteral("7"));
+        QVERIFY(NamedChild<TButtonedEdit>(form, "ButtonedEdit1")->hasFocus());
+        QCOMPARE(NamedChild<TButtonedEdit>(form, "ButtonedEdit1")->selectedText(), QStringLiteral("7"));
     }
 
     void refreshKeepsTheCurrentRow()
@@ -269,7 +270,7 @@ private slots:
                  QStringLiteral("Akun baru\rKode: 1.1.6.01.03\rRekening: Asuransi Dibayar Dimuka\rTelah ditambahkan."));
         const int row = rowOf(form, QStringLiteral("1160103"));
         QVERIFY(row >= 0);
-        QCOMPARE(form.gep()->cellText(row, 1), QString(15, u' ') + QStringLiteral("Asuransi Dibayar Dimuka"));
+        QCOMPARE(form.grid()->cellText(row, 1), QString(15, u' ') + QStringLiteral("Asuransi Dibayar Dimuka"));
     }
 
     void emptyChartStartsAtTheRoot()
@@ -282,7 +283,7 @@ private slots:
         SharedConnection shared;
         KV_OPEN_SHARED_CONNECTION(shared, empty);
         TFSysAkun form;
-        QCOMPARE(form.qAkun()->rowCount(), 0);
+        QCOMPARE(form.rows()->rowCount(), 0);
         ScriptedAnswerer boxes;
         ScriptedDialogs dialogs;
         QStringList parents, codes;
@@ -310,13 +311,13 @@ private slots:
         goTo(form, QStringLiteral("1150101"));
         ScriptedAnswerer boxes;
         ScriptedDialogs dialogs;
-        form.gep()->setRowSelected(rowOf(form, QStringLiteral("1110101")), true);
-        form.gep()->setRowSelected(rowOf(form, QStringLiteral("1110102")), true);
+        form.grid()->setRowSelected(rowOf(form, QStringLiteral("1110101")), true);
+        form.grid()->setRowSelected(rowOf(form, QStringLiteral("1110102")), true);
         trigger(form, "acEdit");
         QCOMPARE(dialogs.count(), 0);
         QCOMPARE(boxes.last().text, QStringLiteral("Hanya satu rekening yang dapat diedit."));
         // One ticked row: the current account is edited all the same.
-        form.gep()->setRowSelected(rowOf(form, QStringLiteral("1110102")), false);
+        form.grid()->setRowSelected(rowOf(form, QStringLiteral("1110102")), false);
         QString edited;
         dialogs.queue<TFEditAKun>([&](TFEditAKun &d) {
             edited = d.eKode()->text();
@@ -327,7 +328,7 @@ private slots:
         QCOMPARE(edited, QStringLiteral("1150101"));
         QCOMPARE(boxes.last().text, QStringLiteral("Akun telah diupdate."));
         QCOMPARE(currentCode(form), QStringLiteral("1150101"));
-        QCOMPARE(form.qAkun()->value(QStringLiteral("rekening")).toString(), QStringLiteral("Persediaan Alat Tulis"));
+        QCOMPARE(form.rows()->value(QStringLiteral("rekening")).toString(), QStringLiteral("Persediaan Alat Tulis"));
     }
 
     void deleteAsksAndTheDatabaseDecides_data()
@@ -399,7 +400,7 @@ private slots:
         const int before = chartSize();
         TFSysAkun form;
         goTo(form, QStringLiteral("1160101"));
-        form.gep()->setRowSelected(rowOf(form, QStringLiteral("1160101")), true);
+        form.grid()->setRowSelected(rowOf(form, QStringLiteral("1160101")), true);
         ScriptedAnswerer boxes;
         ScriptedDialogs dialogs;
         trigger(form, action.toLatin1().constData());
@@ -424,7 +425,7 @@ private slots:
                 d.okButton()->click();
             });
         trigger(form, "acInfoUsage");
-        QTableView *view = form.gep()->view();
+        QTableView *view = form.grid()->view();
         const QRect cell = view->visualRect(view->model()->index(rowOf(form, QStringLiteral("1110102")), 1));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
@@ -442,7 +443,7 @@ private slots:
             if (auto *form = qobject_cast<TFSysAkun *>(w); form && form->isVisible())
                 opened = form;
         QVERIFY(opened);
-        QCOMPARE(opened->qAkun()->rowCount(), chartSize());
+        QCOMPARE(opened->rows()->rowCount(), chartSize());
         QVERIFY(QTest::qWaitForWindowExposed(opened));
         goTo(*opened, QStringLiteral("1110101"));
         opened->grab().save(QDir::temp().filePath(QStringLiteral("kv_sys_akun.png")));
@@ -462,7 +463,7 @@ private slots:
             size = d.size();
             auto *form = d.findChild<TFSysAkun *>();
             QVERIFY(form);
-            QCOMPARE(form->qAkun()->rowCount(), chartSize());
+            QCOMPARE(form->rows()->rowCount(), chartSize());
             form->action(QStringLiteral("acClose"))->trigger();
             QVERIFY(!d.isVisible());
         });

@@ -145,9 +145,9 @@ private slots:
         QCOMPARE(dialog.refundFromBox()->currentIndex(), -1);
         QCOMPARE(dialog.potonganEdit()->value(), 50000.0);  // missing: the default
         QCOMPARE(dialog.agenTipeBox()->currentText(), QStringLiteral("Top Up Deposit"));
-        QCOMPARE(dialog.accountEdit(0)->DataText, QStringLiteral("1110103"));
+        QCOMPARE(dialog.accountEdit(0)->dataText(), QStringLiteral("1110103"));
         QCOMPARE(dialog.accountEdit(0)->text(), QStringLiteral("1.1.1.01.03 Kas Penjualan Tiket"));
-        QCOMPARE(dialog.accountEdit(1)->DataText, QString());
+        QCOMPARE(dialog.accountEdit(1)->dataText(), QString());
 
         QWidget &shown = dialog;
         shown.resize(720, 460);
@@ -182,7 +182,7 @@ private slots:
             d.refundValueEdit()->setValue(12.5);
             d.refundFromBox()->setCurrentIndex(1);
             d.potonganEdit()->setValue(75000);
-            d.accountEdit(5)->DataText = QStringLiteral("1110102");
+            d.accountEdit(5)->setDataText(QStringLiteral("1110102"));
             d.saveClicked();
         });
         QVERIFY(ShowSysVars(QStringLiteral("001")));
@@ -353,12 +353,12 @@ private slots:
         QVERIFY(!offered.isEmpty());
         for (const QString &code : offered)
             QVERIFY2(code.startsWith(QStringLiteral("111")), qPrintable(code));
-        QCOMPARE(cash->DataText, QStringLiteral("1110103"));
+        QCOMPARE(cash->dataText(), QStringLiteral("1110103"));
         QCOMPARE(cash->text(), QStringLiteral("1.1.1.01.03 Kas Penjualan Tiket"));
 
         dialogs.queue<TFPilihAKun>([](TFPilihAKun &picker) { picker.cancelClicked(); });
         dialog.pickAccount(cash);
-        QCOMPARE(cash->DataText, QStringLiteral("1110103"));
+        QCOMPARE(cash->dataText(), QStringLiteral("1110103"));
         QCOMPARE(answers.count(), 0);
     }
 

@@ -133,7 +133,7 @@ class TestGridEditsLive : public QObject
         // The credit typed in its cell, and Save from the tool bar: the line saved is what
         // the cell shows, so the journal balances.
         QVERIFY(typeIntoCell(*window.grid(), 1, QStringLiteral("kredit"), QStringLiteral("200000")));
-        window.action(QStringLiteral("Save"))->trigger();
+        window.action(QStringLiteral("acSave"))->trigger();
         QCOMPARE(boxes.last().text, QStringLiteral("Data telah disimpan."));
         const QString lines = QStringLiteral(" from acc_jurnal_detail where kode_jurnal = (select max(id) from acc_jurnal)");
         QCOMPARE(value(QStringLiteral("select sum(kredit)") + lines).toDouble(), 200000.0);
@@ -173,7 +173,7 @@ class TestGridEditsLive : public QObject
         const int row = rowWith(*window.types(), QStringLiteral("ref"), QStringLiteral("GRD"));
         QVERIFY(row >= 0);
         QVERIFY(typeIntoCell(*window.typesGrid(), row, QStringLiteral("jenis"), QStringLiteral("Diketik")));
-        window.action(QStringLiteral("Refresh"))->trigger();
+        window.action(QStringLiteral("acRefresh"))->trigger();
         QCOMPARE(value(QStringLiteral("select jenis from ref_jenis_jurnal where ref = 'GRD'")).toString(),
                  QStringLiteral("Diketik"));
         QCOMPARE(boxes.count(), 0);
@@ -195,7 +195,7 @@ class TestGridEditsLive : public QObject
         auto *combo = qobject_cast<QComboBox *>(grid.view()->indexWidget(cell));
         QVERIFY(combo);
         combo->setCurrentIndex(combo->findText(QStringLiteral("Kredit")));  // chosen, not yet taken
-        window.action(QStringLiteral("Refresh"))->trigger();
+        window.action(QStringLiteral("acRefresh"))->trigger();
         QCOMPARE(value(QStringLiteral("select r.posisi from ref_jenis_jurnal_rek r join ref_jenis_jurnal j "
                                       "on j.id = r.jenis_jurnal where j.ref = 'GRD'"))
                      .toString(),
@@ -211,7 +211,7 @@ class TestGridEditsLive : public QObject
         const int row = rowWith(*window.rows(), QStringLiteral("kode"), QStringLiteral("GRD"));
         QVERIFY(row >= 0);
         QVERIFY(typeIntoCell(*window.grid(), row, QStringLiteral("nama"), QStringLiteral("Bank Diketik")));
-        window.action(QStringLiteral("Refresh"))->trigger();
+        window.action(QStringLiteral("acRefresh"))->trigger();
         QCOMPARE(value(QStringLiteral("select nama from ref_bank where kode = 'GRD'")).toString(),
                  QStringLiteral("Bank Diketik"));
     }
@@ -320,7 +320,7 @@ private slots:
         const int row = rowWith(*window.types(), QStringLiteral("ref"), QStringLiteral("GRD"));
         QWidget *editor = typeIntoCell(*window.typesGrid(), row, QStringLiteral("ref"), QStringLiteral("GR2"));
         QVERIFY(editor);
-        window.action(QStringLiteral("Refresh"))->trigger();  // codes are unique: the server refuses
+        window.action(QStringLiteral("acRefresh"))->trigger();  // codes are unique: the server refuses
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().kind, BoxKind::Error);
         QTableView *view = window.typesGrid()->view();
@@ -356,12 +356,12 @@ private slots:
             TFSysAkun form;
             form.show();
             QVERIFY(QTest::qWaitForWindowActive(&form));
-            const DataSet &akun = *form.qAkun();
-            form.qAkun()->setCurrentRow(rowWith(akun, QStringLiteral("kode"), QStringLiteral("1110102")));
+            const DataSet &akun = *form.rows();
+            form.rows()->setCurrentRow(rowWith(akun, QStringLiteral("kode"), QStringLiteral("1110102")));
             const int target = rowWith(akun, QStringLiteral("kode"), QStringLiteral("1160101"));
             QVERIFY(target >= 0);
-            clickRow(*form.gep(), target);
-            QCOMPARE(form.gep()->selectedCount(), 0);
+            clickRow(*form.grid(), target);
+            QCOMPARE(form.grid()->selectedCount(), 0);
             boxes.queueYa();
             form.action(QStringLiteral("acHapus"))->trigger();
             QCOMPARE(value(QStringLiteral("select count(*) from sys_akun where kode = '1160101'")).toInt(), 0);
@@ -380,7 +380,7 @@ private slots:
             entry.keteranganEdit()->setFocus();  // the focus elsewhere in the window
             clickRow(*entry.grid(), 1);
             QCOMPARE(entry.lines()->currentRow(), 1);
-            entry.action(QStringLiteral("Debet \u00AB  \u00BB Kredit"))->trigger();
+            entry.action(QStringLiteral("acDK"))->trigger();
             const int kredit = entry.lines()->fieldIndex(QStringLiteral("kredit"));
             QCOMPARE(entry.lines()->valueAt(1, kredit).toDouble(), 200.0);  // row 2 swapped
             QCOMPARE(entry.lines()->valueAt(0, kredit).toDouble(), 0.0);    // row 1 as it was
@@ -407,7 +407,7 @@ private slots:
             const int target = rowWith(*list.rows(), QStringLiteral("kode"), QStringLiteral("GR2"));
             list.rows()->setCurrentRow(rowWith(*list.rows(), QStringLiteral("kode"), QStringLiteral("GRD")));
             clickRow(*list.grid(), target);
-            list.action(QStringLiteral("Edit"))->trigger();
+            list.action(QStringLiteral("acEdit"))->trigger();
             QCOMPARE(list.rows()->currentRow(), target);
             QCOMPARE(list.grid()->view()->currentIndex().row(), list.grid()->shownRowOf(target));
             QVERIFY(list.grid()->view()->indexWidget(list.grid()->view()->currentIndex()));
@@ -459,13 +459,13 @@ private slots:
             list.show();
             QVERIFY(QTest::qWaitForWindowActive(&list));
             const int shown = list.rows()->rowCount();
-            abandon(*list.grid(), [&] { list.action(QStringLiteral("Add"))->trigger(); });
+            abandon(*list.grid(), [&] { list.action(QStringLiteral("acAdd"))->trigger(); });
             QTRY_COMPARE(list.rows()->rowCount(), shown);
-            list.action(QStringLiteral("Refresh"))->trigger();
+            list.action(QStringLiteral("acRefresh"))->trigger();
             QCOMPARE(tableState(QStringLiteral("ref_bank")), before);
 
             // Typed and left: written with everything typed, once.
-            list.action(QStringLiteral("Add"))->trigger();
+            list.action(QStringLiteral("acAdd"))->trigger();
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("NEW"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Bank Baru"));
@@ -482,16 +482,16 @@ private slots:
             types.show();
             QVERIFY(QTest::qWaitForWindowActive(&types));
             const int shown = types.types()->rowCount();
-            abandon(*types.typesGrid(), [&] { types.action(QStringLiteral("Jurnal Baru..."))->trigger(); });
+            abandon(*types.typesGrid(), [&] { types.action(QStringLiteral("acNew"))->trigger(); });
             QTRY_COMPARE(types.types()->rowCount(), shown);
-            types.action(QStringLiteral("Refresh"))->trigger();
+            types.action(QStringLiteral("acRefresh"))->trigger();
             QCOMPARE(tableState(QStringLiteral("ref_jenis_jurnal")), before);
 
-            types.action(QStringLiteral("Jurnal Baru..."))->trigger();
+            types.action(QStringLiteral("acNew"))->trigger();
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("XNW"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Baru"));
-            types.action(QStringLiteral("Refresh"))->trigger();  // an action reads the rows: written first
+            types.action(QStringLiteral("acRefresh"))->trigger();  // an action reads the rows: written first
             QCOMPARE(value(QStringLiteral("select concat(jenis, internal) from ref_jenis_jurnal where ref = 'XNW'"))
                          .toString(),
                      QStringLiteral("BaruN"));

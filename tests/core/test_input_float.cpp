@@ -286,7 +286,7 @@ private slots:
         QCOMPARE(dialog.dateEdit()->date(), QDate::currentDate());
         QCOMPARE(dialog.dateEdit()->displayFormat(), QStringLiteral("dd/MM/yyyy"));
         QCOMPARE(dialog.bayarKe()->text(), QStringLiteral("1.1.1.01.01 Kas Besar"));
-        QCOMPARE(dialog.bayarKe()->DataText, QStringLiteral("1110101"));
+        QCOMPARE(dialog.bayarKe()->dataText(), QStringLiteral("1110101"));
         QVERIFY(dialog.bayarKe()->isReadOnly());
         QCOMPARE(dialog.bayarKe()->maxLength(), 100);
     }

@@ -43,7 +43,7 @@ public:
         addKeywordFilter();
         addCloseAction();
         addSeparator();
-        edit = addListAction(QStringLiteral("Edit"), QKeySequence(Qt::Key_F2), [this] { ++edits; });
+        edit = addListAction(QStringLiteral("acEdit"), QStringLiteral("Edit"), QKeySequence(Qt::Key_F2), [this] { ++edits; });
         setDefaultAction(edit);
         addDeleteAction(QStringLiteral("barang"), QStringLiteral("id"));
         addRefreshAction();
@@ -72,14 +72,6 @@ QStringList names(const DataSet &rows)
     for (int row = 0; row < rows.rowCount(); ++row)
         result.append(rows.valueAt(row, rows.fieldIndex(QStringLiteral("nama"))).toString());
     return result;
-}
-
-QAction *actionOf(const ListWindow &window, const QString &caption)
-{
-    for (QAction *action : window.actions())
-        if (action->text() == caption)
-            return action;
-    return nullptr;
 }
 
 }  // namespace
@@ -157,7 +149,7 @@ private slots:
         QVERIFY(window.rows()->locate(QStringLiteral("id"), 3));
         // Another user adds a row that sorts before it.
         QVERIFY(ExecOn(m_db.connection(), QStringLiteral("insert into barang values (6, 'Amplop', '2026-03-01', 1)")));
-        actionOf(window, QStringLiteral("Refresh"))->trigger();
+        window.action(QStringLiteral("acRefresh"))->trigger();
         QCOMPARE(window.rows()->rowCount(), 5);
         QCOMPARE(window.rows()->value(QStringLiteral("id")).toInt(), 3);
     }
@@ -170,7 +162,7 @@ private slots:
         window.grid()->setRowSelected(3, true);  // Stapler
         ScriptedAnswerer answerer;
         answerer.queueYa();
-        actionOf(window, QStringLiteral("Delete"))->trigger();
+        window.action(QStringLiteral("acDelete"))->trigger();
         QCOMPARE(answerer.count(), 1);
         QCOMPARE(answerer.last().kind, BoxKind::Konfirmasi);
         QCOMPARE(names(*window.rows()), (QStringList{"Tinta Hitam", "Map O'Neil"}));  // refreshed
@@ -185,7 +177,7 @@ private slots:
         window.grid()->setRowSelected(2, true);  // Map O'Neil, in use
         ScriptedAnswerer answerer;
         answerer.queueYa();
-        actionOf(window, QStringLiteral("Delete"))->trigger();
+        window.action(QStringLiteral("acDelete"))->trigger();
         QCOMPARE(answerer.count(), 2);
         QCOMPARE(answerer.last().kind, BoxKind::Error);
         QCOMPARE(answerer.last().text, ErrorTexts::rowInUse());
@@ -201,7 +193,7 @@ private slots:
         QVERIFY(window.rows()->locate(QStringLiteral("id"), 3));
         window.table = QStringLiteral("tidak_ada");
         ScriptedAnswerer answerer;
-        actionOf(window, QStringLiteral("Refresh"))->trigger();
+        window.action(QStringLiteral("acRefresh"))->trigger();
         QCOMPARE(answerer.count(), 1);
         QCOMPARE(answerer.last().kind, BoxKind::Error);
         QVERIFY2(answerer.last().text.contains(QStringLiteral("doesn't exist")), qPrintable(answerer.last().text));

@@ -116,9 +116,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&form.window));
         DataLineEdit *edit = form.edit(kind);
         edit->setText(QStringLiteral("  "));
-        edit->DataText = QStringLiteral("1101001");
-        edit->DataID = 42;
-        edit->DataValue = 2.5;
+        edit->setDataText(QStringLiteral("1101001"));
+        edit->setDataId(42);
+        edit->setDataValue(2.5);
         form.other->setFocus();
         const QPalette paletteBefore = edit->palette();
         const QFont fontBefore = edit->font();
@@ -157,9 +157,9 @@ private slots:
         QCOMPARE(edit->palette().color(QPalette::Base), paletteBefore.color(QPalette::Base));
         QCOMPARE(edit->palette().color(QPalette::Text), paletteBefore.color(QPalette::Text));
         QCOMPARE(edit->font(), fontBefore);
-        QCOMPARE(edit->DataText, QStringLiteral("1101001"));
-        QCOMPARE(edit->DataID, 42);
-        QCOMPARE(edit->DataValue, 2.5);
+        QCOMPARE(edit->dataText(), QStringLiteral("1101001"));
+        QCOMPARE(edit->dataId(), 42);
+        QCOMPARE(edit->dataValue(), 2.5);
         QCOMPARE(textChanges.count(), 0);  // the window's change handlers never saw "KOSONG!"
     }
 
@@ -199,14 +199,12 @@ private slots:
         Form form;
         QVERIFY(QTest::qWaitForWindowActive(&form.window));
         int lookups = 0;
-        TButtonedEdit *sender = nullptr;
-        form.lookup->OnRightButtonClick = [&](TButtonedEdit *edit) {
+        QObject::connect(form.lookup, &TButtonedEdit::rightButtonClicked, form.lookup, [&] {
             ++lookups;
-            sender = edit;
-            edit->setText(QStringLiteral("1101001 Kas"));
-            edit->DataText = QStringLiteral("1101001");
-            edit->DataID = 7;
-        };
+            form.lookup->setText(QStringLiteral("1101001 Kas"));
+            form.lookup->setDataText(QStringLiteral("1101001"));
+            form.lookup->setDataId(7);
+        });
         int keysSeen = 0;
         form.lookup->OnKeyDown = [&](DataLineEdit *, QKeyEvent *) {
             ++keysSeen;
@@ -215,7 +213,6 @@ private slots:
 
         form.lookup->rightButton()->trigger();
         QCOMPARE(lookups, 1);
-        QCOMPARE(sender, form.lookup);
 
         form.lookup->setFocus();
         QTest::keyClick(form.lookup, Qt::Key_Up);
@@ -227,12 +224,12 @@ private slots:
         // Leaving and entering the edit with its text keeps the data and selects the text.
         form.other->setFocus();
         form.lookup->setFocus();
-        QCOMPARE(form.lookup->DataText, QStringLiteral("1101001"));
-        QCOMPARE(form.lookup->DataID, 7);
+        QCOMPARE(form.lookup->dataText(), QStringLiteral("1101001"));
+        QCOMPARE(form.lookup->dataId(), 7);
         QCOMPARE(form.lookup->selectedText(), QStringLiteral("1101001 Kas"));
 
         // Without a handler the button and Up do nothing.
-        form.lookup->OnRightButtonClick = nullptr;
+        QObject::disconnect(form.lookup, &TButtonedEdit::rightButtonClicked, nullptr, nullptr);
         form.lookup->rightButton()->trigger();
         QTest::keyClick(form.lookup, Qt::Key_Up);
         QCOMPARE(lookups, 2);
@@ -244,14 +241,14 @@ private slots:
         Form form;
         QVERIFY(QTest::qWaitForWindowActive(&form.window));
         form.other->setFocus();
-        form.lookup->DataText = QStringLiteral("1101001");  // set by a window without a text
-        form.lookup->DataID = 3;
-        form.lookup->DataValue = 500000;
+        form.lookup->setDataText(QStringLiteral("1101001"));  // set by a window without a text
+        form.lookup->setDataId(3);
+        form.lookup->setDataValue(500000);
         form.lookup->setFocus();
         QVERIFY(form.lookup->hasFocus());
-        QCOMPARE(form.lookup->DataText, QStringLiteral("1101001"));
-        QCOMPARE(form.lookup->DataID, 3);
-        QCOMPARE(form.lookup->DataValue, 500000.0);
+        QCOMPARE(form.lookup->dataText(), QStringLiteral("1101001"));
+        QCOMPARE(form.lookup->dataId(), 3);
+        QCOMPARE(form.lookup->dataValue(), 500000.0);
     }
 
     void emptyingTheTextByTypingDropsTheData()
@@ -259,14 +256,14 @@ private slots:
         Form form;
         QVERIFY(QTest::qWaitForWindowActive(&form.window));
         form.lookup->setText(QStringLiteral("1.1.0.10.01 Kas"));
-        form.lookup->DataText = QStringLiteral("1101001");
-        form.lookup->DataID = 3;
+        form.lookup->setDataText(QStringLiteral("1101001"));
+        form.lookup->setDataId(3);
         form.other->setFocus();
         form.lookup->setFocus();
         QTest::keyClick(form.lookup, Qt::Key_Backspace);  // the whole text is selected on entry
         QCOMPARE(form.lookup->text(), QString());
-        QCOMPARE(form.lookup->DataText, QString());
-        QCOMPARE(form.lookup->DataID, 0);
+        QCOMPARE(form.lookup->dataText(), QString());
+        QCOMPARE(form.lookup->dataId(), 0);
     }
 
     void lookupTextIsGreyWhileNotFocused()
@@ -299,13 +296,13 @@ private slots:
         QCOMPARE(runs, 1);
         QTest::mouseDClick(form.plain, Qt::LeftButton);
         QCOMPARE(runs, 2);
-        form.plain->DataID = 9;
-        form.plain->DataText = QStringLiteral("x");
+        form.plain->setDataId(9);
+        form.plain->setDataText(QStringLiteral("x"));
         form.plain->setText(QStringLiteral("y"));
         form.plain->Clear();
         QCOMPARE(form.plain->text(), QString());
-        QCOMPARE(form.plain->DataID, 0);
-        QCOMPARE(form.plain->DataText, QString());
+        QCOMPARE(form.plain->dataId(), 0);
+        QCOMPARE(form.plain->dataText(), QString());
     }
 
     void autoCompleteFlags_data()

@@ -1,5 +1,5 @@
 // The period picker: its month and year properties, the rebuild on StartYear and
-// EndYear, MonthNames, OnItemChange raised by the user's picks only, and the first and
+// EndYear, MonthNames, itemChanged sent by the user's picks only, and the first and
 // last day of the chosen month.
 #include "core/controls/periode_bulan_tahun.h"
 
@@ -96,16 +96,14 @@ private slots:
         QCOMPARE(picker.Month(), QDate::currentDate().month());
     }
 
-    void onlyTheUsersPicksRaiseOnItemChange()
+    void onlyTheUsersPicksSendItemChanged()
     {
         TPeriodeBulanTahun picker;
         picker.SetStartYear(2020);
         picker.SetEndYear(2024);
         QList<QPair<int, int>> changes;
-        picker.OnItemChange = [&](TPeriodeBulanTahun *sender, quint16 year, quint16 month) {
-            QCOMPARE(sender, &picker);
-            changes.append({year, month});
-        };
+        QObject::connect(&picker, &TPeriodeBulanTahun::itemChanged, &picker,
+                         [&](quint16 year, quint16 month) { changes.append({year, month}); });
         picker.SetMonth(5);
         picker.SetYear(2022);
         picker.SetMonthNames(picker.MonthNames());

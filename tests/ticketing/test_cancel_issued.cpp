@@ -127,7 +127,7 @@ class TestCancelIssued : public QObject
     // A window with the first ticket of the booking loaded.
     void load(TFCancelIssued &form, int ticketId)
     {
-        form.eTiket()->DataID = ticketId;
+        form.eTiket()->setDataId(ticketId);
         form.eTiket()->setText(QStringLiteral("anything"));
         form.LoadTiketCancel();
     }
@@ -335,8 +335,8 @@ private slots:
         load(form, ticket());
         QCOMPARE(answers.count(), 0);
         QCOMPARE(form.eTiket()->text(), QStringLiteral("126-1111111"));
-        QCOMPARE(form.eTiket()->DataID, ticket());
-        QCOMPARE(form.eKdBooking()->DataID, m_booking.booking);
+        QCOMPARE(form.eTiket()->dataId(), ticket());
+        QCOMPARE(form.eKdBooking()->dataId(), m_booking.booking);
         QCOMPARE(form.eCust()->text(), QStringLiteral("Budi Santoso"));
         QVERIFY(form.eRute()->text().contains(QStringLiteral(" -> ")));
         QCOMPARE(form.dtBukti()->date(), QDate::currentDate());
@@ -384,7 +384,7 @@ private slots:
             });
             form.pickBank();
             QCOMPARE(form.eBank()->text(), QStringLiteral("PT Uji, No. Rek.: 555-1"));
-            QCOMPARE(form.eBank()->DataText, QStringLiteral("1120101"));
+            QCOMPARE(form.eBank()->dataText(), QStringLiteral("1120101"));
         } else {
             form.generateJurnal();
         }
@@ -639,7 +639,7 @@ private slots:
 
         // New: the window is empty again, the fee kept, the lines gone.
         QVERIFY(form.eTiket()->text().isEmpty());
-        QCOMPARE(form.eTiket()->DataID, 0);
+        QCOMPARE(form.eTiket()->dataId(), 0);
         QCOMPARE(form.eKet()->text(), QStringLiteral("Cancel/Pembatalan Tiket"));
         QCOMPARE(form.eValBeli()->value(), 0.0);
         QCOMPARE(form.eValAdmin()->value(), 75000.0);
@@ -766,7 +766,7 @@ private slots:
                  0.0);
         QCOMPARE(kcoJournals(), 0);
         QCOMPARE(form.lines()->rowCount(), 5);
-        QCOMPARE(form.eTiket()->DataID, ticket());
+        QCOMPARE(form.eTiket()->dataId(), ticket());
     }
 
     // "Tambah Perkiraan" adds the account picked with the customer refund as its debit.
@@ -780,7 +780,7 @@ private slots:
             QVERIFY(picker.accounts()->locate(QStringLiteral("kode"), QStringLiteral("2110201")));
             picker.okClicked();
         });
-        form.action(QStringLiteral("Tambah Perkiraan"))->trigger();
+        form.action(QStringLiteral("acAdd"))->trigger();
         QCOMPARE(form.lines()->rowCount(), 6);
         QCOMPARE(tableLines(*form.lines()).last(), (Line{QStringLiteral("2110201"), 900000, 0}));
         QVERIFY(form.balanceLabel()->isVisibleTo(&form));
@@ -803,7 +803,7 @@ private slots:
         QVERIFY(window->eTiket()->text().isEmpty());
         QCOMPARE(window->lines()->rowCount(), 0);
         QCOMPARE(answers.count(), 0);
-        window->action(QStringLiteral("Close"))->trigger();  // frees itself
+        window->action(QStringLiteral("acClose"))->trigger();  // frees itself
         QTRY_VERIFY(!QApplication::topLevelWidgets().contains(window));
     }
 
@@ -832,7 +832,7 @@ private slots:
             }
             answers.queue(mrYa);  // the journal question of the save
             form->save();
-            form->action(QStringLiteral("Close"))->trigger();
+            form->action(QStringLiteral("acClose"))->trigger();
         });
         list.cancelClicked();
         QVERIFY(dialogs.allDone());

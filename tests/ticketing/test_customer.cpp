@@ -50,7 +50,7 @@ std::function<void(TFSelectKodeName &)> pick(const QString &field, const QString
 // What an account lookup would put into the edit.
 void setAccount(TButtonedEdit *edit, const QString &code, const QString &text)
 {
-    edit->DataText = code;
+    edit->setDataText(code);
     edit->setText(text);
 }
 
@@ -217,7 +217,7 @@ private slots:
             QCOMPARE(d.namaEdit()->text(), name);
             QCOMPARE(d.alamatEdit()->text(), address);
             QCOMPARE(d.categoryBox()->currentText(), QStringLiteral("Sub Agen"));
-            QCOMPARE(d.depositEdit()->DataText, QStringLiteral("2120101"));
+            QCOMPARE(d.depositEdit()->dataText(), QStringLiteral("2120101"));
             QCOMPARE(d.depositEdit()->text(), QStringLiteral("2.1.2.01.01 : Deposit Customer"));
             QVERIFY(d.saveClicked());
         });
@@ -333,8 +333,8 @@ private slots:
             QVERIFY(d.namaEdit()->text().isEmpty());
             QVERIFY(d.alamatEdit()->text().isEmpty());
             QVERIFY(d.depositEdit()->text().isEmpty());
-            QVERIFY(d.depositEdit()->DataText.isEmpty());
-            QVERIFY(d.hutangEdit()->DataText.isEmpty());
+            QVERIFY(d.depositEdit()->dataText().isEmpty());
+            QVERIFY(d.hutangEdit()->dataText().isEmpty());
             QCOMPARE(d.categoryBox()->currentText(), QStringLiteral("Sub Agen"));
             // The next save stops at the name, and the customer stays as it was.
             QVERIFY(!d.saveClicked());
@@ -378,7 +378,7 @@ private slots:
                 lookup.cancelClicked();
             });
             d.pickAccount(d.piutangEdit());
-            QCOMPARE(d.piutangEdit()->DataText, QStringLiteral("1130102"));
+            QCOMPARE(d.piutangEdit()->dataText(), QStringLiteral("1130102"));
             QCOMPARE(d.piutangEdit()->text(), QStringLiteral("1.1.3.01.02 : Piutang Sub Agen"));
             d.cancelClicked();
         });
@@ -457,7 +457,7 @@ private slots:
     {
         ScriptedAnswerer answers;
         TFCustomer window;
-        QAction *remove = window.action(QStringLiteral("Delete"));
+        QAction *remove = window.action(QStringLiteral("acDelete"));
         QVERIFY(remove);
         // Nothing selected: no question, nothing deleted.
         remove->trigger();
@@ -501,7 +501,7 @@ private slots:
             auto *list = dialog.findChild<TFCustomer *>();
             QVERIFY(list);
             QVERIFY(list->rows()->locate(QStringLiteral("id"), 12));
-            list->action(QStringLiteral("Close"))->trigger();  // closes the picker
+            list->action(QStringLiteral("acClose"))->trigger();  // closes the picker
             QVERIFY(!dialog.isVisible());
         });
         CustomerChoice choice;

@@ -284,7 +284,7 @@ private slots:
         TPeriodeBulanTahun *picker = list.periodPicker();
         picker->SetYear(quint16(previousMonth.year()));
         picker->SetMonth(quint16(previousMonth.month()));
-        picker->OnItemChange(picker, picker->Year(), picker->Month());
+        emit picker->itemChanged(picker->Year(), picker->Month());
         QCOMPARE(flat->rowCount(), 1);
         QCOMPARE(flat->value(QStringLiteral("pass_name")).toString(), QStringLiteral("Lalu"));
         QCOMPARE(grid->footerSum(column(list, QStringLiteral("ntc"))), 55.0);

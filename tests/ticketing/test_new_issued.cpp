@@ -346,7 +346,7 @@ private slots:
         form.newClicked();
         QVERIFY(form.passengers()->isEmpty());
         QVERIFY(form.customerEdit()->text().isEmpty());
-        QCOMPARE(form.customerEdit()->DataID, 0);
+        QCOMPARE(form.customerEdit()->dataId(), 0);
         QVERIFY(form.airlineEdit()->text().isEmpty());
         QVERIFY(form.bookingCodeEdit()->text().isEmpty());
         QCOMPARE(form.flightNoEdit()->text(), QStringLiteral("GA1"));  // kept for the next booking
@@ -510,7 +510,7 @@ private slots:
         });
         form.customerWindowButton()->click();
         QVERIFY(dialogs.allDone());
-        QCOMPARE(form.customerEdit()->DataID, m_customerId);
+        QCOMPARE(form.customerEdit()->dataId(), m_customerId);
         QCOMPARE(form.customerEdit()->text(), QStringLiteral("PT Pelanggan Uji"));
         QCOMPARE(form.contactNameEdit()->text(), QStringLiteral("PT Pelanggan Uji"));
         QCOMPARE(form.categoryBox()->currentData().toInt(), m_categoryId);

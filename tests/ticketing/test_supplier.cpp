@@ -461,7 +461,7 @@ private slots:
             QCOMPARE(topup->kodeMaskapai(), QStringLiteral("1140102"));  // the supplier's deposit account
             dialog.close();
         });
-        window.action(QStringLiteral("Topup Saldo"))->trigger();
+        window.action(QStringLiteral("acTopup"))->trigger();
         QCOMPARE(dialogs.count(), 1);
         QCOMPARE(dialogs.last().name, QStringLiteral("FTopupSaldoModal"));
     }
@@ -471,7 +471,7 @@ private slots:
         ScriptedAnswerer answers;
         TFSupplier window;
         window.SetTipe(QStringLiteral("S"));
-        QAction *remove = window.action(QStringLiteral("Delete"));
+        QAction *remove = window.action(QStringLiteral("acDelete"));
         remove->trigger();  // nothing selected
         QCOMPARE(answers.count(), 0);
 
@@ -501,8 +501,8 @@ private slots:
         QVERIFY(window.rows()->isEmpty());
         ScriptedDialogs dialogs;  // a dialog shown would fail the test
         window.editClicked();
-        window.action(QStringLiteral("Edit"))->trigger();
-        window.action(QStringLiteral("Topup Saldo"))->trigger();
+        window.action(QStringLiteral("acEdit"))->trigger();
+        window.action(QStringLiteral("acTopup"))->trigger();
         QCOMPARE(dialogs.count(), 0);
     }
 
