@@ -181,7 +181,7 @@ void ListWindow::addSeparator(int places)
         m_popup->addSeparator();
 }
 
-QAction *ListWindow::addCloseAction()
+QAction *ListWindow::addCloseAction(int places)
 {
     // In the main window the list sits in a sub-window, which must close with it (closing
     // only the list would leave an empty frame behind); shown as a picker it sits in a
@@ -196,7 +196,7 @@ QAction *ListWindow::addCloseAction()
             else
                 close();
         },
-        ToolBar);
+        places);
 }
 
 QAction *ListWindow::addRefreshAction()

@@ -107,10 +107,10 @@ protected:
     QAction *addListAction(const QString &caption, const QKeySequence &shortcut, std::function<void()> handler,
                            int places = ToolBarAndPopup);
     void addSeparator(int places = ToolBarAndPopup);
-    // The usual ones: "Close" (Ctrl+F4, tool bar only; closes the sub-window or dialog
-    // that holds the list), "Refresh" (F5), "Delete"
+    // The usual ones: "Close" (Ctrl+F4, on the tool bar unless told otherwise; closes the
+    // sub-window or dialog that holds the list), "Refresh" (F5), "Delete"
     // (Ctrl+Del: deletes the selected rows of the table by its key column, then refreshes).
-    QAction *addCloseAction();
+    QAction *addCloseAction(int places = ToolBar);
     QAction *addRefreshAction();
     QAction *addDeleteAction(const QString &table, const QString &keyColumn);
     // The action a double click on a row runs (Enter as well).
