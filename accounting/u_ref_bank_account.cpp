@@ -87,7 +87,8 @@ void TFRefBankAccount::buildList()
     f3->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f3, &QShortcut::activated, this, [this] { grid()->openSearchPanel(); });
 
-    addCloseAction();
+    // The six actions stand on the tool bar and in the grid's pop-up menu alike.
+    addCloseAction(ToolBarAndPopup);
     addListAction(QStringLiteral("acAdd"), QStringLiteral("Add"), QKeySequence(Qt::Key_Insert), [this] { addClicked(); });
     setDefaultAction(addListAction(QStringLiteral("acEdit"), QStringLiteral("Edit"), QKeySequence(Qt::Key_F2), [this] { editClicked(); }));
     addDeleteAction(QStringLiteral("ref_bank_account"), QStringLiteral("id"));
