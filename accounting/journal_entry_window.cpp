@@ -189,33 +189,33 @@ QAction *JournalEntryWindow::addWindowAction(const QString &name, const QString 
 
 void JournalEntryWindow::buildActions()
 {
-    QAction *close =
-        addWindowAction(QStringLiteral("acClose"), QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_F4), &JournalEntryWindow::closeWindow);
-    QAction *newAction =
-        addWindowAction(QStringLiteral("acNew"), QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_N), &JournalEntryWindow::newEntry);
-    QAction *saveAction =
-        addWindowAction(QStringLiteral("acSave"), QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), &JournalEntryWindow::save);
+    QAction *close = addWindowAction(QStringLiteral("acClose"), QStringLiteral("Close"),
+                                     QKeySequence(Qt::CTRL | Qt::Key_F4), &JournalEntryWindow::closeWindow);
+    QAction *newAction = addWindowAction(QStringLiteral("acNew"), QStringLiteral("New"),
+                                         QKeySequence(Qt::CTRL | Qt::Key_N), &JournalEntryWindow::newEntry);
+    QAction *saveAction = addWindowAction(QStringLiteral("acSave"), QStringLiteral("Save"),
+                                          QKeySequence(Qt::CTRL | Qt::Key_S), &JournalEntryWindow::save);
     m_toolBar->addAction(close);
     m_toolBar->addSeparator();
     m_toolBar->addAction(newAction);
     m_toolBar->addAction(saveAction);
 
-    m_linePopup->addAction(
-        addWindowAction(QStringLiteral("acAdd"), QStringLiteral("Tambah Rekening"), QKeySequence(Qt::Key_Insert), &JournalEntryWindow::addLine));
-    m_swapAction =
-        addWindowAction(QStringLiteral("acDK"), QStringLiteral("Debet <-> Kredit"), QKeySequence(Qt::Key_F3), &JournalEntryWindow::swapSides);
+    m_linePopup->addAction(addWindowAction(QStringLiteral("acAdd"), QStringLiteral("Tambah Rekening"),
+                                           QKeySequence(Qt::Key_Insert), &JournalEntryWindow::addLine));
+    m_swapAction = addWindowAction(QStringLiteral("acDK"), QStringLiteral("Debet <-> Kredit"), QKeySequence(Qt::Key_F3),
+                                   &JournalEntryWindow::swapSides);
     m_linePopup->addAction(m_swapAction);
-    m_linePopup->addAction(
-        addWindowAction(QStringLiteral("acEdit"), QStringLiteral("Edit"), QKeySequence(Qt::Key_F2), &JournalEntryWindow::editAmount));
+    m_linePopup->addAction(addWindowAction(QStringLiteral("acEdit"), QStringLiteral("Edit"), QKeySequence(Qt::Key_F2),
+                                           &JournalEntryWindow::editAmount));
     m_linePopup->addSeparator();
-    m_linePopup->addAction(addWindowAction(QStringLiteral("acHapus"), QStringLiteral("Hapus"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
-                                           &JournalEntryWindow::deleteLines));
+    m_linePopup->addAction(addWindowAction(QStringLiteral("acHapus"), QStringLiteral("Hapus"),
+                                           QKeySequence(Qt::CTRL | Qt::Key_Delete), &JournalEntryWindow::deleteLines));
     m_linePopup->addAction(addWindowAction(QStringLiteral("acHapusAll"), QStringLiteral("Hapus Semua"),
                                            QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Delete),
                                            &JournalEntryWindow::deleteAllLines));
 
-    m_typeAction = addWindowAction(QStringLiteral("acJenisJurnal"), QStringLiteral("Jenis Jurnal..."), QKeySequence(Qt::CTRL | Qt::Key_J),
-                                   &JournalEntryWindow::pickJournalType);
+    m_typeAction = addWindowAction(QStringLiteral("acJenisJurnal"), QStringLiteral("Jenis Jurnal..."),
+                                   QKeySequence(Qt::CTRL | Qt::Key_J), &JournalEntryWindow::pickJournalType);
     m_jurnal->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_jurnal->addAction(m_typeAction);
 }

@@ -62,7 +62,8 @@ void AddJournalLinesCheck(ValidationList &checks, DataSet &lines, QWidget *grid,
         return table ? CheckJournalLines(*table, QStringLiteral("debet"), QStringLiteral("kredit"), accountField)
                      : JournalLinesProblem();
     };
-    checks.addWithReason([problem] { return problem().message.isEmpty(); }, grid, [problem] { return problem().message; })
+    checks
+        .addWithReason([problem] { return problem().message.isEmpty(); }, grid, [problem] { return problem().message; })
         .onFailure([table, problem] {
             const int row = problem().row;
             if (table && row >= 0)

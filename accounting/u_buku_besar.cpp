@@ -58,7 +58,8 @@ constexpr int TreePickDelayMs = 200;
 // thirty times too many accounts per unit, the chart came first and each account was
 // looked up in the unit's lines one by one, over all their dates.
 const QString LedgerSql = QStringLiteral(
-    "select straight_join row_number() over (order by j.tgl_buku, j.tgl_bukti, j.id, d.id) as no_urut, j.id, d.id as id_detail, "
+    "select straight_join row_number() over (order by j.tgl_buku, j.tgl_bukti, j.id, d.id) as no_urut, j.id, d.id as "
+    "id_detail, "
     "j.tgl_buku, j.tgl_bukti, j.bukti, r.ref, "
     "coalesce(r.jenis, '') as jenis_ket, "
     "left(concat(substr(d.rekening, 1, 1), '.', substr(d.rekening, 2, 1), '.', substr(d.rekening, 3, 1), '.', "

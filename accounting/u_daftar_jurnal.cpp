@@ -86,16 +86,19 @@ void TFDaftarJurnal::buildActions()
     QAction *close = addCloseAction(NoPlace);
     QAction *refresh = addRefreshAction(NoPlace);
     // "Delete" re-reads the list; nothing is deleted here.
-    QAction *remove = addListAction(QStringLiteral("acDelete"), QStringLiteral("Delete"),
-                                    QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { this->refresh(); }, NoPlace);
-    QAction *print = addListAction(QStringLiteral("acPrint"), QStringLiteral("Print"),
-                                   QKeySequence(Qt::CTRL | Qt::Key_P), [this] { this->print(); }, NoPlace);
+    QAction *remove = addListAction(
+        QStringLiteral("acDelete"), QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+        [this] { this->refresh(); }, NoPlace);
+    QAction *print = addListAction(
+        QStringLiteral("acPrint"), QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P),
+        [this] { this->print(); }, NoPlace);
     QAction *group = addListAction(QStringLiteral("acGroup"), QStringLiteral("Group"),
                                    QKeySequence(Qt::CTRL | Qt::Key_G), {}, NoPlace);
     group->setCheckable(true);
     connect(group, &QAction::toggled, this, [this](bool on) { grid()->setGrouping(on); });
-    QAction *swap = addListAction(QStringLiteral("Action1"), QStringLiteral("Tukar Urutan"),
-                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X), [this] { swapJournals(); }, NoPlace);
+    QAction *swap = addListAction(
+        QStringLiteral("Action1"), QStringLiteral("Tukar Urutan"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X),
+        [this] { swapJournals(); }, NoPlace);
 
     // The split button "Jurnal": its face does nothing; its drop-down offers the main
     // window's "Transaksi" items themselves.
@@ -213,8 +216,9 @@ QString DaftarJurnalCall(const QString &unit, const QDate &from, const QDate &to
 {
     // A CALL goes as plain text; its values only through QStr. The routine takes the days
     // around the period.
-    return QStringLiteral("call gen_jurnal_list(") + QStr(unit) + QStringLiteral(", ") + QStr(DateToSql(from.addDays(-1)))
-        + QStringLiteral(",") + QStr(DateToSql(to.addDays(1))) + QStringLiteral(");");
+    return QStringLiteral("call gen_jurnal_list(") + QStr(unit) + QStringLiteral(", ")
+        + QStr(DateToSql(from.addDays(-1))) + QStringLiteral(",") + QStr(DateToSql(to.addDays(1)))
+        + QStringLiteral(");");
 }
 
 SqlCondition TFDaftarJurnal::listQuery() const

@@ -57,7 +57,8 @@ TFJurnalHP::TFJurnalHP(QWidget *parent)
     m_customerEdit->setMaxLength(NamaSize);
     m_customerEdit->SetACEnabled(false);
     m_customerEdit->rightButton()->setToolTip(QStringLiteral("Data Customer"));
-    connect(m_customerEdit, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickCustomer(); }); });
+    connect(m_customerEdit, &TButtonedEdit::rightButtonClicked, this,
+            [this] { RunAction([this] { pickCustomer(); }); });
     connect(m_customerEdit, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (!m_customerChangeHeld)
             customerTextChanged(text);

@@ -77,16 +77,20 @@ TFRefBank::TFRefBank(QWidget *parent)
 
     addCloseAction();
     addListAction(
-        QStringLiteral("acAdd"), QStringLiteral("Add"), QKeySequence(Qt::Key_Insert), [this] { addClicked(); }, ToolBar);
+        QStringLiteral("acAdd"), QStringLiteral("Add"), QKeySequence(Qt::Key_Insert), [this] { addClicked(); },
+        ToolBar);
     addListAction(
         QStringLiteral("acEdit"), QStringLiteral("Edit"), QKeySequence(Qt::Key_F2), [this] { editClicked(); }, ToolBar);
     addDeleteAction(QStringLiteral("ref_bank"), QStringLiteral("id"));
     addListAction(
-        QStringLiteral("acSetupRekening"), QStringLiteral("Setup Rekening Bank"), {}, [] { OpenRefBankAccount(); }, ToolBar);
+        QStringLiteral("acSetupRekening"), QStringLiteral("Setup Rekening Bank"), {}, [] { OpenRefBankAccount(); },
+        ToolBar);
     addRefreshAction();
-    addListAction(QStringLiteral("acPrint"), QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P), {}, ToolBar);  // does nothing
+    addListAction(QStringLiteral("acPrint"), QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P), {},
+                  ToolBar);  // does nothing
     addListAction(
-        QStringLiteral("acFind"), QStringLiteral("Find"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { findClicked(); }, ToolBar);
+        QStringLiteral("acFind"), QStringLiteral("Find"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { findClicked(); },
+        ToolBar);
 
     refresh();
 }

@@ -6,11 +6,11 @@
 #include "core/counted_save.h"
 #include "core/dialogs/u_select_kode_name.h"
 #include "core/forms/validation_list.h"
-#include "platform/data/row_as_read.h"
 #include "core/main_frame.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
+#include "platform/data/row_as_read.h"
 #include "platform/widgets/action_boundary.h"
 
 #include <QAction>
@@ -89,11 +89,14 @@ void TFRefBankAccount::buildList()
 
     // The six actions stand on the tool bar and in the grid's pop-up menu alike.
     addCloseAction(ToolBarAndPopup);
-    addListAction(QStringLiteral("acAdd"), QStringLiteral("Add"), QKeySequence(Qt::Key_Insert), [this] { addClicked(); });
-    setDefaultAction(addListAction(QStringLiteral("acEdit"), QStringLiteral("Edit"), QKeySequence(Qt::Key_F2), [this] { editClicked(); }));
+    addListAction(QStringLiteral("acAdd"), QStringLiteral("Add"), QKeySequence(Qt::Key_Insert),
+                  [this] { addClicked(); });
+    setDefaultAction(addListAction(QStringLiteral("acEdit"), QStringLiteral("Edit"), QKeySequence(Qt::Key_F2),
+                                   [this] { editClicked(); }));
     addDeleteAction(QStringLiteral("ref_bank_account"), QStringLiteral("id"));
     addRefreshAction();
-    addListAction(QStringLiteral("acPrint"), QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P), {});  // there, and does nothing
+    addListAction(QStringLiteral("acPrint"), QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P),
+                  {});  // there, and does nothing
 }
 
 void TFRefBankAccount::buildPanel()

@@ -81,30 +81,35 @@ void TFSysAkun::buildActions()
     active->setCheckable(true);
     connect(active, &QAction::toggled, this, &TFSysAkun::refreshShowingErrors);
 
-    addListAction(QStringLiteral("acNew"), QStringLiteral("Tambah Akun"), QKeySequence(Qt::CTRL | Qt::Key_N),
-                  [this] { newAccount(false); }, NoPlace);
-    addListAction(QStringLiteral("acInsertChild"), QStringLiteral("Tambah Sub-Akun"), QKeySequence(Qt::Key_Insert),
-                  [this] { newAccount(true); }, NoPlace);
-    addListAction(QStringLiteral("acEdit"), QStringLiteral("Edit"), QKeySequence(Qt::Key_F2), [this] { editAccount(); },
-                  NoPlace);
-    addListAction(QStringLiteral("acHapus"), QStringLiteral("Hapus"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
-                  [this] { deleteAccount(); }, NoPlace);
+    addListAction(
+        QStringLiteral("acNew"), QStringLiteral("Tambah Akun"), QKeySequence(Qt::CTRL | Qt::Key_N),
+        [this] { newAccount(false); }, NoPlace);
+    addListAction(
+        QStringLiteral("acInsertChild"), QStringLiteral("Tambah Sub-Akun"), QKeySequence(Qt::Key_Insert),
+        [this] { newAccount(true); }, NoPlace);
+    addListAction(
+        QStringLiteral("acEdit"), QStringLiteral("Edit"), QKeySequence(Qt::Key_F2), [this] { editAccount(); }, NoPlace);
+    addListAction(
+        QStringLiteral("acHapus"), QStringLiteral("Hapus"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+        [this] { deleteAccount(); }, NoPlace);
     addRefreshAction(NoPlace);
-    addListAction(QStringLiteral("acFind"), QStringLiteral("Cari"), QKeySequence(Qt::CTRL | Qt::Key_F),
-                  [this] { findText(); }, NoPlace);
+    addListAction(
+        QStringLiteral("acFind"), QStringLiteral("Cari"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { findText(); },
+        NoPlace);
 
-    QAction *ledger = addListAction(QStringLiteral("acGL"), QStringLiteral("Buku Besar..."), QKeySequence(Qt::Key_F6),
-                                    [this] { openLedger(); }, NoPlace);
+    QAction *ledger = addListAction(
+        QStringLiteral("acGL"), QStringLiteral("Buku Besar..."), QKeySequence(Qt::Key_F6), [this] { openLedger(); },
+        NoPlace);
     ledger->setToolTip(QStringLiteral("Lihat Buku Besar"));
 
-    setDefaultAction(addListAction(QStringLiteral("acInfoUsage"), QStringLiteral("Info Penggunaan..."), {},
-                                   [this] { showUsage(); }, NoPlace));
+    setDefaultAction(addListAction(
+        QStringLiteral("acInfoUsage"), QStringLiteral("Info Penggunaan..."), {}, [this] { showUsage(); }, NoPlace));
 
     // Copy and Paste are there and do nothing; Saldo and Jurnal are there, disabled.
     addListAction(QStringLiteral("acCopy"), QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), {}, NoPlace);
     addListAction(QStringLiteral("acPaste"), QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), {}, NoPlace);
-    QAction *balance =
-        addListAction(QStringLiteral("acViewBalance"), QStringLiteral("Saldo..."), QKeySequence(Qt::Key_F7), {}, NoPlace);
+    QAction *balance = addListAction(QStringLiteral("acViewBalance"), QStringLiteral("Saldo..."),
+                                     QKeySequence(Qt::Key_F7), {}, NoPlace);
     balance->setToolTip(QStringLiteral("Lihat Saldo"));
     balance->setEnabled(false);
     QAction *journal = addListAction(QStringLiteral("acNewJurnal"), QStringLiteral("Jurnal..."),
@@ -290,8 +295,7 @@ bool TFSysAkun::eventFilter(QObject *watched, QEvent *event)
             grid()->view()->setFocus(Qt::OtherFocusReason);
             return true;
         }
-        if (watched == grid()->view()
-            && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        if (watched == grid()->view() && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             && isAsciiLetterOrDigit(key->text())) {
             m_search->setFocus(Qt::OtherFocusReason);
             m_search->setText(key->text());  // refreshes the list

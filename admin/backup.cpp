@@ -291,8 +291,8 @@ QString ManualBackupFileName(const QDateTime &time)
 
 QString SafetyBackupFileName(const QString &folder, const QDateTime &time)
 {
-    return folder + QStringLiteral("/Backup Sebelum Restore Tgl. ")
-        + time.toString(QStringLiteral("yyyy-MM-dd hhmmss")) + QStringLiteral(".dbf");
+    return folder + QStringLiteral("/Backup Sebelum Restore Tgl. ") + time.toString(QStringLiteral("yyyy-MM-dd hhmmss"))
+        + QStringLiteral(".dbf");
 }
 
 QStringList RequiredBackupTables()
@@ -322,9 +322,9 @@ void CheckBackupFile(const QString &fileName)
     const QStringList tables = tablesCreatedIn(file);
     for (const QString &required : RequiredBackupTables()) {
         if (!tables.contains(required))
-            throw AppError(
-                QStringLiteral("File ini bukan backup database Kalvendora: tabel %1 tidak ada di dalamnya.").arg(required)
-                + unchanged);
+            throw AppError(QStringLiteral("File ini bukan backup database Kalvendora: tabel %1 tidak ada di dalamnya.")
+                               .arg(required)
+                           + unchanged);
     }
 }
 
@@ -446,10 +446,9 @@ void RestoreDataFrom(QWidget *mainWindow, const QString &fileName)
         return;
     CheckBackupFile(fileName);
     // The restore replaces the data of every work unit: it is never started by a slip.
-    if (ShowKonfirmasi(
-            QStringLiteral("Semua data di database akan diganti dengan isi file backup\r%1\r"
-                           "Jendela yang terbuka akan ditutup. Lanjutkan restore?")
-                .arg(QDir::toNativeSeparators(fileName)))
+    if (ShowKonfirmasi(QStringLiteral("Semua data di database akan diganti dengan isi file backup\r%1\r"
+                                      "Jendela yang terbuka akan ditutup. Lanjutkan restore?")
+                           .arg(QDir::toNativeSeparators(fileName)))
         != mrYa)
         return;
     const ConnectionSettings settings = BackupConnectionSettings();

@@ -168,7 +168,7 @@ void TFMapingUserUnit::load(int profileId, const QString &login)
 QStringList TFMapingUserUnit::usersWithoutProfile() const
 {
     QString sql = QStringLiteral("select uid from sys_user where uc_type_rec = 'U' and uid <> 'Admin' and ")
-                  + WithoutProfileCondition;
+        + WithoutProfileCondition;
     if (!m_loginFilter.isEmpty())
         sql += QStringLiteral(" and uid = :login");
     DbQuery users(RequireKoneksi(), sql);
@@ -190,7 +190,7 @@ int TFMapingUserUnit::profileOfLogin(const QString &login) const
     if (user.eof())
         return NoProfile;
     return user.value(QStringLiteral("orphan")).toInt() != 0 ? NoProfile
-                                                              : user.value(QStringLiteral("uc_profile")).toInt();
+                                                             : user.value(QStringLiteral("uc_profile")).toInt();
 }
 
 void TFMapingUserUnit::loadUnits()
@@ -218,7 +218,7 @@ void TFMapingUserUnit::showProfileUsers()
         const int profile = m_profileBox->currentData().toInt();
         QString sql = QStringLiteral("select id, uc_profile, uid, nama_depan, unit, kons_akses from sys_user "
                                      "where uc_type_rec = 'U' and uid <> 'Admin' and ")
-                      + (profile == NoProfile ? WithoutProfileCondition : QStringLiteral("uc_profile = :profile"));
+            + (profile == NoProfile ? WithoutProfileCondition : QStringLiteral("uc_profile = :profile"));
         if (!m_loginFilter.isEmpty())
             sql += QStringLiteral(" and uid = :login");
         DbQuery users(RequireKoneksi(), sql + QStringLiteral(" order by uid asc"));

@@ -65,7 +65,7 @@ private:
     void buildWidgets();
     void loadUnits();
     void showProfileUsers();
-    QStringList usersWithoutProfile() const;          // their logins, within the login filter
+    QStringList usersWithoutProfile() const;         // their logins, within the login filter
     int profileOfLogin(const QString &login) const;  // its profile's id, or the entry of none
     void showUser();
     void readAccess();

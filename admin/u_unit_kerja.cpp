@@ -55,7 +55,8 @@ TFUnitKerja::TFUnitKerja(QWidget *parent)
     resize(820, 480);
 
     m_refreshAction = addRefreshAction();
-    m_addAction = addListAction(QStringLiteral("acAdd"), QStringLiteral("Add"), QKeySequence(Qt::Key_Insert), [this] { addClicked(); });
+    m_addAction = addListAction(QStringLiteral("acAdd"), QStringLiteral("Add"), QKeySequence(Qt::Key_Insert),
+                                [this] { addClicked(); });
     // Units are set up with the database: these stand where the other lists have them,
     // switched off.
     struct Unused
@@ -72,7 +73,8 @@ TFUnitKerja::TFUnitKerja(QWidget *parent)
             ->setEnabled(false);
     // The pop-up's "Find" opens the grid's search panel, as Ctrl+F does in the grid.
     addListAction(
-        QStringLiteral("acFind"), QStringLiteral("Find"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { grid()->openSearchPanel(); }, PopupMenu);
+        QStringLiteral("acFind"), QStringLiteral("Find"), QKeySequence(Qt::CTRL | Qt::Key_F),
+        [this] { grid()->openSearchPanel(); }, PopupMenu);
     addSeparator();
     addCloseAction();
 

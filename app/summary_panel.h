@@ -1,14 +1,13 @@
 #pragma once
 // The balance summary "Ringkasan": a small captioned panel in the lower left corner of
-// the main window's work area, over the slideshow and behind the child windows, with the unit's "Kas", "Bank" and "L (R)" over the
-// calendar year so far on the page "Saldo Umum" and its deposits at the airline agents
-// on the page "Deposit". It is hidden at start; "Quick Menu" calls it back, its
-// minimise button hides it. While it is shown its figures are read again every 6.5
-// seconds; a refresh never runs twice at once, and a failure that repeats at every tick
-// is shown once (RefreshGuard). A refresh first reads what the figures rest on (the change
-// mark of the unit's lines, the chart, the days: ReadSaldoRingkasanStamp); when that is as
-// at the last read, the figures shown are still right and the books are not read again. It keeps its distance from the bottom of the main window
-// when the window is resized.
+// the main window's work area, over the slideshow and behind the child windows, with the unit's "Kas", "Bank" and "L
+// (R)" over the calendar year so far on the page "Saldo Umum" and its deposits at the airline agents on the page
+// "Deposit". It is hidden at start; "Quick Menu" calls it back, its minimise button hides it. While it is shown its
+// figures are read again every 6.5 seconds; a refresh never runs twice at once, and a failure that repeats at every
+// tick is shown once (RefreshGuard). A refresh first reads what the figures rest on (the change mark of the unit's
+// lines, the chart, the days: ReadSaldoRingkasanStamp); when that is as at the last read, the figures shown are still
+// right and the books are not read again. It keeps its distance from the bottom of the main window when the window is
+// resized.
 
 #include "core/refresh_guard.h"
 

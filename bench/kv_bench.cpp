@@ -192,14 +192,14 @@ QList<Operation> operations()
          {},
          {}},
         {QStringLiteral("balance sheet, Jan to quarter end"),
-         {{QStringLiteral("CALL gen_neraca(") + unit + QStringLiteral(", ") + toQ3 + QStringLiteral(", '") + kTable +
-               QStringLiteral("')"),
+         {{QStringLiteral("CALL gen_neraca(") + unit + QStringLiteral(", ") + toQ3 + QStringLiteral(", '") + kTable
+               + QStringLiteral("')"),
            {}}},
          {},
          kTable},
         {QStringLiteral("profit and loss with its footer"),
-         {{QStringLiteral("CALL gen_nrlr(") + unit + QStringLiteral(", ") + toQ3 + QStringLiteral(", 'N', '") + kTableLr +
-               QStringLiteral("')"),
+         {{QStringLiteral("CALL gen_nrlr(") + unit + QStringLiteral(", ") + toQ3 + QStringLiteral(", 'N', '") + kTableLr
+               + QStringLiteral("')"),
            {}},
           {QStringLiteral("select get_saldo_lr_kini(") + unit + QStringLiteral(", ") + toQ3 + QStringLiteral(")"), {}}},
          {},
@@ -240,7 +240,8 @@ QList<Operation> operations()
          {},
          {{SaldoRingkasanSql(), summaryValues}, {SaldoDepositSql(), depositValues}}},
         {QStringLiteral("one-account balance, a quarter"),
-         {{QStringLiteral("select get_saldo('1140102', ") + unit + QStringLiteral(", ") + q2 + QStringLiteral(")"), {}}},
+         {{QStringLiteral("select get_saldo('1140102', ") + unit + QStringLiteral(", ") + q2 + QStringLiteral(")"),
+           {}}},
          {},
          {}},
     };
@@ -285,18 +286,19 @@ Timing measure(QSqlDatabase &db, const Operation &op, int reps)
 // two columns, the books index and the triggers that copy them. Made once per book.
 bool preparePlainCopies(QSqlDatabase &db)
 {
-    if (!run(db, QStringLiteral("create table if not exists bench_plain_jurnal like acc_jurnal")) ||
-        !run(db, QStringLiteral(
-                     "create table if not exists bench_plain_detail ("
-                     " id bigint not null auto_increment, kode_jurnal bigint not null, rekening char(7) not null,"
-                     " detail bigint not null default 0, uraian varchar(200) not null default '',"
-                     " debet double not null default 0, kredit double not null default 0, primary key (id),"
-                     " key ix_plain_jurnal (kode_jurnal, rekening, debet, kredit), key ix_plain_rekening (rekening),"
-                     " key ix_plain_detail (detail),"
-                     " constraint fk_plain_jurnal foreign key (kode_jurnal) references bench_plain_jurnal (id)"
-                     "  on delete cascade on update cascade,"
-                     " constraint fk_plain_akun foreign key (rekening) references sys_akun (kode)"
-                     ") engine=InnoDB default charset=utf8mb4 collate=utf8mb4_unicode_ci")))
+    if (!run(db, QStringLiteral("create table if not exists bench_plain_jurnal like acc_jurnal"))
+        || !run(db,
+                QStringLiteral(
+                    "create table if not exists bench_plain_detail ("
+                    " id bigint not null auto_increment, kode_jurnal bigint not null, rekening char(7) not null,"
+                    " detail bigint not null default 0, uraian varchar(200) not null default '',"
+                    " debet double not null default 0, kredit double not null default 0, primary key (id),"
+                    " key ix_plain_jurnal (kode_jurnal, rekening, debet, kredit), key ix_plain_rekening (rekening),"
+                    " key ix_plain_detail (detail),"
+                    " constraint fk_plain_jurnal foreign key (kode_jurnal) references bench_plain_jurnal (id)"
+                    "  on delete cascade on update cascade,"
+                    " constraint fk_plain_akun foreign key (rekening) references sys_akun (kode)"
+                    ") engine=InnoDB default charset=utf8mb4 collate=utf8mb4_unicode_ci")))
         return false;
     QList<QStringList> count;
     if (!run(db, QStringLiteral("select count(*) from bench_plain_jurnal"), &count))
@@ -304,16 +306,17 @@ bool preparePlainCopies(QSqlDatabase &db)
     if (count.value(0).value(0).toLongLong() > 0)
         return true;
     out << "  copying the book into bench_plain_jurnal and bench_plain_detail" << Qt::endl;
-    return run(db, QStringLiteral("insert into bench_plain_jurnal select * from acc_jurnal")) &&
-           run(db, QStringLiteral("insert into bench_plain_detail (id, kode_jurnal, rekening, detail, uraian, debet, "
-                                  "kredit) select id, kode_jurnal, rekening, detail, uraian, debet, kredit "
-                                  "from acc_jurnal_detail")) &&
-           run(db, QStringLiteral("analyze table bench_plain_jurnal, bench_plain_detail"));
+    return run(db, QStringLiteral("insert into bench_plain_jurnal select * from acc_jurnal"))
+        && run(db,
+               QStringLiteral("insert into bench_plain_detail (id, kode_jurnal, rekening, detail, uraian, debet, "
+                              "kredit) select id, kode_jurnal, rekening, detail, uraian, debet, kredit "
+                              "from acc_jurnal_detail"))
+        && run(db, QStringLiteral("analyze table bench_plain_jurnal, bench_plain_detail"));
 }
 
 struct WriteTimings
 {
-    Timing insertBook, insertPlain, moveBook, movePlain;          // statements of many rows
+    Timing insertBook, insertPlain, moveBook, movePlain;              // statements of many rows
     Timing oneInsertBook, oneInsertPlain, oneMoveBook, oneMovePlain;  // a statement per row
 };
 
@@ -416,16 +419,16 @@ WriteTimings measureWrites(QSqlDatabase &db, int reps)
     };
     for (int i = 0; i < reps; ++i) {
         for (Variant &v : variants) {
-            if (!run(db, QStringLiteral("start transaction")) ||
-                !timed({insertHeaders(v.headers), insertLines(v.lines)}, v.insertWall, v.insertCpu) ||
-                !timed({move(v.headers)}, v.moveWall, v.moveCpu)) {
+            if (!run(db, QStringLiteral("start transaction"))
+                || !timed({insertHeaders(v.headers), insertLines(v.lines)}, v.insertWall, v.insertCpu)
+                || !timed({move(v.headers)}, v.moveWall, v.moveCpu)) {
                 run(db, QStringLiteral("rollback"));
                 return {};
             }
             run(db, QStringLiteral("rollback"));
-            if (!run(db, QStringLiteral("start transaction")) ||
-                !timedOneByOne([&](int seq) { return writeJournal(v, seq); }, v.oneInsertWall, v.oneInsertCpu) ||
-                !timedOneByOne([&](int seq) { return moveJournal(v, seq); }, v.oneMoveWall, v.oneMoveCpu)) {
+            if (!run(db, QStringLiteral("start transaction"))
+                || !timedOneByOne([&](int seq) { return writeJournal(v, seq); }, v.oneInsertWall, v.oneInsertCpu)
+                || !timedOneByOne([&](int seq) { return moveJournal(v, seq); }, v.oneMoveWall, v.oneMoveCpu)) {
                 run(db, QStringLiteral("rollback"));
                 return {};
             }
@@ -481,11 +484,11 @@ int main(int argc, char **argv)
     const QList<Operation> ops = operations();
     // Two books of each size: the generated one and the same journals appended in date
     // order (scripts/bench makes both).
-    const QList<std::pair<QString, QString>> kinds{
-        {QString(), QStringLiteral("the generated book (journals on days drawn at random)")},
-        {QStringLiteral("_dated"), QStringLiteral("the book appended in date order")}};
+    const QList<std::pair<QString, QString>>
+        kinds{{QString(), QStringLiteral("the generated book (journals on days drawn at random)")},
+              {QStringLiteral("_dated"), QStringLiteral("the book appended in date order")}};
     std::map<QString, std::map<QString, Timing>> timings;  // book -> operation
-    std::map<QString, WriteTimings> writes;                 // book -> writes
+    std::map<QString, WriteTimings> writes;                // book -> writes
     bool allSame = true;
     for (const QString &size : args) {
         for (const auto &kind : kinds) {
@@ -509,8 +512,8 @@ int main(int argc, char **argv)
                 if (!check || !op.check || op.name.startsWith(QLatin1String("floor")))
                     continue;
                 QList<QStringList> actual, expected;
-                const bool ok = rowsOf(db, checkedOf(op), op.readTable, &actual) &&
-                                rowsOf(db, referenceOf(op), op.readTable, &expected);
+                const bool ok = rowsOf(db, checkedOf(op), op.readTable, &actual)
+                    && rowsOf(db, referenceOf(op), op.readTable, &expected);
                 // A plain computation written as the statement itself would prove nothing.
                 bool distinct = true;
                 for (qsizetype i = 0; i < op.reference.size() && i < checkedOf(op).size(); ++i)
@@ -559,7 +562,8 @@ int main(int argc, char **argv)
                 QString line = QStringLiteral("| %1 |").arg(op.name);
                 for (const QString &size : args) {
                     const double ms = figure(size, op.name);
-                    line += QStringLiteral(" %1 | %2 |").arg(ms, 0, 'f', 1).arg(ms / figure(size, floorName), 0, 'f', 2);
+                    line +=
+                        QStringLiteral(" %1 | %2 |").arg(ms, 0, 'f', 1).arg(ms / figure(size, floorName), 0, 'f', 2);
                 }
                 if (args.size() > 1)
                     line += QStringLiteral(" %1 |").arg(figure(args.last(), op.name) / figure(args.first(), op.name), 0,

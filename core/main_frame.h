@@ -1,7 +1,8 @@
 #pragma once
 // What the windows of the program need from the main window, without knowing it: the
 // registration of a child window on the window bar, the balloon, the shared report
-// frame, the log off, and what a restore of the whole database asks of it. The main window installs itself at creation (SetMainFrame).
+// frame, the log off, and what a restore of the whole database asks of it. The main window installs itself at creation
+// (SetMainFrame).
 //
 // A child window is created with no parent, given its caption and settings, and then
 // registered: the button on the window bar keeps the caption the window had then.
@@ -50,7 +51,7 @@ MainFrame *GetMainFrame();
 // is shown as a window of its own, and a balloon is not shown.
 void RegisterChild(QWidget *child);
 void ShowBalloon(int x, int y, int milliseconds, const QString &header, const QString &text);
-bool LogOffNow();  // false without a main window
+bool LogOffNow();          // false without a main window
 bool PrepareForRestore();  // true without a main window
 void RestoreFinished();
 

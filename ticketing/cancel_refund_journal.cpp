@@ -23,18 +23,12 @@ bool IsRefundMethod(const QString &method, const QString &name)
 QString CancelAccountText(int role)
 {
     switch (role) {
-    case SupplierSide:
-        return QStringLiteral("Rekening Piutang/Deposit Suplier.");
-    case ReturBeli:
-        return QStringLiteral("Rekening Retur Pembelian.");
-    case ReturJual:
-        return QStringLiteral("Rekening Retur Penjualan");
-    case AdminIncome:
-        return QStringLiteral("Rekening Pendapatan Administrasi");
-    case CustomerSide:
-        return QStringLiteral("Rekening Kas/Bank/Hutang Customer");
-    default:
-        return {};
+    case SupplierSide: return QStringLiteral("Rekening Piutang/Deposit Suplier.");
+    case ReturBeli: return QStringLiteral("Rekening Retur Pembelian.");
+    case ReturJual: return QStringLiteral("Rekening Retur Penjualan");
+    case AdminIncome: return QStringLiteral("Rekening Pendapatan Administrasi");
+    case CustomerSide: return QStringLiteral("Rekening Kas/Bank/Hutang Customer");
+    default: return {};
     }
 }
 

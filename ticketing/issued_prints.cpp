@@ -121,8 +121,8 @@ SampulTexts BuildSampulTexts(const QString &departure, const QString &transits, 
 {
     const QTime time = flightTime.isValid() ? flightTime : QTime(0, 0);
     SampulTexts texts;
-    texts.routeDateTime = SampulRoute(departure, transits, arrival) + u'/' + flightDate.toString(QStringLiteral("dd/MM/yyyy"))
-                        + u'/' + time.toString(QStringLiteral("hh:mm"));
+    texts.routeDateTime = SampulRoute(departure, transits, arrival) + u'/'
+        + flightDate.toString(QStringLiteral("dd/MM/yyyy")) + u'/' + time.toString(QStringLiteral("hh:mm"));
     texts.flightNo = flightNo;
     texts.checkin = QDateTime(flightDate, time).addSecs(-2 * 3600).time().toString(QStringLiteral("hh:mm"));
     return texts;
@@ -139,9 +139,9 @@ void PrintInvoice(const IssuedPrintSelection &selection, QWidget *parent)
     }
     QString condition;
     if (marked <= 1) {
-        const int kind = PilihOpsi(QStringLiteral("Jenis Printout"),
-                                   {QStringLiteral("Invoice per tiket"), QStringLiteral("Invoice per kode booking")}, 1,
-                                   parent);
+        const int kind =
+            PilihOpsi(QStringLiteral("Jenis Printout"),
+                      {QStringLiteral("Invoice per tiket"), QStringLiteral("Invoice per kode booking")}, 1, parent);
         if (kind < 0)
             return;
         const IssuedRowRef row = PrintTargetRow(selection);
@@ -163,15 +163,16 @@ void PrintInvoice(const IssuedPrintSelection &selection, QWidget *parent)
         cents += std::llround(rows->valueAt(row, ntc).toDouble() * 100.0);
     rows->first();
 
-    const QString number = GenTransNum(CurrentUnit().kode, QStringLiteral("PRINT_INVOICE"), QStringLiteral("INV"), true);
+    const QString number =
+        GenTransNum(CurrentUnit().kode, QStringLiteral("PRINT_INVOICE"), QStringLiteral("INV"), true);
     Report &report = PrepareReport(RequireReportFrame(), ReportsDir() + u'/' + InvoiceTemplateName(marked));
     report.bindDataset(std::make_shared<DataSetReportSource>(QStringLiteral("frxDBPrint"), *rows));
     SetReportText(report, QStringLiteral("MNoInvoice"), number);
     SetReportText(report, QStringLiteral("mTerbilang"), InvoiceTotalWords(double(cents) / 100.0));
     ReportObject &banks = RequireReportComponent(report, QStringLiteral("SubReport1"));
-    const int showBanks = PilihOpsi(QStringLiteral("Tampilkan Daftar Bank?"),
-                                    {QStringLiteral("Tampilkan daftar bank."), QStringLiteral("Jangan tampilkan.")}, 0,
-                                    parent);
+    const int showBanks =
+        PilihOpsi(QStringLiteral("Tampilkan Daftar Bank?"),
+                  {QStringLiteral("Tampilkan daftar bank."), QStringLiteral("Jangan tampilkan.")}, 0, parent);
     banks.setVisible(showBanks == 0);
     report.showPreview(parent);
 }
@@ -185,9 +186,9 @@ void PrintSampulTiket(const IssuedPrintSelection &selection, QWidget *parent)
                                      "Tiket yang lain dengan kode booking yang sama akan ditampilkan otomatis."));
         return;
     }
-    const int kind = PilihOpsi(QStringLiteral("Jenis Sampul"),
-                               {QStringLiteral("Satu sampul per tiket"), QStringLiteral("Satu sampul per kode booking")},
-                               1, parent);
+    const int kind =
+        PilihOpsi(QStringLiteral("Jenis Sampul"),
+                  {QStringLiteral("Satu sampul per tiket"), QStringLiteral("Satu sampul per kode booking")}, 1, parent);
     if (kind < 0)
         return;
     const IssuedRowRef row = PrintTargetRow(selection);
@@ -196,11 +197,12 @@ void PrintSampulTiket(const IssuedPrintSelection &selection, QWidget *parent)
     const std::unique_ptr<DataSet> ticket = OpenIssuedPrintRows(TicketCondition(row.ticketId));
     if (ticket->isEmpty())
         return;
-    SampulTexts texts = BuildSampulTexts(
-        ticket->value(QStringLiteral("kode_departure")).toString(),
-        AirportIdsToIata(ticket->value(QStringLiteral("transit_ids")).toString()),
-        ticket->value(QStringLiteral("kode_arrival")).toString(), ticket->value(QStringLiteral("flight_date")).toDate(),
-        ticket->value(QStringLiteral("flight_time")).toTime(), ticket->value(QStringLiteral("flight_no")).toString());
+    SampulTexts texts = BuildSampulTexts(ticket->value(QStringLiteral("kode_departure")).toString(),
+                                         AirportIdsToIata(ticket->value(QStringLiteral("transit_ids")).toString()),
+                                         ticket->value(QStringLiteral("kode_arrival")).toString(),
+                                         ticket->value(QStringLiteral("flight_date")).toDate(),
+                                         ticket->value(QStringLiteral("flight_time")).toTime(),
+                                         ticket->value(QStringLiteral("flight_no")).toString());
     if (!ShowPrintSampulTiket(texts.routeDateTime, texts.flightNo, texts.checkin, parent))
         return;
 

@@ -20,7 +20,7 @@ struct NewIssuedInput
     QString arrival;
     QString bookingCode;
     QString flightNo;
-    QString method;  // as shown: "Cash", "Bank" or "Kredit"
+    QString method;            // as shown: "Cash", "Bank" or "Kredit"
     qint64 bankAccountId = 0;  // the bank account chosen; 0 when none
     bool transit = false;
     int transitCount = 0;
@@ -29,8 +29,20 @@ struct NewIssuedInput
 };
 
 // The field of the form a check is about: the form flags and focuses it.
-enum class NewIssuedField { Customer, ContactName, ContactPhone, Airline, Departure, Arrival, BookingCode, FlightNo,
-                            Bank, Transit, Passengers, IssuedDate };
+enum class NewIssuedField {
+    Customer,
+    ContactName,
+    ContactPhone,
+    Airline,
+    Departure,
+    Arrival,
+    BookingCode,
+    FlightNo,
+    Bank,
+    Transit,
+    Passengers,
+    IssuedDate
+};
 
 // One check before a booking is saved. A "blank field" check fails while its field is
 // blank and flags it (CheckKosong with the message); a warning fails when `fails` says so

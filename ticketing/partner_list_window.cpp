@@ -23,19 +23,22 @@ void PartnerListWindow::addPartnerActions(std::function<void()> topupHandler)
 {
     // The tool bar in its order; the pop-up menu takes its own order below.
     QAction *add = addListAction(
-        QStringLiteral("acAdd"), QStringLiteral("Add"), QKeySequence(Qt::Key_Insert), [this] { addClicked(); }, ToolBar);
+        QStringLiteral("acAdd"), QStringLiteral("Add"), QKeySequence(Qt::Key_Insert), [this] { addClicked(); },
+        ToolBar);
     QAction *edit = addListAction(
         QStringLiteral("acEdit"), QStringLiteral("Edit"), QKeySequence(Qt::Key_F2), [this] { editClicked(); }, ToolBar);
     QAction *remove = addDeleteAction(m_table, QStringLiteral("id"));
     popupMenu()->removeAction(remove);
-    QAction *topup =
-        addListAction(QStringLiteral("acTopup"), QStringLiteral("Topup Saldo"), QKeySequence(Qt::Key_F7), std::move(topupHandler), ToolBar);
+    QAction *topup = addListAction(QStringLiteral("acTopup"), QStringLiteral("Topup Saldo"), QKeySequence(Qt::Key_F7),
+                                   std::move(topupHandler), ToolBar);
     QAction *refreshAction = addRefreshAction();
     popupMenu()->removeAction(refreshAction);
-    QAction *print = addListAction(QStringLiteral("acPrint"), QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P), {}, ToolBar);
+    QAction *print = addListAction(QStringLiteral("acPrint"), QStringLiteral("Print"),
+                                   QKeySequence(Qt::CTRL | Qt::Key_P), {}, ToolBar);
     // Ctrl+F opens the grid's search panel; the menu's "Find" does the same.
     QAction *find = addListAction(
-        QStringLiteral("acFind"), QStringLiteral("Find"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { grid()->openSearchPanel(); }, 0);
+        QStringLiteral("acFind"), QStringLiteral("Find"), QKeySequence(Qt::CTRL | Qt::Key_F),
+        [this] { grid()->openSearchPanel(); }, 0);
     popupMenu()->addActions({add, edit, topup});
     popupMenu()->addSeparator();
     popupMenu()->addActions({find, print, refreshAction, remove});

@@ -15,8 +15,8 @@
 #include <QHash>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStyle>
 #include <QStringList>
+#include <QStyle>
 
 #include <memory>
 

@@ -44,9 +44,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTimer>
-#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -178,8 +178,7 @@ void TFCancelIssued::buildFields()
     addLabelledRow(tiketGrid, 0, QStringLiteral("No &Tiket"), m_eTiket, fieldRow(tiketBox, {{m_eTiket, 1}}));
     addLabelledRow(tiketGrid, 1, QStringLiteral("Kd. Booking/Flight No./Rute"), m_eKdBooking,
                    fieldRow(tiketBox, {{m_eKdBooking, 1}, {m_eFlightNo, 1}, {m_eRute, 6}}));
-    addLabelledRow(tiketGrid, 2, QStringLiteral("Customer"), m_eCust,
-                   fieldRow(tiketBox, {{m_eCust, 5}, {m_eTelp, 3}}));
+    addLabelledRow(tiketGrid, 2, QStringLiteral("Customer"), m_eCust, fieldRow(tiketBox, {{m_eCust, 5}, {m_eTelp, 3}}));
     addLabelledRow(tiketGrid, 3, QStringLiteral("Tgl. Booking"), m_dtBukti,
                    fieldRow(tiketBox, {{m_dtBukti, 0}, {new QWidget(tiketBox), 1}}));
     addLabelledRow(tiketGrid, 4, QStringLiteral("Maskapai"), m_eMaskapai, fieldRow(tiketBox, {{m_eMaskapai, 1}}));
@@ -207,8 +206,9 @@ void TFCancelIssued::buildFields()
 
     // The caption names its key itself, on the button and in the pop-up menu alike; the
     // menu does not add the key a second time.
-    QAction *generate = AddWindowAction(this, QStringLiteral("acGenerate"),
-                                        QStringLiteral("Generate Jurnal       Ctrl+G"), QKeySequence(Qt::CTRL | Qt::Key_G));
+    QAction *generate =
+        AddWindowAction(this, QStringLiteral("acGenerate"), QStringLiteral("Generate Jurnal       Ctrl+G"),
+                        QKeySequence(Qt::CTRL | Qt::Key_G));
     generate->setShortcutVisibleInContextMenu(false);
     connect(generate, &QAction::triggered, this, [this] { RunAction([this] { generateJurnal(); }); });
     m_generateButton = new QPushButton(QStringLiteral("&Generate Jurnal       Ctrl+G"), this);
@@ -235,8 +235,9 @@ void TFCancelIssued::buildFields()
     auto *windowLayout = static_cast<QVBoxLayout *>(layout());
     windowLayout->insertWidget(1, fields);  // under the tool bar, above the description
 
-    auto *note = new QLabel(
-        QStringLiteral("Periksa kembali perkiraan berikut. Jika ada yang tidak sesuai, silahkan diubah."), this);
+    auto *note =
+        new QLabel(QStringLiteral("Periksa kembali perkiraan berikut. Jika ada yang tidak sesuai, silahkan diubah."),
+                   this);
     note->setObjectName(QStringLiteral("lbNote"));
     form->addRow(QString(), note);
 
@@ -344,21 +345,20 @@ void TFCancelIssued::newEntry()
 void TFCancelIssued::pickTiket()
 {
     SelectKodeNameOptions lookup;
-    lookup.sql = QStringLiteral(
-        "select s.id_tiket, s.no_tiket, s.pass_name, s.tanggal, s.kode_booking, s.flight_no, "
-        "concat(s.kode_maskapai, ' ', s.nama_maskapai) as maskapai, "
-        "concat(s.kode_departure, ' ', s.departure) as departure, "
-        "concat(s.kode_arrival, ' ', s.arrival) as arrival "
-        "from vw_issued_flat s where s.unit = :unit and lower(s.status_tiket) <> 'cancel' "
-        "and year(s.tanggal) = :tahun order by s.tanggal asc limit 0, 150");
+    lookup.sql = QStringLiteral("select s.id_tiket, s.no_tiket, s.pass_name, s.tanggal, s.kode_booking, s.flight_no, "
+                                "concat(s.kode_maskapai, ' ', s.nama_maskapai) as maskapai, "
+                                "concat(s.kode_departure, ' ', s.departure) as departure, "
+                                "concat(s.kode_arrival, ' ', s.arrival) as arrival "
+                                "from vw_issued_flat s where s.unit = :unit and lower(s.status_tiket) <> 'cancel' "
+                                "and year(s.tanggal) = :tahun order by s.tanggal asc limit 0, 150");
     lookup.params = {{QStringLiteral("unit"), CurrentUnit().kode},
                      {QStringLiteral("tahun"), QDate::currentDate().year()}};
-    lookup.displayFields = {QStringLiteral("no_tiket"),   QStringLiteral("pass_name"), QStringLiteral("tanggal"),
+    lookup.displayFields = {QStringLiteral("no_tiket"),     QStringLiteral("pass_name"), QStringLiteral("tanggal"),
                             QStringLiteral("kode_booking"), QStringLiteral("flight_no"), QStringLiteral("maskapai"),
-                            QStringLiteral("departure"),  QStringLiteral("arrival")};
-    lookup.titles = {QStringLiteral("No. Tiket"),  QStringLiteral("Pax"),       QStringLiteral("Tgl. Booking"),
+                            QStringLiteral("departure"),    QStringLiteral("arrival")};
+    lookup.titles = {QStringLiteral("No. Tiket"),    QStringLiteral("Pax"),        QStringLiteral("Tgl. Booking"),
                      QStringLiteral("Kode Booking"), QStringLiteral("Flight No."), QStringLiteral("Maskapai"),
-                     QStringLiteral("Departure"),  QStringLiteral("Arrival")};
+                     QStringLiteral("Departure"),    QStringLiteral("Arrival")};
     // Wide enough for a whole ticket number, date and booking code.
     lookup.widths = {115, 130, 90, 95, 80, 200, 230, 230};
     lookup.returnFields = {QStringLiteral("id_tiket"), QStringLiteral("no_tiket")};
@@ -446,8 +446,8 @@ void TFCancelIssued::LoadTiketCancel()
     m_eValJual->setValue(ticket.value(QStringLiteral("ntc")).toDouble());
     // What a ticket sold on credit still owes stands in the ticket receivable.
     m_outstanding = IsRefundMethod(text("payment_type"), QStringLiteral("kredit"))
-                        ? std::max(ticket.value(QStringLiteral("sisa")).toDouble(), 0.0)
-                        : 0.0;
+        ? std::max(ticket.value(QStringLiteral("sisa")).toDouble(), 0.0)
+        : 0.0;
     ticket.close();
     m_eValAdmin->setValue(RefundAdminFee(GetOption(QStringLiteral("RefundCustomerPotongan"), false)));
     generateJurnal();
@@ -521,8 +521,7 @@ void TFCancelIssued::generateJurnal()
         ControlsDisabled held(*lines());
         for (const CancelJournalLine &line : proposal.lines)
             lines()->appendLine(0, line.akun.kode, line.akun.vkode, line.akun.rekening,
-                                line.akun.tipe.isNull() ? QString() : QString(line.akun.tipe), line.debet,
-                                line.kredit);
+                                line.akun.tipe.isNull() ? QString() : QString(line.akun.tipe), line.debet, line.kredit);
     }
     lines()->first();
     updateBalance();
@@ -613,8 +612,9 @@ void TFCancelIssued::refuseCancelledMeanwhile(JournalWriter &writer) const
 {
     // The window was loaded before another user cancelled (or deleted) the ticket: the
     // user is told that, in the words of the ticket list, not only a count of errors.
-    DbQuery ticket(RequireKoneksi(), QStringLiteral("select d.status_tiket, b.kode_booking from trans_issued_detail d "
-                                                    "join trans_issued b on b.id = d.issue_id where d.id = :id"));
+    DbQuery ticket(RequireKoneksi(),
+                   QStringLiteral("select d.status_tiket, b.kode_booking from trans_issued_detail d "
+                                  "join trans_issued b on b.id = d.issue_id where d.id = :id"));
     ticket.bind(QStringLiteral("id"), m_eTiket->dataId());
     ticket.open();
     if (ticket.eof())
@@ -641,8 +641,7 @@ bool TFCancelIssued::eventFilter(QObject *watched, QEvent *event)
         case Qt::ShortcutFocusReason:
             QTimer::singleShot(0, this, [this] { RunAction([this] { generateJurnal(); }); });
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return JournalEntryWindow::eventFilter(watched, event);

@@ -37,7 +37,8 @@ TFCustomer::TFCustomer(QWidget *parent)
     grid()->setGroupPanelVisible(false);
 
     addListAction(
-        QStringLiteral("acKategori"), QStringLiteral("Kategori..."), QKeySequence(Qt::CTRL | Qt::Key_K), [this] { kategoriClicked(); }, ToolBar);
+        QStringLiteral("acKategori"), QStringLiteral("Kategori..."), QKeySequence(Qt::CTRL | Qt::Key_K),
+        [this] { kategoriClicked(); }, ToolBar);
     addPartnerActions({});
     buildPanel();
     refresh();

@@ -163,44 +163,55 @@ void TFIssuedFlat::buildActions()
     // Invoice, Print Sampul Tiket, Refresh | Delete.
     addCloseAction();
     addSeparator(ToolBar);
-    m_addAction = addListAction(QStringLiteral("acAdd"), QStringLiteral("Add"), QKeySequence(Qt::Key_Insert), [this] { addClicked(); });
-    m_editAction = addListAction(QStringLiteral("acEdit"), QStringLiteral("Edit"), QKeySequence(Qt::Key_F2), [this] { editClicked(); });
+    m_addAction = addListAction(QStringLiteral("acAdd"), QStringLiteral("Add"), QKeySequence(Qt::Key_Insert),
+                                [this] { addClicked(); });
+    m_editAction = addListAction(QStringLiteral("acEdit"), QStringLiteral("Edit"), QKeySequence(Qt::Key_F2),
+                                 [this] { editClicked(); });
     m_ubahTanggalAction = addListAction(
-        QStringLiteral("acUbahTanggal"), QStringLiteral("Ubah Tanggal..."), {}, [this] { ubahTanggalClicked(); }, PopupMenu);
+        QStringLiteral("acUbahTanggal"), QStringLiteral("Ubah Tanggal..."), {}, [this] { ubahTanggalClicked(); },
+        PopupMenu);
     m_deleteAction = addListAction(
-        QStringLiteral("acDelete"), QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { deleteClicked(); }, ToolBar);
+        QStringLiteral("acDelete"), QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+        [this] { deleteClicked(); }, ToolBar);
     addSeparator(ToolBarAndPopup);
-    m_jurnalAction = addListAction(QStringLiteral("acJurnal"), QStringLiteral("Cek Jurnal"), QKeySequence(Qt::Key_F8), [this] { jurnalClicked(); });
+    m_jurnalAction = addListAction(QStringLiteral("acJurnal"), QStringLiteral("Cek Jurnal"), QKeySequence(Qt::Key_F8),
+                                   [this] { jurnalClicked(); });
     addSeparator(ToolBarAndPopup);
     m_bayarAction = addListAction(
-        QStringLiteral("acBayar"), QStringLiteral("Bayar..."), QKeySequence(Qt::Key_F6), [this] { bayarClicked(); }, PopupMenu);
+        QStringLiteral("acBayar"), QStringLiteral("Bayar..."), QKeySequence(Qt::Key_F6), [this] { bayarClicked(); },
+        PopupMenu);
     // "Lunas" stands in the menu with its key and does nothing, as it always has.
     addListAction(QStringLiteral("acLunas"), QStringLiteral("Lunas"), QKeySequence(Qt::Key_F12), {}, PopupMenu);
     m_cancelAction = addListAction(
-        QStringLiteral("Cancel"), QStringLiteral("Cancel"), QKeySequence(Qt::Key_F7), [this] { cancelClicked(); }, PopupMenu);
-    m_riwayatAction = addListAction(
-        QStringLiteral("acRiwayatBayar"), QStringLiteral("Riwayat Pembayaran"), QKeySequence(Qt::CTRL | Qt::Key_R), [this] { riwayatClicked(); },
+        QStringLiteral("Cancel"), QStringLiteral("Cancel"), QKeySequence(Qt::Key_F7), [this] { cancelClicked(); },
         PopupMenu);
+    m_riwayatAction = addListAction(
+        QStringLiteral("acRiwayatBayar"), QStringLiteral("Riwayat Pembayaran"), QKeySequence(Qt::CTRL | Qt::Key_R),
+        [this] { riwayatClicked(); }, PopupMenu);
     addSeparator(PopupMenu);
     m_ntcNtaAction = addListAction(
-        QStringLiteral("acNtcNta"), QStringLiteral("Samakan NTC dengan NTA"), {}, [this] { ntcNtaClicked(); }, PopupMenu);
+        QStringLiteral("acNtcNta"), QStringLiteral("Samakan NTC dengan NTA"), {}, [this] { ntcNtaClicked(); },
+        PopupMenu);
     addSeparator(PopupMenu);
     m_printInvoiceAction = addListAction(
-        QStringLiteral("acPrint"), QStringLiteral("Print Invoice"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { printInvoiceClicked(); },
-        PopupMenu);
+        QStringLiteral("acPrint"), QStringLiteral("Print Invoice"), QKeySequence(Qt::CTRL | Qt::Key_P),
+        [this] { printInvoiceClicked(); }, PopupMenu);
     m_batchPrintAction = addListAction(
-        QStringLiteral("acBatchPrint"), QStringLiteral("Batch Print"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), [this] { batchPrintClicked(); },
+        QStringLiteral("acBatchPrint"), QStringLiteral("Batch Print"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
+        [this] { batchPrintClicked(); },
         0);  // on the tool bar after Group, in no menu
     m_printSampulAction = addListAction(
-        QStringLiteral("acPrintEnv"), QStringLiteral("Print Sampul Tiket"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_P),
-        [this] { printSampulClicked(); }, PopupMenu);
+        QStringLiteral("acPrintEnv"), QStringLiteral("Print Sampul Tiket"),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_P), [this] { printSampulClicked(); }, PopupMenu);
     QAction *refresh = addRefreshAction();
     // The navigator on the grid's scroll bar: first, previous, next, last row and Refresh.
     grid()->setNavigator(true, refresh);
-    m_filterAction = addListAction(QStringLiteral("acFilter"), QStringLiteral("Filter"), QKeySequence(Qt::Key_F3), {}, ToolBar);
+    m_filterAction =
+        addListAction(QStringLiteral("acFilter"), QStringLiteral("Filter"), QKeySequence(Qt::Key_F3), {}, ToolBar);
     m_filterAction->setCheckable(true);
     connect(m_filterAction, &QAction::toggled, this, [this](bool on) { grid()->setFilterRowVisible(on); });
-    m_groupAction = addListAction(QStringLiteral("acGroup"), QStringLiteral("Group"), QKeySequence(Qt::CTRL | Qt::Key_G), {}, ToolBar);
+    m_groupAction = addListAction(QStringLiteral("acGroup"), QStringLiteral("Group"),
+                                  QKeySequence(Qt::CTRL | Qt::Key_G), {}, ToolBar);
     m_groupAction->setCheckable(true);
     connect(m_groupAction, &QAction::toggled, this, [this](bool on) {
         grid()->setGrouping(on);

@@ -218,7 +218,8 @@ void TFIssuedFlat::ubahTanggalClicked()
     // meanwhile is left as he left it.
     CountedSave save;
     save.run([&] {
-        WriteRowAsRead(RequireKoneksi(), QStringLiteral("trans_issued"), {{QStringLiteral("id"), rowValue(row, QStringLiteral("id"))}},
+        WriteRowAsRead(RequireKoneksi(), QStringLiteral("trans_issued"),
+                       {{QStringLiteral("id"), rowValue(row, QStringLiteral("id"))}},
                        {{QStringLiteral("tanggal"), rowValue(row, QStringLiteral("tanggal"))}},
                        {{QStringLiteral("tanggal"), date}});
     });

@@ -34,7 +34,7 @@ void TFIssuedFlat::jurnalClicked()
         return;
     const auto text = [flat](const char *field) { return flat->value(QLatin1String(field)).toString(); };
     const QString caption = text("kode_booking") + u'/' + text("flight_no") + u'/' + text("departure")
-                          + QStringLiteral(" \u00bb ") + text("arrival") + u'/' + text("keterangan");
+        + QStringLiteral(" \u00bb ") + text("arrival") + u'/' + text("keterangan");
     ShowIssuedJurnal(caption, flat->value(QStringLiteral("id")).toLongLong(), this);
 }
 

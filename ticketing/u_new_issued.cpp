@@ -839,9 +839,9 @@ bool TFNewIssued::hasUnsavedInput() const
         return true;
     for (const QLineEdit *field : {static_cast<const QLineEdit *>(eCust), static_cast<const QLineEdit *>(Edit2),
                                    static_cast<const QLineEdit *>(eKontak), static_cast<const QLineEdit *>(eKdBooking),
-                                   static_cast<const QLineEdit *>(eFlightNo), static_cast<const QLineEdit *>(eKeterangan),
-                                   static_cast<const QLineEdit *>(eAir), static_cast<const QLineEdit *>(eDep),
-                                   static_cast<const QLineEdit *>(eArr)})
+                                   static_cast<const QLineEdit *>(eFlightNo),
+                                   static_cast<const QLineEdit *>(eKeterangan), static_cast<const QLineEdit *>(eAir),
+                                   static_cast<const QLineEdit *>(eDep), static_cast<const QLineEdit *>(eArr)})
         if (!field->text().trimmed().isEmpty())
             return true;
     return false;
@@ -895,7 +895,9 @@ bool TFNewIssued::validateInput()
     for (const NewIssuedRule &rule : NewIssuedRules()) {
         QWidget *field = fieldOf(rule.field);
         switch (rule.kind) {
-        case NewIssuedRule::Kind::BlankField: checks.addRequired(qobject_cast<DataLineEdit *>(field), rule.message); break;
+        case NewIssuedRule::Kind::BlankField:
+            checks.addRequired(qobject_cast<DataLineEdit *>(field), rule.message);
+            break;
         case NewIssuedRule::Kind::Warning:
             checks.add([this, fails = rule.fails] { return !fails(input()); }, field, rule.message);
             break;

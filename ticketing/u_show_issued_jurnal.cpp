@@ -24,18 +24,18 @@ namespace {
 // The sale and cancellation journals name the booking as their source; the payment
 // journals name a payment of one of its tickets. The tickets are read from their table
 // rather than through the flat ticket view, which the server would build whole first.
-const QString JournalsSql = QStringLiteral(
-    "select * from acc_jurnal where det_table = 'trans_issued' and det_id = :idissued\n"
-    "\n"
-    "union \n"
-    "\n"
-    "select j.* from acc_jurnal j\n"
-    "inner join trans_issued_bayar b on b.id = j.det_id\n"
-    "inner join trans_issued_detail t on t.id = b.id_tiket\n"
-    "where \n"
-    "j.det_table = 'trans_issued_bayar'\n"
-    "and t.issue_id = :idissued\n"
-    "order by tgl_buku, id");
+const QString JournalsSql =
+    QStringLiteral("select * from acc_jurnal where det_table = 'trans_issued' and det_id = :idissued\n"
+                   "\n"
+                   "union \n"
+                   "\n"
+                   "select j.* from acc_jurnal j\n"
+                   "inner join trans_issued_bayar b on b.id = j.det_id\n"
+                   "inner join trans_issued_detail t on t.id = b.id_tiket\n"
+                   "where \n"
+                   "j.det_table = 'trans_issued_bayar'\n"
+                   "and t.issue_id = :idissued\n"
+                   "order by tgl_buku, id");
 
 const QString LinesSql = QStringLiteral(
     "select *, format_akun_name(rekening) as rek from acc_jurnal_detail where kode_jurnal = :idjurnal order by id");
@@ -61,12 +61,12 @@ void TFShowIssuedJurnal::buildWidgets()
 {
     auto *toolBar = new WindowToolBar(this);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_closeAction = AddWindowAction(this, QStringLiteral("acClose"), QStringLiteral("Close"),
-                                    QKeySequence(Qt::CTRL | Qt::Key_F4));
+    m_closeAction =
+        AddWindowAction(this, QStringLiteral("acClose"), QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_F4));
     m_closeAction->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     connect(m_closeAction, &QAction::triggered, this, &TFShowIssuedJurnal::cancelClicked);
-    m_refreshAction = AddWindowAction(this, QStringLiteral("acRefresh"), QStringLiteral("Refresh"),
-                                      QKeySequence(Qt::Key_F5));
+    m_refreshAction =
+        AddWindowAction(this, QStringLiteral("acRefresh"), QStringLiteral("Refresh"), QKeySequence(Qt::Key_F5));
     m_refreshAction->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     connect(m_refreshAction, &QAction::triggered, this, [this] { RunAction([this] { refreshClicked(); }); });
     toolBar->addActions({m_closeAction, m_refreshAction});
@@ -74,12 +74,19 @@ void TFShowIssuedJurnal::buildWidgets()
     m_gGL = new TDBGridEh(this);
     m_gGL->setObjectName(QStringLiteral("gGL"));
     m_gGL->setDataSet(m_qGL);
-    m_gGL->addColumn({.field = QStringLiteral("tgl_buku"), .title = QStringLiteral("Tgl. Buku"),
-                      .format = ColumnFormat::Date, .width = 85});
-    m_gGL->addColumn({.field = QStringLiteral("tgl_bukti"), .title = QStringLiteral("Tgl. Bukti"),
-                      .format = ColumnFormat::Date, .width = 85});
-    m_gGL->addColumn({.field = QStringLiteral("bukti"), .title = QStringLiteral("No. Trans"), .width = 210,
-                      .footer = FooterKind::Count, .footerSuffix = QStringLiteral(" Jurnal")});
+    m_gGL->addColumn({.field = QStringLiteral("tgl_buku"),
+                      .title = QStringLiteral("Tgl. Buku"),
+                      .format = ColumnFormat::Date,
+                      .width = 85});
+    m_gGL->addColumn({.field = QStringLiteral("tgl_bukti"),
+                      .title = QStringLiteral("Tgl. Bukti"),
+                      .format = ColumnFormat::Date,
+                      .width = 85});
+    m_gGL->addColumn({.field = QStringLiteral("bukti"),
+                      .title = QStringLiteral("No. Trans"),
+                      .width = 210,
+                      .footer = FooterKind::Count,
+                      .footerSuffix = QStringLiteral(" Jurnal")});
     m_gGL->addColumn({.field = QStringLiteral("jenis"), .title = QStringLiteral("Jenis"), .width = 50});
     m_gGL->addColumn({.field = QStringLiteral("keterangan"), .title = QStringLiteral("Keterangan"), .width = 330});
     m_gGL->addColumn({.field = QStringLiteral("user"), .title = QStringLiteral("user"), .width = 100});
@@ -105,10 +112,16 @@ void TFShowIssuedJurnal::buildWidgets()
     m_gep->setSortsDataSet(false);
     m_gep->addColumn({.field = QStringLiteral("rek"), .title = QStringLiteral("Perkiraan"), .width = 260});
     m_gep->addColumn({.field = QStringLiteral("uraian"), .title = QStringLiteral("Uraian"), .width = 300});
-    m_gep->addColumn({.field = QStringLiteral("debet"), .title = QStringLiteral("Debet"),
-                      .format = ColumnFormat::Money, .width = 120, .footer = FooterKind::Sum});
-    m_gep->addColumn({.field = QStringLiteral("kredit"), .title = QStringLiteral("Kredit"),
-                      .format = ColumnFormat::Money, .width = 120, .footer = FooterKind::Sum});
+    m_gep->addColumn({.field = QStringLiteral("debet"),
+                      .title = QStringLiteral("Debet"),
+                      .format = ColumnFormat::Money,
+                      .width = 120,
+                      .footer = FooterKind::Sum});
+    m_gep->addColumn({.field = QStringLiteral("kredit"),
+                      .title = QStringLiteral("Kredit"),
+                      .format = ColumnFormat::Money,
+                      .width = 120,
+                      .footer = FooterKind::Sum});
     m_gep->setSearchPanelEnabled(true);
 
     auto *splitter = new QSplitter(Qt::Vertical, this);
@@ -146,7 +159,7 @@ void TFShowIssuedJurnal::followJournal()
     if (m_loading)
         return;
     const bool onJournal = m_qGL->isActive() && !m_qGL->isEmpty() && m_qGL->currentRow() >= 0
-                        && m_qGL->fieldIndex(QStringLiteral("id")) >= 0;
+        && m_qGL->fieldIndex(QStringLiteral("id")) >= 0;
     const qint64 journal = onJournal ? m_qGL->value(QStringLiteral("id")).toLongLong() : 0;
     if (m_QD->isActive() && m_linesJournal == journal)
         return;

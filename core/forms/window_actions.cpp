@@ -43,8 +43,8 @@ void CloseWindowFrame(QWidget *window)
 
 QAction *AddCloseAction(QWidget *window)
 {
-    QAction *action =
-        AddWindowAction(window, QStringLiteral("acClose"), QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_F4));
+    QAction *action = AddWindowAction(window, QStringLiteral("acClose"), QStringLiteral("Close"),
+                                      QKeySequence(Qt::CTRL | Qt::Key_F4));
     QObject::connect(action, &QAction::triggered, window, [window] { CloseWindowFrame(window); });
     return action;
 }

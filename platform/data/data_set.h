@@ -216,8 +216,8 @@ public:
     // datasets in one transaction: check them all before the first is applied.
     void checkRowsAsRead();
     void setFieldsKeptByDatabase(const QStringList &names);
-    void commitUpdates();            // the applied changes become the rows as read
-    void cancelUpdates();            // drops the changes; the rows are shown as they were read
+    void commitUpdates();  // the applied changes become the rows as read
+    void cancelUpdates();  // drops the changes; the rows are shown as they were read
 
     // ---------------------------------------------------------------- a new row held back
     // A row added in a grid edited in place: it joins the rows at once, so that the user
@@ -228,9 +228,9 @@ public:
     // appendHeldRow() leaves the first as an ordinary row of the dataset, still unwritten,
     // so callers write or drop the one held first.
     void appendHeldRow(const QList<QPair<QString, QVariant>> &values = {});
-    int heldRow() const;              // the visible row held back; -1 when there is none
-    bool heldRowChanged() const;      // something was typed into it since it was added
-    void writeHeldRow();              // throws when refused; the row then stays held
+    int heldRow() const;          // the visible row held back; -1 when there is none
+    bool heldRowChanged() const;  // something was typed into it since it was added
+    void writeHeldRow();          // throws when refused; the row then stays held
     void dropHeldRow();
 
     // ---------------------------------------------------------------- master and detail

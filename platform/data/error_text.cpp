@@ -90,7 +90,7 @@ QString UserReasonText(const std::exception &error)
         return dbError->message();
     const QString plain = plainMessageFor(dbError->code());
     qCWarning(lcError).noquote() << "database error" << dbError->code() << dbError->message() << "in"
-                                  << dbError->statement();
+                                 << dbError->statement();
     return plain;
 }
 

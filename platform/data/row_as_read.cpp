@@ -35,14 +35,13 @@ RowAsRead RowValuesOf(const DbQuery &query)
     return values;
 }
 
-void CheckRowAsRead(DbConnection &connection, const QString &table, const ColumnValues &key,
-                    const RowAsRead &asRead)
+void CheckRowAsRead(DbConnection &connection, const QString &table, const ColumnValues &key, const RowAsRead &asRead)
 {
     TableWriter(connection, table).checkAsRead(key, asRead);
 }
 
-bool WriteRowAsRead(DbConnection &connection, const QString &table, const ColumnValues &key,
-                    const RowAsRead &asRead, const ColumnValues &values)
+bool WriteRowAsRead(DbConnection &connection, const QString &table, const ColumnValues &key, const RowAsRead &asRead,
+                    const ColumnValues &values)
 {
     return TableWriter(connection, table).updateAsRead(values, key, asRead);
 }

@@ -66,10 +66,9 @@ RowAsRead RowValuesOf(const DbQuery &query);
 
 // Step 1 alone: locks the row of `key` and throws RowChangedMeanwhile when it is gone or
 // differs from `asRead`. Must run inside a transaction for the lock to last.
-void CheckRowAsRead(DbConnection &connection, const QString &table, const ColumnValues &key,
-                    const RowAsRead &asRead);
+void CheckRowAsRead(DbConnection &connection, const QString &table, const ColumnValues &key, const RowAsRead &asRead);
 
 // Steps 1 and 2 in one transaction (the running one, or its own, committed here). Returns
 // whether anything was written (false: the user changed nothing).
-bool WriteRowAsRead(DbConnection &connection, const QString &table, const ColumnValues &key,
-                    const RowAsRead &asRead, const ColumnValues &values);
+bool WriteRowAsRead(DbConnection &connection, const QString &table, const ColumnValues &key, const RowAsRead &asRead,
+                    const ColumnValues &values);

@@ -58,8 +58,8 @@ void TableWriter::loadColumns() const
                         .contains(type);
         c.text = type.contains(QStringLiteral("char")) || type.contains(QStringLiteral("text"))
             || type == QStringLiteral("enum") || type == QStringLiteral("set");
-        c.floating = type == QStringLiteral("float") || type == QStringLiteral("double")
-            || type == QStringLiteral("decimal");
+        c.floating =
+            type == QStringLiteral("float") || type == QStringLiteral("double") || type == QStringLiteral("decimal");
         columns.append(c);
     }
     q.close();
@@ -251,8 +251,7 @@ ColumnValues TableWriter::changedFrom(const ColumnValues &values, const ColumnVa
     return changed;
 }
 
-QString TableWriter::asReadCondition(const ColumnValues &key, const ColumnValues &asRead,
-                                     QList<QVariant> &bound) const
+QString TableWriter::asReadCondition(const ColumnValues &key, const ColumnValues &asRead, QList<QVariant> &bound) const
 {
     QStringList conditions;
     for (const auto &[name, value] : asRead) {
@@ -272,7 +271,8 @@ QString TableWriter::asReadCondition(const ColumnValues &key, const ColumnValues
         if (c->text) {
             // Never a null text: the driver would send NULL, and NULL equals nothing.
             bound << QVariant(value.toString().isNull() ? QString(QLatin1String("")) : value.toString());
-            conditions << QStringLiteral("cast(coalesce(%1, '') as binary) = cast(%2 as binary)").arg(column, placeholder);
+            conditions
+                << QStringLiteral("cast(coalesce(%1, '') as binary) = cast(%2 as binary)").arg(column, placeholder);
         } else if (c->numeric) {
             bound << (value.isNull() ? QVariant(0) : value);
             conditions << (c->floating ? QStringLiteral("round(coalesce(%1, 0), 2) = round(%2, 2)")

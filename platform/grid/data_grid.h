@@ -348,7 +348,7 @@ private:
     GridGroupPanel *m_groupPanel = nullptr;
     GridView *m_view = nullptr;
     GridFooter *m_footer = nullptr;
-    QWidget *m_scrollRow = nullptr;          // the grid's own scroll bar and the navigator
+    QWidget *m_scrollRow = nullptr;           // the grid's own scroll bar and the navigator
     QScrollBar *m_footerScrollBar = nullptr;  // shown instead of the table's, under the footer
     GridNavigator *m_navigator = nullptr;
     QWidget *m_searchPanel = nullptr;

@@ -125,13 +125,13 @@ public:
                         QSize(rows->width(), titles->height()))
                 : QRect();
         case QAccessible::ColumnHeader:
-            return globalRect(titles, QRect(titles->sectionViewportPosition(m_column), 0,
-                                            titles->sectionSize(m_column), titles->height()));
+            return globalRect(titles,
+                              QRect(titles->sectionViewportPosition(m_column), 0, titles->sectionSize(m_column),
+                                    titles->height()));
         case QAccessible::RowHeader:
-            return globalRect(rows, QRect(0, rows->sectionViewportPosition(m_row), rows->width(),
-                                          rows->sectionSize(m_row)));
-        default:
-            return globalRect(m_view->viewport(), m_view->visualRect(m_view->model()->index(m_row, m_column)));
+            return globalRect(rows,
+                              QRect(0, rows->sectionViewportPosition(m_row), rows->width(), rows->sectionSize(m_row)));
+        default: return globalRect(m_view->viewport(), m_view->visualRect(m_view->model()->index(m_row, m_column)));
         }
     }
 
@@ -144,9 +144,7 @@ public:
         case QAccessible::Pane:
             state.invisible = !m_view->verticalHeader()->isVisible() || !m_view->horizontalHeader()->isVisible();
             break;
-        case QAccessible::ColumnHeader:
-            state.invisible = !m_view->horizontalHeader()->isVisible();
-            break;
+        case QAccessible::ColumnHeader: state.invisible = !m_view->horizontalHeader()->isVisible(); break;
         case QAccessible::RowHeader: {
             state.invisible = !m_view->verticalHeader()->isVisible();
             const DataGrid &grid = m_view->grid();
@@ -436,7 +434,8 @@ private:
 QList<QAccessibleInterface *> GridAccessibleItem::columnHeaderCells() const
 {
     auto *grid = dynamic_cast<GridAccessibleTable *>(table());
-    return grid && isValid() ? QList<QAccessibleInterface *>{grid->item(-1, m_column)} : QList<QAccessibleInterface *>();
+    return grid && isValid() ? QList<QAccessibleInterface *>{grid->item(-1, m_column)}
+                             : QList<QAccessibleInterface *>();
 }
 
 QList<QAccessibleInterface *> GridAccessibleItem::rowHeaderCells() const

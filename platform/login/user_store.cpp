@@ -172,12 +172,9 @@ namespace {
 // the row since.
 ColumnValues UserColumnsAsRead(const UserRecord &user)
 {
-    return {{QStringLiteral("nama_depan"), text(user.name)},
-            {QStringLiteral("uid"), text(user.login)},
-            {QStringLiteral("email"), text(user.email)},
-            {QStringLiteral("uc_priv"), user.privileged ? 1 : 0},
-            {QStringLiteral("uc_profile"), user.profileId},
-            {QStringLiteral("uc_type_rec"), QStringLiteral("U")}};
+    return {{QStringLiteral("nama_depan"), text(user.name)}, {QStringLiteral("uid"), text(user.login)},
+            {QStringLiteral("email"), text(user.email)},     {QStringLiteral("uc_priv"), user.privileged ? 1 : 0},
+            {QStringLiteral("uc_profile"), user.profileId},  {QStringLiteral("uc_type_rec"), QStringLiteral("U")}};
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include "platform/report/report_error.h"
 #include "platform/report/report_painter.h"
-#include "platform/report/report_printer.h"
 #include "platform/report/report_preview.h"
+#include "platform/report/report_printer.h"
 #include "platform/report/report_template_reader.h"
 #include "platform/widgets/modal_dialog.h"
 

@@ -21,8 +21,8 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinterInfo>
-#include <QScrollArea>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSpinBox>

@@ -135,7 +135,8 @@ QMessageBox *BuildMessageBox(BoxKind kind, const QString &text, QWidget *parent)
         box->setDefaultButton(ya);
         box->setEscapeButton(tidak);
     } else {
-        const QString caption = kind == BoxKind::Warning || kind == BoxKind::Pesan ? QStringLiteral("OK") : QStringLiteral("OKE");
+        const QString caption =
+            kind == BoxKind::Warning || kind == BoxKind::Pesan ? QStringLiteral("OK") : QStringLiteral("OKE");
         QPushButton *oke = box->addButton(caption, QMessageBox::AcceptRole);
         box->setDefaultButton(oke);
         box->setEscapeButton(oke);

@@ -52,7 +52,8 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         form.LoadGL(QStringLiteral("1110101"), QDate(2024, 1, 1), QDate(2024, 12, 31));
-        qInfo("ledger of 1110101 over 2024: %d lines in %lld ms", NamedChild<TDBGridEh>(form, "gGL")->dataSet()->rowCount(), timer.elapsed());
+        qInfo("ledger of 1110101 over 2024: %d lines in %lld ms",
+              NamedChild<TDBGridEh>(form, "gGL")->dataSet()->rowCount(), timer.elapsed());
         QCOMPARE(NamedChild<TDBGridEh>(form, "gGL")->dataSet()->rowCount(), 90000);
     }
 };

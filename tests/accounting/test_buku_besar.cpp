@@ -275,7 +275,8 @@ private slots:
         // F6 hides and shows the tree.
         form.action("acShowCOA")->trigger();
         QVERIFY(!form.isCOAShown());
-        QVERIFY(NamedChild<QLineEdit>(form, "eCariCOA")->isHidden() || !NamedChild<QLineEdit>(form, "eCariCOA")->isVisible());
+        QVERIFY(NamedChild<QLineEdit>(form, "eCariCOA")->isHidden()
+                || !NamedChild<QLineEdit>(form, "eCariCOA")->isVisible());
         form.ShowCOA(true);
         QVERIFY(form.action("acShowCOA")->isChecked());
 

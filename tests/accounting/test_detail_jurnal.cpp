@@ -147,7 +147,8 @@ private slots:
         QCOMPARE(answers.last().kind, BoxKind::Error);
         QCOMPARE(answers.last().text, RowChangedMeanwhile::changedText());
         QVERIFY(!window.savedOnce());
-        QCOMPARE(value("select keterangan from acc_jurnal where id = " + id()).toString(), QStringLiteral("Tarik tunai"));
+        QCOMPARE(value("select keterangan from acc_jurnal where id = " + id()).toString(),
+                 QStringLiteral("Tarik tunai"));
         QCOMPARE(saldo(QStringLiteral("1110101")), 100000.0);
         QCOMPARE(value("select uraian from acc_jurnal_detail where rekening = '1120101' and kode_jurnal = " + id())
                      .toString(),
@@ -234,14 +235,14 @@ private slots:
     void aCorrectionTheBooksCannotHoldIsRefused_data()
     {
         QTest::addColumn<QDate>("tglBuku");
-        QTest::addColumn<double>("amount");  // both lines
+        QTest::addColumn<double>("amount");    // both lines
         QTest::addColumn<QString>("message");  // empty: saved
         QTest::addColumn<QString>("focus");    // "date" or "grid"
         const QString bounds = QStringLiteral(" di luar batas: harus antara 01/01/2000 dan ")
             + QDate::currentDate().addYears(1).toString(QStringLiteral("dd/MM/yyyy")) + u'.';
         const QDate pastAYear = QDate::currentDate().addYears(1).addDays(1);
-        QTest::newRow("booking date 1900") << QDate(1900, 1, 14) << 100000.0 << "Tgl. Buku 14/01/1900" + bounds
-                                           << "date";
+        QTest::newRow("booking date 1900")
+            << QDate(1900, 1, 14) << 100000.0 << "Tgl. Buku 14/01/1900" + bounds << "date";
         QTest::newRow("a day past a year ahead")
             << pastAYear << 100000.0 << "Tgl. Buku " + pastAYear.toString(QStringLiteral("dd/MM/yyyy")) + bounds
             << "date";

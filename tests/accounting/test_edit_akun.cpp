@@ -339,7 +339,8 @@ private slots:
     {
         QTest::addColumn<QString>("otherChange");
         QTest::addColumn<bool>("deleted");
-        QTest::newRow("renamed") << QStringLiteral("update sys_akun set rekening = 'Kas Kecil Pusat' where kode = '1110102'")
+        QTest::newRow("renamed") << QStringLiteral(
+            "update sys_akun set rekening = 'Kas Kecil Pusat' where kode = '1110102'")
                                  << false;
         QTest::newRow("deleted") << QStringLiteral("delete from sys_akun where kode = '1110102'") << true;
     }
@@ -365,9 +366,10 @@ private slots:
         const QVariantMap after = accountRow(QStringLiteral("1110102"));
         if (deleted) {
             QVERIFY(after.isEmpty());
-            QVERIFY(ExecOn(m_db.connection(), QStringLiteral("insert into sys_akun (kode, rekening, level, tipe, prefix, "
-                                                             "active) values ('1110102', 'Kas Kecil', 5, 'D', 'AS', "
-                                                             "'Y')")));
+            QVERIFY(ExecOn(m_db.connection(),
+                           QStringLiteral("insert into sys_akun (kode, rekening, level, tipe, prefix, "
+                                          "active) values ('1110102', 'Kas Kecil', 5, 'D', 'AS', "
+                                          "'Y')")));
         } else {
             QCOMPARE(after.value("rekening").toString(), QStringLiteral("Kas Kecil Pusat"));
             QCOMPARE(after.value("keterangan"), before.value("keterangan"));

@@ -13,10 +13,10 @@
 #include "platform/login/user_control.h"
 #include "platform/widgets/number_edit.h"
 #include "tests/core/db_check.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
-#include "tests/support/named_child.h"
 
 #include <QDateEdit>
 #include <QTableView>
@@ -236,7 +236,8 @@ private slots:
         };
         if (window == QLatin1String("akun")) {
             TFSysAkun form;
-            QTest::keyClicks(NamedChild<TButtonedEdit>(form, "ButtonedEdit1"), typed);  // every change of the text re-reads
+            QTest::keyClicks(NamedChild<TButtonedEdit>(form, "ButtonedEdit1"),
+                             typed);  // every change of the text re-reads
             namesOf(*form.rows(), "rekening");
         } else {
             TFRefBank form;

@@ -9,8 +9,8 @@
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
-#include "tests/core/db_check.h"
 #include "platform/data/row_as_read.h"
+#include "tests/core/db_check.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
@@ -139,7 +139,8 @@ private slots:
         dialog.cetakAction()->trigger();
         QCOMPARE(answers.count(), 3);
         QVERIFY2(answers.last().text.startsWith(RowChangedMeanwhile::deletedText()), qPrintable(answers.last().text));
-        QCOMPARE(ValueOn(m_db.connection(), QStringLiteral("select count(*) from ref_bank_account where id = 11")).toInt(),
+        QCOMPARE(ValueOn(m_db.connection(), QStringLiteral("select count(*) from ref_bank_account where id = 11"))
+                     .toInt(),
                  0);
     }
 

@@ -146,7 +146,9 @@ private slots:
 
         // Dates in the wrong order are sent as they stand.
         setPeriod(form, QDate(2024, 4, 30), March31);
-        QCOMPARE(at(*NamedChild<TDBGridEh>(form, "gerek")->dataSet(), rowOf(*NamedChild<TDBGridEh>(form, "gerek")->dataSet(), "1110000"), "saldo"), 650.0);
+        QCOMPARE(at(*NamedChild<TDBGridEh>(form, "gerek")->dataSet(),
+                    rowOf(*NamedChild<TDBGridEh>(form, "gerek")->dataSet(), "1110000"), "saldo"),
+                 650.0);
 
         form.resize(900, 500);
         setPeriod(form, March1, March31);

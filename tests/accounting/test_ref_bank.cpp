@@ -199,7 +199,8 @@ private slots:
         QVERIFY(!cells->setData(cells->index(row, nama), QStringLiteral("BCA")));
         QCOMPARE(answers.last().kind, BoxKind::Error);
         QCOMPARE(answers.last().text, RowChangedMeanwhile::changedText());
-        QCOMPARE(ValueOn(m_db.connection(), QStringLiteral("select concat(nama, '|', alamat) from ref_bank where id = 1"))
+        QCOMPARE(ValueOn(m_db.connection(),
+                         QStringLiteral("select concat(nama, '|', alamat) from ref_bank where id = 1"))
                      .toString(),
                  QStringLiteral("Bank Central Asia|Menara BCA"));
     }

@@ -120,7 +120,8 @@ private slots:
         QCOMPARE(answers.last().kind, BoxKind::Error);
         QCOMPARE(answers.last().text, RowChangedMeanwhile::changedText());
         QCOMPARE(ValueOn(m_db.connection(),
-                         QStringLiteral("select concat(jenis, '|', keterangan) from ref_jenis_jurnal where ref = 'XA1'"))
+                         QStringLiteral(
+                             "select concat(jenis, '|', keterangan) from ref_jenis_jurnal where ref = 'XA1'"))
                      .toString(),
                  QStringLiteral("Uji Satu|Diubah"));
 

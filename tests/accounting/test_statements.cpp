@@ -509,7 +509,8 @@ private slots:
         TFLabaRugi profit;
         setDates(balance, QDate(2023, 12, 31), QDate(2024, 6, 30));
         setDates(profit, QDate(2024, 1, 1), QDate(2024, 6, 30));
-        for (StatementWindow *window : {static_cast<StatementWindow *>(&balance), static_cast<StatementWindow *>(&profit)}) {
+        for (StatementWindow *window :
+             {static_cast<StatementWindow *>(&balance), static_cast<StatementWindow *>(&profit)}) {
             DataSet &rows = *window->rows();
             QAction *ledgerAction = window->action(QStringLiteral("acLihatGL"));
             const int levelField = rows.fieldIndex(QStringLiteral("level"));
@@ -520,7 +521,8 @@ private slots:
             }
             // The first account row of level 3 that holds an amount.
             int row = 0;
-            while (row < rows.rowCount() && (rows.valueAt(row, levelField).toInt() != 3 || cents(amount(rows, row, "saldo")) == 0))
+            while (row < rows.rowCount()
+                   && (rows.valueAt(row, levelField).toInt() != 3 || cents(amount(rows, row, "saldo")) == 0))
                 ++row;
             QVERIFY(row < rows.rowCount());
             rows.setCurrentRow(row);
@@ -534,8 +536,8 @@ private slots:
             QCOMPARE(ledger->periodEnd(), window->dp2()->date());
             // The balance sheet shows where the account stands at the end, the profit and
             // loss statement what it moved in the period.
-            const double shown = window == &balance ? ledger->closingBalance()
-                                                    : ledger->closingBalance() - ledger->openingBalance();
+            const double shown =
+                window == &balance ? ledger->closingBalance() : ledger->closingBalance() - ledger->openingBalance();
             QCOMPARE(cents(shown), cents(amount(rows, row, "saldo")));
 
             window->grid()->setRowSelected(row, true);

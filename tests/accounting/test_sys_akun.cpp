@@ -14,11 +14,11 @@
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
 #include "tests/core/db_check.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
-#include "tests/support/named_child.h"
 
 #include <QAction>
 #include <QApplication>

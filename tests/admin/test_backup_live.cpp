@@ -4,10 +4,10 @@
 // into a backup file and comes back whole after it was changed; the automatic backups
 // follow the unit's options; a failed backup is reported and leaves no file behind.
 #include "admin/backup.h"
-#include "core/sql_utils.h"
-#include "platform/data/db_dump.h"
 #include "core/messages.h"
 #include "core/options.h"
+#include "core/sql_utils.h"
+#include "platform/data/db_dump.h"
 #include "platform/login/user_control.h"
 #include "session/koneksi_profile.h"
 #include "session/session_state.h"
@@ -340,7 +340,8 @@ private slots:
 
         QCOMPARE(m_told.size(), 1);
         QCOMPARE(m_told.first().kind, BoxKind::Error);
-        QCOMPARE(filesUnder(folder.path()), QStringList{QStringLiteral("program_start/") + QFileInfo(older).fileName()});
+        QCOMPARE(filesUnder(folder.path()),
+                 QStringList{QStringLiteral("program_start/") + QFileInfo(older).fileName()});
         QCOMPARE(ReadWholeFile(older), olderText);
         QVERIFY(progressBar()->isHidden());
     }
@@ -371,13 +372,14 @@ private slots:
         const QString user = QStringLiteral("kv_app_%1").arg(QCoreApplication::applicationPid());
         const QString password = QStringLiteral("Uji-%1").arg(QRandomGenerator::global()->generate());
         DbRows admin(m_db.connection());
-        QVERIFY2(admin.exec(QStringLiteral("CREATE OR REPLACE USER '%1'@'127.0.0.1' IDENTIFIED BY '%2'")
-                                .arg(user, password)),
+        QVERIFY2(admin.exec(
+                     QStringLiteral("CREATE OR REPLACE USER '%1'@'127.0.0.1' IDENTIFIED BY '%2'").arg(user, password)),
                  qPrintable(admin.error()));
-        QVERIFY2(admin.exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE, CREATE, DROP, ALTER, INDEX, REFERENCES, "
-                                           "CREATE TEMPORARY TABLES, LOCK TABLES, EXECUTE, CREATE VIEW, SHOW VIEW, "
-                                           "CREATE ROUTINE, ALTER ROUTINE, TRIGGER, EVENT ON `%1`.* TO '%2'@'127.0.0.1'")
-                                .arg(m_db.name(), user)),
+        QVERIFY2(admin.exec(
+                     QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE, CREATE, DROP, ALTER, INDEX, REFERENCES, "
+                                    "CREATE TEMPORARY TABLES, LOCK TABLES, EXECUTE, CREATE VIEW, SHOW VIEW, "
+                                    "CREATE ROUTINE, ALTER ROUTINE, TRIGGER, EVENT ON `%1`.* TO '%2'@'127.0.0.1'")
+                         .arg(m_db.name(), user)),
                  qPrintable(admin.error()));
 
         // The database's objects made anew by the account, as the scripts would be loaded.
@@ -387,9 +389,10 @@ private slots:
         const QString adminDump = m_home.filePath(QStringLiteral("admin.sql"));
         DumpDatabase(SharedConnection::settingsFor(m_db), adminDump);
         const QString owned = m_home.filePath(QStringLiteral("owned.sql"));
-        QVERIFY(WriteWholeFile(owned, QString::fromUtf8(ReadWholeFile(adminDump))
-                                     .remove(QRegularExpression(QStringLiteral("DEFINER=`[^`]*`@`[^`]*`")))
-                                     .toUtf8()));
+        QVERIFY(WriteWholeFile(owned,
+                               QString::fromUtf8(ReadWholeFile(adminDump))
+                                   .remove(QRegularExpression(QStringLiteral("DEFINER=`[^`]*`@`[^`]*`")))
+                                   .toUtf8()));
         RestoreDatabase(own, owned);
 
         DbConnection connection;

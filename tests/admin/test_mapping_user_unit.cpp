@@ -16,8 +16,8 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QPushButton>
 #include <QDir>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -89,8 +89,7 @@ private slots:
         QTest::addColumn<QString>("login");
         QTest::addColumn<QStringList>("profiles");
         QTest::addColumn<QStringList>("users");
-        QTest::newRow("all") << QString() << QString()
-                             << QStringList{"Kasir", "Akuntan", "Kosong", "(Tanpa Profil)"}
+        QTest::newRow("all") << QString() << QString() << QStringList{"Kasir", "Akuntan", "Kosong", "(Tanpa Profil)"}
                              << QStringList{"budi - Budi", "sari - Sari"};
         QTest::newRow("a new user without a group")
             << QString() << "tono" << QStringList{"Kasir", "Akuntan", "Kosong", "(Tanpa Profil)"}

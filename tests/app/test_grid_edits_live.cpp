@@ -68,7 +68,8 @@ void clickRowHeader(DataGrid &grid, int dataRow, bool tickBox)
     const int shown = grid.shownRowOf(dataRow);
     grid.view()->scrollTo(grid.view()->model()->index(shown, 0));
     const QRect section(0, header->sectionViewportPosition(shown), header->width(), header->sectionSize(shown));
-    const QPoint at = tickBox ? header->checkBoxRect(section).center() : QPoint(section.right() - 3, section.center().y());
+    const QPoint at =
+        tickBox ? header->checkBoxRect(section).center() : QPoint(section.right() - 3, section.center().y());
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
 }
 
@@ -135,7 +136,8 @@ class TestGridEditsLive : public QObject
         QVERIFY(typeIntoCell(*window.grid(), 1, QStringLiteral("kredit"), QStringLiteral("200000")));
         window.action(QStringLiteral("acSave"))->trigger();
         QCOMPARE(boxes.last().text, QStringLiteral("Data telah disimpan."));
-        const QString lines = QStringLiteral(" from acc_jurnal_detail where kode_jurnal = (select max(id) from acc_jurnal)");
+        const QString lines =
+            QStringLiteral(" from acc_jurnal_detail where kode_jurnal = (select max(id) from acc_jurnal)");
         QCOMPARE(value(QStringLiteral("select sum(kredit)") + lines).toDouble(), 200000.0);
         QCOMPARE(value(QStringLiteral("select sum(debet)") + lines).toDouble(), 200000.0);
     }
@@ -245,8 +247,8 @@ private slots:
         QVERIFY2(m_supplierId > 0, qPrintable(rows.error()));
         m_customerId = rows.insertCustomer(QStringLiteral("PT Pelanggan Uji"), QStringLiteral("1130101"));
         QVERIFY2(m_customerId > 0, qPrintable(rows.error()));
-        m_categoryId = rows.value(QStringLiteral("select category_id from ref_customer where id = ?"), {m_customerId})
-                           .toInt();
+        m_categoryId =
+            rows.value(QStringLiteral("select category_id from ref_customer where id = ?"), {m_customerId}).toInt();
         m_cgk = rows.value(QStringLiteral("select id from sys_airport where iata = 'CGK'")).toInt();
         m_dps = rows.value(QStringLiteral("select id from sys_airport where iata = 'DPS'")).toInt();
         QVERIFY(m_cgk > 0 && m_dps > 0);
@@ -275,7 +277,8 @@ private slots:
                                          "('GRD', 'Grid', 'N'), ('GR2', 'Grid Dua', 'N')")));
         QVERIFY(rows.exec(QStringLiteral("insert into ref_jenis_jurnal_rek (jenis_jurnal, rek, posisi) "
                                          "select id, '1110101', 'D' from ref_jenis_jurnal where ref = 'GRD'")));
-        QVERIFY(rows.exec(QStringLiteral("delete from ref_bank where kode in ('GRD', 'GR2') or coalesce(kode, '') = ''")));
+        QVERIFY(
+            rows.exec(QStringLiteral("delete from ref_bank where kode in ('GRD', 'GR2') or coalesce(kode, '') = ''")));
         QVERIFY(rows.exec(QStringLiteral("insert into ref_bank (kode, nama) values ('GRD', 'Bank Grid'), "
                                          "('GR2', 'Bank Grid Dua')")));
         QVERIFY(rows.exec(QStringLiteral("delete from ref_category_customer where kategori like 'Grid%'")));
@@ -471,7 +474,8 @@ private slots:
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Bank Baru"));
             QCOMPARE(count(QStringLiteral("ref_bank where kode = 'NEW'")), 0);
             QTableView *view = list.grid()->view();  // the user leaves the row: a click on the first
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(view->model()->index(0, 0)).center());
             QTRY_COMPARE(count(QStringLiteral("ref_bank where kode = 'NEW'")), 1);
             QCOMPARE(value(QStringLiteral("select nama from ref_bank where kode = 'NEW'")).toString(),
                      QStringLiteral("Bank Baru"));

@@ -89,10 +89,7 @@ class TestLoginLive : public QObject
     TestDatabase m_db;
     QTemporaryDir m_home;
 
-    TKoneksiProfile profile() const
-    {
-        return TestProfile(m_db);
-    }
+    TKoneksiProfile profile() const { return TestProfile(m_db); }
 
     // Runs directly on the fixture's own connection (the program's is not open yet).
     void run(const QString &sql) { QVERIFY2(QSqlQuery(m_db.connection()).exec(sql), qPrintable(sql)); }

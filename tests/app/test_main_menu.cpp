@@ -469,11 +469,12 @@ private slots:
         balloon.showAt(screen.bottomRight() - QPoint(3, 3), 5000, QStringLiteral("Keterangan"),
                        QStringLiteral("Sisa pembayaran: 1.550.000,00"));
         QVERIFY(balloon.isVisible());
-        QVERIFY2(screen.contains(balloon.geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                                     .arg(balloon.x())
-                                                                     .arg(balloon.y())
-                                                                     .arg(balloon.width())
-                                                                     .arg(balloon.height())));
+        QVERIFY2(screen.contains(balloon.geometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(balloon.x())
+                                .arg(balloon.y())
+                                .arg(balloon.width())
+                                .arg(balloon.height())));
         balloon.showAt(screen.topLeft() + QPoint(10, 10), 5000, {}, QStringLiteral("Di kiri atas"));
         QCOMPARE(balloon.pos(), screen.topLeft() + QPoint(12, 12));  // below and right, as ever
     }

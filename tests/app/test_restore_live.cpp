@@ -162,8 +162,8 @@ private slots:
         const QByteArray accounts = ChartOfAccountsRows(complete);
         QVERIFY(accounts.size() > 1000);
         const qsizetype accountsAt = complete.indexOf(accounts);
-        QVERIFY(WriteWholeFile(homeFile(QStringLiteral("terpotong.dbf")),
-                               complete.left(accountsAt + accounts.size() / 2)));
+        QVERIFY(
+            WriteWholeFile(homeFile(QStringLiteral("terpotong.dbf")), complete.left(accountsAt + accounts.size() / 2)));
         QVERIFY(WriteWholeFile(homeFile(QStringLiteral("kosong.dbf")), QByteArray()));
         QVERIFY(WriteWholeFile(homeFile(QStringLiteral("kepala-saja.dbf")), DumpTriggerHead()));
         // Complete in form, but the server refuses a statement after the chart of accounts
@@ -196,10 +196,9 @@ private slots:
             << "database-lain.dbf" << false
             << "File ini bukan backup database Kalvendora: tabel sys_unit tidak ada di dalamnya.\r"
                "Database tidak diubah.";
-        QTest::newRow("a statement the server refuses")
-            << "ditolak.dbf" << true
-            << "Restore gagal: database menolak isi file backup.\r"
-               "Database sudah dikembalikan seperti sebelum restore.";
+        QTest::newRow("a statement the server refuses") << "ditolak.dbf" << true
+                                                        << "Restore gagal: database menolak isi file backup.\r"
+                                                           "Database sudah dikembalikan seperti sebelum restore.";
     }
     void aFileThatIsNotACompleteBackupLeavesTheDatabaseAsItWas()
     {

@@ -203,9 +203,9 @@ private slots:
             return other.lastError().text();
         };
         auto figuresAsTheDatabaseGives = [&] {
-            return panel.kasEdit()->text() == databaseFigure("get_saldo('1110000', ?, ?, ?)", "001") &&
-                   panel.bankEdit()->text() == databaseFigure("get_saldo('1120000', ?, ?, ?)", "001") &&
-                   panel.labaRugiEdit()->text() == databaseFigure("get_saldo_lr_kini(?, ?, ?)", "001");
+            return panel.kasEdit()->text() == databaseFigure("get_saldo('1110000', ?, ?, ?)", "001")
+                && panel.bankEdit()->text() == databaseFigure("get_saldo('1120000', ?, ?, ?)", "001")
+                && panel.labaRugiEdit()->text() == databaseFigure("get_saldo_lr_kini(?, ?, ?)", "001");
         };
 
         // Another unit's journal changes nothing of this unit.
@@ -231,10 +231,12 @@ private slots:
                             "'1110101' and debet > 0 order by id limit 1")},
             {"the other unit's journal moved into this unit",
              QStringLiteral("update acc_jurnal set unit = '001' where id = %1").arg(journal002)},
-            {"a journal deleted with its lines", QStringLiteral("delete from acc_jurnal where id = %1").arg(journal002)},
+            {"a journal deleted with its lines",
+             QStringLiteral("delete from acc_jurnal where id = %1").arg(journal002)},
             {"a deposit account renamed",
              QStringLiteral("update sys_akun set rekening = 'Deposit Garuda' where kode = '1140101'")},
-            {"an account's class", QStringLiteral("update sys_akun set prefix = if(prefix = 'PY', 'EX', 'PY') where kode = '6120101'")},
+            {"an account's class",
+             QStringLiteral("update sys_akun set prefix = if(prefix = 'PY', 'EX', 'PY') where kode = '6120101'")},
         };
         int reads = panel.figureReads();
         for (const Change &change : changes) {

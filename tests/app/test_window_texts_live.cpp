@@ -55,8 +55,8 @@ QString shown(QString text)
 QString shownLabel(const QLabel *label)
 {
     const QString text = label->text();
-    const bool rich = label->textFormat() == Qt::RichText
-        || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+    const bool rich =
+        label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
     return (rich ? QTextDocumentFragment::fromHtml(text).toPlainText() : shown(text)).trimmed();
 }
 
@@ -73,10 +73,10 @@ QStringList shownItems(const QList<QAction *> &actions)
 struct WindowTexts
 {
     QString caption;
-    QStringList toolBar;              // the first tool bar's buttons
+    QStringList toolBar;                // the first tool bar's buttons
     QHash<QString, QStringList> grids;  // visible column titles, by grid name
-    QList<QStringList> lists;         // pop-up menus and tab pages
-    QSet<QString> texts;              // labels, buttons, groups, actions
+    QList<QStringList> lists;           // pop-up menus and tab pages
+    QSet<QString> texts;                // labels, buttons, groups, actions
 
     static WindowTexts of(QWidget *window)
     {
@@ -205,64 +205,77 @@ private slots:
         QTest::addColumn<QStringList>("texts");  // captions that stand somewhere in the window
 
         using L = QStringList;
-        const L journalLabels = {"Tanggal", "User ID", "Bukti/Kwitansi", "Tgl. Kwitansi", "Jurnal:", "Keterangan",
-                                 "Daftar Perkiraan", "Jumlah Debet/Kredit Tidak Balance!"};
+        const L journalLabels = {"Tanggal", "User ID",    "Bukti/Kwitansi",   "Tgl. Kwitansi",
+                                 "Jurnal:", "Keterangan", "Daftar Perkiraan", "Jumlah Debet/Kredit Tidak Balance!"};
         const L journalGrid = {"gep: Rekening | Uraian | Debet | Kredit"};
         const L journalBar = {"Close", "New", "Save"};
         const L lineMenu = {"Tambah Rekening | Debet <-> Kredit | Edit | Hapus | Hapus Semua"};
 
         QTest::newRow("Daftar Rekening")
-            << "DaftarRekening1" << "Daftar Rekening"
-            << L{"Close", "Yang Aktif", "Tambah Akun", "Hapus", "Refresh", "Info Penggunaan..."}
+            << "DaftarRekening1"
+            << "Daftar Rekening" << L{"Close", "Yang Aktif", "Tambah Akun", "Hapus", "Refresh", "Info Penggunaan..."}
             << L{"gep: Kode | Rekening | Tipe | Grup | Data"}
             << L{"Info Penggunaan... | Edit | Tambah Akun | Tambah Sub-Akun | Buku Besar... | Copy | Paste | Cari | "
                  "Refresh | Hapus"}
             << L{"Saldo...", "Jurnal..."};
-        QTest::newRow("Jenis Jurnal") << "JenisJurnal1" << "Jenis Jurnal" << L{"Close", "Jurnal Baru...", "Refresh"}
+        QTest::newRow("Jenis Jurnal") << "JenisJurnal1"
+                                      << "Jenis Jurnal" << L{"Close", "Jurnal Baru...", "Refresh"}
                                       << L{"DBGridEh1: Ref | Jenis Jurnal", "gep: Kode | Rekening | Posisi"}
                                       << L{"Jurnal Baru... | Edit | Hapus | Refresh",
                                            "Tambah Rekening | Hapus | Refresh"}
                                       << L{};
-        QTest::newRow("Daftar Bank") << "DaftarBank1" << "Daftar Master Data Bank"
-                                     << L{"Close", "Add", "Edit", "Delete", "Setup Rekening Bank", "Refresh", "Print",
-                                          "Find"}
+        QTest::newRow("Daftar Bank") << "DaftarBank1"
+                                     << "Daftar Master Data Bank"
+                                     << L{"Close",   "Add",   "Edit", "Delete", "Setup Rekening Bank",
+                                          "Refresh", "Print", "Find"}
                                      << L{"grid: Kode | Bank | Alamat | Telp. 1"} << L{} << L{};
         QTest::newRow("Data Rekening Bank")
-            << "DataRekeningBank1" << "Data Rekening Bank" << L{"Close", "Add", "Edit", "Delete", "Refresh", "Print"}
+            << "DataRekeningBank1"
+            << "Data Rekening Bank" << L{"Close", "Add", "Edit", "Delete", "Refresh", "Print"}
             << L{"grid: Bank | No. Rekening | Atas Nama | Kode Akun | Alamat"}
             << L{"Close | Add | Edit | Delete | Refresh | Print"}
             << L{"Bank", "Akun", "Rekening", "Atas Nama", "Save", "Cancel"};
         QTest::newRow("Daftar Bank Pada Invoice")
-            << "DaftarBankPadaInvoice1" << "Pengecekan Dan Pemindahan Akun" << L{}
-            << L{"DBGridEh1: Bank | No. Rekening | Nama | Cetak Di Invoice"} << L{}
+            << "DaftarBankPadaInvoice1"
+            << "Pengecekan Dan Pemindahan Akun" << L{} << L{"DBGridEh1: Bank | No. Rekening | Nama | Cetak Di Invoice"}
+            << L{}
             << L{"Klik kanan dan tandai bank-bank yang akan ditampilkan di invoice:", "Cetak Di Invoice", "Refresh",
                  "Save", "Batal"};
 
-        QTest::newRow("Biaya Jasa Listrik") << "BiayaListrik1" << "Pembayaran Jasa Listrik, Air (PDAM) dan Telepon"
-                                            << journalBar << journalGrid << lineMenu
-                                            << journalLabels + L{"Penerima", "Bulan", "Sampai"};
-        QTest::newRow("Biaya Gaji") << "BiayaGaji1" << "Pembayaran Gaji & Tunjangan" << journalBar << journalGrid
-                                    << lineMenu << journalLabels + L{"Penerima", "Bulan", "Sampai"};
-        QTest::newRow("Biaya ATK") << "BiayaATK1" << "Pembelian ATK & Persediaan Kantor" << journalBar << journalGrid
-                                   << lineMenu << journalLabels + L{"Penerima", "Bulan", "Sampai"};
-        QTest::newRow("Piutang") << "Piutang1" << "Piutang Usaha" << journalBar << journalGrid << lineMenu
-                                 << L{"Tanggal", "User ID", "Bukti/Kwitansi", "Tgl. Kwitansi", "Jurnal:", "Keterangan",
-                                      "Penerima"};
-        QTest::newRow("Pajak") << "Pajak1" << "Jurnal Pajak" << journalBar << journalGrid << lineMenu
+        QTest::newRow("Biaya Jasa Listrik")
+            << "BiayaListrik1"
+            << "Pembayaran Jasa Listrik, Air (PDAM) dan Telepon" << journalBar << journalGrid << lineMenu
+            << journalLabels + L{"Penerima", "Bulan", "Sampai"};
+        QTest::newRow("Biaya Gaji") << "BiayaGaji1"
+                                    << "Pembayaran Gaji & Tunjangan" << journalBar << journalGrid << lineMenu
+                                    << journalLabels + L{"Penerima", "Bulan", "Sampai"};
+        QTest::newRow("Biaya ATK") << "BiayaATK1"
+                                   << "Pembelian ATK & Persediaan Kantor" << journalBar << journalGrid << lineMenu
+                                   << journalLabels + L{"Penerima", "Bulan", "Sampai"};
+        QTest::newRow("Piutang") << "Piutang1"
+                                 << "Piutang Usaha" << journalBar << journalGrid << lineMenu
+                                 << L{"Tanggal", "User ID",    "Bukti/Kwitansi", "Tgl. Kwitansi",
+                                      "Jurnal:", "Keterangan", "Penerima"};
+        QTest::newRow("Pajak") << "Pajak1"
+                               << "Jurnal Pajak" << journalBar << journalGrid << lineMenu
                                << journalLabels + L{"Kepada"};
-        QTest::newRow("Aset") << "Aset1" << "Jurnal Aset Tetap" << journalBar << journalGrid << lineMenu
+        QTest::newRow("Aset") << "Aset1"
+                              << "Jurnal Aset Tetap" << journalBar << journalGrid << lineMenu
                               << journalLabels + L{"Penerima"};
-        QTest::newRow("Jurnal Umum") << "JurnalUmum1" << "Jurnal Umum" << journalBar << journalGrid
+        QTest::newRow("Jurnal Umum") << "JurnalUmum1"
+                                     << "Jurnal Umum" << journalBar << journalGrid
                                      << L{"Tambah Rekening | Debet \u00ab  \u00bb Kredit | Edit | Hapus | Hapus Semua"}
                                      << journalLabels;
-        QTest::newRow("Pendapatan Lainnya") << "PendapatanLainnya1" << "Jurnal Pendapatan Lainnya" << journalBar
-                                            << journalGrid << lineMenu << journalLabels + L{"Dari"};
-        QTest::newRow("Koreksi Saldo") << "KoreksiSaldo1" << "Jurnal Koreksi" << journalBar << journalGrid
-                                       << lineMenu << journalLabels + L{"Sebab"};
+        QTest::newRow("Pendapatan Lainnya")
+            << "PendapatanLainnya1"
+            << "Jurnal Pendapatan Lainnya" << journalBar << journalGrid << lineMenu << journalLabels + L{"Dari"};
+        QTest::newRow("Koreksi Saldo") << "KoreksiSaldo1"
+                                       << "Jurnal Koreksi" << journalBar << journalGrid << lineMenu
+                                       << journalLabels + L{"Sebab"};
 
         QTest::newRow("Data Piutang")
-            << "DataPiutang1" << "Data Piutang"
-            << L{"Close", "Customer...", "Add", "Edit", "Delete", "Refresh", "Print"}
+            << "DataPiutang1"
+            << "Data Piutang" << L{"Close", "Customer...", "Add", "Edit", "Delete", "Refresh", "Print"}
             << L{"geCustomer: Customer",
                  "gePiutang: Tgl | Jenis | JUR | Bukti | Keterangan | Uraian | debet | kredit | saldo",
                  "geUmum: Nama Customer | Alamat | Kontak 1 | Kontak 2 | Fax | Email"}
@@ -270,56 +283,93 @@ private slots:
                  "Piutang Per Customer | Piutang Umum"}
             << L{"Tanggal", "Sampai"};
         QTest::newRow("Buku Besar")
-            << "BukuBesar1" << "Buku Besar" << L{"Close", "Jurnal...", "Print", "Refresh", "Show COA"}
+            << "BukuBesar1"
+            << "Buku Besar" << L{"Close", "Jurnal...", "Print", "Refresh", "Show COA"}
             << L{"gCOA: Rekening",
                  "gGL: Tgl. Buku | No Bukti | Tgl Bukti | Jenis Transaksi | Uraian | Debet | Kredit | Saldo"}
             << L{"Detail... | Jurnal... | Tukar Urutan Jurnal | Print | Refresh | Delete", "Refresh"}
             << L{"Cari Data", "Mulai Tanggal", "Sampai Tanggal"};
         QTest::newRow("Daftar Jurnal")
-            << "DaftarJurnal1" << "Daftar Jurnal" << L{"Close", "Delete", "Print", "Refresh", "Group"}
+            << "DaftarJurnal1"
+            << "Daftar Jurnal" << L{"Close", "Delete", "Print", "Refresh", "Group"}
             << L{"gGL: Tgl. Buku | No Bukti | Tgl Bukti | Jenis | Keterangan | Perkiraan | Debet | Kredit"}
             << L{"Jurnal | Tukar Urutan | Print | Refresh | Delete | Group"}
             << L{"Mulai Tanggal", "Sampai Tanggal", "Jurnal", "Group"};
-        QTest::newRow("Neraca Saldo") << "NeracaSaldo1" << "Neraca Saldo"
-                                      << L{"Close", "Add", "Edit", "Delete", "Refresh", "Print"}
+        QTest::newRow("Neraca Saldo") << "NeracaSaldo1"
+                                      << "Neraca Saldo" << L{"Close", "Add", "Edit", "Delete", "Refresh", "Print"}
                                       << L{"gerek: Kode | Perkiraan | Saldo"}
                                       << L{"Detail... | Add | Edit | Print | Refresh | Delete"}
                                       << L{"Periode Tanggal", "Dan Tanggal", "Tampilkan Kenaikan/Penurunan Saldo"};
-        QTest::newRow("Laba (Rugi)") << "LabaRugi1" << "Laba (Rugi)"
-                                     << L{"Close", "Lihat Transaksi", "Print", "Refresh"} << L{}
+        QTest::newRow("Laba (Rugi)") << "LabaRugi1"
+                                     << "Laba (Rugi)" << L{"Close", "Lihat Transaksi", "Print", "Refresh"} << L{}
                                      << L{"Lihat Transaksi | Print | Refresh"}
                                      << L{"Dari Tanggal", "Sampai Tanggal", "Tampilkan Rekening Kosong"};
-        QTest::newRow("Neraca") << "Neraca1" << "Neraca" << L{"Close", "Lihat Transaksi", "Print", "Refresh"} << L{}
+        QTest::newRow("Neraca") << "Neraca1"
+                                << "Neraca" << L{"Close", "Lihat Transaksi", "Print", "Refresh"} << L{}
                                 << L{"Lihat Transaksi | Print | Refresh"}
                                 << L{"Periode Tanggal", "Dan Tanggal", "Tampilkan Rekening Kosong",
                                      "Bandingkan Dengan Periode Sebelumnya"};
 
-        QTest::newRow("Unit Kerja/Cabang")
-            << "UnitKerjaCabang1" << "Data Unit Kerja" << L{} << L{} << L{}
-            << L{"Setup Unit Kerja", "Kode Unit", "Nama Unit/Cabang", "Kota", "Alamat", "Email", "Telp. 1", "Telp. 2",
-                 "Fax.", "Tagline/Slogan", "Logo (Bitmap)", "Prefix Unit", "Close", "Add", "Edit", "Delete",
-                 "Topup Saldo", "Print", "Refresh", "Find"};
+        QTest::newRow("Unit Kerja/Cabang") << "UnitKerjaCabang1"
+                                           << "Data Unit Kerja" << L{} << L{} << L{} << L{"Setup Unit Kerja",
+                                                                                          "Kode Unit",
+                                                                                          "Nama Unit/Cabang",
+                                                                                          "Kota",
+                                                                                          "Alamat",
+                                                                                          "Email",
+                                                                                          "Telp. 1",
+                                                                                          "Telp. 2",
+                                                                                          "Fax.",
+                                                                                          "Tagline/Slogan",
+                                                                                          "Logo (Bitmap)",
+                                                                                          "Prefix Unit",
+                                                                                          "Close",
+                                                                                          "Add",
+                                                                                          "Edit",
+                                                                                          "Delete",
+                                                                                          "Topup Saldo",
+                                                                                          "Print",
+                                                                                          "Refresh",
+                                                                                          "Find"};
         QTest::newRow("Akses Unit Kerja")
-            << "AksesUnitKerja1" << "Mapping Unit Kerja Per User" << L{} << L{"gridAkses: Kode | Unit Kerja"}
-            << L{"Delete Selected | Delete All | Add"}
-            << L{"Profil User", "Nama User", "Unit Kerja Default", "Akses Data Konsolidasi?",
-                 "Unit Kerja yang Dapat Diakses", "OK"};
+            << "AksesUnitKerja1"
+            << "Mapping Unit Kerja Per User" << L{} << L{"gridAkses: Kode | Unit Kerja"}
+            << L{"Delete Selected | Delete All | Add"} << L{"Profil User",
+                                                            "Nama User",
+                                                            "Unit Kerja Default",
+                                                            "Akses Data Konsolidasi?",
+                                                            "Unit Kerja yang Dapat Diakses",
+                                                            "OK"};
         QTest::newRow("Variabel Sistem")
-            << "VariabelSistem1" << "Setup Variabel System" << L{} << L{}
+            << "VariabelSistem1"
+            << "Setup Variabel System" << L{} << L{}
             << L{"Setup Identitas Perusahaan | Setup Periode Fiskal | Setup Akun-Akun Umum | Parameter Tiket"}
-            << L{"Nama Usaha", "Kota (Lokasi) Usaha", "Alamat", "E-Mail", "Telepon 1", "Telepon 2", "Fax.",
-                 "Semboyan/Tagline 1", "Cancel & Refund", "Ticketing", "Save", "Batal"};
+            << L{"Nama Usaha", "Kota (Lokasi) Usaha", "Alamat",          "E-Mail",    "Telepon 1", "Telepon 2",
+                 "Fax.",       "Semboyan/Tagline 1",  "Cancel & Refund", "Ticketing", "Save",      "Batal"};
         QTest::newRow("Default Jatuh Tempo")
-            << "DefaultJatuhTempo1" << "Default Jatuh Tempo" << L{} << L{} << L{}
+            << "DefaultJatuhTempo1"
+            << "Default Jatuh Tempo" << L{} << L{} << L{}
             << L{"Berapa hari default jatuh tempo sejak transaksi?", "Pembelian", "Penjualan", "Save", "Batal"};
-        QTest::newRow("Auto Backup")
-            << "AutoBackup1" << "Backup Settings" << L{} << L{} << L{"Hapus | Restore | Clear"}
-            << L{"Backup Otomatis Saat Program Dijalankan", "Backup Otomatis Saat Program Ditutup", "Pilihan",
-                 "Save", "Cancel"};
-        QTest::newRow("Setting Koneksi")
-            << "SettingKoneksi1" << "Pengaturan Koneksi" << L{} << L{} << L{}
-            << L{"Pengaturan Akses Database", "Silahkan koneksi yang akan digunakan.", "Profile      ", "Server", "Port",
-                 "Username", "Password", "Database", "Test...", "Add", "Edit", "Save", "OK", "Cancel"};
+        QTest::newRow("Auto Backup") << "AutoBackup1"
+                                     << "Backup Settings" << L{} << L{} << L{"Hapus | Restore | Clear"}
+                                     << L{"Backup Otomatis Saat Program Dijalankan",
+                                          "Backup Otomatis Saat Program Ditutup", "Pilihan", "Save", "Cancel"};
+        QTest::newRow("Setting Koneksi") << "SettingKoneksi1"
+                                         << "Pengaturan Koneksi" << L{} << L{} << L{}
+                                         << L{"Pengaturan Akses Database",
+                                              "Silahkan koneksi yang akan digunakan.",
+                                              "Profile      ",
+                                              "Server",
+                                              "Port",
+                                              "Username",
+                                              "Password",
+                                              "Database",
+                                              "Test...",
+                                              "Add",
+                                              "Edit",
+                                              "Save",
+                                              "OK",
+                                              "Cancel"};
     }
 
     void menuWindow()
@@ -375,7 +425,8 @@ private slots:
         for (const QString &text : texts)
             if (!read->texts.contains(text))
                 missing.append(text);
-        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not in the window: ") + missing.join(QStringLiteral(", "))));
+        QVERIFY2(missing.isEmpty(),
+                 qPrintable(QStringLiteral("not in the window: ") + missing.join(QStringLiteral(", "))));
     }
 };
 

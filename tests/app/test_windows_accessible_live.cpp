@@ -58,10 +58,10 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSqlQuery>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -304,9 +304,10 @@ class TestWindowsAccessibleLive : public QObject
             const QRect area = m_window->workArea()->viewport()->rect();
             const QRect at = sub->geometry();
             if (sub->isMaximized() ? at != area : !area.contains(at))
-                misfit(caption, QStringLiteral("%1 at %2, the work area is %3")
-                                    .arg(sub->isMaximized() ? QStringLiteral("maximised") : QStringLiteral("lies"),
-                                         rectText(at), rectText(area)));
+                misfit(caption,
+                       QStringLiteral("%1 at %2, the work area is %3")
+                           .arg(sub->isMaximized() ? QStringLiteral("maximised") : QStringLiteral("lies"), rectText(at),
+                                rectText(area)));
             if (!reportsShown(sub) || !reportsShown(window))
                 misfit(caption, QStringLiteral("reported hidden to a screen reader"));
             return;
@@ -340,13 +341,14 @@ class TestWindowsAccessibleLive : public QObject
             // The amounts of a statement are seen without scrolling; a list of more columns
             // than a screen holds (the ticket list) is read by scrolling.
             const bool amount = column < grid->columnCount() && grid->column(column).format == ColumnFormat::Money;
-            const int right = view->columnViewportPosition(column) + view->horizontalScrollBar()->value()
-                + view->columnWidth(column);
+            const int right =
+                view->columnViewportPosition(column) + view->horizontalScrollBar()->value() + view->columnWidth(column);
             if (amount && shownColumns <= kStatementColumns && right > view->viewport()->width())
-                misfit(where, QStringLiteral("amount column \"%1\" beyond the grid's right edge (%2 of %3 px)")
-                                  .arg(model->headerData(column, Qt::Horizontal).toString())
-                                  .arg(right)
-                                  .arg(view->viewport()->width()));
+                misfit(where,
+                       QStringLiteral("amount column \"%1\" beyond the grid's right edge (%2 of %3 px)")
+                           .arg(model->headerData(column, Qt::Horizontal).toString())
+                           .arg(right)
+                           .arg(view->viewport()->width()));
             const int space = view->columnWidth(column);
             const QString title = model->headerData(column, Qt::Horizontal).toString();
             if (textWidth(header->font(), title) + 2 * headerMargin > space)
@@ -360,10 +362,11 @@ class TestWindowsAccessibleLive : public QObject
                 option.font = view->font();
                 const int needed = view->itemDelegate()->sizeHint(option, index).width();
                 if (needed > space) {
-                    misfit(where, QStringLiteral("cell \"%1\" of \"%2\" cut (%3 px, needs %4)")
-                                      .arg(index.data().toString(), title)
-                                      .arg(space)
-                                      .arg(needed));
+                    misfit(where,
+                           QStringLiteral("cell \"%1\" of \"%2\" cut (%3 px, needs %4)")
+                               .arg(index.data().toString(), title)
+                               .arg(space)
+                               .arg(needed));
                     break;
                 }
             }
@@ -406,15 +409,17 @@ class TestWindowsAccessibleLive : public QObject
                     misfit(where, QStringLiteral("hidden column \"%1\" offered to a screen reader").arg(title));
         }
         if (cells->columnCount() != shown.size()) {
-            misfit(where, QStringLiteral("%1 columns offered to a screen reader, %2 shown")
-                              .arg(cells->columnCount())
-                              .arg(shown.size()));
+            misfit(where,
+                   QStringLiteral("%1 columns offered to a screen reader, %2 shown")
+                       .arg(cells->columnCount())
+                       .arg(shown.size()));
             return;
         }
         if (cells->rowCount() != model->rowCount())
-            misfit(where, QStringLiteral("%1 rows offered to a screen reader, %2 shown")
-                              .arg(cells->rowCount())
-                              .arg(model->rowCount()));
+            misfit(where,
+                   QStringLiteral("%1 rows offered to a screen reader, %2 shown")
+                       .arg(cells->rowCount())
+                       .arg(model->rowCount()));
         // The title cells among the table's children, in order.
         QStringList titleCells;
         for (int index = 0; index < table->childCount() && titleCells.size() < shown.size() + 1; ++index) {
@@ -428,22 +433,24 @@ class TestWindowsAccessibleLive : public QObject
         for (int place = 0; place < shown.size(); ++place)
             titlesShown.append(model->headerData(shown.at(place), Qt::Horizontal).toString());
         if (titleCells != titlesShown)
-            misfit(where, QStringLiteral("column titles offered to a screen reader: \"%1\", shown: \"%2\"")
-                              .arg(titleCells.join(QStringLiteral("\", \"")), titlesShown.join(QStringLiteral("\", \""))));
+            misfit(where,
+                   QStringLiteral("column titles offered to a screen reader: \"%1\", shown: \"%2\"")
+                       .arg(titleCells.join(QStringLiteral("\", \"")), titlesShown.join(QStringLiteral("\", \""))));
         for (int place = 0; place < shown.size(); ++place) {
             if (cells->columnDescription(place) != titlesShown.at(place))
-                misfit(where, QStringLiteral("column %1 described to a screen reader as \"%2\", shown as \"%3\"")
-                                  .arg(place)
-                                  .arg(cells->columnDescription(place), titlesShown.at(place)));
+                misfit(where,
+                       QStringLiteral("column %1 described to a screen reader as \"%2\", shown as \"%3\"")
+                           .arg(place)
+                           .arg(cells->columnDescription(place), titlesShown.at(place)));
             for (int row = 0; row < qMin(model->rowCount(), 5); ++row) {
                 QAccessibleInterface *cell = cells->cellAt(row, place);
                 const QString text = model->index(row, shown.at(place)).data().toString();
                 if (!cell || cell->text(QAccessible::Name) != text || table->indexOfChild(cell) < 0
                     || table->child(table->indexOfChild(cell)) != cell) {
-                    misfit(where, QStringLiteral("cell %1 of \"%2\" read to a screen reader as \"%3\", shown \"%4\"")
-                                      .arg(row)
-                                      .arg(titlesShown.at(place), cell ? cell->text(QAccessible::Name) : QString(),
-                                           text));
+                    misfit(where,
+                           QStringLiteral("cell %1 of \"%2\" read to a screen reader as \"%3\", shown \"%4\"")
+                               .arg(row)
+                               .arg(titlesShown.at(place), cell ? cell->text(QAccessible::Name) : QString(), text));
                     break;
                 }
             }
@@ -460,22 +467,24 @@ class TestWindowsAccessibleLive : public QObject
             if (!widget->isVisible() || widget->window() != window->window())
                 continue;
             const QRect at(widget->mapTo(window, QPoint(0, 0)), widget->size());
-            const bool ownsText = qobject_cast<QLabel *>(widget) || qobject_cast<QLineEdit *>(widget)
-                || qobject_cast<DataGrid *>(widget);
+            const bool ownsText =
+                qobject_cast<QLabel *>(widget) || qobject_cast<QLineEdit *>(widget) || qobject_cast<DataGrid *>(widget);
             if (ownsText && !inside.contains(at) && !isInternal(widget, window))
-                misfit(caption, QStringLiteral("%1 %2 lies outside the window (%3 in %4)")
-                                    .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName(),
-                                         rectText(at), rectText(inside)));
+                misfit(caption,
+                       QStringLiteral("%1 %2 lies outside the window (%3 in %4)")
+                           .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName(),
+                                rectText(at), rectText(inside)));
             if (auto *label = qobject_cast<QLabel *>(widget)) {
                 if (label->text().isEmpty())
                     continue;
                 const bool cut = label->wordWrap() ? label->heightForWidth(label->width()) > label->height()
                                                    : label->sizeHint().width() > label->width();
                 if (cut)
-                    misfit(caption, QStringLiteral("label \"%1\" cut (%2 px, needs %3)")
-                                        .arg(label->text())
-                                        .arg(label->width())
-                                        .arg(label->sizeHint().width()));
+                    misfit(caption,
+                           QStringLiteral("label \"%1\" cut (%2 px, needs %3)")
+                               .arg(label->text())
+                               .arg(label->width())
+                               .arg(label->sizeHint().width()));
             } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
                 // A field the program fills is read whole; one the user types into
                 // scrolls with the cursor once its text is a description.
@@ -484,9 +493,9 @@ class TestWindowsAccessibleLive : public QObject
                     continue;
                 const int space = fieldTextSpace(edit);
                 if (edit->fontMetrics().horizontalAdvance(edit->text()) > space)
-                    misfit(caption, QStringLiteral("field %1 \"%2\" cut (%3 px)")
-                                        .arg(edit->objectName(), edit->text())
-                                        .arg(space));
+                    misfit(
+                        caption,
+                        QStringLiteral("field %1 \"%2\" cut (%3 px)").arg(edit->objectName(), edit->text()).arg(space));
             } else if (auto *grid = qobject_cast<DataGrid *>(widget)) {
                 checkGrid(caption, grid);
                 checkAccessibleTable(caption, grid);
@@ -647,9 +656,10 @@ class TestWindowsAccessibleLive : public QObject
             return;  // a modal dialog
         const QString caption = windowCaption(opened->widget());
         if (area->activeSubWindow() != opened)
-            misfit(caption, QStringLiteral("opens but is not the active window (the active one: %1)")
-                                .arg(area->activeSubWindow() ? windowCaption(area->activeSubWindow()->widget())
-                                                             : QStringLiteral("none")));
+            misfit(caption,
+                   QStringLiteral("opens but is not the active window (the active one: %1)")
+                       .arg(area->activeSubWindow() ? windowCaption(area->activeSubWindow()->widget())
+                                                    : QStringLiteral("none")));
         if (!opened->isVisible())
             misfit(caption, QStringLiteral("opens hidden"));
         const QList<QMdiSubWindow *> stacking = area->subWindowList(QMdiArea::StackingOrder);
@@ -797,7 +807,8 @@ private slots:
             QApplication::processEvents();
             checkOnTop(before, previous);
             previous = area->activeSubWindow();
-            QVERIFY2(previous && !before.contains(previous), qPrintable(item + QStringLiteral(" opened no child window")));
+            QVERIFY2(previous && !before.contains(previous),
+                     qPrintable(item + QStringLiteral(" opened no child window")));
             checkPlace(previous->widget());
         }
         for (QMdiSubWindow *sub : area->subWindowList())
@@ -814,7 +825,7 @@ private slots:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QStringList>("presses");  // inside the child window it opens
-        QTest::addColumn<int>("over");            // opened over "Daftar Bank" (Over...)
+        QTest::addColumn<int>("over");             // opened over "Daftar Bank" (Over...)
 
         const QSet<QString> leftOut = {QStringLiteral("BackupData1"), QStringLiteral("RestoreData1"),
                                        QStringLiteral("LogOff1"), QStringLiteral("Exit1"),

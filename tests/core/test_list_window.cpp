@@ -43,7 +43,8 @@ public:
         addKeywordFilter();
         addCloseAction();
         addSeparator();
-        edit = addListAction(QStringLiteral("acEdit"), QStringLiteral("Edit"), QKeySequence(Qt::Key_F2), [this] { ++edits; });
+        edit = addListAction(QStringLiteral("acEdit"), QStringLiteral("Edit"), QKeySequence(Qt::Key_F2),
+                             [this] { ++edits; });
         setDefaultAction(edit);
         addDeleteAction(QStringLiteral("barang"), QStringLiteral("id"));
         addRefreshAction();

@@ -141,8 +141,9 @@ private slots:
         QAbstractButton *oke = box->buttons().first();
         QVERIFY(box->rect().contains(QRect(oke->mapTo(box.get(), QPoint(0, 0)), oke->size())));
         if (const QString folder = qEnvironmentVariable("KV_SHOT_DIR"); !folder.isEmpty())
-            QVERIFY(box->grab().save(QStringLiteral("%1/message_box_%2.png")
-                                         .arg(folder, QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'))));
+            QVERIFY(
+                box->grab().save(QStringLiteral("%1/message_box_%2.png")
+                                     .arg(folder, QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'))));
         QCOMPARE(g_errorLog.size(), 1);
         QString whole = text;
         QVERIFY(g_errorLog.first().contains(whole.replace(u'\r', u'\n')));

@@ -102,8 +102,9 @@ private slots:
         picker.SetStartYear(2020);
         picker.SetEndYear(2024);
         QList<QPair<int, int>> changes;
-        QObject::connect(&picker, &TPeriodeBulanTahun::itemChanged, &picker,
-                         [&](quint16 year, quint16 month) { changes.append({year, month}); });
+        QObject::connect(&picker, &TPeriodeBulanTahun::itemChanged, &picker, [&](quint16 year, quint16 month) {
+            changes.append({year, month});
+        });
         picker.SetMonth(5);
         picker.SetYear(2022);
         picker.SetMonthNames(picker.MonthNames());

@@ -300,7 +300,7 @@ private slots:
         QVERIFY(!GetKoneksi()->transactions().isActive());
         QCOMPARE(committedRows(), 0);
         QCOMPARE(QueryValue(QStringLiteral("select count(*) from t"), QueryValueInteger).toInt(), 0);
-        RollbackTrans();                       // nothing running: nothing happens
+        RollbackTrans();                                      // nothing running: nothing happens
         QCOMPARE(errorOf([] { CommitTrans(); }), QString());  // likewise
         QCOMPARE(answerer.count(), 0);
         OpenSQL(QStringLiteral("insert into t (nama) values ('c')"));  // back in autocommit

@@ -37,8 +37,8 @@ public:
     EnterForm()
     {
         auto *layout = new QVBoxLayout(this);
-        for (QWidget *widget : {static_cast<QWidget *>(first), static_cast<QWidget *>(second),
-                                static_cast<QWidget *>(ok)})
+        for (QWidget *widget :
+             {static_cast<QWidget *>(first), static_cast<QWidget *>(second), static_cast<QWidget *>(ok)})
             layout->addWidget(widget);
         ok->setDefault(true);
         connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -164,8 +164,7 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         widgets.value(from)->setFocus();
-        QTest::keyClick(widgets.value(from), Qt::Key(key),
-                        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QTest::keyClick(widgets.value(from), Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         QCOMPARE(form.result() == QDialog::Accepted, accepted);
         if (!accepted)
             QCOMPARE(form.focusWidget(), widgets.value(focusAfter));

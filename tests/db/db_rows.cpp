@@ -225,9 +225,9 @@ QList<QVariantList> DbRows::linesOf(qint64 journalId)
 QStringList DbRows::databaseImage()
 {
     QStringList image;
-    for (const QVariantList &table : rows(
-             QStringLiteral("select table_name from information_schema.tables where table_schema = database() "
-                            "and table_type = 'BASE TABLE' order by table_name"))) {
+    for (const QVariantList &table :
+         rows(QStringLiteral("select table_name from information_schema.tables where table_schema = database() "
+                             "and table_type = 'BASE TABLE' order by table_name"))) {
         const QString name = table.first().toString();
         const QVariant sum = rows(QStringLiteral("checksum table `%1`").arg(name)).value(0).value(1);
         image << name + u'=' + sum.toString();

@@ -273,7 +273,8 @@ private slots:
         DbRows rows(m_db.connection());
         BookingIds ids;
         QVERIFY2(rows.insertBooking(booking(QStringLiteral("Kredit"),
-                                            {{QStringLiteral("Gita"), QStringLiteral("T-DUA"), 800000, 850000, 600000}}),
+                                            {{QStringLiteral("Gita"), QStringLiteral("T-DUA"), 800000, 850000,
+                                              600000}}),
                                     &ids),
                  qPrintable(rows.error()));
         const int ticket = ids.tickets.first();

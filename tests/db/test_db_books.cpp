@@ -28,17 +28,21 @@ QString difference(const QStringList &columns, const QList<QVariantMap> &actual,
                    const QList<QVariantMap> &expected)
 {
     if (columns != refColumns)
-        return QStringLiteral("columns %1 against %2").arg(columns.join(QLatin1Char(',')), refColumns.join(QLatin1Char(',')));
+        return QStringLiteral("columns %1 against %2")
+            .arg(columns.join(QLatin1Char(',')), refColumns.join(QLatin1Char(',')));
     if (actual.size() != expected.size())
         return QStringLiteral("%1 rows against %2").arg(actual.size()).arg(expected.size());
     for (qsizetype row = 0; row < actual.size(); ++row) {
         for (const QString &column : columns) {
             const QVariant a = actual.at(row).value(column);
             const QVariant e = expected.at(row).value(column);
-            const bool same = (isAmount(a) || isAmount(e)) ? qRound64(a.toDouble() * 100) == qRound64(e.toDouble() * 100)
-                                                           : (a.isNull() == e.isNull() && a.toString() == e.toString());
+            const bool same = (isAmount(a) || isAmount(e))
+                ? qRound64(a.toDouble() * 100) == qRound64(e.toDouble() * 100)
+                : (a.isNull() == e.isNull() && a.toString() == e.toString());
             if (!same)
-                return QStringLiteral("row %1 column %2: %3 against %4").arg(row).arg(column, a.toString(), e.toString());
+                return QStringLiteral("row %1 column %2: %3 against %4")
+                    .arg(row)
+                    .arg(column, a.toString(), e.toString());
         }
     }
     return {};
@@ -80,7 +84,8 @@ class TestDbBooks : public QObject
             qWarning("%s: %s", qPrintable(call), qPrintable(r.error()));
             return {};
         }
-        if (!table.isEmpty() && !r.call(QStringLiteral("select * from `%1` order by id").arg(table), &result, columns)) {
+        if (!table.isEmpty()
+            && !r.call(QStringLiteral("select * from `%1` order by id").arg(table), &result, columns)) {
             qWarning("%s", qPrintable(r.error()));
             return {};
         }
@@ -100,7 +105,8 @@ private slots:
     void initTestCase()
     {
         KV_CREATE_TEST_DATABASE(m_db);
-        QVERIFY2(m_db.loadScript(QStringLiteral(KV_SOURCE_DIR "/bench/books_generator.sql")), qPrintable(m_db.errorText()));
+        QVERIFY2(m_db.loadScript(QStringLiteral(KV_SOURCE_DIR "/bench/books_generator.sql")),
+                 qPrintable(m_db.errorText()));
         QVERIFY2(m_db.loadScript(QStringLiteral(KV_SOURCE_DIR "/tests/db/books_reference.sql")),
                  qPrintable(m_db.errorText()));
         DbRows r = rows();
@@ -143,29 +149,30 @@ private slots:
         };
         for (const char *unit : {"001", "002"}) {
             for (const Period &p : periods) {
-                const QString args = QStringLiteral("'%1', '%2', '%3'").arg(QLatin1String(unit), QLatin1String(p.from),
-                                                                           QLatin1String(p.to));
+                const QString args = QStringLiteral("'%1', '%2', '%3'")
+                                         .arg(QLatin1String(unit), QLatin1String(p.from), QLatin1String(p.to));
                 QTest::addRow("trial balance %s, %s", unit, p.name)
                     << QStringLiteral("CALL %1gen_neraca_saldo(") + args + QStringLiteral(", '')") << QString();
-                QTest::addRow("balance sheet %s, %s", unit, p.name)
-                    << QStringLiteral("CALL %1gen_neraca(") + args + QStringLiteral(", '") + neraca + QStringLiteral("')")
-                    << neraca;
-                QTest::addRow("profit and loss %s, %s", unit, p.name)
-                    << QStringLiteral("CALL %1gen_nrlr(") + args + QStringLiteral(", 'N', '") + labaRugi +
-                           QStringLiteral("')")
-                    << labaRugi;
+                QTest::addRow("balance sheet %s, %s", unit, p.name) << QStringLiteral("CALL %1gen_neraca(") + args
+                        + QStringLiteral(", '") + neraca
+                        + QStringLiteral("')") << neraca;
+                QTest::addRow("profit and loss %s, %s", unit, p.name) << QStringLiteral("CALL %1gen_nrlr(") + args
+                        + QStringLiteral(", 'N', '") + labaRugi
+                        + QStringLiteral("')") << labaRugi;
                 QTest::addRow("balances of every account %s, %s", unit, p.name)
-                    << QStringLiteral("select a.kode, %1get_saldo(a.kode, ") + args +
-                           QStringLiteral(") as saldo from sys_akun a order by a.kode")
+                    << QStringLiteral("select a.kode, %1get_saldo(a.kode, ") + args
+                        + QStringLiteral(") as saldo from sys_akun a order by a.kode")
                     << QString();
                 QTest::addRow("profit %s, %s", unit, p.name)
                     << QStringLiteral("select %1get_saldo_lr_kini(") + args + QStringLiteral(") as laba") << QString();
             }
             QTest::addRow("journal list %s, a month", unit)
-                << QStringLiteral("CALL %1gen_jurnal_list('%2', '2025-02-28', '2025-04-01')").replace(QStringLiteral("%2"), QLatin1String(unit))
+                << QStringLiteral("CALL %1gen_jurnal_list('%2', '2025-02-28', '2025-04-01')")
+                       .replace(QStringLiteral("%2"), QLatin1String(unit))
                 << QString();
             QTest::addRow("journal list %s, the whole book", unit)
-                << QStringLiteral("CALL %1gen_jurnal_list('%2', '2024-12-31', '2026-01-01')").replace(QStringLiteral("%2"), QLatin1String(unit))
+                << QStringLiteral("CALL %1gen_jurnal_list('%2', '2024-12-31', '2026-01-01')")
+                       .replace(QStringLiteral("%2"), QLatin1String(unit))
                 << QString();
             QTest::addRow("balances of codes the chart lacks %s", unit)
                 << QStringLiteral("select %1get_saldo(null, '%2', '2025-01-01', '2025-12-31') as a, "
@@ -181,7 +188,8 @@ private slots:
         QFETCH(QString, call);
         QFETCH(QString, table);
         QStringList columns, refColumns;
-        const QList<QVariantMap> actual = resultOf(QString(call).replace(QStringLiteral("%1"), QString()), table, &columns);
+        const QList<QVariantMap> actual =
+            resultOf(QString(call).replace(QStringLiteral("%1"), QString()), table, &columns);
         const QList<QVariantMap> expected =
             resultOf(QString(call).replace(QStringLiteral("%1"), QStringLiteral("ref_")), table, &refColumns);
         QVERIFY2(!expected.isEmpty(), "the plain computation gave no rows");
@@ -200,12 +208,14 @@ private slots:
         for (const char *unit : {"001", "002"}) {
             for (const char *account : {"1120101", "1120000", "4110101", "1000000"}) {
                 QTest::addRow("%s %s, a quarter", unit, account)
-                    << QString::fromLatin1(unit) << QString::fromLatin1(account) << QDate(2025, 4, 1) << QDate(2025, 6, 30);
+                    << QString::fromLatin1(unit) << QString::fromLatin1(account) << QDate(2025, 4, 1)
+                    << QDate(2025, 6, 30);
                 QTest::addRow("%s %s, across the book start", unit, account)
-                    << QString::fromLatin1(unit) << QString::fromLatin1(account) << QDate(2024, 12, 1) << QDate(2025, 1, 31);
+                    << QString::fromLatin1(unit) << QString::fromLatin1(account) << QDate(2024, 12, 1)
+                    << QDate(2025, 1, 31);
             }
-            QTest::addRow("%s one day", unit) << QString::fromLatin1(unit) << QStringLiteral("1000000") << QDate(2025, 7, 1)
-                                             << QDate(2025, 7, 1);
+            QTest::addRow("%s one day", unit)
+                << QString::fromLatin1(unit) << QStringLiteral("1000000") << QDate(2025, 7, 1) << QDate(2025, 7, 1);
         }
     }
 
@@ -295,30 +305,59 @@ private slots:
             bool u001, u002;  // whose mark must change; the other's must not
         };
         const Step steps[] = {
-            {"a line written", QStringLiteral("insert into acc_jurnal_detail (kode_jurnal, rekening, debet) values (?, "
-                                              "'1110101', 10), (?, '4110101', 0)"),
-             {a, a}, true, false},
-            {"an amount changed", QStringLiteral("update acc_jurnal_detail set kredit = 10 where kode_jurnal = ? and "
-                                                 "rekening = '4110101'"),
-             {a}, true, false},
+            {"a line written",
+             QStringLiteral("insert into acc_jurnal_detail (kode_jurnal, rekening, debet) values (?, "
+                            "'1110101', 10), (?, '4110101', 0)"),
+             {a, a},
+             true,
+             false},
+            {"an amount changed",
+             QStringLiteral("update acc_jurnal_detail set kredit = 10 where kode_jurnal = ? and "
+                            "rekening = '4110101'"),
+             {a},
+             true,
+             false},
             {"a line moved to a journal of the other unit",
-             QStringLiteral("update acc_jurnal_detail set kode_jurnal = ? where kode_jurnal = ? and rekening = '4110101'"),
-             {b, a}, true, true},
-            {"a journal moved to the other unit", QStringLiteral("update acc_jurnal set unit = '002' where id = ?"), {a},
-             true, true},
-            {"a journal's date changed", QStringLiteral("update acc_jurnal set tgl_buku = '2026-02-03' where id = ?"), {b},
-             false, true},
-            {"a line deleted", QStringLiteral("delete from acc_jurnal_detail where kode_jurnal = ? and rekening = '4110101'"),
-             {b}, false, true},
-            {"a journal back to its unit", QStringLiteral("update acc_jurnal set unit = '001' where id = ?"), {a}, true, true},
-            {"journals of both units moved a day by one statement",
-             QStringLiteral("update acc_jurnal set tgl_buku = tgl_buku + interval 1 day where id in (?, ?)"), {a, b}, true,
+             QStringLiteral(
+                 "update acc_jurnal_detail set kode_jurnal = ? where kode_jurnal = ? and rekening = '4110101'"),
+             {b, a},
+             true,
              true},
-            {"a journal deleted with its lines", QStringLiteral("delete from acc_jurnal where id = ?"), {a}, true, false},
+            {"a journal moved to the other unit",
+             QStringLiteral("update acc_jurnal set unit = '002' where id = ?"),
+             {a},
+             true,
+             true},
+            {"a journal's date changed",
+             QStringLiteral("update acc_jurnal set tgl_buku = '2026-02-03' where id = ?"),
+             {b},
+             false,
+             true},
+            {"a line deleted",
+             QStringLiteral("delete from acc_jurnal_detail where kode_jurnal = ? and rekening = '4110101'"),
+             {b},
+             false,
+             true},
+            {"a journal back to its unit",
+             QStringLiteral("update acc_jurnal set unit = '001' where id = ?"),
+             {a},
+             true,
+             true},
+            {"journals of both units moved a day by one statement",
+             QStringLiteral("update acc_jurnal set tgl_buku = tgl_buku + interval 1 day where id in (?, ?)"),
+             {a, b},
+             true,
+             true},
+            {"a journal deleted with its lines",
+             QStringLiteral("delete from acc_jurnal where id = ?"),
+             {a},
+             true,
+             false},
         };
         for (const Step &step : steps) {
             const Marks before = marks();
-            QVERIFY2(r.exec(step.sql, step.values), qPrintable(QString::fromLatin1(step.what) + QStringLiteral(": ") + r.error()));
+            QVERIFY2(r.exec(step.sql, step.values),
+                     qPrintable(QString::fromLatin1(step.what) + QStringLiteral(": ") + r.error()));
             const Marks after = marks();
             QVERIFY2(changed(before.u001, after.u001) == step.u001, step.what);
             QVERIFY2(changed(before.u002, after.u002) == step.u002, step.what);
@@ -356,11 +395,15 @@ private slots:
     void theBookHasAmountsOnEveryStatement()
     {
         DbRows r = rows();
-        QVERIFY(qAbs(r.value(QStringLiteral("select get_saldo_lr_kini('001', '2025-01-01', '2025-12-31')")).toDouble()) > 1);
-        QVERIFY(qAbs(r.value(QStringLiteral("select get_saldo('1000000', '002', '2025-01-01', '2025-12-31')")).toDouble()) > 1);
+        QVERIFY(qAbs(r.value(QStringLiteral("select get_saldo_lr_kini('001', '2025-01-01', '2025-12-31')")).toDouble())
+                > 1);
+        QVERIFY(
+            qAbs(r.value(QStringLiteral("select get_saldo('1000000', '002', '2025-01-01', '2025-12-31')")).toDouble())
+            > 1);
         QVERIFY(r.value(QStringLiteral("select count(distinct k.kelas) from acc_jurnal_detail d "
                                        "join vw_akun_kelas k on k.kode = d.rekening"))
-                    .toInt() == 8);
+                    .toInt()
+                == 8);
     }
 
     // Every way journals and lines are written keeps each line's unit and booking date
@@ -374,13 +417,15 @@ private slots:
                 return 0;
             const qint64 id = r.lastInsertId();
             for (const char *kode : {"1110101", "4110101"})
-                if (!r.exec(QStringLiteral("insert into acc_jurnal_detail (kode_jurnal, rekening, debet) values (?, ?, 5)"),
+                if (!r.exec(QStringLiteral(
+                                "insert into acc_jurnal_detail (kode_jurnal, rekening, debet) values (?, ?, 5)"),
                             {id, QLatin1String(kode)}))
                     return 0;
             return id;
         };
         auto lineOf = [&](qint64 journalId) {
-            return r.rows(QStringLiteral("select unit, tgl_buku from acc_jurnal_detail where kode_jurnal = ?"), {journalId});
+            return r.rows(QStringLiteral("select unit, tgl_buku from acc_jurnal_detail where kode_jurnal = ?"),
+                          {journalId});
         };
         const QVariantList u001Jan{QStringLiteral("001"), QDate(2026, 1, 5)};
 
@@ -390,15 +435,17 @@ private slots:
         QCOMPARE(lineOf(a), (QList<QVariantList>{u001Jan, u001Jan}));
 
         // A header's new unit and date reach its lines.
-        QVERIFY2(r.exec(QStringLiteral("update acc_jurnal set unit = '002', tgl_buku = '2026-03-09' where id = ?"), {a}),
+        QVERIFY2(r.exec(QStringLiteral("update acc_jurnal set unit = '002', tgl_buku = '2026-03-09' where id = ?"),
+                        {a}),
                  qPrintable(r.error()));
         const QVariantList u002Mar{QStringLiteral("002"), QDate(2026, 3, 9)};
         QCOMPARE(lineOf(a), (QList<QVariantList>{u002Mar, u002Mar}));
 
         // A line moved to another journal takes that journal's; a line given other values
         // keeps its journal's.
-        QVERIFY2(r.exec(QStringLiteral("update acc_jurnal_detail set kode_jurnal = ? where kode_jurnal = ? and rekening = "
-                                       "'4110101'"),
+        QVERIFY2(r.exec(QStringLiteral(
+                            "update acc_jurnal_detail set kode_jurnal = ? where kode_jurnal = ? and rekening = "
+                            "'4110101'"),
                         {b, a}),
                  qPrintable(r.error()));
         QVERIFY2(r.exec(QStringLiteral("update acc_jurnal_detail set unit = 'XYZ', tgl_buku = '1999-01-01' where "
@@ -434,7 +481,8 @@ private slots:
                                        "second)"),
                         {b}),
                  qPrintable(r.error()));
-        QVERIFY2(r.exec(QStringLiteral("update acc_jurnal_detail set tgl_buku = '2026-01-01' where kode_jurnal = ?"), {b}),
+        QVERIFY2(r.exec(QStringLiteral("update acc_jurnal_detail set tgl_buku = '2026-01-01' where kode_jurnal = ?"),
+                        {b}),
                  qPrintable(r.error()));
         QCOMPARE(lineOf(b), (QList<QVariantList>{{QStringLiteral("002"), QDate(2026, 3, 10)}}));
         QVERIFY2(r.exec(QStringLiteral("set @book_jurnal_pindah = null")), qPrintable(r.error()));

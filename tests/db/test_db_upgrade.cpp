@@ -11,19 +11,19 @@ namespace {
 
 // The columns and the indexes of a table as the server describes them, one text per
 // column and per indexed column, in a fixed order.
-const QString kShapeSql = QStringLiteral(
-    "select concat_ws('|', 'column', column_name, ordinal_position, column_type, is_nullable, "
-    "coalesce(column_default, 'NULL')) from information_schema.columns "
-    "where table_schema = database() and table_name = ? "
-    "union all "
-    "select concat_ws('|', 'index', index_name, non_unique, seq_in_index, column_name) "
-    "from information_schema.statistics where table_schema = database() and table_name = ? "
-    "order by 1");
+const QString kShapeSql =
+    QStringLiteral("select concat_ws('|', 'column', column_name, ordinal_position, column_type, is_nullable, "
+                   "coalesce(column_default, 'NULL')) from information_schema.columns "
+                   "where table_schema = database() and table_name = ? "
+                   "union all "
+                   "select concat_ws('|', 'index', index_name, non_unique, seq_in_index, column_name) "
+                   "from information_schema.statistics where table_schema = database() and table_name = ? "
+                   "order by 1");
 
 // Every journal line with what the old program wrote, as one checksum.
-const QString kLinesChecksum = QStringLiteral(
-    "select concat(count(*), ':', sum(crc32(concat_ws('|', id, kode_jurnal, rekening, detail, uraian, "
-    "round(debet * 100), round(kredit * 100))))) from acc_jurnal_detail");
+const QString kLinesChecksum =
+    QStringLiteral("select concat(count(*), ':', sum(crc32(concat_ws('|', id, kode_jurnal, rekening, detail, uraian, "
+                   "round(debet * 100), round(kredit * 100))))) from acc_jurnal_detail");
 
 }  // namespace
 
@@ -48,9 +48,9 @@ class TestDbUpgrade : public QObject
     // -1 when the lines have no such columns.
     int linesOffTheirJournal()
     {
-        const QVariant count =
-            rows().value(QStringLiteral("select count(*) from acc_jurnal_detail d join acc_jurnal j on j.id = d.kode_jurnal "
-                                        "where not (d.unit <=> j.unit and d.tgl_buku <=> j.tgl_buku)"));
+        const QVariant count = rows().value(
+            QStringLiteral("select count(*) from acc_jurnal_detail d join acc_jurnal j on j.id = d.kode_jurnal "
+                           "where not (d.unit <=> j.unit and d.tgl_buku <=> j.tgl_buku)"));
         return count.isValid() ? count.toInt() : -1;
     }
 
@@ -77,7 +77,8 @@ private slots:
         QVERIFY(m_currentLines.contains(QStringLiteral("column|tgl_buku|9|date|YES|NULL")));
         QVERIFY(m_currentTickets.join(QLatin1Char('\n')).contains(QLatin1String("ix_trans_issued_detail_pass_name")));
 
-        QVERIFY2(m_db.loadScript(QStringLiteral(KV_SOURCE_DIR "/bench/books_generator.sql")), qPrintable(m_db.errorText()));
+        QVERIFY2(m_db.loadScript(QStringLiteral(KV_SOURCE_DIR "/bench/books_generator.sql")),
+                 qPrintable(m_db.errorText()));
         DbRows r = rows();
         for (const char *sql :
              {"drop trigger acc_jurnal_detail_bi", "drop trigger acc_jurnal_detail_bu", "drop trigger acc_jurnal_au",
@@ -100,7 +101,8 @@ private slots:
         QCOMPARE(shapeOf(QStringLiteral("trans_issued_detail")), m_currentTickets);
         QCOMPARE(rows().value(kLinesChecksum).toString(), before);
         QCOMPARE(linesOffTheirJournal(), 0);
-        QCOMPARE(rows().value(QStringLiteral("select count(*) from acc_jurnal_detail where tgl_buku is null")).toInt(), 0);
+        QCOMPARE(rows().value(QStringLiteral("select count(*) from acc_jurnal_detail where tgl_buku is null")).toInt(),
+                 0);
         // Both units' lines, as their journals say.
         QCOMPARE(rows().value(QStringLiteral("select count(distinct unit) from acc_jurnal_detail")).toInt(), 2);
         // The balances read the lines' own columns: the same as joining every line to its header.
@@ -121,7 +123,8 @@ private slots:
     void theTriggersKeepTheUpgradedLines()
     {
         DbRows r = rows();
-        const qint64 journal = r.value(QStringLiteral("select min(id) from acc_jurnal where unit = '002'")).toLongLong();
+        const qint64 journal =
+            r.value(QStringLiteral("select min(id) from acc_jurnal where unit = '002'")).toLongLong();
         const qint64 other = r.value(QStringLiteral("select min(id) from acc_jurnal where unit = '001'")).toLongLong();
         QVERIFY(journal > 0 && other > 0);
         QVERIFY2(r.exec(QStringLiteral("insert into acc_jurnal_detail (kode_jurnal, rekening, uraian, debet) "
@@ -130,7 +133,8 @@ private slots:
                  qPrintable(r.error()));
         QVERIFY2(r.exec(QStringLiteral("update acc_jurnal set tgl_buku = '2025-03-03' where id = ?"), {journal}),
                  qPrintable(r.error()));
-        QVERIFY2(r.exec(QStringLiteral("update acc_jurnal_detail set kode_jurnal = ? where kode_jurnal = ? and uraian = 'baru'"),
+        QVERIFY2(r.exec(QStringLiteral(
+                            "update acc_jurnal_detail set kode_jurnal = ? where kode_jurnal = ? and uraian = 'baru'"),
                         {other, journal}),
                  qPrintable(r.error()));
         QCOMPARE(linesOffTheirJournal(), 0);
@@ -141,12 +145,15 @@ private slots:
     {
         const QString before = rows().value(kLinesChecksum).toString();
         const QString datesBefore =
-            rows().value(QStringLiteral("select sum(crc32(concat_ws('|', id, unit, tgl_buku))) from acc_jurnal_detail")).toString();
+            rows()
+                .value(QStringLiteral("select sum(crc32(concat_ws('|', id, unit, tgl_buku))) from acc_jurnal_detail"))
+                .toString();
         QVERIFY(loadScripts());
         QCOMPARE(shapeOf(QStringLiteral("acc_jurnal_detail")), m_currentLines);
         QCOMPARE(rows().value(kLinesChecksum).toString(), before);
         QCOMPARE(rows()
-                     .value(QStringLiteral("select sum(crc32(concat_ws('|', id, unit, tgl_buku))) from acc_jurnal_detail"))
+                     .value(
+                         QStringLiteral("select sum(crc32(concat_ws('|', id, unit, tgl_buku))) from acc_jurnal_detail"))
                      .toString(),
                  datesBefore);
     }

@@ -75,7 +75,10 @@ struct Line
 // How QCOMPARE shows a line.
 char *toString(const Line &line)
 {
-    return qstrdup(QStringLiteral("%1 %2/%3").arg(line.rek).arg(line.debet, 0, 'f', 2).arg(line.kredit, 0, 'f', 2)
+    return qstrdup(QStringLiteral("%1 %2/%3")
+                       .arg(line.rek)
+                       .arg(line.debet, 0, 'f', 2)
+                       .arg(line.kredit, 0, 'f', 2)
                        .toUtf8()
                        .constData());
 }
@@ -192,8 +195,7 @@ private slots:
         QTest::addColumn<double>("admin");
         QTest::addColumn<QList<double>>("expected");  // debit, credit of lines 1-5
         QTest::newRow("agent and customer refunded, fee kept")
-            << 800000.0 << 900000.0 << 50000.0
-            << QList<double>{800000, 0, 0, 800000, 900000, 0, 0, 50000, 0, 850000};
+            << 800000.0 << 900000.0 << 50000.0 << QList<double>{800000, 0, 0, 800000, 900000, 0, 0, 50000, 0, 850000};
         QTest::newRow("no fee: line 4 stays, 0 on both sides")
             << 800000.0 << 900000.0 << 0.0 << QList<double>{800000, 0, 0, 800000, 900000, 0, 0, 0, 0, 900000};
         QTest::newRow("fee above the refund: a negative credit")
@@ -340,8 +342,7 @@ private slots:
         QCOMPARE(form.eCust()->text(), QStringLiteral("Budi Santoso"));
         QVERIFY(form.eRute()->text().contains(QStringLiteral(" -> ")));
         QCOMPARE(form.dtBukti()->date(), QDate::currentDate());
-        QCOMPARE(form.eKet()->text(),
-                 QStringLiteral("Pembatalan/Cancel tiket No. 126-1111111, a.n. Budi Santoso."));
+        QCOMPARE(form.eKet()->text(), QStringLiteral("Pembatalan/Cancel tiket No. 126-1111111, a.n. Budi Santoso."));
         QCOMPARE(form.eValBeli()->value(), 800000.0);
         QCOMPARE(form.eValJual()->value(), 900000.0);
         QCOMPARE(form.eValAdmin()->value(), 12500.5);
@@ -486,16 +487,20 @@ private slots:
         QTest::addColumn<QString>("case_");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focused");
-        QTest::newRow("blank ticket wins over a blank description")
-            << "blank" << "Nomor Tiket masih kosong."
-            << "eTiket";
-        QTest::newRow("a number typed, not looked up") << "typed" << "Nomor tiket tidak valid!"
+        QTest::newRow("blank ticket wins over a blank description") << "blank"
+                                                                    << "Nomor Tiket masih kosong."
+                                                                    << "eTiket";
+        QTest::newRow("a number typed, not looked up") << "typed"
+                                                       << "Nomor tiket tidak valid!"
                                                        << "eTiket";
-        QTest::newRow("blank description") << "keterangan" << "Keterangan Pembatalan masih kosong."
+        QTest::newRow("blank description") << "keterangan"
+                                           << "Keterangan Pembatalan masih kosong."
                                            << "eKeterangan";
-        QTest::newRow("unbalanced wins over no lines") << "unbalanced" << "Jumlah Debet/Kredit belum balance."
+        QTest::newRow("unbalanced wins over no lines") << "unbalanced"
+                                                       << "Jumlah Debet/Kredit belum balance."
                                                        << "gep";
-        QTest::newRow("no lines") << "nolines" << "Rekening Jurnal masih kosong."
+        QTest::newRow("no lines") << "nolines"
+                                  << "Rekening Jurnal masih kosong."
                                   << "gep";
         const QDate today = QDate::currentDate();
         QTest::newRow("dated before the sale")
@@ -551,7 +556,8 @@ private slots:
         QCOMPARE(answers.last().text, message);
         QVERIFY(QApplication::focusWidget());
         const QWidget *focus = QApplication::focusWidget();
-        QVERIFY2(focus->objectName() == focused || (focus->parentWidget() && focus->parentWidget()->objectName() == focused),
+        QVERIFY2(focus->objectName() == focused
+                     || (focus->parentWidget() && focus->parentWidget()->objectName() == focused),
                  qPrintable(focus->objectName()));
         if (case_ == QLatin1String("typed"))
             QVERIFY(form.eTiket()->text().isEmpty());
@@ -593,10 +599,11 @@ private slots:
         QCOMPARE(answers.last().kind, BoxKind::Informasi);
         QCOMPARE(answers.last().text, QStringLiteral("Data telah disimpan."));
 
-        const QList<QVariantList> ticketRow = rows().rows(
-            QStringLiteral("select status_tiket, retur_supp, retur_cust, retur_adm from trans_issued_detail "
-                           "where id = ?"),
-            {ticket()});
+        const QList<QVariantList> ticketRow =
+            rows().rows(QStringLiteral(
+                            "select status_tiket, retur_supp, retur_cust, retur_adm from trans_issued_detail "
+                            "where id = ?"),
+                        {ticket()});
         QCOMPARE(ticketRow.size(), 1);
         QCOMPARE(ticketRow.first().at(0).toString(), QStringLiteral("Cancel"));
         QCOMPARE(ticketRow.first().at(1).toDouble(), 800000.0);

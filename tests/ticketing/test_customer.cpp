@@ -25,9 +25,9 @@
 #include "tests/support/test_database.h"
 
 #include <QAction>
-#include <QScopeGuard>
 #include <QComboBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -287,7 +287,8 @@ private slots:
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().kind, BoxKind::Error);
         QCOMPARE(answers.last().text, RowChangedMeanwhile::changedText());
-        QCOMPARE(value(QStringLiteral("select concat(alamat, '|', telepon_1) from ref_customer where id = 10")).toString(),
+        QCOMPARE(value(QStringLiteral("select concat(alamat, '|', telepon_1) from ref_customer where id = 10"))
+                     .toString(),
                  QStringLiteral("Jl. Pemuda 9|0811"));
 
         answers.clear();
@@ -298,7 +299,8 @@ private slots:
         });
         QVERIFY(EditCustomer(10));
         QCOMPARE(answers.last().text, QStringLiteral("Data customer telah disimpan."));
-        QCOMPARE(value(QStringLiteral("select concat(alamat, '|', telepon_1) from ref_customer where id = 10")).toString(),
+        QCOMPARE(value(QStringLiteral("select concat(alamat, '|', telepon_1) from ref_customer where id = 10"))
+                     .toString(),
                  QStringLiteral("Jl. Pemuda 9|0899"));
     }
 

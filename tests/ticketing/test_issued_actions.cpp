@@ -360,7 +360,8 @@ private slots:
         list.bayarClicked();
         QVERIFY(dialogs.allDone());
         QCOMPARE(boxes.last().kind, BoxKind::Peringatan);
-        QCOMPARE(boxes.last().text, QStringLiteral("Pembayaran gagal. COba lagi...\rPembayaran melebihi sisa piutang."));
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("Pembayaran gagal. COba lagi...\rPembayaran melebihi sisa piutang."));
         QCOMPARE(value(QStringLiteral("select paid from trans_issued_detail where id = ?"), {ticket}), 850000.0);
         QCOMPARE(value(QStringLiteral("select count(*) from trans_issued_bayar where id_tiket = ?"), {ticket}), 1.0);
 
@@ -374,9 +375,10 @@ private slots:
         QVERIFY(dialogs.allDone());
         QCOMPARE(boxes.last().kind, BoxKind::Error);
         QCOMPARE(boxes.last().text, RowChangedMeanwhile::changedText());
-        QCOMPARE(rows().value(QStringLiteral("select concat(pass_name, '|', round(paid)) from trans_issued_detail "
-                                             "where id = ?"),
-                              {ticket})
+        QCOMPARE(rows()
+                     .value(QStringLiteral("select concat(pass_name, '|', round(paid)) from trans_issued_detail "
+                                           "where id = ?"),
+                            {ticket})
                      .toString(),
                  QStringLiteral("Gita|850000"));
 
@@ -388,9 +390,10 @@ private slots:
             d.saveClicked();
         });
         QVERIFY(RunAction([&] { list.editClicked(); }));
-        QCOMPARE(rows().value(QStringLiteral("select concat(pass_name, '|', round(paid)) from trans_issued_detail "
-                                             "where id = ?"),
-                              {ticket})
+        QCOMPARE(rows()
+                     .value(QStringLiteral("select concat(pass_name, '|', round(paid)) from trans_issued_detail "
+                                           "where id = ?"),
+                            {ticket})
                      .toString(),
                  QStringLiteral("Gita Savitri|850000"));
         verifyBookBalances();
@@ -557,7 +560,8 @@ private slots:
         // Both marked; the other raises Mira's NTC: neither ticket changes.
         for (int row = 0; row < 2; ++row)
             list.grid()->setRowSelected(row, true);
-        QVERIFY(rows().exec(QStringLiteral("update trans_issued_detail set ntc = 275 where id = ?"), {ids.tickets.at(1)}));
+        QVERIFY(
+            rows().exec(QStringLiteral("update trans_issued_detail set ntc = 275 where id = ?"), {ids.tickets.at(1)}));
         matchNtaToNtc();
         QCOMPARE(boxes.last().kind, BoxKind::Error);
         QCOMPARE(boxes.last().text, RowChangedMeanwhile::changedText());
@@ -601,7 +605,8 @@ private slots:
         list.RefreshList();
         auto deleteBooking = [&](const BookingIds &booking) {
             QVERIFY(list.rows()->locate(QStringLiteral("id_tiket"), booking.tickets.at(0)));
-            QVERIFY(rows().exec(QStringLiteral("delete from trans_issued_detail where issue_id = ?"), {booking.booking}));
+            QVERIFY(
+                rows().exec(QStringLiteral("delete from trans_issued_detail where issue_id = ?"), {booking.booking}));
             QVERIFY(rows().exec(QStringLiteral("delete from trans_issued where id = ?"), {booking.booking}));
         };
         deleteBooking(gone);

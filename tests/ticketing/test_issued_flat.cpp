@@ -402,12 +402,12 @@ private slots:
         DataSet *flat = list.rows();
         QVERIFY(grid->hasNavigator());
         const auto button = [grid](DataGrid::NavigatorButton which) { return grid->navigatorButton(which); };
-        const QHash<DataGrid::NavigatorButton, QString> names = {
-            {DataGrid::NavigatorButton::First, QStringLiteral("Data pertama")},
-            {DataGrid::NavigatorButton::Prior, QStringLiteral("Data sebelumnya")},
-            {DataGrid::NavigatorButton::Next, QStringLiteral("Data berikutnya")},
-            {DataGrid::NavigatorButton::Last, QStringLiteral("Data terakhir")},
-            {DataGrid::NavigatorButton::Refresh, QStringLiteral("Refresh")}};
+        const QHash<DataGrid::NavigatorButton, QString> names =
+            {{DataGrid::NavigatorButton::First, QStringLiteral("Data pertama")},
+             {DataGrid::NavigatorButton::Prior, QStringLiteral("Data sebelumnya")},
+             {DataGrid::NavigatorButton::Next, QStringLiteral("Data berikutnya")},
+             {DataGrid::NavigatorButton::Last, QStringLiteral("Data terakhir")},
+             {DataGrid::NavigatorButton::Refresh, QStringLiteral("Refresh")}};
         for (auto it = names.cbegin(); it != names.cend(); ++it) {
             QAbstractButton *b = button(it.key());
             QVERIFY(b && b->isVisible());
@@ -442,7 +442,8 @@ private slots:
         // Meanwhile another workstation takes a payment for the current ticket and books a
         // ticket earlier in the month.
         QVERIFY(rows().insertPayment(ids.tickets.at(1), 7, QStringLiteral("1110103"), ThisMonth(11)) > 0);
-        book(unit, ThisMonth(2), QStringLiteral("Cash"), {{QStringLiteral("Awal"), QStringLiteral("T-19"), 10, 11, 11}});
+        book(unit, ThisMonth(2), QStringLiteral("Cash"),
+             {{QStringLiteral("Awal"), QStringLiteral("T-19"), 10, 11, 11}});
         click(DataGrid::NavigatorButton::Refresh);
         QCOMPARE(flat->rowCount(), 4);
         QCOMPARE(flat->value(QStringLiteral("id_tiket")).toInt(), ids.tickets.at(1));

@@ -32,10 +32,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QMenu>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -102,7 +102,8 @@ void KeepFile(const QString &path, const QString &name)
 QString PdfText(const QString &pdf)
 {
     QProcess process;
-    process.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    process.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
+                  {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return {};
     return QString::fromUtf8(process.readAllStandardOutput());
@@ -125,7 +126,8 @@ class TestIssuedPrints : public QObject
     int numbersTaken(const QString &prefix)
     {
         // The counter of the series, as gen_trans_num keeps it.
-        return value(QStringLiteral("select coalesce(sum(nomor), 0) from sys_trans_counter where prefix = '%1'").arg(prefix))
+        return value(QStringLiteral("select coalesce(sum(nomor), 0) from sys_trans_counter where prefix = '%1'")
+                         .arg(prefix))
             .toInt();
     }
     IssuedRowRef ref(const BookingIds &booking, int ticket) const
@@ -147,8 +149,7 @@ private slots:
                                     << "12:05";
         QTest::newRow("blanks only") << "  " << QTime(9, 0) << "CGK-UPG/20/05/2013/09:00"
                                      << "07:00";
-        QTest::newRow("two transits with blanks") << " SUB, DPS " << QTime(14, 5)
-                                                  << "CGK-SUB-DPS-UPG/20/05/2013/14:05"
+        QTest::newRow("two transits with blanks") << " SUB, DPS " << QTime(14, 5) << "CGK-SUB-DPS-UPG/20/05/2013/14:05"
                                                   << "12:05";
         QTest::newRow("past midnight") << "" << QTime(1, 30) << "CGK-UPG/20/05/2013/01:30"
                                        << "23:30";
@@ -215,9 +216,9 @@ private slots:
         QVERIFY(!PrintSelectionOf(DataGrid()).hasRows);
 
         rows.setSortOrder({{QStringLiteral("id_tiket"), true}});  // 14 13 12 11
-        grid.setRowSelected(3, true);                               // 11
-        grid.setRowSelected(1, true);                               // 13
-        rows.setCurrentRow(2);                                      // 12
+        grid.setRowSelected(3, true);                             // 11
+        grid.setRowSelected(1, true);                             // 13
+        rows.setCurrentRow(2);                                    // 12
         IssuedPrintSelection selection = PrintSelectionOf(grid);
         QVERIFY(selection.hasRows);
         QCOMPARE(selection.current.ticketId, 12);
@@ -255,8 +256,8 @@ private slots:
         QVERIFY(m_home.isValid());
         qputenv("KALVENDORA_HOME", m_home.path().toUtf8());
         QVERIFY(QDir(m_home.path()).mkpath(QStringLiteral("reports")));
-        for (const char *name : {"gm_invoice.fr3", "gm_invoice_mixed.fr3", "env_dl_sampul_tiket.fr3",
-                                 "gm_batch_print_tiket.fr3"})
+        for (const char *name :
+             {"gm_invoice.fr3", "gm_invoice_mixed.fr3", "env_dl_sampul_tiket.fr3", "gm_batch_print_tiket.fr3"})
             QVERIFY(QFile::copy(QStringLiteral(KV_SOURCE_DIR "/reports/") + QLatin1String(name),
                                 m_home.filePath(QStringLiteral("reports/")) + QLatin1String(name)));
 
@@ -280,10 +281,11 @@ private slots:
         QVERIFY(marked > 0 && unmarked > 0);
         QVERIFY(rows.exec(QStringLiteral("update ref_bank_account set opt_inv = 1 where id = ?"), {marked}));
 
-        BookingRow a = uniqueBooking(QStringLiteral("Cash"), supplier, customer,
-                                     {{QStringLiteral("Ani Lestari"), QStringLiteral("T-A-1"), 450000, 500000, 500000},
-                                      {QStringLiteral("Budi Santoso"), QStringLiteral("T-A-2"), 450000, 500000, 500000},
-                                      {QStringLiteral("Cici Paramida"), QStringLiteral("T-A-3"), 450000, 500000, 500000}});
+        BookingRow a =
+            uniqueBooking(QStringLiteral("Cash"), supplier, customer,
+                          {{QStringLiteral("Ani Lestari"), QStringLiteral("T-A-1"), 450000, 500000, 500000},
+                           {QStringLiteral("Budi Santoso"), QStringLiteral("T-A-2"), 450000, 500000, 500000},
+                           {QStringLiteral("Cici Paramida"), QStringLiteral("T-A-3"), 450000, 500000, 500000}});
         a.departureId = 9001;
         a.arrivalId = 9003;
         QVERIFY2(rows.insertBooking(a, &m_a), qPrintable(rows.error()));
@@ -292,8 +294,9 @@ private slots:
                           {m_a.booking}));
         QVERIFY(rows.exec(QStringLiteral("update trans_issued_detail set status_tiket = 'Cancel' where id = ?"),
                           {m_a.tickets.at(2)}));
-        BookingRow b = uniqueBooking(QStringLiteral("Cash"), supplier, customer,
-                                     {{QStringLiteral("Dodi Firmansyah"), QStringLiteral("T-B-1"), 200000, 250000, 250000}});
+        BookingRow b =
+            uniqueBooking(QStringLiteral("Cash"), supplier, customer,
+                          {{QStringLiteral("Dodi Firmansyah"), QStringLiteral("T-B-1"), 200000, 250000, 250000}});
         b.departureId = 9003;
         b.arrivalId = 9001;
         QVERIFY2(rows.insertBooking(b, &m_b), qPrintable(rows.error()));
@@ -348,7 +351,7 @@ private slots:
     {
         QTest::addColumn<int>("current");  // index into all tickets: a0 a1 a2 b0
         QTest::addColumn<QList<int>>("marked");
-        QTest::addColumn<int>("kind");  // answer to "Jenis Printout"; -2: not asked
+        QTest::addColumn<int>("kind");   // answer to "Jenis Printout"; -2: not asked
         QTest::addColumn<int>("banks");  // answer to the bank question
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<bool>("mixed");
@@ -457,9 +460,10 @@ private slots:
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("checkin");
         QTest::addColumn<int>("passengers");
-        QTest::newRow("per booking, with a transit")
-            << false << 1 << "CGK-SUB-UPG/20/05/2013/14:05" << "12:05" << 3;
-        QTest::newRow("per ticket, past midnight") << true << 0 << "UPG-CGK/21/05/2013/01:30" << "23:30" << 1;
+        QTest::newRow("per booking, with a transit") << false << 1 << "CGK-SUB-UPG/20/05/2013/14:05"
+                                                     << "12:05" << 3;
+        QTest::newRow("per ticket, past midnight") << true << 0 << "UPG-CGK/21/05/2013/01:30"
+                                                   << "23:30" << 1;
     }
     void envelope()
     {
@@ -502,8 +506,9 @@ private slots:
         ScriptedDialogs dialogs;
         PrintSampulTiket({true, ref(m_a, 0), {ref(m_a, 0), ref(m_b, 0)}});
         QCOMPARE(answers.count(), 1);
-        QCOMPARE(answers.last().text, QStringLiteral("Pilih satu tiket saja.\rTiket yang lain dengan kode booking "
-                                                     "yang sama akan ditampilkan otomatis."));
+        QCOMPARE(answers.last().text,
+                 QStringLiteral("Pilih satu tiket saja.\rTiket yang lain dengan kode booking "
+                                "yang sama akan ditampilkan otomatis."));
         QCOMPARE(dialogs.count(), 0);
 
         dialogs.queue<TFPilihOpsi>(option(1));
@@ -607,8 +612,8 @@ private slots:
         const QString thisMonth = QDate::currentDate().toString(QStringLiteral("yyyy-MM-10"));
         BookingIds p;
         BookingIds q;
-        for (auto [ids, names] : {std::pair{&p, QStringList{"Eka Putri", "Fajar Nugroho"}},
-                                  std::pair{&q, QStringList{"Gita Savitri"}}}) {
+        for (auto [ids, names] :
+             {std::pair{&p, QStringList{"Eka Putri", "Fajar Nugroho"}}, std::pair{&q, QStringList{"Gita Savitri"}}}) {
             QList<TicketRow> tickets;
             for (const QString &name : names)
                 tickets << TicketRow{name, QStringLiteral("T-L-") + name.left(3), 100000, 120000, 120000};
@@ -634,15 +639,15 @@ private slots:
         QCOMPARE(texts(list.toolBar()->actions()),
                  QStringLiteral("Close,|,Add,Edit,Delete,|,Cek Jurnal,|,Refresh,Filter,Group,|,"
                                 "Print Invoice,Batch Print,Print Sampul Tiket"));
+        QVERIFY(texts(list.popupMenu()->actions()).contains(QStringLiteral("Ubah Tanggal...,|,Cek Jurnal,|,Bayar...")));
         QVERIFY(texts(list.popupMenu()->actions())
-                    .contains(QStringLiteral("Ubah Tanggal...,|,Cek Jurnal,|,Bayar...")));
-        QVERIFY(texts(list.popupMenu()->actions())
-                    .endsWith(QStringLiteral("Samakan NTC dengan NTA,|,Print Invoice,Print Sampul Tiket,Refresh,|,Delete")));
-        const QList<QPair<QAction *, QKeySequence>> keys = {
-            {list.jurnalAction(), QKeySequence(Qt::Key_F8)},
-            {list.printInvoiceAction(), QKeySequence(Qt::CTRL | Qt::Key_P)},
-            {list.batchPrintAction(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
-            {list.printSampulAction(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_P)}};
+                    .endsWith(
+                        QStringLiteral("Samakan NTC dengan NTA,|,Print Invoice,Print Sampul Tiket,Refresh,|,Delete")));
+        const QList<QPair<QAction *, QKeySequence>> keys =
+            {{list.jurnalAction(), QKeySequence(Qt::Key_F8)},
+             {list.printInvoiceAction(), QKeySequence(Qt::CTRL | Qt::Key_P)},
+             {list.batchPrintAction(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
+             {list.printSampulAction(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_P)}};
         for (const auto &[action, key] : keys) {
             QCOMPARE(action->shortcut(), key);
             QVERIFY(action->isEnabled());
@@ -662,8 +667,9 @@ private slots:
         });
         list.jurnalAction()->trigger();
         QVERIFY(dialogs.allDone());
-        QCOMPARE(caption, list.rows()->value(QStringLiteral("kode_booking")).toString()
-                              + QStringLiteral("/GA404/Soekarno-Hatta \u00bb Hasanuddin/Rombongan"));
+        QCOMPARE(caption,
+                 list.rows()->value(QStringLiteral("kode_booking")).toString()
+                     + QStringLiteral("/GA404/Soekarno-Hatta \u00bb Hasanuddin/Rombongan"));
         QCOMPARE(kinds, QStringList{QStringLiteral("KJO")});
 
         // Print Invoice with one marked ticket that is not the current one: the invoice is

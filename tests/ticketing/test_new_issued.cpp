@@ -542,7 +542,8 @@ private slots:
                 + (focused ? QString::fromLatin1(focused->metaObject()->className()) : QStringLiteral("none"));
         };
         // A blank field is flagged by its own check, in the "Warning" box.
-        QVERIFY2(refused(BoxKind::Warning, QStringLiteral("Nama customer masih kosong."), form.customerEdit()), qPrintable(why()));
+        QVERIFY2(refused(BoxKind::Warning, QStringLiteral("Nama customer masih kosong."), form.customerEdit()),
+                 qPrintable(why()));
         form.customerEdit()->setText(QStringLiteral("Tanpa Kode"));
         QVERIFY2(refused(BoxKind::Peringatan,
                          QStringLiteral("Customer tidak valid!\r* Bila Customer belum ada, klik gambar Pensil untuk "

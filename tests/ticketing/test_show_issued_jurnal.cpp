@@ -55,7 +55,8 @@ private slots:
         QVERIFY2(supplier > 0 && customer > 0, qPrintable(rows.error()));
         QVERIFY2(rows.insertBooking(uniqueBooking(QStringLiteral("Kredit"), supplier, customer,
                                                   {{QStringLiteral("Ani"), QStringLiteral("T-1"), 900000, 1000000, 0},
-                                                   {QStringLiteral("Budi"), QStringLiteral("T-2"), 900000, 1000000, 0}}),
+                                                   {QStringLiteral("Budi"), QStringLiteral("T-2"), 900000, 1000000,
+                                                    0}}),
                                     &m_booking),
                  qPrintable(rows.error()));
         QVERIFY2(rows.insertBooking(uniqueBooking(QStringLiteral("Kredit"), supplier, customer,
@@ -63,16 +64,19 @@ private slots:
                                     &m_other),
                  qPrintable(rows.error()));
         QVERIFY2(rows.insertPayment(m_booking.tickets.at(0), 1000000, QStringLiteral("1110101"),
-                                    QStringLiteral("2024-05-12")) > 0,
+                                    QStringLiteral("2024-05-12"))
+                     > 0,
                  qPrintable(rows.error()));
         QVERIFY2(rows.insertPayment(m_other.tickets.at(0), 600000, QStringLiteral("1110101"),
-                                    QStringLiteral("2024-05-13")) > 0,
+                                    QStringLiteral("2024-05-13"))
+                     > 0,
                  qPrintable(rows.error()));
         // The cancellation of the second ticket, as the cancel window books it.
-        QVERIFY(rows.exec(QStringLiteral("insert into acc_jurnal (tgl_buku, tgl_bukti, bukti, jenis, unit, det_table, "
-                                         "det_id, keterangan) values ('2024-05-15', '2024-05-15', 'KCO-1', 'KCO', '001', "
-                                         "'trans_issued', ?, 'Cancel tiket T-2')"),
-                          {m_booking.booking}));
+        QVERIFY(
+            rows.exec(QStringLiteral("insert into acc_jurnal (tgl_buku, tgl_bukti, bukti, jenis, unit, det_table, "
+                                     "det_id, keterangan) values ('2024-05-15', '2024-05-15', 'KCO-1', 'KCO', '001', "
+                                     "'trans_issued', ?, 'Cancel tiket T-2')"),
+                      {m_booking.booking}));
         m_cancel = rows.lastInsertId();
         QVERIFY(rows.exec(QStringLiteral("insert into acc_jurnal_detail (kode_jurnal, rekening, detail, uraian, debet, "
                                          "kredit) values (?, '4110101', ?, 'Batal jual', 1000000, 0), "

@@ -1,8 +1,8 @@
 // The suppliers on the database: the order of the save checks, adding and editing through
 // the lookups with texts that hold quotes and backslashes, the airline read back from its
-// text, a supplier changed or deleted meanwhile by another workstation, Clear, the accounts each role lookup offers, the
-// list of one party type with its panel, deleting (refused for a supplier with bookings),
-// and the six accounts where the sale journal of a booking takes them.
+// text, a supplier changed or deleted meanwhile by another workstation, Clear, the accounts each role lookup offers,
+// the list of one party type with its panel, deleting (refused for a supplier with bookings), and the six accounts
+// where the sale journal of a booking takes them.
 #include "ticketing/partner_lookups.h"
 #include "ticketing/ticketing_menu.h"
 #include "ticketing/u_edit_supplier.h"

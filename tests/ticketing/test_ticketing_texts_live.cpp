@@ -142,9 +142,9 @@ struct WindowTexts
 {
     const char *name;
     std::function<std::unique_ptr<QWidget>()> open;
-    QStringList texts;             // each stands somewhere in the window
-    QList<QStringList> columns;    // each the titles of one grid, in order
-    QList<QStringList> actions;    // each one tool bar or menu, in order
+    QStringList texts;           // each stands somewhere in the window
+    QList<QStringList> columns;  // each the titles of one grid, in order
+    QList<QStringList> actions;  // each one tool bar or menu, in order
 };
 
 template <typename Window>
@@ -207,11 +207,16 @@ QList<WindowTexts> Windows()
          {}},
         {"new issue",
          Open<TFNewIssued>,
-         {"Issued", "Tgl. Issued", "User ID", "No. Order", "Customer", "Edit Data Customer...", "Kontak/Telp.",
-          "Keterangan", "Cara Bayar", "Bank & Rekening", "Airline", "Kode Booking", "Flight No.", "Departure",
-          "Tanggal Berangkat", "Jam Berangkat", "Arrival", "Tanggal Tiba", "Jam Tiba", "Transit",
-          "Apakah transaksi ini menggunakan airport transit", "Daftar Transit", "Clear", "Kosongkan Daftar Transit",
-          "Passenger(s)", "Total:  ", "Total:", "Bayar:"},
+         {"Issued",          "Tgl. Issued", "User ID",
+          "No. Order",       "Customer",    "Edit Data Customer...",
+          "Kontak/Telp.",    "Keterangan",  "Cara Bayar",
+          "Bank & Rekening", "Airline",     "Kode Booking",
+          "Flight No.",      "Departure",   "Tanggal Berangkat",
+          "Jam Berangkat",   "Arrival",     "Tanggal Tiba",
+          "Jam Tiba",        "Transit",     "Apakah transaksi ini menggunakan airport transit",
+          "Daftar Transit",  "Clear",       "Kosongkan Daftar Transit",
+          "Passenger(s)",    "Total:  ",    "Total:",
+          "Bayar:"},
          {{"Sebutan", "Nama Belakang", "Usia", "No. Tiket", "NTA", "NTC", "Laba", "% Laba", "Paid"}},
          {{"Close", "New", "Save"},
           {"Add", "Edit", "|", "Delete", "Delete All"},
@@ -222,17 +227,46 @@ QList<WindowTexts> Windows()
              dialog->prepareAdd(TPax{}, true);
              return std::unique_ptr<QWidget>(std::move(dialog));
          },
-         {"Add Passenger", "Salutation", "Nama", "Usia", "No. Tiket", "N.T.A.", "N.T.C.", "Margin", "=", "%",
-          "Dibayar", "Beberapa maskapai harus sama NTA = NTC", "Save", "Batal"},
+         {"Add Passenger", "Salutation", "Nama", "Usia", "No. Tiket", "N.T.A.", "N.T.C.", "Margin", "=", "%", "Dibayar",
+          "Beberapa maskapai harus sama NTA = NTC", "Save", "Batal"},
          {},
          {}},
         {"issued-ticket list",
          Open<TFIssuedFlat>,
          {"Data Tiket Issued", "Periode", "Group", "Jumlah :   "},
-         {{"Bulan", "Tgl. Transaksi", "Kode Booking", "Airline", "Sebutan", "Nama", "J. Kel.", "Usia", "No. Tiket",
-           "Dari", "Ke", "Transit", "Flight No.", "Tgl. Berangkat", "Jam Berangkat", "Tgl. Tiba", "Jam Tiba", "User",
-           "NTA", "NTC", "Terbayar", "Profit", "% Profit", "Sisa", "Status Tiket", "Ket. Tiket", "Kategori",
-           "Nama/Kontak", "Telp.", "Jenis Pembayaran", "Tgl. Pembayaran", "Status Transaksi", "Keterangan"}},
+         {{"Bulan",
+           "Tgl. Transaksi",
+           "Kode Booking",
+           "Airline",
+           "Sebutan",
+           "Nama",
+           "J. Kel.",
+           "Usia",
+           "No. Tiket",
+           "Dari",
+           "Ke",
+           "Transit",
+           "Flight No.",
+           "Tgl. Berangkat",
+           "Jam Berangkat",
+           "Tgl. Tiba",
+           "Jam Tiba",
+           "User",
+           "NTA",
+           "NTC",
+           "Terbayar",
+           "Profit",
+           "% Profit",
+           "Sisa",
+           "Status Tiket",
+           "Ket. Tiket",
+           "Kategori",
+           "Nama/Kontak",
+           "Telp.",
+           "Jenis Pembayaran",
+           "Tgl. Pembayaran",
+           "Status Transaksi",
+           "Keterangan"}},
          {{"Close", "|", "Add", "Edit", "Delete", "|", "Cek Jurnal", "|", "Refresh", "Filter", "Group", "|",
            "Print Invoice", "Batch Print", "Print Sampul Tiket"},
           {"Add", "Edit", "Ubah Tanggal...", "|", "Cek Jurnal", "|", "Bayar...", "Lunas", "Cancel",
@@ -251,7 +285,8 @@ QList<WindowTexts> Windows()
           "Periksa kembali perkiraan berikut. Jika ada yang tidak sesuai, silahkan diubah.",
           "Debet/Kredit tidak balance!", "Generate Jurnal       Ctrl+G", "Jumlah:  "},
          {{"Rekening", "Uraian", "Debet", "Kredit"}},
-         {{"Close", "|", "New", "Save"}, {"Generate Jurnal       Ctrl+G", "|", "Edit", "Tambah Perkiraan", "|", "Hapus"}}},
+         {{"Close", "|", "New", "Save"},
+          {"Generate Jurnal       Ctrl+G", "|", "Edit", "Tambah Perkiraan", "|", "Hapus"}}},
         {"envelope dialog",
          Open<TFPrintSampulTiket>,
          {"Print Sampul Tiket", "Route/Date/Time", "Flight No.", "Check In Time ", "Print", "Batal"},
@@ -266,8 +301,8 @@ QList<WindowTexts> Windows()
          {{"Close", "Refresh"}, {"Detail...", "Refresh"}}},
         {"deposit top-up",
          Open<TFTopupSaldo>,
-         {"Topup Saldo Deposit", "Tanggal Topup", "Bukti", "Maskapai:", "Saldo:", "Sumber Dana:", "Jumlah:",
-          "Biaya Administrasi Bank", "Transfer", "Batal"},
+         {"Topup Saldo Deposit", "Tanggal Topup", "Bukti",
+          "Maskapai:", "Saldo:", "Sumber Dana:", "Jumlah:", "Biaya Administrasi Bank", "Transfer", "Batal"},
          {},
          {}},
         {"web menu", Open<TFWebView>, {"Web Viewer"}, {}, {{"Close", "|", "Website:", "Refresh", "|", "Print"}}},
@@ -318,18 +353,21 @@ private slots:
         if (const QString shots = qEnvironmentVariable("KV_SHOT_DIR"); !shots.isEmpty()) {
             window->show();
             QApplication::processEvents();
-            window->grab().save(shots + QStringLiteral("/texts_") + QString::fromLatin1(expected.name) + QStringLiteral(".png"));
+            window->grab().save(shots + QStringLiteral("/texts_") + QString::fromLatin1(expected.name)
+                                + QStringLiteral(".png"));
         }
 
         const QStringList shown = ShownTexts(window.get());
         for (const QString &text : expected.texts)
-            QVERIFY2(shown.contains(text), qPrintable(QStringLiteral("\"%1\" is not shown; the window shows: %2")
-                                                          .arg(text, shown.join(QStringLiteral(" | ")))));
+            QVERIFY2(shown.contains(text),
+                     qPrintable(QStringLiteral("\"%1\" is not shown; the window shows: %2")
+                                    .arg(text, shown.join(QStringLiteral(" | ")))));
 
         const QList<QStringList> columns = ColumnSequences(window.get());
         for (const QStringList &titles : expected.columns)
-            QVERIFY2(columns.contains(titles), qPrintable(QStringLiteral("no grid shows %1; the grids show:\n%2")
-                                                              .arg(titles.join(QStringLiteral(", ")), Shown(columns))));
+            QVERIFY2(columns.contains(titles),
+                     qPrintable(QStringLiteral("no grid shows %1; the grids show:\n%2")
+                                    .arg(titles.join(QStringLiteral(", ")), Shown(columns))));
 
         const QList<QStringList> actions = ActionSequences(window.get());
         for (const QStringList &texts : expected.actions)

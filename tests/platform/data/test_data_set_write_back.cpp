@@ -345,7 +345,8 @@ private slots:
         ds.edit();
         ds.setValue(QStringLiteral("uraian"), QStringLiteral("Bank BCA"));
         ds.post();
-        QCOMPARE(scalar(QStringLiteral("select uraian from baris where id = 12")).toString(), QStringLiteral("Bank BCA"));
+        QCOMPARE(scalar(QStringLiteral("select uraian from baris where id = 12")).toString(),
+                 QStringLiteral("Bank BCA"));
 
         ds.append();
         ds.setValue(QStringLiteral("kode_jurnal"), 1);

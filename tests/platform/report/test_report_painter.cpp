@@ -104,7 +104,10 @@ private slots:
         if (inside)
             QVERIFY2(inkLeft >= kLeft - onePixel && inkRight <= boxRight + onePixel,
                      qPrintable(QStringLiteral("ink from %1 to %2 mm, box from %3 to %4 mm")
-                                    .arg(inkLeft).arg(inkRight).arg(kLeft).arg(boxRight)));
+                                    .arg(inkLeft)
+                                    .arg(inkRight)
+                                    .arg(kLeft)
+                                    .arg(boxRight)));
         else
             QVERIFY2(inkRight > boxRight + 0.2 * boxWidth, "a text wider than its box was squeezed into it");
     }

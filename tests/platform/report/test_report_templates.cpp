@@ -259,10 +259,10 @@ void TestReportTemplates::comparisonKeepsChangeAndPercentApart()
     Report &report = PrepareReport(frame, QStringLiteral(KV_REPORTS_DIR "/ak_nr_2.fr3"));
     auto rows = std::make_shared<ReportTable>(QStringLiteral("bkNR"), kBalanceFields);
     // id, kode, fake_kode, rekening, vrek, level, no_urut, saldo, saldo_lalu, induk, kenaikan, persen
-    rows->addRow({1, "1140101", "1140101", "Deposit Garuda Indonesia", "", 3, 1, 0.0, 5000000.0, "", -5000000.0,
-                  -100.0});
-    rows->addRow({2, "1110103", "1110103", "Kas Penjualan Tiket", "", 3, 2, 100550000.0, 50000000.0, "", 50550000.0,
-                  101.1});
+    rows->addRow(
+        {1, "1140101", "1140101", "Deposit Garuda Indonesia", "", 3, 1, 0.0, 5000000.0, "", -5000000.0, -100.0});
+    rows->addRow(
+        {2, "1110103", "1110103", "Kas Penjualan Tiket", "", 3, 2, 100550000.0, 50000000.0, "", 50550000.0, 101.1});
     report.bindDataset(rows);
     const ReportDocument document = report.prepare();
     const qreal dotsPerMm = ReportMeasureDotsPerMm();

@@ -15,10 +15,14 @@ private slots:
     {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("shown");  // as the button reads
-        QTest::newRow("dots") << "Info Penggunaan..." << "Info Penggunaan...";
-        QTest::newRow("mnemonic") << "&Jurnal Baru..." << "Jurnal Baru...";
-        QTest::newRow("an ampersand itself") << "Cancel && Refund..." << "Cancel & Refund...";
-        QTest::newRow("plain") << "Refresh" << "Refresh";
+        QTest::newRow("dots") << "Info Penggunaan..."
+                              << "Info Penggunaan...";
+        QTest::newRow("mnemonic") << "&Jurnal Baru..."
+                                  << "Jurnal Baru...";
+        QTest::newRow("an ampersand itself") << "Cancel && Refund..."
+                                             << "Cancel & Refund...";
+        QTest::newRow("plain") << "Refresh"
+                               << "Refresh";
     }
     void buttonShowsTheWholeCaption()
     {
