@@ -1,20 +1,17 @@
-# Precompiled Qt headers for the Debug build (the tests' build). Reading Qt's headers is a
+# Precompiled Qt headers, on request. Reading Qt's headers is a
 # large part of compiling a file of this program at -O0, so kv_platform compiles them once
 # and the libraries above it and every test reuse its precompiled header: they are built
 # with the same Qt modules and options. A file gets the headers as if it included them
 # first; it still includes what it uses itself.
 #
-# Measured on one window's file (GCC 12): at -O0 it compiled about an eighth faster with
-# the header; at -O2 (RelWithDebInfo, the build of scripts/run) it gained nothing, as the
-# header (about 180 MB) costs as much to load as the Qt headers cost to read. So it is on
-# for Debug only; KV_PRECOMPILED_HEADERS turns it on or off for any build. kv_data and
-# kv_report_layout, which have no widgets, get none.
-if(CMAKE_BUILD_TYPE STREQUAL "Debug")
-    set(kv_pch_default ON)
-else()
-    set(kv_pch_default OFF)
-endif()
-option(KV_PRECOMPILED_HEADERS "Precompile the Qt headers" ${kv_pch_default})
+# It is off unless KV_PRECOMPILED_HEADERS turns it on. Measured from a fresh clone, the
+# whole Debug build (program and tests, Ninja, lld, 8 jobs, no compiler cache, an idle
+# machine of 8 cores): 713 s with the header against 422 s without it, 7,077 s of summed
+# compile and link time against 4,078 s. A file compiles a little faster with the header
+# at -O0, but every one of some 800 steps loads the header (about 180 MB) and the system
+# time this takes more than eats the gain; a compiler cache also misses on every file
+# built with it. kv_data and kv_report_layout, which have no widgets, never get it.
+option(KV_PRECOMPILED_HEADERS "Precompile the Qt headers" OFF)
 
 set(KV_PCH_HEADERS
     <QString> <QStringList> <QList> <QHash> <QVariant> <QDate> <QDateTime> <QObject>
