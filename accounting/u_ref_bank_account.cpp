@@ -76,13 +76,13 @@ void TFRefBankAccount::buildList()
     grid()->addColumn({.field = QStringLiteral("akun"), .title = QStringLiteral("Kode Akun"), .width = 230});
     grid()->addColumn({.field = QStringLiteral("alamat"), .title = QStringLiteral("Alamat"), .width = 260});
     // Up on the first row and Down on the last cannot move: they open the search panel.
-    grid()->KeyDownProc = [this](TDBGridEh *grid, int key, Qt::KeyboardModifiers shift) {
+    connect(grid(), &TDBGridEh::keyPressed, this, [this](int key, Qt::KeyboardModifiers shift) {
         if (shift & ~Qt::KeypadModifier)
             return;
         const int row = rows()->currentRow();
         if ((key == Qt::Key_Up && row <= 0) || (key == Qt::Key_Down && row >= rows()->rowCount() - 1))
-            grid->openSearchPanel();
-    };
+            grid()->openSearchPanel();
+    });
     auto *f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
     f3->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f3, &QShortcut::activated, this, [this] { grid()->openSearchPanel(); });

@@ -108,14 +108,14 @@ TFRefJenisJurnal::TFRefJenisJurnal(QWidget *parent)
          .pickList = {{QStringLiteral("Debet"), QStringLiteral("D")}, {QStringLiteral("Kredit"), QStringLiteral("K")}},
          .alwaysShowButtons = true});
     // Enter on the account columns opens the account picker.
-    m_linesGrid->KeyDownProc = [this](TDBGridEh *grid, int key, Qt::KeyboardModifiers) {
+    connect(m_linesGrid, &TDBGridEh::keyPressed, this, [this](int key) {
         if (key != Qt::Key_Return && key != Qt::Key_Enter)
             return;
-        const QModelIndex cell = grid->view()->currentIndex();
-        const QString field = cell.isValid() ? grid->column(cell.column()).field.toLower() : QString();
+        const QModelIndex cell = m_linesGrid->view()->currentIndex();
+        const QString field = cell.isValid() ? m_linesGrid->column(cell.column()).field.toLower() : QString();
         if (field == QLatin1String("vkode") || field == QLatin1String("rekening"))
             RunAction([this] { pickAccount(); });
-    };
+    });
     connect(m_linesGrid->view(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &cell) {
         const QString field = m_linesGrid->column(cell.column()).field;
         if (field == QLatin1String("vkode") || field == QLatin1String("rekening"))

@@ -146,17 +146,7 @@ void TFCancelIssued::buildFields()
     m_eTiket->SetACEnabled(false);
     m_eTiket->rightButton()->setToolTip(QStringLiteral("Pilih Tiket Issued"));
     connect(m_eTiket, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickTiket(); }); });
-    m_eTiket->OnKeyDown = [this](DataLineEdit *, QKeyEvent *key) {
-        if (!IsEnterKey(key))
-            return false;
-        RunAction([this] {
-            if (IsBlank(m_eTiket->text()))
-                pickTiket();
-            else
-                LoadTiketCancel();
-        });
-        return true;
-    };
+    m_eTiket->installEventFilter(this);  // Enter looks the ticket up or loads it
     // A number typed by hand is not the ticket that was looked up: it must be looked up
     // (or loaded) again before it can be cancelled.
     connect(m_eTiket, &QLineEdit::textEdited, this, [this] { m_eTiket->setDataId(0); });
@@ -629,6 +619,15 @@ void TFCancelIssued::refuseCancelledMeanwhile(JournalWriter &writer) const
 
 bool TFCancelIssued::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_eTiket && event->type() == QEvent::KeyPress && IsEnterKey(static_cast<QKeyEvent *>(event))) {
+        RunAction([this] {
+            if (IsBlank(m_eTiket->text()))
+                pickTiket();
+            else
+                LoadTiketCancel();
+        });
+        return true;
+    }
     // The user leaving an amount (Tab, Enter, a click, a shortcut) proposes the journal
     // anew, once the edit has taken the typed value. A box, another window, or the
     // window itself moving the focus is not leaving.

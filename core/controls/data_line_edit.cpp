@@ -69,7 +69,5 @@ void DataLineEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    if (OnKeyDown && OnKeyDown(this, event))
-        return;
     QLineEdit::keyPressEvent(event);
 }

@@ -12,12 +12,12 @@
 // text-change signals are held during the flash, so that no handler of the window
 // reacts to "KOSONG!".
 //
-// The Up key does not reach the window's key handler (OnKeyDown): the lookup edit opens
-// its lookup with it, the plain edit runs its double-click handler.
+// The Up key is the edit's own: the lookup edit opens its lookup with it, the plain edit
+// emits its double click. A window that handles some keys of an edit itself (Enter to
+// load what was typed) installs an event filter on the edit and returns true from it for
+// the keys it used, which then go no further.
 
 #include <QLineEdit>
-
-#include <functional>
 
 class DataLineEdit : public QLineEdit
 {
@@ -32,10 +32,6 @@ public:
     void setDataId(qint64 id) { m_dataId = id; }
     double dataValue() const { return m_dataValue; }
     void setDataValue(double value) { m_dataValue = value; }
-
-    // The window's handler of every key but Up; returns true when it used the key, which
-    // then goes no further.
-    std::function<bool(DataLineEdit *edit, QKeyEvent *event)> OnKeyDown;
 
     void Clear();  // the text, DataText, DataID and DataValue
     void FocusAndSelect();

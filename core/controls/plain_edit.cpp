@@ -8,12 +8,10 @@ TEdit::TEdit(QWidget *parent)
 void TEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
     DataLineEdit::mouseDoubleClickEvent(event);
-    if (OnDblClick)
-        OnDblClick(this);
+    emit doubleClicked();
 }
 
 void TEdit::upKeyPressed()
 {
-    if (OnDblClick)
-        OnDblClick(this);
+    emit doubleClicked();
 }

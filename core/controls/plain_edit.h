@@ -1,7 +1,7 @@
 #pragma once
 // TEdit, the plain edit: a line edit with the data fields and the required-field check
-// of DataLineEdit. A double click or the Up key runs its OnDblClick handler, where the
-// windows bind their lookups; with no handler bound the Up key does nothing.
+// of DataLineEdit. A double click or the Up key emits doubleClicked(), where the windows
+// connect their lookups; with nothing connected the Up key does nothing.
 
 #include "core/controls/data_line_edit.h"
 
@@ -11,7 +11,8 @@ class TEdit : public DataLineEdit
 public:
     explicit TEdit(QWidget *parent = nullptr);
 
-    std::function<void(TEdit *sender)> OnDblClick;
+signals:
+    void doubleClicked();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;

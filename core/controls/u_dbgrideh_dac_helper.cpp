@@ -81,8 +81,7 @@ void TDBGridEh::ApplySortMarkers()
 
 void TDBGridEh::handleKeyPress(QKeyEvent *event)
 {
-    if (KeyDownProc)
-        KeyDownProc(this, event->key(), event->modifiers());
+    emit keyPressed(event->key(), event->modifiers());
     DataGrid::handleKeyPress(event);
 }
 

@@ -16,15 +16,14 @@
 //   order, become the dataset's order (ascending for the up marker); no marker restores
 //   the dataset's own order. A grid over a table that must keep its order (a line table
 //   filled by code) is told so with setSortsDataSet(false), and then only shows markers.
-// - KeyDownProc: when assigned it sees every key pressed in the grid first, with the
-//   grid, the key and the modifiers; then the grid handles the same key as usual.
+// - keyPressed(key, modifiers): emitted for every key pressed in the grid before the grid
+//   handles the same key as usual, so that a window can act on a key (Enter on a column,
+//   Up on the first row) and still leave it to the grid.
 //
 // Money columns and footers are written in the program's money format, and the Number
 // and Percent columns with the program's rounding (FormatFixed), as the reports write them.
 
 #include "platform/grid/data_grid.h"
-
-#include <functional>
 
 class TDBGridEh : public DataGrid
 {
@@ -32,8 +31,6 @@ class TDBGridEh : public DataGrid
 public:
     explicit TDBGridEh(QWidget *parent = nullptr);
     ~TDBGridEh() override;
-
-    std::function<void(TDBGridEh *grid, int key, Qt::KeyboardModifiers shift)> KeyDownProc;
 
     void setSortsDataSet(bool sorts) { m_sortsDataSet = sorts; }
     // A plain grid keeps its design: no layout is restored or saved.
@@ -47,6 +44,9 @@ public:
 
     QString moneyText(double amount) const override;
     QString groupedDigits(double absoluteValue, int decimals) const override;
+
+signals:
+    void keyPressed(int key, Qt::KeyboardModifiers modifiers);
 
 protected:
     void showEvent(QShowEvent *event) override;

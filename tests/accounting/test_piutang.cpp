@@ -31,11 +31,6 @@ namespace {
 
 using Lines = QList<QPair<double, double>>;
 
-qint64 cents(double amount)
-{
-    return std::llround(amount * 100.0);
-}
-
 }  // namespace
 
 class TestPiutang : public QObject
@@ -101,7 +96,7 @@ class TestPiutang : public QObject
         for (int row = 0; row < s.rowCount(); ++row)
             rows.append({s.valueAt(row, s.fieldIndex(QStringLiteral("tgl_buku"))).toDate().toString(Qt::ISODate),
                          s.valueAt(row, s.fieldIndex(QStringLiteral("uraian"))).toString(),
-                         cents(s.valueAt(row, s.fieldIndex(QStringLiteral("saldo"))).toDouble()) / 100});
+                         Cents(s.valueAt(row, s.fieldIndex(QStringLiteral("saldo"))).toDouble()) / 100});
         return rows;
     }
 

@@ -47,11 +47,6 @@ struct Line
     double kredit;
 };
 
-qint64 cents(double amount)
-{
-    return std::llround(amount * 100.0);
-}
-
 QString pdfText(const QString &pdf)
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
@@ -250,8 +245,8 @@ private slots:
             const int last = rows.rowCount() - 1;
             QCOMPARE(rows.valueAt(last, rows.fieldIndex(QStringLiteral("rekening"))).toString(),
                      QStringLiteral("Jumlah Kewajiban dan Modal"));
-            QCOMPARE(cents(amount(rows, last, column)), cents(aktiva));
-            QCOMPARE(cents(kewajiban) + cents(modal), cents(aktiva));
+            QCOMPARE(Cents(amount(rows, last, column)), Cents(aktiva));
+            QCOMPARE(Cents(kewajiban) + Cents(modal), Cents(aktiva));
         }
         QCOMPARE(amount(rows, rowNamed(rows, QStringLiteral("Jumlah Aktiva")), "saldo"), 1500000.0);
         QCOMPARE(amount(rows, rowNamed(rows, QStringLiteral("Jumlah Aktiva")), "saldo_lalu"), 1200000.0);
@@ -280,7 +275,7 @@ private slots:
         const int level = rows.fieldIndex(QStringLiteral("level"));
         for (int row = 0; row < rows.rowCount(); ++row) {
             QVERIFY(rows.valueAt(row, level).toInt() != 100);
-            QVERIFY2(cents(amount(rows, row, "saldo")) != 0,
+            QVERIFY2(Cents(amount(rows, row, "saldo")) != 0,
                      qPrintable(rows.valueAt(row, rows.fieldIndex(QStringLiteral("rekening"))).toString()));
         }
         // The bank was emptied in 2024: hidden although it held money at the earlier date.
@@ -452,15 +447,15 @@ private slots:
                                                .arg(QStr(DateToSql(from)), QStr(DateToSql(to))),
                                            QueryValueFloat)
                                     .toDouble();
-        QCOMPARE(cents(function), cents(profit));
+        QCOMPARE(Cents(function), Cents(profit));
         const int net = rows.rowCount() - 1;
         QCOMPARE(rows.valueAt(net, rows.fieldIndex(QStringLiteral("rekening"))).toString(),
                  QStringLiteral("Laba (Rugi) Bersih"));
-        QCOMPARE(cents(amount(rows, net, "saldo")), cents(profit));
+        QCOMPARE(Cents(amount(rows, net, "saldo")), Cents(profit));
         QCOMPARE(window.grid()->cellText(net, 2), footer);
         QCOMPARE(window.grid()->cellText(net, 1), QString());
         for (int row = 0; row < rows.rowCount(); ++row)
-            QVERIFY(cents(amount(rows, row, "saldo")) != 0);
+            QVERIFY(Cents(amount(rows, row, "saldo")) != 0);
 
         // Showing the empty accounts adds rows and leaves the figure as it is.
         const int shown = rows.rowCount();
@@ -522,7 +517,7 @@ private slots:
             // The first account row of level 3 that holds an amount.
             int row = 0;
             while (row < rows.rowCount()
-                   && (rows.valueAt(row, levelField).toInt() != 3 || cents(amount(rows, row, "saldo")) == 0))
+                   && (rows.valueAt(row, levelField).toInt() != 3 || Cents(amount(rows, row, "saldo")) == 0))
                 ++row;
             QVERIFY(row < rows.rowCount());
             rows.setCurrentRow(row);
@@ -538,7 +533,7 @@ private slots:
             // loss statement what it moved in the period.
             const double shown =
                 window == &balance ? ledger->closingBalance() : ledger->closingBalance() - ledger->openingBalance();
-            QCOMPARE(cents(shown), cents(amount(rows, row, "saldo")));
+            QCOMPARE(Cents(shown), Cents(amount(rows, row, "saldo")));
 
             window->grid()->setRowSelected(row, true);
             window->grid()->setRowSelected(row == 0 ? 1 : 0, true);

@@ -6,18 +6,11 @@
 // labels, buttons and groups. A text is read as the user sees it: the mnemonic "&" left
 // out, "&&" shown as one "&".
 #include "app/main_menu.h"
-#include "app/program_login.h"
 #include "app/umain.h"
 #include "platform/grid/data_grid.h"
 #include "platform/login/login_dialog.h"
-#include "platform/login/password_hash.h"
-#include "platform/widgets/input_box.h"
-#include "platform/widgets/message_box.h"
-#include "platform/widgets/modal_dialog.h"
-#include "session/koneksi_profile.h"
 #include "session/u_pilih_cabang.h"
-#include "tests/support/test_database.h"
-#include "tests/support/test_profile.h"
+#include "tests/support/live_program.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -28,10 +21,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QRegularExpression>
-#include <QSqlQuery>
 #include <QTabWidget>
-#include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -39,8 +29,6 @@
 #include <QWidgetAction>
 
 namespace {
-
-const QString kPassword = QStringLiteral("Admin#123");
 
 // A caption as it reads on the screen.
 QString shown(QString text)
@@ -129,29 +117,17 @@ QStringList splitList(const QString &text)
 class TestWindowTextsLive : public QObject
 {
     Q_OBJECT
-    TestDatabase m_db;
-    QTemporaryDir m_home;
-    std::unique_ptr<TFMain> m_window;
-    std::unique_ptr<ProgramLogin> m_login;
+    LiveProgram m_program;
     std::optional<WindowTexts> m_dialog;  // the last modal dialog shown
-    QStringList m_errors;
-
-    void run(const QString &sql) { QVERIFY2(QSqlQuery(m_db.connection()).exec(sql), qPrintable(sql)); }
 
     void driveDialog(QDialog &dialog)
     {
         if (auto *login = qobject_cast<TFLogin *>(&dialog)) {
-            login->loginEdit()->setText(QStringLiteral("Admin"));
-            login->passwordEdit()->setText(kPassword);
-            login->okClicked();
+            LiveProgram::LogInAsAdmin(*login);
             return;
         }
         if (auto *picker = qobject_cast<TFPilihCabang *>(&dialog)) {
-            const QList<QTableWidgetItem *> found =
-                picker->unitList()->findItems(QStringLiteral("001"), Qt::MatchExactly);
-            QVERIFY(!found.isEmpty());
-            picker->unitList()->setCurrentCell(found.first()->row(), 0);
-            picker->pilihClicked();
+            QVERIFY(LiveProgram::ChooseUnit(*picker, QStringLiteral("001")));
             return;
         }
         m_dialog = WindowTexts::of(&dialog);
@@ -161,39 +137,15 @@ class TestWindowTextsLive : public QObject
 private slots:
     void initTestCase()
     {
-        KV_CREATE_TEST_DATABASE(m_db);
-        QVERIFY(m_db.loadScript(QStringLiteral(KV_SOURCE_DIR "/db/demo/010_demo_rows.sql")));
-        QVERIFY(m_home.isValid());
-        qputenv("KALVENDORA_HOME", QFile::encodeName(m_home.path()));
-        qunsetenv("KALVENDORA_ADMIN_PASSWORD");
-        QVERIFY(SaveProfilesFile(KoneksiFileName(), {TestProfile(m_db)}));
-        run(QStringLiteral("update sys_user set pwd = '%1' where uid = 'Admin'").arg(PasswordHash(kPassword)));
         // A question is answered "Ya" ("Variabel Sistem" asks before its dialog); an
         // "Error" box fails the row that showed it.
-        SetMessageBoxAnswerer([this](BoxKind kind, const QString &, const QString &text) {
-            if (kind == BoxKind::Error)
-                m_errors.append(text);
-            return kind == BoxKind::Konfirmasi ? mrYa : 0;
-        });
-        SetModalDriver([this](QDialog &dialog) { driveDialog(dialog); });
-        SetInputBoxAnswerer([](const QString &, const QString &, const QString &) { return std::optional<QString>(); });
-        m_window = std::make_unique<TFMain>();
-        m_login = std::make_unique<ProgramLogin>(*m_window);
-        QVERIFY(m_window->startUp());
-        m_window->show();
+        KV_CREATE_TEST_DATABASE(m_program.database());
+        QVERIFY2(m_program.prepare([this](QDialog &dialog) { driveDialog(dialog); }),
+                 qPrintable(m_program.errorText()));
+        QVERIFY2(m_program.start(), qPrintable(m_program.errorText()));
     }
 
-    void cleanupTestCase()
-    {
-        SetModalDriver({});
-        SetMessageBoxAnswerer({});
-        SetInputBoxAnswerer({});
-        if (m_window)
-            for (QMdiSubWindow *sub : m_window->workArea()->subWindowList())
-                sub->close();
-        m_login.reset();
-        m_window.reset();
-    }
+    void cleanupTestCase() { m_program.stop(); }
 
     void menuWindow_data()
     {
@@ -382,20 +334,20 @@ private slots:
         QFETCH(QStringList, texts);
 
         m_dialog.reset();
-        m_errors.clear();
-        const QList<QMdiSubWindow *> before = m_window->workArea()->subWindowList();
-        QAction *action = MenuAction(m_window.get(), item);
+        m_program.errors().clear();
+        const QList<QMdiSubWindow *> before = m_program.window()->workArea()->subWindowList();
+        QAction *action = MenuAction(m_program.window(), item);
         QVERIFY(action && action->isEnabled());
         action->trigger();
         QApplication::processEvents();
         std::optional<WindowTexts> read = m_dialog;
-        for (QMdiSubWindow *sub : m_window->workArea()->subWindowList())
+        for (QMdiSubWindow *sub : m_program.window()->workArea()->subWindowList())
             if (!before.contains(sub)) {
                 read = WindowTexts::of(sub->widget());
                 sub->close();
             }
         QApplication::processEvents();
-        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+        QVERIFY2(m_program.errors().isEmpty(), qPrintable(m_program.errors().join(u'\n')));
         QVERIFY2(read, "the item opened no window");
 
         QCOMPARE(read->caption, caption);

@@ -21,18 +21,13 @@
 // With KV_SHOT_DIR set, a picture of every window opened is saved there (of the whole main
 // window for a child window, to show where it lies).
 #include "app/main_menu.h"
-#include "app/program_login.h"
 #include "app/umain.h"
 #include "platform/grid/data_grid.h"
 #include "platform/login/login_dialog.h"
 #include "platform/login/password_hash.h"
-#include "platform/widgets/input_box.h"
-#include "platform/widgets/message_box.h"
 #include "platform/widgets/modal_dialog.h"
-#include "session/koneksi_profile.h"
 #include "session/u_pilih_cabang.h"
-#include "tests/support/test_database.h"
-#include "tests/support/test_profile.h"
+#include "tests/support/live_program.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -57,14 +52,11 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSet>
-#include <QSqlQuery>
 #include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
@@ -72,8 +64,6 @@
 #include <functional>
 
 namespace {
-
-const QString kPassword = QStringLiteral("Admin#123");
 
 QString stripped(QString text)
 {
@@ -227,14 +217,10 @@ QString windowCaption(QWidget *window)
 class TestWindowsAccessibleLive : public QObject
 {
     Q_OBJECT
-    TestDatabase m_db;
-    QTemporaryDir m_home;
-    std::unique_ptr<TFMain> m_window;
-    std::unique_ptr<ProgramLogin> m_login;
+    LiveProgram m_program;  // its errors(): the "Error" boxes shown while windows opened
 
     QStringList m_offenders;  // of the running test function
     QStringList m_misfits;    // windows not seen whole, texts cut, of the running test function
-    QStringList m_errors;     // "Error" boxes shown while windows opened
     QStringList m_opened;     // captions of the windows audited
     QSet<QString> m_seen;     // offenders already listed (a window read twice)
     int m_shotNumber = 0;
@@ -247,8 +233,6 @@ class TestWindowsAccessibleLive : public QObject
     // A dialog handled by the test itself (login, unit picker); returns after closing it.
     QHash<QString, std::function<void(QDialog &)>> m_answerDialog;
 
-    void run(const QString &sql) { QVERIFY2(QSqlQuery(m_db.connection()).exec(sql), qPrintable(sql)); }
-
     void saveShot(QWidget *window)
     {
         const QString folder = qEnvironmentVariable("KV_SHOT_DIR");
@@ -259,7 +243,7 @@ class TestWindowsAccessibleLive : public QObject
         name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
         // A child window in the whole main window, where it lies.
         if (qobject_cast<QMdiSubWindow *>(window->parentWidget()))
-            window = m_window.get();
+            window = m_program.window();
         window->grab().save(
             QStringLiteral("%1/a11y_%2_%3.png").arg(folder).arg(++m_shotNumber, 2, 10, QChar(u'0')).arg(name));
     }
@@ -301,7 +285,7 @@ class TestWindowsAccessibleLive : public QObject
     {
         const QString caption = windowCaption(window);
         if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
-            const QRect area = m_window->workArea()->viewport()->rect();
+            const QRect area = m_program.window()->workArea()->viewport()->rect();
             const QRect at = sub->geometry();
             if (sub->isMaximized() ? at != area : !area.contains(at))
                 misfit(caption,
@@ -312,7 +296,7 @@ class TestWindowsAccessibleLive : public QObject
                 misfit(caption, QStringLiteral("reported hidden to a screen reader"));
             return;
         }
-        if (window->isWindow() && window != m_window.get()) {
+        if (window->isWindow() && window != m_program.window()) {
             const QRect at = window->frameGeometry();
             const QRect screen = window->screen()->availableGeometry();
             if (!screen.contains(at))
@@ -621,14 +605,14 @@ class TestWindowsAccessibleLive : public QObject
     // the presses given, then closed.
     void auditNewChildren(const QList<QMdiSubWindow *> &before, const QStringList &presses)
     {
-        const QList<QMdiSubWindow *> now = m_window->workArea()->subWindowList();
+        const QList<QMdiSubWindow *> now = m_program.window()->workArea()->subWindowList();
         for (QMdiSubWindow *sub : now) {
             if (before.contains(sub))
                 continue;
             QWidget *child = sub->widget();
             audit(child);
             for (const QString &text : presses) {
-                const QList<QMdiSubWindow *> beforePress = m_window->workArea()->subWindowList();
+                const QList<QMdiSubWindow *> beforePress = m_program.window()->workArea()->subWindowList();
                 if (press(child, text))
                     auditNewChildren(beforePress, {});
             }
@@ -637,7 +621,7 @@ class TestWindowsAccessibleLive : public QObject
                 auditVisible(child);  // what the presses showed in the window (a panel, ...)
             }
         }
-        for (QMdiSubWindow *sub : m_window->workArea()->subWindowList())
+        for (QMdiSubWindow *sub : m_program.window()->workArea()->subWindowList())
             if (!before.contains(sub))
                 sub->close();
         QApplication::processEvents();
@@ -647,7 +631,7 @@ class TestWindowsAccessibleLive : public QObject
     // that was active before lies beneath it.
     void checkOnTop(const QList<QMdiSubWindow *> &before, QMdiSubWindow *base)
     {
-        QMdiArea *area = m_window->workArea();
+        QMdiArea *area = m_program.window()->workArea();
         QMdiSubWindow *opened = nullptr;
         for (QMdiSubWindow *sub : area->subWindowList(QMdiArea::CreationOrder))
             if (!before.contains(sub))
@@ -670,10 +654,10 @@ class TestWindowsAccessibleLive : public QObject
 
     void reportOffenders()
     {
-        const QStringList errors = m_errors;
+        const QStringList errors = m_program.errors();
         const QStringList offenders = m_offenders;
         const QStringList misfits = m_misfits;
-        m_errors.clear();
+        m_program.errors().clear();
         m_offenders.clear();
         m_misfits.clear();
         m_seen.clear();
@@ -692,44 +676,26 @@ class TestWindowsAccessibleLive : public QObject
 private slots:
     void initTestCase()
     {
-        KV_CREATE_TEST_DATABASE(m_db);
-        QVERIFY(m_db.loadScript(QStringLiteral(KV_SOURCE_DIR "/db/demo/010_demo_rows.sql")));
-        QVERIFY(m_home.isValid());
+        // A confirmation is answered "Ya" (closing a window that asks), an "Error" box fails
+        // the test function that showed it.
+        KV_CREATE_TEST_DATABASE(m_program.database());
+        QVERIFY2(m_program.prepare([this](QDialog &dialog) { driveDialog(dialog); }),
+                 qPrintable(m_program.errorText()));
         // The report templates beside the program, for the previews.
-        QVERIFY(QFile::link(QStringLiteral(KV_SOURCE_DIR "/reports"), m_home.filePath(QStringLiteral("reports"))));
-        qputenv("KALVENDORA_HOME", QFile::encodeName(m_home.path()));
-        qunsetenv("KALVENDORA_ADMIN_PASSWORD");
-        QVERIFY(SaveProfilesFile(KoneksiFileName(), {TestProfile(m_db)}));
-        run(QStringLiteral("update sys_user set pwd = '%1' where uid = 'Admin'").arg(PasswordHash(kPassword)));
+        QVERIFY(
+            QFile::link(QStringLiteral(KV_SOURCE_DIR "/reports"), m_program.homeFilePath(QStringLiteral("reports"))));
         // A user without full rights, whose rights the rights editor shows.
-        run(QStringLiteral("insert into sys_user (nama_depan, uid, pwd, unit) values ('Budi', 'budi', '%1', '001')")
-                .arg(PasswordHash(QStringLiteral("rahasia"))));
+        const QString budi =
+            QStringLiteral("insert into sys_user (nama_depan, uid, pwd, unit) values ('Budi', 'budi', '%1', '001')")
+                .arg(PasswordHash(QStringLiteral("rahasia")));
+        QVERIFY2(m_program.run(budi), qPrintable(m_program.errorText()));
 
-        // Every box is recorded; a confirmation is answered "Ya" (closing a window that asks),
-        // an "Error" box fails the test function that showed it.
-        SetMessageBoxAnswerer([this](BoxKind kind, const QString &, const QString &text) {
-            if (kind == BoxKind::Error)
-                m_errors.append(text);
-            return kind == BoxKind::Konfirmasi ? mrYa : 0;
-        });
-        SetModalDriver([this](QDialog &dialog) { driveDialog(dialog); });
-        SetInputBoxAnswerer([](const QString &, const QString &, const QString &) { return std::optional<QString>(); });
-
-        m_answerDialog.insert(QStringLiteral("TFLogin"), [](QDialog &dialog) {
-            auto &login = static_cast<TFLogin &>(dialog);
-            login.loginEdit()->setText(QStringLiteral("Admin"));
-            login.passwordEdit()->setText(kPassword);
-            login.okClicked();
-        });
+        m_answerDialog.insert(QStringLiteral("TFLogin"),
+                              [](QDialog &dialog) { LiveProgram::LogInAsAdmin(static_cast<TFLogin &>(dialog)); });
         m_answerDialog.insert(QStringLiteral("TFPilihCabang"), [this](QDialog &dialog) {
-            auto &picker = static_cast<TFPilihCabang &>(dialog);
             press(&dialog, QStringLiteral("cbDetail"));  // the unit's details, read too
             auditVisible(&dialog);
-            const QList<QTableWidgetItem *> found =
-                picker.unitList()->findItems(QStringLiteral("001"), Qt::MatchExactly);
-            QVERIFY(!found.isEmpty());
-            picker.unitList()->setCurrentCell(found.first()->row(), 0);
-            picker.pilihClicked();
+            QVERIFY(LiveProgram::ChooseUnit(static_cast<TFPilihCabang &>(dialog), QStringLiteral("001")));
         });
 
         // The dialogs opened from buttons inside dialogs: the passenger dialog, the transit
@@ -744,36 +710,22 @@ private slots:
         m_insideDialog.insert(QStringLiteral("TFUsers"),
                               {QStringLiteral("Tambah"), QStringLiteral("row:budi"), QStringLiteral("Hak Akses")});
 
-        m_window = std::make_unique<TFMain>();
-        m_login = std::make_unique<ProgramLogin>(*m_window);
         QScreen *screen = QGuiApplication::primaryScreen();
         QVERIFY2(screen->geometry().size() == kScreen,
                  qPrintable(QStringLiteral("the test needs a screen of 1366 x 768, it runs on %1")
                                 .arg(rectText(screen->geometry()))));
-        m_window->setGeometry(kMainWindow);
-        QVERIFY(m_window->startUp());
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        m_window->setGeometry(kMainWindow);
+        QVERIFY2(m_program.start(kMainWindow), qPrintable(m_program.errorText()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_program.window()));
+        m_program.window()->setGeometry(kMainWindow);
         QApplication::processEvents();
         reportOffenders();
     }
 
-    void cleanupTestCase()
-    {
-        SetModalDriver({});
-        SetMessageBoxAnswerer({});
-        SetInputBoxAnswerer({});
-        if (m_window)
-            for (QMdiSubWindow *sub : m_window->workArea()->subWindowList())
-                sub->close();
-        m_login.reset();
-        m_window.reset();
-    }
+    void cleanupTestCase() { m_program.stop(); }
 
     void theMainWindow()
     {
-        audit(m_window.get());
+        audit(m_program.window());
         reportOffenders();
     }
 
@@ -782,12 +734,12 @@ private slots:
     {
         bool unlocked = false;
         m_answerDialog.insert(QStringLiteral("TFScreenLocker"), [&unlocked](QDialog &dialog) {
-            dialog.findChild<QLineEdit *>(QStringLiteral("edPassword"))->setText(kPassword);
+            dialog.findChild<QLineEdit *>(QStringLiteral("edPassword"))->setText(LiveProgram::AdminPassword);
             dialog.findChild<QAbstractButton *>(QStringLiteral("btnUnlock"))->click();
             unlocked = dialog.result() == TagAccepted;
         });
         const int openedBefore = int(m_opened.size());
-        MenuAction(m_window.get(), QStringLiteral("LockScreen1"))->trigger();
+        MenuAction(m_program.window(), QStringLiteral("LockScreen1"))->trigger();
         m_answerDialog.remove(QStringLiteral("TFScreenLocker"));
         QCOMPARE(m_opened.size(), openedBefore + 1);
         QVERIFY(unlocked);
@@ -798,12 +750,12 @@ private slots:
     // list, which maximises itself: each new one comes on top of the one before.
     void ticketWindowsOpenOnTop()
     {
-        QMdiArea *area = m_window->workArea();
+        QMdiArea *area = m_program.window()->workArea();
         QPointer<QMdiSubWindow> previous;
         for (const QString item : {QStringLiteral("TiketPesawat1"), QStringLiteral("CancelRefund1"),
                                    QStringLiteral("TopupSaldo1"), QStringLiteral("WebViewer1")}) {
             const QList<QMdiSubWindow *> before = area->subWindowList();
-            MenuAction(m_window.get(), item)->trigger();
+            MenuAction(m_program.window(), item)->trigger();
             QApplication::processEvents();
             checkOnTop(before, previous);
             previous = area->activeSubWindow();
@@ -855,7 +807,7 @@ private slots:
             if (entry.submenu || leftOut.contains(entry.name) || entry.state == MenuItemState::Inert
                 || entry.state == MenuItemState::Hidden)
                 continue;
-            QAction *action = MenuAction(m_window.get(), entry.name);
+            QAction *action = MenuAction(m_program.window(), entry.name);
             if (!action || !action->isEnabled())
                 continue;
             QTest::newRow(qPrintable(entry.name)) << entry.name << presses.value(entry.name) << int(OverNothing);
@@ -873,9 +825,9 @@ private slots:
         QFETCH(int, over);
         QPointer<QMdiSubWindow> base;
         if (over != OverNothing) {
-            const QList<QMdiSubWindow *> empty = m_window->workArea()->subWindowList();
-            MenuAction(m_window.get(), QStringLiteral("DaftarBank1"))->trigger();
-            for (QMdiSubWindow *sub : m_window->workArea()->subWindowList())
+            const QList<QMdiSubWindow *> empty = m_program.window()->workArea()->subWindowList();
+            MenuAction(m_program.window(), QStringLiteral("DaftarBank1"))->trigger();
+            for (QMdiSubWindow *sub : m_program.window()->workArea()->subWindowList())
                 if (!empty.contains(sub))
                     base = sub;
             QVERIFY(base);
@@ -885,9 +837,9 @@ private slots:
                 base->showNormal();
             QApplication::processEvents();
         }
-        const QList<QMdiSubWindow *> before = m_window->workArea()->subWindowList();
+        const QList<QMdiSubWindow *> before = m_program.window()->workArea()->subWindowList();
         const int openedBefore = int(m_opened.size());
-        MenuAction(m_window.get(), item)->trigger();
+        MenuAction(m_program.window(), item)->trigger();
         QApplication::processEvents();
         checkOnTop(before, base);
         auditNewChildren(before, presses);

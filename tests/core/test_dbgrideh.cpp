@@ -1,7 +1,7 @@
 // The program's grid class, offscreen: layouts kept per window and grid in
 // config/settings.localstore (order, widths, visibility, sort; a second window of a
 // class in its own section; a missing folder or file), title clicks that sort the
-// dataset, KeyDownProc, Ctrl+F sent to the focused grid, and the money format.
+// dataset, keyPressed, Ctrl+F sent to the focused grid, and the money format.
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/number_format.h"
 #include "core/ui_helpers.h"
@@ -298,17 +298,16 @@ private slots:
         QCOMPARE(names, (QStringList{"Angkasa", "Bahari", "Citra", "Dirgantara"}));
     }
 
-    void keyDownProcSeesTheKeyBeforeTheGrid()
+    void keyPressedComesBeforeTheGridMoves()
     {
         SupplierList list;
         list.show();
         QList<int> rowsSeen;
         QList<int> keysSeen;
-        list.grid->KeyDownProc = [&](TDBGridEh *grid, int key, Qt::KeyboardModifiers) {
-            QCOMPARE(grid, list.grid);
+        QObject::connect(list.grid, &TDBGridEh::keyPressed, list.grid, [&](int key) {
             keysSeen << key;
             rowsSeen << list.ds.currentRow();
-        };
+        });
         list.grid->view()->setFocus();
         QTest::keyClick(list.grid->view(), Qt::Key_Down);
         QTest::keyClick(list.grid->view(), Qt::Key_Down);

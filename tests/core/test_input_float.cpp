@@ -8,6 +8,7 @@
 #include "core/controls/buttoned_edit.h"
 #include "core/date_utils.h"
 #include "core/dialogs/u_pilih_akun.h"
+#include "core/number_format.h"
 #include "core/options.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
@@ -213,7 +214,7 @@ private slots:
         QCOMPARE(result, accepted);
         QCOMPARE(dialogs.last().caption, QStringLiteral("Pembayaran Tiket"));
         if (accepted) {
-            QCOMPARE(qRound64(pay * 100), qRound64((typed.isEmpty() ? limit : ParseAmount(typed).value) * 100));
+            QCOMPARE(Cents(pay), Cents(typed.isEmpty() ? limit : ParseAmount(typed).value));
             QCOMPARE(date, QDateTime(QDate::currentDate(), QTime(0, 0)));
             QCOMPARE(code, QStringLiteral("1110101"));
         } else {

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QCompleter>
 #include <QImage>
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -35,6 +36,27 @@ struct Form
     DataLineEdit *edit(const QString &kind)
     {
         return kind == QLatin1String("lookup") ? static_cast<DataLineEdit *>(lookup) : plain;
+    }
+};
+
+// A window's key handling on an edit: it uses the X key and lets every other key pass.
+class UsesKeyX : public QObject
+{
+public:
+    int used = 0;
+    int passed = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_X) {
+            ++used;
+            return true;
+        }
+        ++passed;
+        return false;
     }
 };
 
@@ -205,21 +227,21 @@ private slots:
             form.lookup->setDataText(QStringLiteral("1101001"));
             form.lookup->setDataId(7);
         });
-        int keysSeen = 0;
-        form.lookup->OnKeyDown = [&](DataLineEdit *, QKeyEvent *) {
-            ++keysSeen;
-            return false;
-        };
+        UsesKeyX window;
+        form.lookup->installEventFilter(&window);
 
         form.lookup->rightButton()->trigger();
         QCOMPARE(lookups, 1);
 
         form.lookup->setFocus();
         QTest::keyClick(form.lookup, Qt::Key_Up);
+        QCOMPARE(lookups, 2);  // the window let Up pass: the edit opens its lookup
+        QCOMPARE(window.passed, 1);
+        QTest::keyClick(form.lookup, Qt::Key_X);
+        QCOMPARE(window.used, 1);
+        QCOMPARE(form.lookup->text(), QStringLiteral("1101001 Kas"));  // a used key goes no further
         QCOMPARE(lookups, 2);
-        QCOMPARE(keysSeen, 0);  // Up never reaches the window's key handler
-        QTest::keyClick(form.lookup, Qt::Key_Down);
-        QCOMPARE(keysSeen, 1);
+        form.lookup->removeEventFilter(&window);
 
         // Leaving and entering the edit with its text keeps the data and selects the text.
         form.other->setFocus();
@@ -288,10 +310,7 @@ private slots:
         form.plain->setFocus();
         QTest::keyClick(form.plain, Qt::Key_Up);  // no handler: nothing
         QCOMPARE(runs, 0);
-        form.plain->OnDblClick = [&](TEdit *edit) {
-            QCOMPARE(edit, form.plain);
-            ++runs;
-        };
+        QObject::connect(form.plain, &TEdit::doubleClicked, form.plain, [&] { ++runs; });
         QTest::keyClick(form.plain, Qt::Key_Up);
         QCOMPARE(runs, 1);
         QTest::mouseDClick(form.plain, Qt::LeftButton);

@@ -3,6 +3,7 @@
 // prive), accounts saved without a class, two units and dates on both sides of the
 // period. Also the journal list, the journal swap, the units of a login and the columns
 // that hold account codes. Procedures are called as plain text, as the program calls them.
+#include "core/number_format.h"
 #include "tests/db/db_rows.h"
 #include "tests/support/test_database.h"
 
@@ -28,15 +29,6 @@ QString lit(const QString &text)
     QString quoted = text;
     quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
-}
-
-qint64 cents(const QVariant &amount)
-{
-    return qRound64(amount.toDouble() * 100);
-}
-qint64 cents(double amount)
-{
-    return qRound64(amount * 100);
 }
 
 // A session token as the login makes it: 32 lower-case hexadecimal digits.
@@ -122,7 +114,7 @@ class TestDbAccounting : public QObject
         qint64 sum = 0;
         for (int i = index - 1; i >= 0 && table.at(i).value(QStringLiteral("level")).toInt() < 200; --i)
             if (table.at(i).value(QStringLiteral("level")).toInt() == 1)
-                sum += cents(table.at(i).value(QLatin1String(column)));
+                sum += Cents(table.at(i).value(QLatin1String(column)).toDouble());
         return sum;
     }
 
@@ -251,7 +243,7 @@ private slots:
         QFETCH(QDate, from);
         QFETCH(QDate, to);
         QFETCH(double, expected);
-        QCOMPARE(cents(saldo(kode, unit, from, to)), cents(expected));
+        QCOMPARE(Cents(saldo(kode, unit, from, to)), Cents(expected));
     }
 
     void balanceOfNullCodeIsZero()
@@ -267,9 +259,9 @@ private slots:
     void openingPlusMovementIsTheClosingBalance()
     {
         for (const QString &kode : {QStringLiteral("1000000"), QStringLiteral("1220000"), QStringLiteral("4100000")}) {
-            const qint64 opening = cents(saldo(kode, kUnit, kBookStart, QDate(2023, 12, 31)));
-            const qint64 movement = cents(saldo(kode, kUnit, QDate(2024, 1, 1), QDate(2024, 6, 30)));
-            QCOMPARE(opening + movement, cents(saldo(kode, kUnit, kBookStart, QDate(2024, 6, 30))));
+            const qint64 opening = Cents(saldo(kode, kUnit, kBookStart, QDate(2023, 12, 31)));
+            const qint64 movement = Cents(saldo(kode, kUnit, QDate(2024, 1, 1), QDate(2024, 6, 30)));
+            QCOMPARE(opening + movement, Cents(saldo(kode, kUnit, kBookStart, QDate(2024, 6, 30))));
         }
     }
 
@@ -324,7 +316,7 @@ private slots:
         QFETCH(QDate, from);
         QFETCH(QDate, to);
         QFETCH(double, expected);
-        QCOMPARE(cents(labaRugi(unit, from, to)), cents(expected));
+        QCOMPARE(Cents(labaRugi(unit, from, to)), Cents(expected));
     }
 
     // ------------------------------------------------------------------------------------
@@ -366,12 +358,12 @@ private slots:
                         .endsWith(QStringLiteral(" : ") + row.value(QStringLiteral("rekening")).toString()));
             // The balances are the ledger's: from the book start to the end, and to the
             // day before the start; their difference is the movement of the period.
-            const qint64 atEnd = cents(row.value(QStringLiteral("saldo")));
-            const qint64 atStart = cents(row.value(QStringLiteral("saldo_lalu")));
-            QCOMPARE(atEnd, cents(saldo(kode, kUnit, kBookStart, to)));
-            QCOMPARE(atStart, cents(saldo(kode, kUnit, kBookStart, from.addDays(-1))));
+            const qint64 atEnd = Cents(row.value(QStringLiteral("saldo")).toDouble());
+            const qint64 atStart = Cents(row.value(QStringLiteral("saldo_lalu")).toDouble());
+            QCOMPARE(atEnd, Cents(saldo(kode, kUnit, kBookStart, to)));
+            QCOMPARE(atStart, Cents(saldo(kode, kUnit, kBookStart, from.addDays(-1))));
             if (from >= kBookStart && from <= to)
-                QCOMPARE(atEnd - atStart, cents(saldo(kode, kUnit, from, to)));
+                QCOMPARE(atEnd - atStart, Cents(saldo(kode, kUnit, from, to)));
             if (row.value(QStringLiteral("level")).toInt() == 5) {
                 const bool debit = row.value(QStringLiteral("tipe")).toString() == QLatin1String("D");
                 (debit ? debitSide : creditSide) += atEnd;
@@ -447,8 +439,9 @@ private slots:
             QCOMPARE(total.value(QStringLiteral("level")).toInt(), 400);
 
             // The sheet balances.
-            QCOMPARE(cents(aktiva.value(c)), cents(total.value(c)));
-            QCOMPARE(cents(total.value(c)), cents(kewajiban.value(c)) + cents(modal.value(c)));
+            QCOMPARE(Cents(aktiva.value(c).toDouble()), Cents(total.value(c).toDouble()));
+            QCOMPARE(Cents(total.value(c).toDouble()),
+                     Cents(kewajiban.value(c).toDouble()) + Cents(modal.value(c).toDouble()));
             // The totals are the sums of their rows: level-1 accounts, and in equity the
             // profit rows.
             for (int i = 0; i < table.size(); ++i) {
@@ -459,21 +452,22 @@ private slots:
                     const int lastProfitRow = i - 1;
                     QCOMPARE(table.at(lastProfitRow).value(QStringLiteral("rekening")).toString(),
                              QStringLiteral("Laba (Rugi) Tahun Berjalan"));
-                    expected =
-                        levelOneCentsBefore(table, i - 2, column) + cents(lalu.value(c)) + cents(berjalan.value(c));
+                    expected = levelOneCentsBefore(table, i - 2, column) + Cents(lalu.value(c).toDouble())
+                        + Cents(berjalan.value(c).toDouble());
                 }
-                QCOMPARE(cents(table.at(i).value(c)), expected);
+                QCOMPARE(Cents(table.at(i).value(c).toDouble()), expected);
             }
             // The profit rows split the profit since the book start at the fiscal year.
             if (at >= kBookStart) {
-                QCOMPARE(cents(lalu.value(c)) + cents(berjalan.value(c)), cents(labaRugi(kUnit, kBookStart, at)));
+                QCOMPARE(Cents(lalu.value(c).toDouble()) + Cents(berjalan.value(c).toDouble()),
+                         Cents(labaRugi(kUnit, kBookStart, at)));
                 QDate fiscal(at.year(), fiscalOption.mid(4, 2).toInt(), fiscalOption.mid(6, 2).toInt());
                 if (fiscal > at)
                     fiscal = fiscal.addYears(-1);
-                QCOMPARE(cents(berjalan.value(c)), cents(labaRugi(kUnit, std::max(fiscal, kBookStart), at)));
+                QCOMPARE(Cents(berjalan.value(c).toDouble()), Cents(labaRugi(kUnit, std::max(fiscal, kBookStart), at)));
             } else {
-                QCOMPARE(cents(aktiva.value(c)), 0);
-                QCOMPARE(cents(lalu.value(c)) + cents(berjalan.value(c)), 0);
+                QCOMPARE(Cents(aktiva.value(c).toDouble()), 0);
+                QCOMPARE(Cents(lalu.value(c).toDouble()) + Cents(berjalan.value(c).toDouble()), 0);
             }
             // An account row of a group whose accounts all keep the class's side is its
             // ledger balance at the date.
@@ -490,24 +484,24 @@ private slots:
                                                              "(left(kode, 1) in ('2', '3') and tipe = 'K'))"),
                                               {kode})
                     == 1;
-                const qint64 ledger = at >= kBookStart ? cents(saldo(kode, kUnit, kBookStart, at)) : 0;
-                QCOMPARE(cents(row.value(c)), classSide ? ledger : -ledger);
+                const qint64 ledger = at >= kBookStart ? Cents(saldo(kode, kUnit, kBookStart, at)) : 0;
+                QCOMPARE(Cents(row.value(c).toDouble()), classSide ? ledger : -ledger);
             }
         }
 
         // Contra accounts lower their groups.
         if (to == QDate(2024, 6, 30)) {
-            QCOMPARE(cents(rowOfCode(table, QStringLiteral("1220000")).value(QStringLiteral("saldo"))),
-                     cents(-750000.0));
-            QCOMPARE(cents(rowOfCode(table, QStringLiteral("1200000")).value(QStringLiteral("saldo"))),
-                     cents(3250000.0));
-            QCOMPARE(cents(rowOfCode(table, QStringLiteral("3100000")).value(QStringLiteral("saldo"))),
-                     cents(9800000.0));
-            QCOMPARE(cents(rowNamed(table, QStringLiteral("Jumlah Aktiva")).value(QStringLiteral("saldo"))),
-                     cents(10825000.0));
+            QCOMPARE(Cents(rowOfCode(table, QStringLiteral("1220000")).value(QStringLiteral("saldo")).toDouble()),
+                     Cents(-750000.0));
+            QCOMPARE(Cents(rowOfCode(table, QStringLiteral("1200000")).value(QStringLiteral("saldo")).toDouble()),
+                     Cents(3250000.0));
+            QCOMPARE(Cents(rowOfCode(table, QStringLiteral("3100000")).value(QStringLiteral("saldo")).toDouble()),
+                     Cents(9800000.0));
+            QCOMPARE(Cents(rowNamed(table, QStringLiteral("Jumlah Aktiva")).value(QStringLiteral("saldo")).toDouble()),
+                     Cents(10825000.0));
             // The cash account saved without a class is under Kas.
-            QCOMPARE(cents(rowOfCode(table, QStringLiteral("1110000")).value(QStringLiteral("saldo"))),
-                     cents(7550000.0));
+            QCOMPARE(Cents(rowOfCode(table, QStringLiteral("1110000")).value(QStringLiteral("saldo")).toDouble()),
+                     Cents(7550000.0));
         }
     }
 
@@ -547,37 +541,38 @@ private slots:
                             .contains(row.value(QStringLiteral("kode")).toString().left(1)));
             if (level == 300) {
                 // Each section total is the sum of its level-1 accounts.
-                QCOMPARE(cents(row.value(QStringLiteral("saldo"))), levelOneCentsBefore(table, i, "saldo"));
+                QCOMPARE(Cents(row.value(QStringLiteral("saldo")).toDouble()), levelOneCentsBefore(table, i, "saldo"));
                 totals.insert(row.value(QStringLiteral("rekening")).toString(),
-                              cents(row.value(QStringLiteral("saldo"))));
+                              Cents(row.value(QStringLiteral("saldo")).toDouble()));
             }
         }
         QCOMPARE(totals.keys(),
                  (QStringList{"Jumlah Beban", "Jumlah Harga Pokok Penjualan", "Jumlah Pembayaran", "Jumlah Pendapatan",
                               "Jumlah Pendapatan Lain-lain"}));
-        const qint64 gross = cents(rowNamed(table, QStringLiteral("Laba (Rugi) Kotor")).value(QStringLiteral("saldo")));
+        const qint64 gross =
+            Cents(rowNamed(table, QStringLiteral("Laba (Rugi) Kotor")).value(QStringLiteral("saldo")).toDouble());
         QCOMPARE(gross, totals.value("Jumlah Pendapatan") - totals.value("Jumlah Harga Pokok Penjualan"));
 
         // The net profit closes the statement and is the footer's figure.
         const QVariantMap net = table.last();
         QCOMPARE(net.value(QStringLiteral("rekening")).toString(), QStringLiteral("Laba (Rugi) Bersih"));
         QCOMPARE(net.value(QStringLiteral("level")).toInt(), 400);
-        QCOMPARE(cents(net.value(QStringLiteral("saldo"))), cents(labaRugi(kUnit, from, to)));
-        QCOMPARE(cents(net.value(QStringLiteral("saldo"))),
+        QCOMPARE(Cents(net.value(QStringLiteral("saldo")).toDouble()), Cents(labaRugi(kUnit, from, to)));
+        QCOMPARE(Cents(net.value(QStringLiteral("saldo")).toDouble()),
                  gross + totals.value("Jumlah Pendapatan Lain-lain") - totals.value("Jumlah Beban")
                      - totals.value("Jumlah Pembayaran"));
 
         if (from == QDate(2024, 1, 1)) {
             // Sales returns lower revenue; the commission account saved without a class
             // is counted as a payment under its group.
-            QCOMPARE(cents(rowOfCode(table, QStringLiteral("4110000")).value(QStringLiteral("saldo"))),
-                     cents(2000000.0));
-            QCOMPARE(cents(rowOfCode(table, QStringLiteral("4120000")).value(QStringLiteral("saldo"))),
-                     cents(-100000.0));
-            QCOMPARE(totals.value("Jumlah Pendapatan"), cents(1900000.0));
-            QCOMPARE(cents(rowOfCode(table, QStringLiteral("9000000")).value(QStringLiteral("saldo"))),
-                     cents(150000.0));
-            QCOMPARE(cents(net.value(QStringLiteral("saldo"))), cents(-375000.0));
+            QCOMPARE(Cents(rowOfCode(table, QStringLiteral("4110000")).value(QStringLiteral("saldo")).toDouble()),
+                     Cents(2000000.0));
+            QCOMPARE(Cents(rowOfCode(table, QStringLiteral("4120000")).value(QStringLiteral("saldo")).toDouble()),
+                     Cents(-100000.0));
+            QCOMPARE(totals.value("Jumlah Pendapatan"), Cents(1900000.0));
+            QCOMPARE(Cents(rowOfCode(table, QStringLiteral("9000000")).value(QStringLiteral("saldo")).toDouble()),
+                     Cents(150000.0));
+            QCOMPARE(Cents(net.value(QStringLiteral("saldo")).toDouble()), Cents(-375000.0));
         }
     }
 
@@ -601,7 +596,7 @@ private slots:
                  qPrintable(r.error()));
         QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0).value(QStringLiteral("rekening")).toString()));
         QCOMPARE(saldo(QStringLiteral("1110000"), unit, QDate(2024, 1, 1), QDate(2024, 12, 31)), 0.0);
-        QCOMPARE(cents(saldo(QStringLiteral("1110101"), unit, QDate(2024, 1, 1), QDate(2024, 12, 31))), 30);
+        QCOMPARE(Cents(saldo(QStringLiteral("1110101"), unit, QDate(2024, 1, 1), QDate(2024, 12, 31))), 30);
     }
 
     // The work-table name is written into the procedure's statements, so only a session
@@ -705,19 +700,19 @@ private slots:
                 QCOMPARE(detail.value(QStringLiteral("urut")).toInt(), n + 1);
                 QCOMPARE(detail.value(QStringLiteral("rekening")).toString(), line.at(1).toString());
                 QCOMPARE(detail.value(QStringLiteral("keterangan")).toString(), line.at(2).toString());
-                QCOMPARE(cents(detail.value(QStringLiteral("debet"))), cents(line.at(3)));
-                QCOMPARE(cents(detail.value(QStringLiteral("kredit"))), cents(line.at(4)));
+                QCOMPARE(Cents(detail.value(QStringLiteral("debet")).toDouble()), Cents(line.at(3).toDouble()));
+                QCOMPARE(Cents(detail.value(QStringLiteral("kredit")).toDouble()), Cents(line.at(4).toDouble()));
                 QCOMPARE(detail.value(QStringLiteral("rek_name")).toString(), line.at(5).toString());
-                debet += cents(line.at(3));
-                kredit += cents(line.at(4));
+                debet += Cents(line.at(3).toDouble());
+                kredit += Cents(line.at(4).toDouble());
             }
 
             const QVariantMap total = list.at(at++);
             QCOMPARE(total.value(QStringLiteral("tipe")).toString(), QStringLiteral("jumlah"));
             QCOMPARE(total.value(QStringLiteral("idjurnal")).toLongLong(), id);
             QCOMPARE(total.value(QStringLiteral("user")).toString(), QStringLiteral("Penguji"));
-            QCOMPARE(cents(total.value(QStringLiteral("debet"))), debet);
-            QCOMPARE(cents(total.value(QStringLiteral("kredit"))), kredit);
+            QCOMPARE(Cents(total.value(QStringLiteral("debet")).toDouble()), debet);
+            QCOMPARE(Cents(total.value(QStringLiteral("kredit")).toDouble()), kredit);
         }
         // Nothing else: no other unit, no day outside.
         QCOMPARE(list.size(), at);

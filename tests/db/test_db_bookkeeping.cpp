@@ -3,6 +3,7 @@
 // deleted tickets and new booking dates, nothing while @trigger_disabled is 1, a save
 // refused when an account is missing, accounts that cannot be deleted, and a payment
 // above what remains of the ticket refused, also when two sessions pay at once.
+#include "core/number_format.h"
 #include "tests/db/db_rows.h"
 #include "tests/support/test_database.h"
 
@@ -127,7 +128,7 @@ private slots:
                 QCOMPARE(line.at(3).toDouble(), expected.at(k).at(3).toDouble());
             }
         }
-        QCOMPARE(qRound64(sumColumn(lines, 2) * 100), qRound64(sumColumn(lines, 3) * 100));
+        QCOMPARE(Cents(sumColumn(lines, 2)), Cents(sumColumn(lines, 3)));
     }
 
     void paymentAccountFollowsThePaymentType_data()
@@ -159,7 +160,7 @@ private slots:
         const QList<QVariantList> lines = saleLines(rows, ids.tickets.first());
         QCOMPARE(lines.size(), 3 + paymentLines.size());
         QCOMPARE(debitLines(lines.mid(3)), paymentLines);
-        QCOMPARE(qRound64(sumColumn(lines, 2) * 100), qRound64(sumColumn(lines, 3) * 100));
+        QCOMPARE(Cents(sumColumn(lines, 2)), Cents(sumColumn(lines, 3)));
     }
 
     // A payment has its own journal, kept in step with the payment, and moves the
@@ -394,7 +395,7 @@ private slots:
         QCOMPARE(journals.size(), 1);
         const QList<QVariantList> all = rows.linesOf(journals.first());
         QCOMPARE(all.size(), 8);
-        QCOMPARE(qRound64(sumColumn(all, 2) * 100), qRound64(sumColumn(all, 3) * 100));
+        QCOMPARE(Cents(sumColumn(all, 2)), Cents(sumColumn(all, 3)));
 
         // A credit ticket keeps what was paid at issue on cash; later payments do not
         // move into the sale journal.

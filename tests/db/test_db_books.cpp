@@ -5,6 +5,7 @@
 // And the unit and booking date that every journal line carries: right after every kind
 // of write to journals and lines.
 #include "accounting/u_buku_besar.h"
+#include "core/number_format.h"
 #include "tests/db/db_rows.h"
 #include "tests/support/test_database.h"
 
@@ -36,9 +37,8 @@ QString difference(const QStringList &columns, const QList<QVariantMap> &actual,
         for (const QString &column : columns) {
             const QVariant a = actual.at(row).value(column);
             const QVariant e = expected.at(row).value(column);
-            const bool same = (isAmount(a) || isAmount(e))
-                ? qRound64(a.toDouble() * 100) == qRound64(e.toDouble() * 100)
-                : (a.isNull() == e.isNull() && a.toString() == e.toString());
+            const bool same = (isAmount(a) || isAmount(e)) ? Cents(a.toDouble()) == Cents(e.toDouble())
+                                                           : (a.isNull() == e.isNull() && a.toString() == e.toString());
             if (!same)
                 return QStringLiteral("row %1 column %2: %3 against %4")
                     .arg(row)
@@ -249,7 +249,7 @@ private slots:
             while (q.next()) {
                 QStringList row;
                 for (int i = 0; i < q.record().count(); ++i)
-                    row << (isAmount(q.value(i)) ? QString::number(qRound64(q.value(i).toDouble() * 100))
+                    row << (isAmount(q.value(i)) ? QString::number(Cents(q.value(i).toDouble()))
                                                  : q.value(i).toString());
                 result << row;
             }

@@ -2,6 +2,7 @@
 // scripts of db/ again: journal lines made before they carried their journal's unit and
 // booking date get the columns, the indexes and the values, and from then on the
 // triggers keep them; loading the scripts once more changes nothing.
+#include "core/number_format.h"
 #include "tests/db/db_rows.h"
 #include "tests/support/test_database.h"
 
@@ -112,8 +113,8 @@ private slots:
             const QString args = QStringLiteral("'%1', '2025-01-01', '2025-06-30'").arg(QLatin1String(unit));
             for (const char *account : {"1", "1120101", "4"}) {
                 const QString call = QStringLiteral("('%1', %2)").arg(QLatin1String(account), args);
-                QCOMPARE(qRound64(rows().value(QStringLiteral("select get_saldo") + call).toDouble() * 100),
-                         qRound64(rows().value(QStringLiteral("select ref_get_saldo") + call).toDouble() * 100));
+                QCOMPARE(Cents(rows().value(QStringLiteral("select get_saldo") + call).toDouble()),
+                         Cents(rows().value(QStringLiteral("select ref_get_saldo") + call).toDouble()));
             }
         }
     }

@@ -2,6 +2,7 @@
 // payments, the count of a ticket's journals, tickets whose references are missing, the
 // partner views with their account texts, a customer's receivable lines and the bank
 // accounts.
+#include "core/number_format.h"
 #include "tests/db/db_rows.h"
 #include "tests/support/test_database.h"
 
@@ -84,9 +85,9 @@ private slots:
                 "select profit, percent_profit, sisa, keterangan_tiket from vw_issued_flat where id_tiket = ?"),
             {ids.tickets.first()});
         QCOMPARE(r.size(), 1);
-        QCOMPARE(qRound64(r.first().at(0).toDouble() * 100), qRound64(profit * 100));
-        QCOMPARE(qRound64(r.first().at(1).toDouble() * 100), qRound64(percentProfit * 100));
-        QCOMPARE(qRound64(r.first().at(2).toDouble() * 100), qRound64(sisa * 100));
+        QCOMPARE(Cents(r.first().at(0).toDouble()), Cents(profit));
+        QCOMPARE(Cents(r.first().at(1).toDouble()), Cents(percentProfit));
+        QCOMPARE(Cents(r.first().at(2).toDouble()), Cents(sisa));
         QCOMPARE(r.first().at(3).toString(), keterangan);
     }
 
