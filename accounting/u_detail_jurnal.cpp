@@ -79,10 +79,11 @@ TFDetailJurnal::TFDetailJurnal(qint64 journalId, QWidget *parent)
     setEditing(false);
 }
 
-QAction *TFDetailJurnal::addDialogAction(const QString &caption, const QKeySequence &key,
+QAction *TFDetailJurnal::addDialogAction(const QString &name, const QString &caption, const QKeySequence &key,
                                          void (TFDetailJurnal::*handler)())
 {
     auto *action = new QAction(caption, this);
+    action->setObjectName(name);
     action->setShortcut(key);
     addAction(action);
     connect(action, &QAction::triggered, this, [this, handler] { RunAction([this, handler] { (this->*handler)(); }); });
@@ -94,13 +95,18 @@ void TFDetailJurnal::buildWidgets()
     auto *toolBar = new WindowToolBar(this);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     QAction *acClose = new QAction(QStringLiteral("Close"), this);
+    acClose->setObjectName(QStringLiteral("acClose"));
     acClose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
     addAction(acClose);
     connect(acClose, &QAction::triggered, this, [this] { done(TagClosed); });
-    m_acEdit = addDialogAction(QStringLiteral("Edit"), QKeySequence(Qt::Key_F2), &TFDetailJurnal::toggleEdit);
-    m_acSave = addDialogAction(QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), &TFDetailJurnal::save);
-    QAction *acRefresh = addDialogAction(QStringLiteral("Refresh"), QKeySequence(Qt::Key_F5), &TFDetailJurnal::refresh);
+    m_acEdit = addDialogAction(QStringLiteral("acEdit"), QStringLiteral("Edit"), QKeySequence(Qt::Key_F2),
+                               &TFDetailJurnal::toggleEdit);
+    m_acSave = addDialogAction(QStringLiteral("acSave"), QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                               &TFDetailJurnal::save);
+    QAction *acRefresh = addDialogAction(QStringLiteral("acRefresh"), QStringLiteral("Refresh"),
+                                         QKeySequence(Qt::Key_F5), &TFDetailJurnal::refresh);
     auto *acPrint = new QAction(QStringLiteral("Print"), this);  // there, and prints nothing
+    acPrint->setObjectName(QStringLiteral("acPrint"));
     acPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     addAction(acPrint);
     for (QAction *action : {acClose, m_acEdit, m_acSave, acRefresh, acPrint})
@@ -159,10 +165,10 @@ void TFDetailJurnal::buildWidgets()
     connect(m_grid, &DataGrid::editFailed, this, [](const QString &message) { ShowError(message); });
 
     m_popup = new QMenu(this);
-    m_acAdd =
-        addDialogAction(QStringLiteral("Tambah Perkiraan"), QKeySequence(Qt::Key_Insert), &TFDetailJurnal::addLine);
-    m_acDelete = addDialogAction(QStringLiteral("Hapus Perkiraan"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
-                                 &TFDetailJurnal::deleteLines);
+    m_acAdd = addDialogAction(QStringLiteral("acAdd"), QStringLiteral("Tambah Perkiraan"), QKeySequence(Qt::Key_Insert),
+                              &TFDetailJurnal::addLine);
+    m_acDelete = addDialogAction(QStringLiteral("acDelete"), QStringLiteral("Hapus Perkiraan"),
+                                 QKeySequence(Qt::CTRL | Qt::Key_Delete), &TFDetailJurnal::deleteLines);
     m_popup->addAction(m_acAdd);
     m_popup->addAction(m_acDelete);
     m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -50,28 +50,15 @@ public:
     void addLine();
     void deleteLines();
 
-    DataSet *header() const { return m_header; }
     DataSet *lines() const { return m_lines; }
-    TDBGridEh *grid() const { return m_grid; }
-    QDateEdit *tglBukuEdit() const { return m_tglBuku; }
-    QDateEdit *tglBuktiEdit() const { return m_tglBukti; }
-    QLineEdit *jenisEdit() const { return m_jenis; }
-    QLineEdit *keteranganEdit() const { return m_keterangan; }
-    QLineEdit *buktiEdit() const { return m_bukti; }
-    QLineEdit *refJurnalEdit() const { return m_refJurnal; }
-    QLineEdit *refTableEdit() const { return m_refTable; }
-    QPushButton *editButton() const { return m_editButton; }
-    QPushButton *saveButton() const { return m_saveButton; }
-    QAction *editAction() const { return m_acEdit; }
-    QAction *saveAction() const { return m_acSave; }
-    QMenu *linePopup() const { return m_popup; }
 
 private:
     void buildWidgets();
     void setEditing(bool editing);
     void showHeader();
     void headerToCache();
-    QAction *addDialogAction(const QString &caption, const QKeySequence &key, void (TFDetailJurnal::*handler)());
+    QAction *addDialogAction(const QString &name, const QString &caption, const QKeySequence &key,
+                             void (TFDetailJurnal::*handler)());
 
     qint64 m_journalId = 0;
     bool m_saved = false;

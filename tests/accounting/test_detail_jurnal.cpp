@@ -10,6 +10,7 @@
 #include "platform/data/data_set.h"
 #include "platform/data/row_as_read.h"
 #include "tests/core/db_check.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
@@ -82,29 +83,29 @@ private slots:
         TFDetailJurnal window(m_journal);
         QCOMPARE(window.windowTitle(), QStringLiteral("Detail Jurnal"));
         QVERIFY(!window.isEditing());
-        QCOMPARE(window.tglBukuEdit()->date(), QDate(2026, 3, 10));
-        QCOMPARE(window.buktiEdit()->text(), QStringLiteral("B-1"));
-        QCOMPARE(window.refJurnalEdit()->text(), "JU0." + id());
-        QCOMPARE(window.refTableEdit()->text(), QStringLiteral("N/A"));
+        QCOMPARE(NamedChild<QDateEdit>(window, "dtTglBuku")->date(), QDate(2026, 3, 10));
+        QCOMPARE(NamedChild<QLineEdit>(window, "eBukti")->text(), QStringLiteral("B-1"));
+        QCOMPARE(NamedChild<QLineEdit>(window, "eRefJurnal")->text(), "JU0." + id());
+        QCOMPARE(NamedChild<QLineEdit>(window, "eRefTable")->text(), QStringLiteral("N/A"));
         QCOMPARE(window.lines()->rowCount(), 2);
         QVERIFY(window.lines()->value(QStringLiteral("rek")).toString().contains(QStringLiteral("1.1.1.01.01")));
-        QVERIFY(window.keteranganEdit()->isReadOnly());
-        QVERIFY(!window.grid()->isEditable());
-        QVERIFY(!window.saveAction()->isEnabled());
-        QCOMPARE(window.editButton()->text(), QStringLiteral("Edit | F2"));
+        QVERIFY(NamedChild<QLineEdit>(window, "eKeterangan")->isReadOnly());
+        QVERIFY(!NamedChild<TDBGridEh>(window, "gep")->isEditable());
+        QVERIFY(!NamedChild<QAction>(window, "acSave")->isEnabled());
+        QCOMPARE(NamedChild<QPushButton>(window, "btEdit")->text(), QStringLiteral("Edit | F2"));
         window.toggleEdit();
-        QCOMPARE(window.editButton()->text(), QStringLiteral("Cancel | Shift+Esc"));
-        QVERIFY(window.grid()->isEditable());
-        QVERIFY(window.refJurnalEdit()->isReadOnly());
+        QCOMPARE(NamedChild<QPushButton>(window, "btEdit")->text(), QStringLiteral("Cancel | Shift+Esc"));
+        QVERIFY(NamedChild<TDBGridEh>(window, "gep")->isEditable());
+        QVERIFY(NamedChild<QLineEdit>(window, "eRefJurnal")->isReadOnly());
 
         // A journal of a source row names it.
         QVERIFY(exec("update acc_jurnal set det_table = 'trans_issued', det_id = 42 where id = " + id()));
         window.refresh();
-        QCOMPARE(window.refTableEdit()->text(), QStringLiteral("trans_issued.42"));
+        QCOMPARE(NamedChild<QLineEdit>(window, "eRefTable")->text(), QStringLiteral("trans_issued.42"));
         // A journal that is gone cannot be edited.
         TFDetailJurnal missing(m_journal + 1000);
         QVERIFY(!missing.hasJournal());
-        QVERIFY(!missing.editAction()->isEnabled());
+        QVERIFY(!NamedChild<QAction>(missing, "acEdit")->isEnabled());
     }
 
     void aBalancedCorrectionIsSaved()
@@ -112,7 +113,7 @@ private slots:
         ScriptedAnswerer answers;
         TFDetailJurnal window(m_journal);
         window.toggleEdit();
-        window.keteranganEdit()->setText(QStringLiteral("Tarik tunai, dikoreksi"));
+        NamedChild<QLineEdit>(window, "eKeterangan")->setText(QStringLiteral("Tarik tunai, dikoreksi"));
         setAmount(window, QStringLiteral("1110101"), "debet", 125000);
         setAmount(window, QStringLiteral("1120101"), "kredit", 125000);
         answers.queueYa();  // the journal confirmation
@@ -139,7 +140,7 @@ private slots:
         window.toggleEdit();
         QVERIFY(exec("update acc_jurnal_detail set uraian = 'Bank BCA' where rekening = '1120101' and kode_jurnal = "
                      + id()));
-        window.keteranganEdit()->setText(QStringLiteral("Tarik tunai, dikoreksi"));
+        NamedChild<QLineEdit>(window, "eKeterangan")->setText(QStringLiteral("Tarik tunai, dikoreksi"));
         setAmount(window, QStringLiteral("1110101"), "debet", 125000);
         setAmount(window, QStringLiteral("1120101"), "kredit", 125000);
         answers.queueYa();
@@ -156,7 +157,7 @@ private slots:
 
         TFDetailJurnal again(m_journal);
         again.toggleEdit();
-        again.tglBukuEdit()->setDate(QDate(2026, 3, 12));
+        NamedChild<QDateEdit>(again, "dtTglBuku")->setDate(QDate(2026, 3, 12));
         setAmount(again, QStringLiteral("1120101"), "kredit", 125000);
         setAmount(again, QStringLiteral("1110101"), "debet", 125000);
         answers.queueYa();
@@ -171,7 +172,7 @@ private slots:
         TFDetailJurnal third(m_journal);
         third.toggleEdit();
         QVERIFY(exec("delete from acc_jurnal where id = " + id()));
-        third.keteranganEdit()->setText(QStringLiteral("Hilang"));
+        NamedChild<QLineEdit>(third, "eKeterangan")->setText(QStringLiteral("Hilang"));
         answers.queueYa();
         third.save();
         QVERIFY2(answers.last().text.startsWith(RowChangedMeanwhile::deletedText()), qPrintable(answers.last().text));
@@ -200,7 +201,7 @@ private slots:
 
         // Deleting a line and moving its amount: saved as one correction.
         window.toggleEdit();
-        window.grid()->setRowSelected(lineRow(*window.lines(), QStringLiteral("1110102")), true);
+        NamedChild<TDBGridEh>(window, "gep")->setRowSelected(lineRow(*window.lines(), QStringLiteral("1110102")), true);
         answers.queueYa();
         window.deleteLines();
         QCOMPARE(answers.last().text, QStringLiteral("Hapus rekening yang dipilih?"));
@@ -265,7 +266,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.toggleEdit();
-        window.tglBukuEdit()->setDate(tglBuku);
+        NamedChild<QDateEdit>(window, "dtTglBuku")->setDate(tglBuku);
         setAmount(window, QStringLiteral("1110101"), "debet", amount);
         setAmount(window, QStringLiteral("1120101"), "kredit", amount);
         if (message.isEmpty()) {
@@ -280,8 +281,8 @@ private slots:
         QVERIFY2(answers.last().text.startsWith(message), qPrintable(answers.last().text));
         QCOMPARE(answers.last().caption, QStringLiteral("Peringatan"));
         QCOMPARE(QApplication::focusWidget(),
-                 focus == QLatin1String("date") ? static_cast<QWidget *>(window.tglBukuEdit())
-                                                : static_cast<QWidget *>(window.grid()->view()));
+                 focus == QLatin1String("date") ? static_cast<QWidget *>(NamedChild<QDateEdit>(window, "dtTglBuku"))
+                                                : static_cast<QWidget *>(NamedChild<TDBGridEh>(window, "gep")->view()));
         if (amount < 0)  // the line at fault is the current one
             QCOMPARE(window.lines()->value(QStringLiteral("rekening")).toString(), QStringLiteral("1110101"));
         QVERIFY(window.isEditing());
@@ -296,7 +297,7 @@ private slots:
         ScriptedAnswerer answers;
         TFDetailJurnal window(m_journal);
         window.toggleEdit();
-        window.buktiEdit()->setText(QStringLiteral("B-2"));
+        NamedChild<QLineEdit>(window, "eBukti")->setText(QStringLiteral("B-2"));
         setAmount(window, QStringLiteral("1110101"), "debet", 120000);
         setAmount(window, QStringLiteral("1120101"), "kredit", 120000);
         // A line on an account the chart does not have: refused by the database.

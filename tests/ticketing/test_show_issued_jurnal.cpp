@@ -8,6 +8,7 @@
 #include "platform/data/data_set.h"
 #include "tests/core/db_check.h"
 #include "tests/db/db_rows.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
@@ -167,7 +168,7 @@ private slots:
         window.qGL()->setCurrentRow(2);
         dialogs.queue<TFDetailJurnal>([&answers](TFDetailJurnal &detail) {
             detail.toggleEdit();
-            detail.keteranganEdit()->setText(QStringLiteral("Cancel tiket T-2 (koreksi)"));
+            NamedChild<QLineEdit>(detail, "eKeterangan")->setText(QStringLiteral("Cancel tiket T-2 (koreksi)"));
             answers.queueYa();  // the journal question before the save
             detail.save();
             QVERIFY(detail.savedOnce());
