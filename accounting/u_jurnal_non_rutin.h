@@ -17,8 +17,6 @@ public:
 
     // The counterparty's caption ("&Penerima" unless the opener gives another).
     void setTargetCaption(const QString &caption);
-    QLabel *targetLabel() const { return m_targetLabel; }
-    TButtonedEdit *targetEdit() const { return m_target; }
 
 protected:
     void addChecks(ValidationList &checks) override;

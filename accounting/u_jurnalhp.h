@@ -72,9 +72,6 @@ public:
     void setTargetCaption(const QString &caption);
 
     const PiutangCustomer &customer() const { return m_customer; }
-    TButtonedEdit *customerEdit() const { return m_customerEdit; }
-    QLabel *targetLabel() const { return m_targetLabel; }
-    QComboBox *choiceCombo() const { return m_choice; }
 
 protected:
     void addChecks(ValidationList &checks) override;

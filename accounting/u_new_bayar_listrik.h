@@ -18,10 +18,6 @@ public:
 
     void newEntry() override;
 
-    TButtonedEdit *penerimaEdit() const { return m_penerima; }
-    QComboBox *bulanCombo() const { return m_bulan; }
-    QComboBox *sampaiCombo() const { return m_sampai; }
-
 protected:
     void addChecks(ValidationList &checks) override;
     void writeJournal(JournalWriter &writer) override;

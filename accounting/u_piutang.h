@@ -54,14 +54,6 @@ public:
     DataSet *customers() const { return m_customers; }
     DataSet *statement() const { return m_statement; }
     double openingBalance() const { return m_opening; }
-    TDBGridEh *geCustomer() const { return m_customerGrid; }
-    TDBGridEh *gePiutang() const { return m_statementGrid; }
-    TDBGridEh *gridUmum() const { return m_umumGrid; }
-    QTabWidget *pages() const { return m_pages; }
-    QDateEdit *dp1() const { return m_dp1; }
-    QDateEdit *dp2() const { return m_dp2; }
-    QToolBar *toolBar() const { return m_toolBar; }
-    QMenu *statementMenu() const { return m_statementMenu; }
     // acClose, acRefresh, acDelete, acAdd, acDetail, acPrint, acEdit, acSupp, acFind.
     QAction *action(const QString &name) const;
 

@@ -9,6 +9,7 @@
 #include "core/dialogs/u_select_kode_name.h"
 #include "platform/login/user_control.h"
 #include "tests/core/db_check.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
@@ -147,12 +148,12 @@ private slots:
         if (routine) {
             auto *bayar = new TFNewBayarListrik;
             bayar->setTypeFilter(QStringLiteral("KR"));
-            bayar->penerimaEdit()->setText(target);
+            NamedChild<TButtonedEdit>(*bayar, "ePenerima")->setText(target);
             window.reset(bayar);
         } else {
             auto *jurnal = new TFJurnalNonRutin;
             jurnal->setTypeFilter(QStringLiteral("AS"));
-            jurnal->targetEdit()->setText(target);
+            NamedChild<TButtonedEdit>(*jurnal, "eTarget")->setText(target);
             window.reset(jurnal);
         }
         window->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -181,11 +182,11 @@ private slots:
         ScriptedDialogs dialogs;
         TFNewBayarListrik window;
         window.setTypeFilter(QStringLiteral("KBG"));
-        QCOMPARE(window.bulanCombo()->currentIndex(), QDate::currentDate().month() - 1);
-        QCOMPARE(window.bulanCombo()->itemText(2), QStringLiteral("Maret"));
-        window.penerimaEdit()->setText(QStringLiteral("Karyawan O'Neil"));
-        window.bulanCombo()->setCurrentIndex(4);   // May
-        window.sampaiCombo()->setCurrentIndex(2);  // to March: accepted
+        QCOMPARE(NamedChild<QComboBox>(window, "cbBulan")->currentIndex(), QDate::currentDate().month() - 1);
+        QCOMPARE(NamedChild<QComboBox>(window, "cbBulan")->itemText(2), QStringLiteral("Maret"));
+        NamedChild<TButtonedEdit>(window, "ePenerima")->setText(QStringLiteral("Karyawan O'Neil"));
+        NamedChild<QComboBox>(window, "cbBulan")->setCurrentIndex(4);   // May
+        NamedChild<QComboBox>(window, "cbSampai")->setCurrentIndex(2);  // to March: accepted
         window.tanggalEdit()->setDate(QDate(2026, 5, 31));
         window.tglBuktiEdit()->setDate(QDate(2026, 5, 30));
         pickType(dialogs, QStringLiteral("KBG"));
@@ -212,10 +213,10 @@ private slots:
         QCOMPARE(count("acc_jurnal_detail where kode_jurnal = " + header.value("id").toString()), 3);
 
         // Ready for the next payment: no payee, no type, this month again.
-        QVERIFY(window.penerimaEdit()->text().isEmpty());
+        QVERIFY(NamedChild<TButtonedEdit>(window, "ePenerima")->text().isEmpty());
         QCOMPARE(window.idJenisJurnal(), 0);
-        QCOMPARE(window.bulanCombo()->currentIndex(), QDate::currentDate().month() - 1);
-        QCOMPARE(window.sampaiCombo()->currentIndex(), QDate::currentDate().month() - 1);
+        QCOMPARE(NamedChild<QComboBox>(window, "cbBulan")->currentIndex(), QDate::currentDate().month() - 1);
+        QCOMPARE(NamedChild<QComboBox>(window, "cbSampai")->currentIndex(), QDate::currentDate().month() - 1);
         QVERIFY(window.buktiEdit()->text() != number);
 
         window.resize(820, 600);
@@ -230,7 +231,7 @@ private slots:
         ScriptedDialogs dialogs;
         TFNewBayarListrik window;
         window.setTypeFilter(QStringLiteral("KR"));
-        window.penerimaEdit()->setText(QStringLiteral("PLN"));
+        NamedChild<TButtonedEdit>(window, "ePenerima")->setText(QStringLiteral("PLN"));
         pickType(dialogs, QStringLiteral("KR1"));
         window.pickJournalType();
         setAmounts(window, {{100, 0}, {0, 100}});
@@ -242,7 +243,7 @@ private slots:
         QCOMPARE(answers.last().text.section(u'\r', 0, 0),
                  QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 1"));
         QCOMPARE(count(QStringLiteral("acc_jurnal")), 0);
-        QCOMPARE(window.penerimaEdit()->text(), QStringLiteral("PLN"));
+        QCOMPARE(NamedChild<TButtonedEdit>(window, "ePenerima")->text(), QStringLiteral("PLN"));
     }
 
     void aRefusedLineRemovesThePaymentToo()
@@ -251,7 +252,7 @@ private slots:
         ScriptedDialogs dialogs;
         TFNewBayarListrik window;
         window.setTypeFilter(QStringLiteral("KR"));
-        window.penerimaEdit()->setText(QStringLiteral("PLN"));
+        NamedChild<TButtonedEdit>(window, "ePenerima")->setText(QStringLiteral("PLN"));
         pickType(dialogs, QStringLiteral("KR1"));
         window.pickJournalType();
         setAmounts(window, {{100, 0}, {0, 100}});
@@ -273,9 +274,9 @@ private slots:
         TFJurnalNonRutin window;
         window.setTypeFilter(QStringLiteral("IN"));
         window.setTargetCaption(QStringLiteral("D&ari"));
-        QCOMPARE(window.targetLabel()->text(), QStringLiteral("D&ari"));
-        QCOMPARE(window.targetLabel()->buddy(), window.targetEdit());
-        window.targetEdit()->setText(QStringLiteral("Bank BCA"));
+        QCOMPARE(NamedChild<QLabel>(window, "LbTarget")->text(), QStringLiteral("D&ari"));
+        QCOMPARE(NamedChild<QLabel>(window, "LbTarget")->buddy(), NamedChild<TButtonedEdit>(window, "eTarget"));
+        NamedChild<TButtonedEdit>(window, "eTarget")->setText(QStringLiteral("Bank BCA"));
         window.buktiEdit()->setText(QStringLiteral("1234567890123456789012345678901"));  // 31 typed
         QCOMPARE(window.buktiEdit()->text().size(), 30);  // the edit holds the column's width
         pickType(dialogs, QStringLiteral("IN1"));
@@ -289,7 +290,7 @@ private slots:
         QCOMPARE(header.value("det_table").toString(), QString());
         QCOMPARE(header.value("det_id").toInt(), 0);
         QCOMPARE(count("acc_jurnal_detail where kode_jurnal = " + header.value("id").toString()), 2);
-        QVERIFY(window.targetEdit()->text().isEmpty());
+        QVERIFY(NamedChild<TButtonedEdit>(window, "eTarget")->text().isEmpty());
 
         window.resize(820, 560);
         window.show();

@@ -16,6 +16,7 @@
 #include "platform/login/user_control.h"
 #include "session/session_state.h"
 #include "tests/core/db_check.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
@@ -186,9 +187,9 @@ private slots:
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         QCOMPARE(window->windowTitle(), QStringLiteral("Piutang Usaha"));
         QCOMPARE(window->jenisJurnal(), QStringLiteral("PU1"));
-        QCOMPARE(window->targetLabel()->text(), QStringLiteral("Penerima"));
-        QCOMPARE(window->targetLabel()->buddy(), window->customerEdit());
-        QCOMPARE(window->choiceCombo()->currentText(), QStringLiteral("Terima"));
+        QCOMPARE(NamedChild<QLabel>(*window, "LbTarget")->text(), QStringLiteral("Penerima"));
+        QCOMPARE(NamedChild<QLabel>(*window, "LbTarget")->buddy(), NamedChild<TButtonedEdit>(*window, "eNama"));
+        QCOMPARE(NamedChild<QComboBox>(*window, "cbTB")->currentText(), QStringLiteral("Terima"));
         QCOMPARE(window->keteranganEdit()->text(), QString());
         QVERIFY2(window->buktiEdit()->text().contains(QStringLiteral("JU0")), qPrintable(window->buktiEdit()->text()));
         // No journal types here: the choice stands in the "Jurnal:" row.
@@ -245,8 +246,8 @@ private slots:
         window.setAttribute(Qt::WA_DeleteOnClose, false);
         {
             // The opposite choice first, so that the one below is a change.
-            const QSignalBlocker quiet(window.choiceCombo());
-            window.choiceCombo()->setCurrentIndex(bayar ? 0 : 1);
+            const QSignalBlocker quiet(NamedChild<QComboBox>(window, "cbTB"));
+            NamedChild<QComboBox>(window, "cbTB")->setCurrentIndex(bayar ? 0 : 1);
         }
         if (linked) {
             pickCustomer(dialogs, QStringLiteral("Andi O'Neil"));
@@ -257,10 +258,10 @@ private slots:
         window.lines()->appendLine(0, QStringLiteral("1110101"), QStringLiteral("1110101"), QStringLiteral("Kas Besar"),
                                    QStringLiteral("K"));
         window.keteranganEdit()->setText(typed);
-        window.choiceCombo()->setCurrentIndex(bayar ? 1 : 0);
+        NamedChild<QComboBox>(window, "cbTB")->setCurrentIndex(bayar ? 1 : 0);
         QCOMPARE(window.jenisJurnal(), jenis);
         QCOMPARE(window.windowTitle(), caption);
-        QCOMPARE(window.targetLabel()->text(), target);
+        QCOMPARE(NamedChild<QLabel>(window, "LbTarget")->text(), target);
         QCOMPARE(window.keteranganEdit()->text(), keterangan);
         QCOMPARE(linesOf(window), lines);
         QCOMPARE(answers.count(), 0);
@@ -284,13 +285,13 @@ private slots:
                  QStringLiteral("1.1.3.01.01"));
 
         // The same text again keeps him; a letter more drops him, the line stays.
-        window.customerEdit()->setText(QStringLiteral("Bina Wisata"));
+        NamedChild<TButtonedEdit>(window, "eNama")->setText(QStringLiteral("Bina Wisata"));
         QCOMPARE(window.customer().id, m_tanpaHutang);
-        window.customerEdit()->setFocus();
-        window.customerEdit()->end(false);
-        QTest::keyClicks(window.customerEdit(), QStringLiteral("!"));
+        NamedChild<TButtonedEdit>(window, "eNama")->setFocus();
+        NamedChild<TButtonedEdit>(window, "eNama")->end(false);
+        QTest::keyClicks(NamedChild<TButtonedEdit>(window, "eNama"), QStringLiteral("!"));
         QVERIFY(!window.customer().linked());
-        QCOMPARE(window.customerEdit()->dataId(), 0);
+        QCOMPARE(NamedChild<TButtonedEdit>(window, "eNama")->dataId(), 0);
         QCOMPARE(window.lines()->rowCount(), 1);
 
         // Saved without a source: a typed name is accepted.
@@ -359,7 +360,7 @@ private slots:
         ScriptedAnswerer answers;
         TFJurnalHP window;
         window.setAttribute(Qt::WA_DeleteOnClose, false);
-        window.customerEdit()->setText(nama);
+        NamedChild<TButtonedEdit>(window, "eNama")->setText(nama);
         window.buktiEdit()->setText(bukti);
         if (withLines) {
             window.lines()->appendLine(0, QStringLiteral("1130102"), {}, QStringLiteral("a"), QStringLiteral("D"), 100,
@@ -379,7 +380,7 @@ private slots:
         ScriptedDialogs dialogs;
         TFJurnalHP window;
         window.setAttribute(Qt::WA_DeleteOnClose, false);
-        window.choiceCombo()->setCurrentIndex(1);
+        NamedChild<QComboBox>(window, "cbTB")->setCurrentIndex(1);
         window.tanggalEdit()->setDate(QDate(2024, 3, 5));
         window.tglBuktiEdit()->setDate(QDate(2024, 3, 4));
         pickCustomer(dialogs, QStringLiteral("Andi O'Neil"));
@@ -420,9 +421,9 @@ private slots:
         // description and the kind kept.
         QCOMPARE(window.jenisJurnal(), QStringLiteral("PU2"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Pembayaran Piutang Usaha"));
-        QCOMPARE(window.choiceCombo()->currentText(), QStringLiteral("Bayar"));
-        QCOMPARE(window.targetLabel()->text(), QStringLiteral("Dari"));
-        QVERIFY(window.customerEdit()->text().isEmpty());
+        QCOMPARE(NamedChild<QComboBox>(window, "cbTB")->currentText(), QStringLiteral("Bayar"));
+        QCOMPARE(NamedChild<QLabel>(window, "LbTarget")->text(), QStringLiteral("Dari"));
+        QVERIFY(NamedChild<TButtonedEdit>(window, "eNama")->text().isEmpty());
         QVERIFY(!window.customer().linked());
         QCOMPARE(window.lines()->rowCount(), 0);
         QVERIFY(window.buktiEdit()->text() != number);
@@ -470,7 +471,7 @@ private slots:
         entry.pickCustomer();
         completeJournal(entry, QStringLiteral("4110101"), 1000000);
         entry.save();
-        entry.choiceCombo()->setCurrentIndex(1);
+        NamedChild<QComboBox>(entry, "cbTB")->setCurrentIndex(1);
         entry.tanggalEdit()->setDate(QDate(2024, 1, 20));  // booked before the first
         pickCustomer(dialogs, QStringLiteral("Andi O'Neil"));
         entry.pickCustomer();
@@ -481,10 +482,10 @@ private slots:
         TFPiutang statement;
         statement.setAttribute(Qt::WA_DeleteOnClose, false);
         {
-            const QSignalBlocker b1(statement.dp1());
-            const QSignalBlocker b2(statement.dp2());
-            statement.dp1()->setDate(QDate(2024, 1, 1));
-            statement.dp2()->setDate(QDate(2024, 12, 31));
+            const QSignalBlocker b1(NamedChild<QDateEdit>(statement, "dp1"));
+            const QSignalBlocker b2(NamedChild<QDateEdit>(statement, "dp2"));
+            NamedChild<QDateEdit>(statement, "dp1")->setDate(QDate(2024, 1, 1));
+            NamedChild<QDateEdit>(statement, "dp2")->setDate(QDate(2024, 12, 31));
         }
         QVERIFY(statement.customers()->locate(QStringLiteral("id"), m_andi));
         statement.loadStatement();
@@ -536,7 +537,7 @@ private slots:
         QVERIFY(added);
         QCOMPARE(added->windowTitle(), QStringLiteral("Piutang Usaha"));
         QCOMPARE(added->jenisJurnal(), QStringLiteral("PU1"));
-        QCOMPARE(added->targetLabel()->text(), QStringLiteral("Penerima"));
+        QCOMPARE(NamedChild<QLabel>(*added, "LbTarget")->text(), QStringLiteral("Penerima"));
         QCOMPARE(answers.count(), 4);  // the journal view's question and its outcome
         QCOMPARE(answers.last().text, QStringLiteral("Data jurnal diupdate."));
     }

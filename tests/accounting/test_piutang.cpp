@@ -11,6 +11,7 @@
 #include "platform/data/data_set.h"
 #include "session/session_state.h"
 #include "tests/core/db_check.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
@@ -84,10 +85,10 @@ class TestPiutang : public QObject
     }
     static void setPeriod(TFPiutang &window, const QDate &from, const QDate &to)
     {
-        const QSignalBlocker block1(window.dp1());
-        const QSignalBlocker block2(window.dp2());
-        window.dp1()->setDate(from);
-        window.dp2()->setDate(to);
+        const QSignalBlocker block1(NamedChild<QDateEdit>(window, "dp1"));
+        const QSignalBlocker block2(NamedChild<QDateEdit>(window, "dp2"));
+        NamedChild<QDateEdit>(window, "dp1")->setDate(from);
+        NamedChild<QDateEdit>(window, "dp2")->setDate(to);
     }
     static QList<QVariantList> statementRows(const TFPiutang &window)
     {
@@ -171,14 +172,14 @@ private slots:
         ScriptedAnswerer answers;
         TFPiutang window;
         QCOMPARE(window.windowTitle(), QStringLiteral("Data Piutang"));
-        QCOMPARE(window.dp1()->date(), QDate(QDate::currentDate().year(), 1, 1));
-        QCOMPARE(window.dp2()->date(), QDate::currentDate());
-        QCOMPARE(window.pages()->currentIndex(), 0);
-        QCOMPARE(window.pages()->tabText(0), QStringLiteral("Piutang Per Customer"));
-        QCOMPARE(window.pages()->tabText(1), QStringLiteral("Piutang Umum"));
+        QCOMPARE(NamedChild<QDateEdit>(window, "dp1")->date(), QDate(QDate::currentDate().year(), 1, 1));
+        QCOMPARE(NamedChild<QDateEdit>(window, "dp2")->date(), QDate::currentDate());
+        QCOMPARE(NamedChild<QTabWidget>(window, "PageControl1")->currentIndex(), 0);
+        QCOMPARE(NamedChild<QTabWidget>(window, "PageControl1")->tabText(0), QStringLiteral("Piutang Per Customer"));
+        QCOMPARE(NamedChild<QTabWidget>(window, "PageControl1")->tabText(1), QStringLiteral("Piutang Umum"));
         QCOMPARE(window.customers()->rowCount(), 4);  // with the general customer "Umum"
         // Three groups, each with its bold heading before its customers.
-        const TDBGridEh &grid = *window.geCustomer();
+        const TDBGridEh &grid = *NamedChild<TDBGridEh>(window, "geCustomer");
         QCOMPARE(grid.shownRowCount(), 7);
         QVERIFY(grid.isGroupHeaderRow(0));
         QCOMPARE(grid.cellText(grid.dataRowOf(1), 1), QStringLiteral("Citra"));
@@ -186,7 +187,7 @@ private slots:
         QCOMPARE(grid.cellText(grid.dataRowOf(3), 1), QStringLiteral("Andi"));
         QCOMPARE(grid.cellText(grid.dataRowOf(4), 1), QStringLiteral("Budi"));
         QVERIFY(grid.isGroupHeaderRow(5));
-        QCOMPARE(window.gridUmum()->dataSet()->rowCount(), 0);
+        QCOMPARE(NamedChild<TDBGridEh>(window, "geUmum")->dataSet()->rowCount(), 0);
         QCOMPARE(answers.count(), 0);
     }
 
@@ -203,10 +204,9 @@ private slots:
                                       {"2024-02-20", "februari", 1900000},
                                       {"2024-02-20", "bayar februari", 1850000},
                                       {"2024-03-05", "bayar maret", 1550000}}));
-        QCOMPARE(window.gePiutang()->footerText(window.gePiutang()->columnIndex(QStringLiteral("debet"))),
-                 FormatMoney(1200000));
-        QCOMPARE(window.gePiutang()->footerText(window.gePiutang()->columnIndex(QStringLiteral("kredit"))),
-                 FormatMoney(350000));
+        const TDBGridEh &lines = *NamedChild<TDBGridEh>(window, "gePiutang");
+        QCOMPARE(lines.footerText(lines.columnIndex(QStringLiteral("debet"))), FormatMoney(1200000));
+        QCOMPARE(lines.footerText(lines.columnIndex(QStringLiteral("kredit"))), FormatMoney(350000));
 
         // Budi shares Andi's account but starts from his own lines only.
         goToCustomer(window, m_budi);
@@ -241,8 +241,8 @@ private slots:
         QVERIFY(readingResets > 0);
 
         QSignalSpy spy(window.statement(), &DataSet::reset);
-        window.dp2()->setDate(QDate(2024, 2, 28));
-        QCOMPARE(window.dp1()->date(), QDate(2024, 1, 1));
+        NamedChild<QDateEdit>(window, "dp2")->setDate(QDate(2024, 2, 28));
+        QCOMPARE(NamedChild<QDateEdit>(window, "dp1")->date(), QDate(2024, 1, 1));
         QCOMPARE(int(spy.count()), readingResets);
         QCOMPARE(window.statement()->rowCount(), 3);
         QCOMPARE(answers.count(), 0);
@@ -259,8 +259,8 @@ private slots:
 
         // In the customer list: the list is read again, the current customer kept.
         goToCustomer(window, m_budi);
-        window.geCustomer()->view()->setFocus();
-        QVERIFY(window.geCustomer()->view()->hasFocus());
+        NamedChild<TDBGridEh>(window, "geCustomer")->view()->setFocus();
+        QVERIFY(NamedChild<TDBGridEh>(window, "geCustomer")->view()->hasFocus());
         const int added = customer("Dewi", 52, "1130101");
         window.action(QStringLiteral("acRefresh"))->trigger();
         QCOMPARE(window.customers()->rowCount(), 5);
@@ -269,7 +269,7 @@ private slots:
 
         // A double click on the customer moves to his statement and reads it.
         window.customerDoubleClicked();
-        QVERIFY(window.gePiutang()->view()->hasFocus());
+        QVERIFY(NamedChild<TDBGridEh>(window, "gePiutang")->view()->hasFocus());
         QCOMPARE(statementRows(window), (QList<QVariantList>{{"2024-02-10", "budi", 400000}}));
 
         // In the statement: "Delete" reads the statement again and deletes nothing.
@@ -285,7 +285,7 @@ private slots:
         QVERIFY(ExecOn(m_db.connection(), QStringLiteral("delete from ref_customer where id = %1").arg(added)));
 
         // On "Piutang Umum" nothing is read.
-        window.pages()->setCurrentIndex(1);
+        NamedChild<QTabWidget>(window, "PageControl1")->setCurrentIndex(1);
         QVERIFY(ExecOn(m_db.connection(),
                        QStringLiteral("update ref_customer set nama = 'Budi Baru' where id = %1").arg(m_budi)));
         window.refresh();
@@ -296,7 +296,7 @@ private slots:
 
         const QString shots = qEnvironmentVariable("KV_SHOT_DIR");
         if (!shots.isEmpty()) {
-            window.pages()->setCurrentIndex(0);
+            NamedChild<QTabWidget>(window, "PageControl1")->setCurrentIndex(0);
             goToCustomer(window, m_andi);
             window.loadStatement();
             window.resize(1100, 500);
