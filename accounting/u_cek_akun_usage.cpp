@@ -89,6 +89,7 @@ TFCekAkunUsage::TFCekAkunUsage(QWidget *parent)
     m_grid->setDataSet(m_usage);
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setObjectName(QStringLiteral("btnOK"));
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, [this] { done(TagAccepted); });
 

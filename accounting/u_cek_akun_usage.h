@@ -31,10 +31,7 @@ public:
     // significant digits (its code prefix of its level).
     void countUsage();
 
-    TButtonedEdit *eAkun() const { return m_eAkun; }
-    TDBGridEh *grid() const { return m_grid; }
     DataSet *usage() const { return m_usage; }
-    QPushButton *okButton() const { return m_ok; }
 
 private:
     TAkun m_akun;

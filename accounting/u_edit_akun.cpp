@@ -119,8 +119,10 @@ TFEditAKun::TFEditAKun(QWidget *parent)
     m_cbActive->setEnabled(false);  // shown, never changed here
 
     m_simpan = new QPushButton(QStringLiteral("Simpan"), this);
+    m_simpan->setObjectName(QStringLiteral("btnSimpan"));
     m_simpan->setDefault(true);
     m_batal = new QPushButton(QStringLiteral("Batal"), this);
+    m_batal->setObjectName(QStringLiteral("btnBatal"));
     connect(m_simpan, &QPushButton::clicked, this, &TFEditAKun::simpanClicked);
     connect(m_batal, &QPushButton::clicked, this, &TFEditAKun::cancelClicked);
 

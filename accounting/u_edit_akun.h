@@ -42,16 +42,6 @@ public:
     QString parentCode() const { return m_parentCode; }
     bool isNewAccount() const { return m_newAccount; }
 
-    TButtonedEdit *eKode() const { return m_eKode; }
-    TEdit *eRek() const { return m_eRek; }
-    TEdit *eKet() const { return m_eKet; }
-    QComboBox *cbTipe() const { return m_cbTipe; }
-    QComboBox *ePrefix() const { return m_ePrefix; }
-    TComboBox *eGrup() const { return m_eGrup; }
-    QComboBox *cbActive() const { return m_cbActive; }
-    QPushButton *simpanButton() const { return m_simpan; }
-    QPushButton *batalButton() const { return m_batal; }
-
     // "Simpan": closes with 1 when the values may be saved.
     void simpanClicked();
 

@@ -9,6 +9,7 @@
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
 #include "tests/core/db_check.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
@@ -62,12 +63,12 @@ class TestCekAkunUsage : public QObject
         ScriptedDialogs dialogs;
         dialogs.queue<TFCekAkunUsage>([&](TFCekAkunUsage &d) {
             if (shownText)
-                *shownText = d.eAkun()->text();
+                *shownText = NamedChild<TButtonedEdit>(d, "eAkun")->text();
             if (shownCells)
                 for (int row = 0; row < d.usage()->rowCount(); ++row)
-                    shownCells->append(d.grid()->cellText(row, 2));
+                    shownCells->append(NamedChild<TDBGridEh>(d, "DBGridEh1")->cellText(row, 2));
             counts = countsShown(d, columns);
-            QTest::mouseClick(d.okButton(), Qt::LeftButton);
+            QTest::mouseClick(NamedChild<QPushButton>(d, "btnOK"), Qt::LeftButton);
         });
         ShowAkunUsage(code);
         return counts;
@@ -135,9 +136,9 @@ private slots:
         ScriptedAnswerer answers;
         ScriptedDialogs dialogs;
         dialogs.queue<TFCekAkunUsage>([&](TFCekAkunUsage &d) {
-            d.eAkun()->rightButton()->trigger();
-            QTest::keyClick(d.eAkun(), Qt::Key_Up);
-            QTest::mouseClick(d.okButton(), Qt::LeftButton);
+            NamedChild<TButtonedEdit>(d, "eAkun")->rightButton()->trigger();
+            QTest::keyClick(NamedChild<TButtonedEdit>(d, "eAkun"), Qt::Key_Up);
+            QTest::mouseClick(NamedChild<QPushButton>(d, "btnOK"), Qt::LeftButton);
         });
         ShowAkunUsage(QStringLiteral("1110101"));
         QCOMPARE(answers.count(), 2);
@@ -166,7 +167,7 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.queue<TFCekAkunUsage>([&](TFCekAkunUsage &d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("Cek Perkiraan"));
-            TDBGridEh *grid = d.grid();
+            TDBGridEh *grid = NamedChild<TDBGridEh>(d, "DBGridEh1");
             QCOMPARE(grid->column(0).title, QStringLiteral("Tabel"));
             QCOMPARE(grid->column(1).title, QStringLiteral("Keterangan"));
             QCOMPARE(grid->column(2).title, QStringLiteral("Jumlah Data"));

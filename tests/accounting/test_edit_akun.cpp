@@ -12,6 +12,7 @@
 #include "core/sql_utils.h"
 #include "platform/data/row_as_read.h"
 #include "tests/core/db_check.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
@@ -43,6 +44,17 @@ class TestEditAkun : public QObject
     {
         return ValueOn(m_db.connection(), QStringLiteral("select add_akun('%1', '')").arg(parent)).toString();
     }
+
+    // The dialog's controls, by the names the form gives them.
+    static TButtonedEdit *eKode(const TFEditAKun &d) { return NamedChild<TButtonedEdit>(d, "eKode"); }
+    static TEdit *eRek(const TFEditAKun &d) { return NamedChild<TEdit>(d, "eRek"); }
+    static TEdit *eKet(const TFEditAKun &d) { return NamedChild<TEdit>(d, "eKet"); }
+    static QComboBox *cbTipe(const TFEditAKun &d) { return NamedChild<QComboBox>(d, "cbTipe"); }
+    static QComboBox *ePrefix(const TFEditAKun &d) { return NamedChild<QComboBox>(d, "ePrefix"); }
+    static TComboBox *eGrup(const TFEditAKun &d) { return NamedChild<TComboBox>(d, "eGrup"); }
+    static QComboBox *cbActive(const TFEditAKun &d) { return NamedChild<QComboBox>(d, "cbActive"); }
+    static QPushButton *simpanButton(const TFEditAKun &d) { return NamedChild<QPushButton>(d, "btnSimpan"); }
+    static QPushButton *batalButton(const TFEditAKun &d) { return NamedChild<QPushButton>(d, "btnBatal"); }
 
 private slots:
     void initTestCase()
@@ -105,26 +117,26 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.queue<TFEditAKun>([&](TFEditAKun &d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("Data Akun"));
-            QCOMPARE(d.eKode()->text(), expected);
-            QVERIFY(d.eKode()->isEnabled());
-            QCOMPARE(d.ePrefix()->currentText(), QStringLiteral("None"));
-            QCOMPARE(d.cbTipe()->currentText(), QStringLiteral("Debet"));
-            QCOMPARE(d.cbActive()->currentText(), QStringLiteral("Yes"));
-            QVERIFY(!d.cbActive()->isEnabled());
-            QVERIFY(d.eGrup()->FullList().contains(QStringLiteral("Kas dan Bank")));
-            QVERIFY(!d.eGrup()->FullList().contains(QString()));
-            QCOMPARE(d.eGrup()->currentText(), QString());
+            QCOMPARE(eKode(d)->text(), expected);
+            QVERIFY(eKode(d)->isEnabled());
+            QCOMPARE(ePrefix(d)->currentText(), QStringLiteral("None"));
+            QCOMPARE(cbTipe(d)->currentText(), QStringLiteral("Debet"));
+            QCOMPARE(cbActive(d)->currentText(), QStringLiteral("Yes"));
+            QVERIFY(!cbActive(d)->isEnabled());
+            QVERIFY(eGrup(d)->FullList().contains(QStringLiteral("Kas dan Bank")));
+            QVERIFY(!eGrup(d)->FullList().contains(QString()));
+            QCOMPARE(eGrup(d)->currentText(), QString());
             // The lens asks again and gets the same free code.
-            d.eKode()->setText(QStringLiteral("1"));
-            d.eKode()->rightButton()->trigger();
-            QCOMPARE(d.eKode()->text(), expected);
-            QTest::keyClicks(d.eRek(), QStringLiteral("Kas Cabang"));
-            QTest::keyClicks(d.eKet(), QStringLiteral("Kas di cabang O'Brien"));
-            d.cbTipe()->setCurrentIndex(1);
-            d.ePrefix()->setCurrentIndex(1);
-            d.eGrup()->setEditText(QStringLiteral("Kas dan Bank"));
+            eKode(d)->setText(QStringLiteral("1"));
+            eKode(d)->rightButton()->trigger();
+            QCOMPARE(eKode(d)->text(), expected);
+            QTest::keyClicks(eRek(d), QStringLiteral("Kas Cabang"));
+            QTest::keyClicks(eKet(d), QStringLiteral("Kas di cabang O'Brien"));
+            cbTipe(d)->setCurrentIndex(1);
+            ePrefix(d)->setCurrentIndex(1);
+            eGrup(d)->setEditText(QStringLiteral("Kas dan Bank"));
             d.grab().save(QDir::temp().filePath(QStringLiteral("kv_edit_akun.png")));
-            QTest::mouseClick(d.simpanButton(), Qt::LeftButton);
+            QTest::mouseClick(simpanButton(d), Qt::LeftButton);
         });
         QString code, name;
         QVERIFY(NewAkun(QStringLiteral("1110000"), code, name));
@@ -169,16 +181,16 @@ private slots:
         ScriptedAnswerer boxes;
         ScriptedDialogs dialogs;
         dialogs.queue<TFEditAKun>([&](TFEditAKun &d) {
-            d.eKode()->setText(code);
-            d.eRek()->setText(QStringLiteral("Bank Baru"));
-            d.cbTipe()->setCurrentIndex(1);
+            eKode(d)->setText(code);
+            eRek(d)->setText(QStringLiteral("Bank Baru"));
+            cbTipe(d)->setCurrentIndex(1);
             d.simpanClicked();
             QVERIFY(d.isVisible());
             QCOMPARE(boxes.count(), 1);
             QCOMPARE(boxes.last().kind, BoxKind::Peringatan);
             QVERIFY2(boxes.last().text.contains(warning), qPrintable(boxes.last().text));
-            QVERIFY(d.eKode()->hasFocus());
-            QTest::mouseClick(d.batalButton(), Qt::LeftButton);
+            QVERIFY(eKode(d)->hasFocus());
+            QTest::mouseClick(batalButton(d), Qt::LeftButton);
         });
         QString newCode, newName;
         QVERIFY(!NewAkun(QStringLiteral("1120000"), newCode, newName));
@@ -195,17 +207,17 @@ private slots:
         TFEditAKun *shown = nullptr;
         SetMessageBoxAnswerer([&](BoxKind kind, const QString &, const QString &) {
             if (kind == BoxKind::Warning && shown)
-                flashed.append(shown->eKode()->text() == QLatin1String("KOSONG!")      ? QStringLiteral("Kode")
-                                   : shown->eRek()->text() == QLatin1String("KOSONG!") ? QStringLiteral("Rekening")
-                                                                                       : QStringLiteral("?"));
+                flashed.append(eKode(*shown)->text() == QLatin1String("KOSONG!")      ? QStringLiteral("Kode")
+                                   : eRek(*shown)->text() == QLatin1String("KOSONG!") ? QStringLiteral("Rekening")
+                                                                                      : QStringLiteral("?"));
             return mrTidak;
         });
         ScriptedDialogs dialogs;
         dialogs.queue<TFEditAKun>([&](TFEditAKun &d) {
             shown = &d;
-            d.eKode()->setText(QString());
+            eKode(d)->setText(QString());
             d.simpanClicked();
-            d.eKode()->setText(QStringLiteral("1160103"));
+            eKode(d)->setText(QStringLiteral("1160103"));
             d.simpanClicked();
             QVERIFY(d.isVisible());
             d.close();
@@ -225,11 +237,11 @@ private slots:
         ScriptedAnswerer boxes;
         ScriptedDialogs dialogs;
         dialogs.queue<TFEditAKun>([&](TFEditAKun &d) {
-            d.eRek()->setText(QStringLiteral("Sewa Gudang Dibayar Dimuka"));
+            eRek(d)->setText(QStringLiteral("Sewa Gudang Dibayar Dimuka"));
             d.simpanClicked();
             QVERIFY(ExecOn(m_db.connection(),
                            QStringLiteral("insert into sys_akun (kode, rekening, level) values ('%1', 'Lain', 5)")
-                               .arg(d.eKode()->text())));
+                               .arg(eKode(d)->text())));
         });
         QString code, name;
         QVERIFY(!NewAkun(QStringLiteral("1160100"), code, name));
@@ -247,12 +259,12 @@ private slots:
         ScriptedAnswerer boxes;
         ScriptedDialogs dialogs;
         dialogs.queue<TFEditAKun>([&](TFEditAKun &d) {
-            QCOMPARE(d.eKode()->text(), QStringLiteral("8110101"));
-            QVERIFY(!d.eKode()->isEnabled());
-            QVERIFY(!d.eKode()->rightButton()->isVisible());
-            QCOMPARE(d.ePrefix()->currentText(), QStringLiteral("Income Non Sale"));
-            QCOMPARE(d.eRek()->text(), before.value("rekening").toString());
-            QCOMPARE(d.cbTipe()->currentText(), QStringLiteral("Kredit"));
+            QCOMPARE(eKode(d)->text(), QStringLiteral("8110101"));
+            QVERIFY(!eKode(d)->isEnabled());
+            QVERIFY(!eKode(d)->rightButton()->isVisible());
+            QCOMPARE(ePrefix(d)->currentText(), QStringLiteral("Income Non Sale"));
+            QCOMPARE(eRek(d)->text(), before.value("rekening").toString());
+            QCOMPARE(cbTipe(d)->currentText(), QStringLiteral("Kredit"));
             d.simpanClicked();
         });
         QVERIFY(EditAkun(QStringLiteral("8110101")));
@@ -275,12 +287,12 @@ private slots:
         const QString before = ValueOn(m_db.connection(), others).toString();
         ScriptedDialogs dialogs;
         dialogs.queue<TFEditAKun>([&](TFEditAKun &d) {
-            QCOMPARE(d.cbTipe()->currentText(), QStringLiteral("Kredit"));
-            d.eRek()->setText(QStringLiteral("Akumulasi Penyusutan Aktiva"));
-            d.eKet()->setText(QStringLiteral("Kontra aktiva tetap"));
-            d.cbTipe()->setCurrentIndex(0);
-            d.ePrefix()->setCurrentIndex(1);
-            d.eGrup()->setEditText(QStringLiteral("Aktiva Tetap"));
+            QCOMPARE(cbTipe(d)->currentText(), QStringLiteral("Kredit"));
+            eRek(d)->setText(QStringLiteral("Akumulasi Penyusutan Aktiva"));
+            eKet(d)->setText(QStringLiteral("Kontra aktiva tetap"));
+            cbTipe(d)->setCurrentIndex(0);
+            ePrefix(d)->setCurrentIndex(1);
+            eGrup(d)->setEditText(QStringLiteral("Aktiva Tetap"));
             d.simpanClicked();
         });
         QVERIFY(EditAkun(QStringLiteral("1220000")));
@@ -298,7 +310,7 @@ private slots:
         const QVariantMap before = accountRow(QStringLiteral("1110101"));
         ScriptedDialogs dialogs;
         dialogs.queue<TFEditAKun>([](TFEditAKun &d) {
-            d.eRek()->setText(QStringLiteral("Dibatalkan"));
+            eRek(d)->setText(QStringLiteral("Dibatalkan"));
             QTest::keyClick(&d, Qt::Key_Escape);
         });
         QVERIFY(!EditAkun(QStringLiteral("1110101")));
@@ -323,8 +335,8 @@ private slots:
         ScriptedAnswerer boxes;
         ScriptedDialogs dialogs;
         dialogs.queue<TFEditAKun>([&](TFEditAKun &d) {
-            d.eRek()->setMaxLength(200);
-            d.eRek()->setText(QString(160, u'x'));
+            eRek(d)->setMaxLength(200);
+            eRek(d)->setText(QString(160, u'x'));
             d.simpanClicked();
         });
         QVERIFY(EditAkun(QStringLiteral("1150101")));
@@ -353,7 +365,7 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.queue<TFEditAKun>([&](TFEditAKun &d) {
             QVERIFY(ExecOn(m_db.connection(), otherChange));
-            d.eKet()->setText(QStringLiteral("Diubah di sini"));
+            eKet(d)->setText(QStringLiteral("Diubah di sini"));
             d.simpanClicked();
         });
         const QVariantMap before = accountRow(QStringLiteral("1110102"));
@@ -384,7 +396,7 @@ private slots:
         ScriptedAnswerer boxes;
         ScriptedDialogs dialogs;
         dialogs.queue<TFEditAKun>([&](TFEditAKun &d) {
-            d.eRek()->setText(QStringLiteral("Tidak tersimpan"));
+            eRek(d)->setText(QStringLiteral("Tidak tersimpan"));
             const QString session = QueryValue(QStringLiteral("select connection_id()")).toString();
             QVERIFY(ExecOn(m_db.connection(), QStringLiteral("kill ") + session));
             d.simpanClicked();

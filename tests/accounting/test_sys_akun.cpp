@@ -259,8 +259,8 @@ private slots:
         ScriptedAnswerer boxes;
         ScriptedDialogs dialogs;
         dialogs.queue<TFEditAKun>([](TFEditAKun &d) {
-            QCOMPARE(d.eKode()->text(), QStringLiteral("1160103"));
-            d.eRek()->setText(QStringLiteral("Asuransi Dibayar Dimuka"));
+            QCOMPARE(NamedChild<TButtonedEdit>(d, "eKode")->text(), QStringLiteral("1160103"));
+            NamedChild<TEdit>(d, "eRek")->setText(QStringLiteral("Asuransi Dibayar Dimuka"));
             d.simpanClicked();
         });
         trigger(form, "acInsertChild");
@@ -290,7 +290,7 @@ private slots:
         for (int i = 0; i < 2; ++i)
             dialogs.queue<TFEditAKun>([&](TFEditAKun &d) {
                 parents.append(d.parentCode());
-                codes.append(d.eKode()->text());
+                codes.append(NamedChild<TButtonedEdit>(d, "eKode")->text());
                 d.cancelClicked();
             });
         trigger(form, "acNew");
@@ -320,8 +320,8 @@ private slots:
         form.grid()->setRowSelected(rowOf(form, QStringLiteral("1110102")), false);
         QString edited;
         dialogs.queue<TFEditAKun>([&](TFEditAKun &d) {
-            edited = d.eKode()->text();
-            d.eRek()->setText(QStringLiteral("Persediaan Alat Tulis"));
+            edited = NamedChild<TButtonedEdit>(d, "eKode")->text();
+            NamedChild<TEdit>(d, "eRek")->setText(QStringLiteral("Persediaan Alat Tulis"));
             d.simpanClicked();
         });
         trigger(form, "acEdit");
@@ -421,8 +421,8 @@ private slots:
         QStringList shown;
         for (int i = 0; i < 2; ++i)
             dialogs.queue<TFCekAkunUsage>([&](TFCekAkunUsage &d) {
-                shown.append(d.eAkun()->text());
-                d.okButton()->click();
+                shown.append(NamedChild<TButtonedEdit>(d, "eAkun")->text());
+                NamedChild<QPushButton>(d, "btnOK")->click();
             });
         trigger(form, "acInfoUsage");
         QTableView *view = form.grid()->view();
