@@ -75,9 +75,6 @@ public:
     TDBGridEh *grid() const { return m_grid; }
     QDateEdit *dp1() const { return m_dp1; }
     QDateEdit *dp2() const { return m_dp2; }
-    QCheckBox *ckKosong() const { return m_ckKosong; }
-    QToolBar *toolBar() const { return m_toolBar; }
-    QMenu *popupMenu() const { return m_popup; }
     // acClose, acRefresh, acLihatGL, acPrint.
     QAction *action(const QString &name) const;
 

@@ -16,7 +16,6 @@ class TFNeraca : public StatementWindow
 public:
     explicit TFNeraca(QWidget *parent = nullptr);
 
-    QCheckBox *ckDual() const { return m_ckDual; }
     bool isComparison() const;
     Report &prepareReport() override;
 

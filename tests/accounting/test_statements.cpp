@@ -16,6 +16,7 @@
 #include "platform/report/report_preview.h"
 #include "session/session_state.h"
 #include "tests/core/db_check.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
@@ -282,7 +283,7 @@ private slots:
         QCOMPARE(rowNamed(rows, QStringLiteral("Bank")), -1);
         const int hidden = rows.rowCount();
 
-        window.ckKosong()->setChecked(true);  // reads again
+        NamedChild<QCheckBox>(window, "ckKosong")->setChecked(true);  // reads again
         const int bank = rowNamed(rows, QStringLiteral("Bank"));
         QVERIFY(bank >= 0);
         QCOMPARE(amount(rows, bank, "saldo"), 0.0);
@@ -314,7 +315,7 @@ private slots:
 
         // A journal written now is not seen until the next refresh: the switch reads nothing.
         journal("2024-05-01", "001", {{"1110101", 1000, 0}, {"4110101", 0, 1000}});
-        window.ckDual()->setChecked(true);
+        NamedChild<QCheckBox>(window, "ckDual")->setChecked(true);
         QVERIFY(grid.isTitleRowVisible());
         for (int column = 3; column <= 6; ++column)
             QVERIFY(grid.isColumnVisible(column));
@@ -327,7 +328,7 @@ private slots:
         QCOMPARE(grid.cellText(kas, 5), FormatMoney(-150000));
         QCOMPARE(grid.cellText(total, 4), FormatMoney(1500000));
 
-        window.ckDual()->setChecked(false);
+        NamedChild<QCheckBox>(window, "ckDual")->setChecked(false);
         QVERIFY(!grid.isTitleRowVisible());
         QCOMPARE(grid.cellText(kas, 1), FormatMoney(1000000));
 
@@ -383,7 +384,7 @@ private slots:
         QVERIFY(singleText.contains(QStringLiteral("Jumlah Kewajiban dan Modal")));
         QVERIFY(singleText.contains(FormatMoney(1500000).trimmed()));
 
-        window.ckDual()->setChecked(true);
+        NamedChild<QCheckBox>(window, "ckDual")->setChecked(true);
         Report &dual = window.prepareReport();
         QCOMPARE(dual.fileName(), QStringLiteral("ak_nr_2.fr3"));
         const QString dualPdf = dir.filePath(QStringLiteral("nr2.pdf"));
@@ -459,7 +460,7 @@ private slots:
 
         // Showing the empty accounts adds rows and leaves the figure as it is.
         const int shown = rows.rowCount();
-        window.ckKosong()->setChecked(true);
+        NamedChild<QCheckBox>(window, "ckKosong")->setChecked(true);
         QVERIFY(rows.rowCount() > shown);
         QCOMPARE(window.grid()->footerText(1), footer);
         QCOMPARE(workTables(), 0);
@@ -567,7 +568,7 @@ private slots:
                 auto *statement = static_cast<StatementWindow *>(window);
                 setDates(*statement, QDate(2023, 12, 31), QDate(2024, 6, 30));
                 if (auto *balance = qobject_cast<TFNeraca *>(window))
-                    balance->ckDual()->setChecked(true);
+                    NamedChild<QCheckBox>(*balance, "ckDual")->setChecked(true);
                 window->resize(1000, 640);
                 window->grab().save(QDir(shots).filePath(window->objectName() + QStringLiteral(".png")));
             }
