@@ -53,9 +53,11 @@ TFInvBanks::TFInvBanks(QWidget *parent)
     note->setBuddy(m_grid->view());
 
     m_cetakAction = new QAction(QStringLiteral("Cetak Di Invoice"), this);
+    m_cetakAction->setObjectName(QStringLiteral("acCetak"));
     m_cetakAction->setCheckable(true);
     connect(m_cetakAction, &QAction::triggered, this, [this] { RunAction([this] { toggleCetakDiInvoice(); }); });
     m_refreshAction = new QAction(QStringLiteral("Refresh"), this);
+    m_refreshAction->setObjectName(QStringLiteral("acRefresh"));
     m_refreshAction->setShortcut(QKeySequence(Qt::Key_F5));
     connect(m_refreshAction, &QAction::triggered, this, [this] { RunAction([this] { refresh(); }); });
     addAction(m_refreshAction);
@@ -70,8 +72,10 @@ TFInvBanks::TFInvBanks(QWidget *parent)
     auto *refreshButton = new QToolButton(this);
     refreshButton->setDefaultAction(m_refreshAction);
     m_saveButton = new QPushButton(QStringLiteral("Save"), this);
+    m_saveButton->setObjectName(QStringLiteral("btnSave"));
     m_saveButton->setDefault(true);
     m_cancelButton = new QPushButton(QStringLiteral("Batal"), this);
+    m_cancelButton->setObjectName(QStringLiteral("btnBatal"));
     connect(m_saveButton, &QPushButton::clicked, this, [this] { done(TagAccepted); });
     connect(m_cancelButton, &QPushButton::clicked, this, &TFInvBanks::cancelClicked);
 

@@ -26,12 +26,7 @@ public:
     // Whether the current row is marked ("Y").
     bool currentRowMarked() const;
 
-    TDBGridEh *grid() const { return m_grid; }
     DataSet *rows() const { return m_rows; }
-    QAction *cetakAction() const { return m_cetakAction; }
-    QAction *refreshAction() const { return m_refreshAction; }
-    QPushButton *saveButton() const { return m_saveButton; }
-    QPushButton *cancelButton() const { return m_cancelButton; }
 
 private:
     void followCurrentRow();
@@ -40,7 +35,6 @@ private:
     TDBGridEh *m_grid = nullptr;
     QAction *m_cetakAction = nullptr;
     QAction *m_refreshAction = nullptr;
-    QPushButton *m_cetakButton = nullptr;
     QPushButton *m_saveButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
 };

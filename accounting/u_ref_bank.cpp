@@ -132,8 +132,8 @@ void TFRefBank::editClicked()
 
 void TFRefBank::findClicked()
 {
-    searchEdit()->setFocus();
-    searchEdit()->selectAll();
+    keywordEdit()->setFocus();
+    keywordEdit()->selectAll();
 }
 
 bool TFRefBank::eventFilter(QObject *watched, QEvent *event)
@@ -141,9 +141,9 @@ bool TFRefBank::eventFilter(QObject *watched, QEvent *event)
     // A letter or digit typed on the rows starts a new search with it.
     if (watched == grid()->view() && event->type() == QEvent::KeyPress
         && IsLetterOrDigit(*static_cast<QKeyEvent *>(event))) {
-        searchEdit()->setFocus();
-        searchEdit()->setText(static_cast<QKeyEvent *>(event)->text());
-        searchEdit()->setCursorPosition(int(searchEdit()->text().size()));
+        keywordEdit()->setFocus();
+        keywordEdit()->setText(static_cast<QKeyEvent *>(event)->text());
+        keywordEdit()->setCursorPosition(int(keywordEdit()->text().size()));
         return true;
     }
     return ListWindow::eventFilter(watched, event);

@@ -25,8 +25,6 @@ public:
     void editClicked();
     void findClicked();
 
-    TButtonedEdit *searchEdit() const { return keywordEdit(); }
-
 protected:
     SqlCondition listQuery() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;

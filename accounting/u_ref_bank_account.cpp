@@ -137,7 +137,9 @@ void TFRefBankAccount::buildPanel()
     grid->setColumnStretch(1, 1);
 
     m_saveButton = new QPushButton(QStringLiteral("Save"), m_panel);
+    m_saveButton->setObjectName(QStringLiteral("btnSave"));
     m_cancelButton = new QPushButton(QStringLiteral("Cancel"), m_panel);
+    m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
     connect(m_saveButton, &QPushButton::clicked, this, [this] { RunAction([this] { saveClicked(); }); });
     connect(m_cancelButton, &QPushButton::clicked, this, &TFRefBankAccount::cancelClicked);
     auto *buttons = new QHBoxLayout;

@@ -42,14 +42,6 @@ public:
     qint64 chosenBankId() const { return m_bankId; }
     QString chosenAkun() const { return m_kodeAkun; }
 
-    QWidget *panel() const { return m_panel; }
-    TButtonedEdit *bankEdit() const { return m_eBank; }
-    TButtonedEdit *akunEdit() const { return m_eAkun; }
-    TEdit *rekeningEdit() const { return m_eRekening; }
-    TEdit *atasNamaEdit() const { return m_eAtasNama; }
-    QPushButton *saveButton() const { return m_saveButton; }
-    QPushButton *cancelButton() const { return m_cancelButton; }
-
 protected:
     SqlCondition listQuery() const override;
 

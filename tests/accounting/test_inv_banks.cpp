@@ -11,6 +11,7 @@
 #include "platform/data/data_set.h"
 #include "platform/data/row_as_read.h"
 #include "tests/core/db_check.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
@@ -48,6 +49,10 @@ class TestInvBanks : public QObject
         return numbers;
     }
 
+    static TDBGridEh *grid(const TFInvBanks &dialog) { return NamedChild<TDBGridEh>(dialog, "DBGridEh1"); }
+    static QAction *cetakAction(const TFInvBanks &dialog) { return NamedChild<QAction>(dialog, "acCetak"); }
+    static QPushButton *cancelButton(const TFInvBanks &dialog) { return NamedChild<QPushButton>(dialog, "btnBatal"); }
+
 private slots:
     void initTestCase()
     {
@@ -80,30 +85,30 @@ private slots:
         QCOMPARE(dialog.rows()->rowCount(), 4);
 
         goTo(dialog, 11);
-        QVERIFY(!dialog.cetakAction()->isChecked());
-        dialog.cetakAction()->trigger();
+        QVERIFY(!cetakAction(dialog)->isChecked());
+        cetakAction(dialog)->trigger();
         QCOMPARE(optInv(11), 1);
         QCOMPARE(dialog.rows()->value(QStringLiteral("ref_id")).toInt(), 11);  // the row is kept
-        QVERIFY(dialog.cetakAction()->isChecked());
-        dialog.cetakAction()->trigger();
+        QVERIFY(cetakAction(dialog)->isChecked());
+        cetakAction(dialog)->trigger();
         QCOMPARE(optInv(11), 0);
-        QVERIFY(!dialog.cetakAction()->isChecked());
-        dialog.cetakAction()->trigger();
+        QVERIFY(!cetakAction(dialog)->isChecked());
+        cetakAction(dialog)->trigger();
         QCOMPARE(optInv(11), 1);
 
         // Any mark other than 0 counts: a 2 is shown marked, and turned off.
         goTo(dialog, 13);
         QVERIFY(dialog.currentRowMarked());
-        QVERIFY(dialog.cetakAction()->isChecked());
+        QVERIFY(cetakAction(dialog)->isChecked());
         dialog.toggleCetakDiInvoice();
         QCOMPARE(optInv(13), 0);
 
         // The marked rows are drawn on light blue.
         goTo(dialog, 11);
-        QCOMPARE(dialog.grid()->rowLook(dialog.rows()->currentRow()).background, QColor(217, 236, 251));
+        QCOMPARE(grid(dialog)->rowLook(dialog.rows()->currentRow()).background, QColor(217, 236, 251));
         goTo(dialog, 12);
-        QVERIFY(dialog.grid()->rowLook(dialog.rows()->currentRow()).background != QColor(217, 236, 251));
-        QVERIFY(!dialog.cetakAction()->isChecked());
+        QVERIFY(grid(dialog)->rowLook(dialog.rows()->currentRow()).background != QColor(217, 236, 251));
+        QVERIFY(!cetakAction(dialog)->isChecked());
     }
 
     // Two workstations on one account: a mark set by another user since the list was
@@ -116,27 +121,27 @@ private slots:
         goTo(dialog, 12);
         QVERIFY(exec(QStringLiteral("update ref_bank_account set opt_inv = 1 where id = 12")));
         QVERIFY(exec(QStringLiteral("update ref_bank_account set no_rek = '222-9' where id = 14")));
-        dialog.cetakAction()->trigger();  // this user sees 12 unmarked: he marks it
+        cetakAction(dialog)->trigger();  // this user sees 12 unmarked: he marks it
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().kind, BoxKind::Error);
         QCOMPARE(answers.last().text, RowChangedMeanwhile::changedText());
         QCOMPARE(optInv(12), 1);
-        QVERIFY(!dialog.cetakAction()->isChecked());  // the row as this list shows it
+        QVERIFY(!cetakAction(dialog)->isChecked());  // the row as this list shows it
 
         goTo(dialog, 14);  // its number changed meanwhile
-        dialog.cetakAction()->trigger();
+        cetakAction(dialog)->trigger();
         QCOMPARE(answers.last().text, RowChangedMeanwhile::changedText());
         QCOMPARE(optInv(14), 0);
 
         dialog.refresh();  // read again, the click is taken
         goTo(dialog, 14);
-        dialog.cetakAction()->trigger();
+        cetakAction(dialog)->trigger();
         QCOMPARE(answers.count(), 2);
         QCOMPARE(optInv(14), 1);
 
         goTo(dialog, 11);
         QVERIFY(exec(QStringLiteral("delete from ref_bank_account where id = 11")));
-        dialog.cetakAction()->trigger();
+        cetakAction(dialog)->trigger();
         QCOMPARE(answers.count(), 3);
         QVERIFY2(answers.last().text.startsWith(RowChangedMeanwhile::deletedText()), qPrintable(answers.last().text));
         QCOMPARE(ValueOn(m_db.connection(), QStringLiteral("select count(*) from ref_bank_account where id = 11"))
@@ -150,7 +155,7 @@ private slots:
         dialogs.queue<TFInvBanks>([](TFInvBanks &dialog) {
             QVERIFY(dialog.rows()->locate(QStringLiteral("ref_id"), 12));
             dialog.toggleCetakDiInvoice();
-            dialog.cancelButton()->click();
+            cancelButton(dialog)->click();
         });
         ShowInvBanks();
         QCOMPARE(dialogs.last().tag, TagCancelled);
@@ -194,7 +199,7 @@ private slots:
         goTo(dialog, 12);
         dialog.toggleCetakDiInvoice();
         dialog.show();
-        QVERIFY(dialog.cetakAction()->isChecked());
+        QVERIFY(cetakAction(dialog)->isChecked());
         const QString path = qEnvironmentVariable("KV_SCREENSHOT_DIR");
         if (!path.isEmpty())
             QVERIFY(dialog.grab().save(path + QStringLiteral("/inv_banks.png")));

@@ -11,6 +11,7 @@
 #include "platform/data/data_set.h"
 #include "platform/data/row_as_read.h"
 #include "tests/core/db_check.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
@@ -106,7 +107,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, names);
         TFRefBank window;
-        window.searchEdit()->setText(text);  // every change of the text re-reads
+        NamedChild<TButtonedEdit>(window, "eCari")->setText(text);  // every change of the text re-reads
         QCOMPARE(listed(window), names);
     }
 
@@ -121,20 +122,20 @@ private slots:
 
         // A letter typed on the rows starts a search with it.
         QTest::keyClick(rows, Qt::Key_B);
-        QVERIFY(window.searchEdit()->hasFocus());
-        QCOMPARE(window.searchEdit()->text(), QStringLiteral("b"));
-        QCOMPARE(window.searchEdit()->cursorPosition(), 1);
+        QVERIFY(NamedChild<TButtonedEdit>(window, "eCari")->hasFocus());
+        QCOMPARE(NamedChild<TButtonedEdit>(window, "eCari")->text(), QStringLiteral("b"));
+        QCOMPARE(NamedChild<TButtonedEdit>(window, "eCari")->cursorPosition(), 1);
         QCOMPARE(window.rows()->rowCount(), 4);
         QCOMPARE(window.rows()->value(QStringLiteral("nama")).toString(), QStringLiteral("Citibank"));  // kept
-        QTest::keyClicks(window.searchEdit(), QStringLiteral("ank"));
+        QTest::keyClicks(NamedChild<TButtonedEdit>(window, "eCari"), QStringLiteral("ank"));
         QCOMPARE(listed(window), (QStringList{"Bank Central Asia", "bank mandiri", "Citibank"}));
 
         // Down goes back to the rows; Find comes back to the search, its text selected.
-        QTest::keyClick(window.searchEdit(), Qt::Key_Down);
+        QTest::keyClick(NamedChild<TButtonedEdit>(window, "eCari"), Qt::Key_Down);
         QVERIFY(rows->hasFocus());
         window.action(QStringLiteral("acFind"))->trigger();
-        QVERIFY(window.searchEdit()->hasFocus());
-        QCOMPARE(window.searchEdit()->selectedText(), QStringLiteral("bank"));
+        QVERIFY(NamedChild<TButtonedEdit>(window, "eCari")->hasFocus());
+        QCOMPARE(NamedChild<TButtonedEdit>(window, "eCari")->selectedText(), QStringLiteral("bank"));
     }
 
     void rowsTypedInTheGridAreWritten()
@@ -261,7 +262,7 @@ private slots:
         TFRefBank window;
         window.resize(900, 400);
         window.show();
-        window.searchEdit()->setText(QStringLiteral("bank"));
+        NamedChild<TButtonedEdit>(window, "eCari")->setText(QStringLiteral("bank"));
         const QString path = qEnvironmentVariable("KV_SCREENSHOT_DIR");
         if (!path.isEmpty())
             QVERIFY(window.grab().save(path + QStringLiteral("/ref_bank.png")));

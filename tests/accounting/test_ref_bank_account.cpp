@@ -13,6 +13,7 @@
 #include "platform/data/data_set.h"
 #include "platform/data/row_as_read.h"
 #include "tests/core/db_check.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
@@ -61,8 +62,8 @@ class TestRefBankAccount : public QObject
         window.pilihBank();
         dialogs.queue<TFSelectKodeName>(pick(QStringLiteral("kode"), akun));
         window.pilihAkun();
-        window.rekeningEdit()->setText(noRek);
-        window.atasNamaEdit()->setText(atasNama);
+        NamedChild<TEdit>(window, "eRekening")->setText(noRek);
+        NamedChild<TEdit>(window, "eAtasNama")->setText(atasNama);
     }
 
 private slots:
@@ -135,8 +136,8 @@ private slots:
             dialogs.queue<TFSelectKodeName>(pick(QStringLiteral("kode"), QStringLiteral("1120102")));
             window.pilihAkun();
         }
-        window.rekeningEdit()->setText(noRek);
-        window.atasNamaEdit()->setText(atasNama);
+        NamedChild<TEdit>(window, "eRekening")->setText(noRek);
+        NamedChild<TEdit>(window, "eAtasNama")->setText(atasNama);
 
         QVERIFY(!window.saveClicked());
         QCOMPARE(answers.count(), 1);
@@ -145,10 +146,13 @@ private slots:
         QCOMPARE(ownAccounts(), 0);
         QCOMPARE(window.panelMode(), TFRefBankAccount::PanelMode::Add);
         // The field named is the one to correct.
-        QWidget *field = message.startsWith(QStringLiteral("Akun")) ? static_cast<QWidget *>(window.akunEdit())
-            : message.startsWith(QStringLiteral("Bank"))            ? static_cast<QWidget *>(window.bankEdit())
-            : message.startsWith(QStringLiteral("No."))             ? static_cast<QWidget *>(window.rekeningEdit())
-                                                                    : static_cast<QWidget *>(window.atasNamaEdit());
+        QWidget *field = message.startsWith(QStringLiteral("Akun"))
+            ? static_cast<QWidget *>(NamedChild<TButtonedEdit>(window, "eAkun"))
+            : message.startsWith(QStringLiteral("Bank"))
+            ? static_cast<QWidget *>(NamedChild<TButtonedEdit>(window, "eBank"))
+            : message.startsWith(QStringLiteral("No."))
+            ? static_cast<QWidget *>(NamedChild<TEdit>(window, "eRekening"))
+            : static_cast<QWidget *>(NamedChild<TEdit>(window, "eAtasNama"));
         QCOMPARE(QApplication::focusWidget(), field);
     }
 
@@ -157,18 +161,18 @@ private slots:
         ScriptedAnswerer answers;
         ScriptedDialogs dialogs;
         TFRefBankAccount window;
-        QVERIFY(window.panel()->isHidden());
+        QVERIFY(NamedChild<QWidget>(window, "pnlEntry")->isHidden());
         const QString holder = QStringLiteral("PT O'Brien \\ Kalvendora");
         const QString number = QStringLiteral("123\\'456");
         fillNew(window, dialogs, QStringLiteral("Bank Mandiri"), QStringLiteral("1120102"), number, holder);
         QCOMPARE(window.chosenBankId(), 2);
-        QCOMPARE(window.akunEdit()->text(), QStringLiteral("1.1.2.01.02 : Bank Mandiri"));
+        QCOMPARE(NamedChild<TButtonedEdit>(window, "eAkun")->text(), QStringLiteral("1.1.2.01.02 : Bank Mandiri"));
 
         QVERIFY(window.saveClicked());
         QCOMPARE(answers.last().kind, BoxKind::Informasi);
         QCOMPARE(answers.last().text, QStringLiteral("Data sudah disimpan."));
         QCOMPARE(window.panelMode(), TFRefBankAccount::PanelMode::Hidden);
-        QVERIFY(window.panel()->isHidden());
+        QVERIFY(NamedChild<QWidget>(window, "pnlEntry")->isHidden());
         const QVariantMap row = RowOn(m_db.connection(), QStringLiteral("select * from ref_bank_account"));
         QCOMPARE(row.value(QStringLiteral("master_table")).toString(), QStringLiteral("own"));
         QCOMPARE(row.value(QStringLiteral("master_id")).toInt(), 0);
@@ -188,11 +192,11 @@ private slots:
         // although the lookup no longer offers it.
         window.editClicked();
         QCOMPARE(window.panelMode(), TFRefBankAccount::PanelMode::Edit);
-        QCOMPARE(window.bankEdit()->text(), QStringLiteral("Bank Mandiri"));
-        QCOMPARE(window.rekeningEdit()->text(), number);
-        QCOMPARE(window.atasNamaEdit()->text(), holder);
+        QCOMPARE(NamedChild<TButtonedEdit>(window, "eBank")->text(), QStringLiteral("Bank Mandiri"));
+        QCOMPARE(NamedChild<TEdit>(window, "eRekening")->text(), number);
+        QCOMPARE(NamedChild<TEdit>(window, "eAtasNama")->text(), holder);
         QCOMPARE(window.chosenAkun(), QStringLiteral("1120102"));
-        window.atasNamaEdit()->setText(QStringLiteral("CV \"Maju\" Jaya"));
+        NamedChild<TEdit>(window, "eAtasNama")->setText(QStringLiteral("CV \"Maju\" Jaya"));
         dialogs.queue<TFSelectKodeName>(pick(QStringLiteral("nama"), QStringLiteral("Bank Central Asia")));
         window.pilihBank();
         QVERIFY(window.saveClicked());
@@ -236,7 +240,7 @@ private slots:
         });
         window.pilihAkun();
         QVERIFY(window.chosenAkun().isEmpty());
-        QVERIFY(window.akunEdit()->text().isEmpty());
+        QVERIFY(NamedChild<TButtonedEdit>(window, "eAkun")->text().isEmpty());
 
         // Another prefix for banks moves the offer.
         QVERIFY(
@@ -261,8 +265,8 @@ private slots:
         QCOMPARE(answers.last().text.section(u'\r', 0, 0),
                  QStringLiteral("Maaf. Terjadi kesalahan dan data gagal disimpan."));
         QCOMPARE(window.panelMode(), TFRefBankAccount::PanelMode::Add);
-        QCOMPARE(window.rekeningEdit()->text(), QStringLiteral("777"));
-        QCOMPARE(window.atasNamaEdit()->text(), QStringLiteral("PT Kalvendora"));
+        QCOMPARE(NamedChild<TEdit>(window, "eRekening")->text(), QStringLiteral("777"));
+        QCOMPARE(NamedChild<TEdit>(window, "eAtasNama")->text(), QStringLiteral("PT Kalvendora"));
         QCOMPARE(ownAccounts(), 0);
 
         // An edited row that another user changed meanwhile is not written over; one that
@@ -273,7 +277,7 @@ private slots:
         window.refresh();
         window.editClicked();
         QVERIFY(exec(QStringLiteral("update ref_bank_account set no_rek = '2'")));
-        window.atasNamaEdit()->setText(QStringLiteral("PT Baru"));
+        NamedChild<TEdit>(window, "eAtasNama")->setText(QStringLiteral("PT Baru"));
         QVERIFY(!window.saveClicked());
         QCOMPARE(answers.last().kind, BoxKind::Peringatan);
         QCOMPARE(answers.last().text, RowChangedMeanwhile::changedText());
@@ -356,7 +360,7 @@ private slots:
         window.show();
         window.rows()->first();
         window.editClicked();
-        QVERIFY(window.panel()->isVisible());
+        QVERIFY(NamedChild<QWidget>(window, "pnlEntry")->isVisible());
         const QString path = qEnvironmentVariable("KV_SCREENSHOT_DIR");
         if (!path.isEmpty())
             QVERIFY(window.grab().save(path + QStringLiteral("/ref_bank_account.png")));
