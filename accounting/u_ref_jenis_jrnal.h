@@ -38,8 +38,6 @@ public:
 
     DataSet *types() const { return m_types; }
     DataSet *templateLines() const { return m_lines; }
-    TDBGridEh *typesGrid() const { return m_typesGrid; }
-    TDBGridEh *linesGrid() const { return m_linesGrid; }
     QAction *action(const QString &name) const;
 
 private:

@@ -12,6 +12,7 @@
 #include "platform/data/db_query.h"
 #include "platform/data/row_as_read.h"
 #include "tests/core/db_check.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
@@ -41,6 +42,10 @@ class TestRefJenisJurnal : public QObject
         return -1;
     }
 
+    // The two grids as the window names them.
+    static TDBGridEh *typesGrid(const TFRefJenisJurnal &window) { return NamedChild<TDBGridEh>(window, "DBGridEh1"); }
+    static TDBGridEh *linesGrid(const TFRefJenisJurnal &window) { return NamedChild<TDBGridEh>(window, "gep"); }
+
 private slots:
     void initTestCase()
     {
@@ -64,12 +69,12 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("Jenis Jurnal"));
         DataSet &types = *window.types();
         QCOMPARE(types.rowCount(), count(QStringLiteral("ref_jenis_jurnal")));
-        QCOMPARE(window.typesGrid()->footerText(window.typesGrid()->columnIndex(QStringLiteral("jenis"))),
+        QCOMPARE(typesGrid(window)->footerText(typesGrid(window)->columnIndex(QStringLiteral("jenis"))),
                  QStringLiteral("Warna merah tidak dapat dihapus."));
         // Built-in types are drawn light red.
         types.setCurrentRow(rowOf(types, QStringLiteral("KBG")));
-        QCOMPARE(window.typesGrid()->rowLook(rowOf(types, QStringLiteral("KBG"))).background, QColor(255, 187, 187));
-        QVERIFY(!window.typesGrid()->rowLook(rowOf(types, QStringLiteral("XA1"))).background.isValid());
+        QCOMPARE(typesGrid(window)->rowLook(rowOf(types, QStringLiteral("KBG"))).background, QColor(255, 187, 187));
+        QVERIFY(!typesGrid(window)->rowLook(rowOf(types, QStringLiteral("XA1"))).background.isValid());
         // The lines follow the current type, with the account's code and name.
         DataSet &lines = *window.templateLines();
         QCOMPARE(lines.rowCount(), 3);
@@ -89,9 +94,8 @@ private slots:
         TFRefJenisJurnal window;
         DataSet &types = *window.types();
         types.setCurrentRow(rowOf(types, QStringLiteral("XA2")));
-        QAbstractItemModel *model = window.typesGrid()->view()->model();
-        const QModelIndex ref =
-            model->index(types.currentRow(), window.typesGrid()->columnIndex(QStringLiteral("ref")));
+        QAbstractItemModel *model = typesGrid(window)->view()->model();
+        const QModelIndex ref = model->index(types.currentRow(), typesGrid(window)->columnIndex(QStringLiteral("ref")));
         QVERIFY(!model->setData(ref, QStringLiteral("XA1")));  // refused by the database
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().kind, BoxKind::Error);
@@ -99,7 +103,7 @@ private slots:
         // A built-in type may be renamed; only its deletion is refused.
         types.setCurrentRow(rowOf(types, QStringLiteral("KBP")));
         const QModelIndex name =
-            model->index(types.currentRow(), window.typesGrid()->columnIndex(QStringLiteral("jenis")));
+            model->index(types.currentRow(), typesGrid(window)->columnIndex(QStringLiteral("jenis")));
         QVERIFY(model->setData(name, QStringLiteral("ATK")));
         QCOMPARE(ValueOn(m_db.connection(), QStringLiteral("select jenis from ref_jenis_jurnal where ref = 'KBP'"))
                      .toString(),
@@ -112,8 +116,8 @@ private slots:
         ScriptedAnswerer answers;
         TFRefJenisJurnal window;
         DataSet &types = *window.types();
-        QAbstractItemModel *model = window.typesGrid()->view()->model();
-        const int jenis = window.typesGrid()->columnIndex(QStringLiteral("jenis"));
+        QAbstractItemModel *model = typesGrid(window)->view()->model();
+        const int jenis = typesGrid(window)->columnIndex(QStringLiteral("jenis"));
         QVERIFY(exec(QStringLiteral("update ref_jenis_jurnal set keterangan = 'Diubah' where ref = 'XA1'")));
         types.setCurrentRow(rowOf(types, QStringLiteral("XA1")));
         QVERIFY(!model->setData(model->index(types.currentRow(), jenis), QStringLiteral("Uji Satu Baru")));
@@ -140,11 +144,11 @@ private slots:
         window.newType();  // the waiting row is reused
         QCOMPARE(window.types()->rowCount(), before + 1);
         QCOMPARE(count(QStringLiteral("ref_jenis_jurnal")), before);  // written when it is left
-        QAbstractItemModel *model = window.typesGrid()->view()->model();
+        QAbstractItemModel *model = typesGrid(window)->view()->model();
         const int row = window.types()->currentRow();
-        QVERIFY(model->setData(model->index(row, window.typesGrid()->columnIndex(QStringLiteral("ref"))),
+        QVERIFY(model->setData(model->index(row, typesGrid(window)->columnIndex(QStringLiteral("ref"))),
                                QStringLiteral("XB1")));
-        QVERIFY(model->setData(model->index(row, window.typesGrid()->columnIndex(QStringLiteral("jenis"))),
+        QVERIFY(model->setData(model->index(row, typesGrid(window)->columnIndex(QStringLiteral("jenis"))),
                                QStringLiteral("Baru")));
         window.types()->first();
         QTRY_COMPARE(count(QStringLiteral("ref_jenis_jurnal")), before + 1);
@@ -166,10 +170,10 @@ private slots:
         const int first = rowOf(types, QStringLiteral("XA1"));
         const int last = rowOf(types, QStringLiteral("XA2"));
         QVERIFY(builtIn < first && first < last);
-        window.typesGrid()->setRowSelected(first, true);
-        window.typesGrid()->setRowSelected(builtIn, true);
-        window.typesGrid()->setRowSelected(last, true);
-        window.typesGrid()->view()->setFocus();
+        typesGrid(window)->setRowSelected(first, true);
+        typesGrid(window)->setRowSelected(builtIn, true);
+        typesGrid(window)->setRowSelected(last, true);
+        typesGrid(window)->view()->setFocus();
         answers.queueYa();
         window.deleteSelected();
         QCOMPARE(answers.count(), 1);
@@ -185,8 +189,8 @@ private slots:
         // A built-in type at the end of the selection stops everything before it.
         const int small = rowOf(types, QStringLiteral("kr9"));
         const int kbg = rowOf(types, QStringLiteral("KBG"));
-        window.typesGrid()->setRowSelected(small, true);
-        window.typesGrid()->setRowSelected(kbg, true);
+        typesGrid(window)->setRowSelected(small, true);
+        typesGrid(window)->setRowSelected(kbg, true);
         QVERIFY(kbg < small);
         answers.queueYa();
         window.deleteSelected();
@@ -194,7 +198,7 @@ private slots:
         QCOMPARE(count(QStringLiteral("ref_jenis_jurnal where ref = 'KBG'")), 1);
 
         // "Tidak" deletes nothing.
-        window.typesGrid()->setRowSelected(rowOf(types, QStringLiteral("KBG")), true);
+        typesGrid(window)->setRowSelected(rowOf(types, QStringLiteral("KBG")), true);
         answers.queueTidak();
         const int before = count(QStringLiteral("ref_jenis_jurnal"));
         window.deleteSelected();
@@ -231,11 +235,11 @@ private slots:
         QCOMPARE(lines.value(QStringLiteral("vkode")).toString(), QStringLiteral("1.1.2.01.01"));
 
         // "Posisi" steps between the sides with a double click.
-        const int posisi = window.linesGrid()->columnIndex(QStringLiteral("posisi"));
-        QVERIFY(window.linesGrid()->stepPickList(lines.currentRow(), posisi));
+        const int posisi = linesGrid(window)->columnIndex(QStringLiteral("posisi"));
+        QVERIFY(linesGrid(window)->stepPickList(lines.currentRow(), posisi));
         QCOMPARE(count("ref_jenis_jurnal_rek where rek = '1120101' and posisi = 'K' and jenis_jurnal = " + id), 1);
-        QCOMPARE(window.linesGrid()->cellText(lines.currentRow(), posisi), QStringLiteral("Kredit"));
-        QVERIFY(window.linesGrid()->stepPickList(lines.currentRow(), posisi));
+        QCOMPARE(linesGrid(window)->cellText(lines.currentRow(), posisi), QStringLiteral("Kredit"));
+        QVERIFY(linesGrid(window)->stepPickList(lines.currentRow(), posisi));
         QCOMPARE(count("ref_jenis_jurnal_rek where rek = '1120101' and posisi = 'D' and jenis_jurnal = " + id), 1);
 
         // The ellipsis changes the account of the line.
@@ -243,13 +247,13 @@ private slots:
             QVERIFY(picker.accounts()->locate(QStringLiteral("kode"), QStringLiteral("1110101")));
             picker.okClicked();
         });
-        window.linesGrid()->clickCellButton(lines.currentRow(), window.linesGrid()->columnIndex("vkode"), 0);
+        linesGrid(window)->clickCellButton(lines.currentRow(), linesGrid(window)->columnIndex("vkode"), 0);
         QCOMPARE(count("ref_jenis_jurnal_rek where rek = '1120101' and jenis_jurnal = " + id), 0);
         QCOMPARE(count("ref_jenis_jurnal_rek where jenis_jurnal = " + id), 2);
 
         // Deleting the selected lines asks first.
-        window.linesGrid()->setRowSelected(0, true);
-        window.linesGrid()->view()->setFocus();
+        linesGrid(window)->setRowSelected(0, true);
+        linesGrid(window)->view()->setFocus();
         answers.queueYa();
         window.deleteSelected();
         QCOMPARE(answers.last().text, QStringLiteral("Akan menghapus data dipilih?"));

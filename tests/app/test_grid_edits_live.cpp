@@ -22,6 +22,7 @@
 #include "platform/login/user_control.h"
 #include "session/session_state.h"
 #include "tests/db/db_rows.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
@@ -174,7 +175,8 @@ class TestGridEditsLive : public QObject
         QVERIFY(QTest::qWaitForWindowActive(&window));
         const int row = rowWith(*window.types(), QStringLiteral("ref"), QStringLiteral("GRD"));
         QVERIFY(row >= 0);
-        QVERIFY(typeIntoCell(*window.typesGrid(), row, QStringLiteral("jenis"), QStringLiteral("Diketik")));
+        QVERIFY(typeIntoCell(*NamedChild<TDBGridEh>(window, "DBGridEh1"), row, QStringLiteral("jenis"),
+                             QStringLiteral("Diketik")));
         window.action(QStringLiteral("acRefresh"))->trigger();
         QCOMPARE(value(QStringLiteral("select jenis from ref_jenis_jurnal where ref = 'GRD'")).toString(),
                  QStringLiteral("Diketik"));
@@ -189,7 +191,7 @@ class TestGridEditsLive : public QObject
         QVERIFY(QTest::qWaitForWindowActive(&window));
         window.types()->setCurrentRow(rowWith(*window.types(), QStringLiteral("ref"), QStringLiteral("GRD")));
         QCOMPARE(window.templateLines()->rowCount(), 1);
-        DataGrid &grid = *window.linesGrid();
+        DataGrid &grid = *NamedChild<TDBGridEh>(window, "gep");
         const QModelIndex cell = grid.view()->model()->index(0, grid.columnIndex(QStringLiteral("posisi")));
         grid.view()->setFocus();
         grid.view()->setCurrentIndex(cell);
@@ -321,12 +323,13 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         const int row = rowWith(*window.types(), QStringLiteral("ref"), QStringLiteral("GRD"));
-        QWidget *editor = typeIntoCell(*window.typesGrid(), row, QStringLiteral("ref"), QStringLiteral("GR2"));
+        QWidget *editor = typeIntoCell(*NamedChild<TDBGridEh>(window, "DBGridEh1"), row, QStringLiteral("ref"),
+                                       QStringLiteral("GR2"));
         QVERIFY(editor);
         window.action(QStringLiteral("acRefresh"))->trigger();  // codes are unique: the server refuses
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().kind, BoxKind::Error);
-        QTableView *view = window.typesGrid()->view();
+        QTableView *view = NamedChild<TDBGridEh>(window, "DBGridEh1")->view();
         QCOMPARE(view->indexWidget(view->currentIndex()), editor);
         QCOMPARE(value(QStringLiteral("select count(*) from ref_jenis_jurnal where ref = 'GRD'")).toInt(), 1);
     }
@@ -420,7 +423,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(&types));
             const int target = rowWith(*types.types(), QStringLiteral("ref"), QStringLiteral("GR2"));
             types.types()->setCurrentRow(rowWith(*types.types(), QStringLiteral("ref"), QStringLiteral("GRD")));
-            clickRow(*types.typesGrid(), target);
+            clickRow(*NamedChild<TDBGridEh>(types, "DBGridEh1"), target);
             QCOMPARE(types.types()->currentRow(), target);
             // The template lines follow the row clicked: GR2 has none.
             QCOMPARE(types.templateLines()->rowCount(), 0);
@@ -486,7 +489,8 @@ private slots:
             types.show();
             QVERIFY(QTest::qWaitForWindowActive(&types));
             const int shown = types.types()->rowCount();
-            abandon(*types.typesGrid(), [&] { types.action(QStringLiteral("acNew"))->trigger(); });
+            abandon(*NamedChild<TDBGridEh>(types, "DBGridEh1"),
+                    [&] { types.action(QStringLiteral("acNew"))->trigger(); });
             QTRY_COMPARE(types.types()->rowCount(), shown);
             types.action(QStringLiteral("acRefresh"))->trigger();
             QCOMPARE(tableState(QStringLiteral("ref_jenis_jurnal")), before);
