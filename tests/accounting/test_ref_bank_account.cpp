@@ -13,6 +13,7 @@
 #include "platform/data/data_set.h"
 #include "platform/data/row_as_read.h"
 #include "tests/core/db_check.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
@@ -231,7 +232,7 @@ private slots:
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Perkiraan Bank"));
             QCOMPARE(dialog.size(), QSize(400, 240));
             QCOMPARE(dialog.rows()->rowCount(), 3);
-            QCOMPARE(dialog.grid()->column(0).title, QStringLiteral("Akun/Perkiraan"));
+            QCOMPARE(NamedChild<TDBGridEh>(dialog, "DBGridEh1")->column(0).title, QStringLiteral("Akun/Perkiraan"));
             dialog.cancelClicked();
         });
         window.pilihAkun();

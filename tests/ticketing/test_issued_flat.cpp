@@ -2,6 +2,7 @@
 // transit columns, row colours and weight, the payment texts of the balloon and the info
 // button, the footers, the period picker's years, keeping the current ticket through a
 // reload, and the new-issue form opened from the list.
+#include "tests/support/named_child.h"
 #include "ticketing/issued_flat_rules.h"
 #include "ticketing/u_issued_flat.h"
 
@@ -347,8 +348,9 @@ private slots:
         QStringList shown;
         dialogs.queue<TFShowPlainText>([&shown](TFShowPlainText &d) {
             shown << d.windowTitle();
-            for (int i = 0; i < d.list()->topLevelItemCount(); ++i)
-                shown << d.list()->topLevelItem(i)->text(0) + u'=' + d.list()->topLevelItem(i)->text(1);
+            const QTreeWidget *tree = NamedChild<QTreeWidget>(d, "list");
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                shown << tree->topLevelItem(i)->text(0) + u'=' + tree->topLevelItem(i)->text(1);
             d.accept();
         });
         list.grid()->clickCellButton(1, column(list, QStringLiteral("payment_type")), 0);
