@@ -226,11 +226,12 @@ private slots:
             CurrentUnit().kode = QStringLiteral("001");
             TFIssuedFlat list;
             const int year = QDate::currentDate().year();
-            QCOMPARE(list.periodPicker()->yearList()->count(), 1);
+            QCOMPARE(NamedChild<QComboBox>(*list.periodPicker(), "yearList")->count(), 1);
             QCOMPARE(int(list.periodPicker()->Year()), year);
             QCOMPARE(int(list.periodPicker()->Month()), QDate::currentDate().month());
-            QCOMPARE(list.periodPicker()->monthList()->itemText(0), QStringLiteral("Januari"));
-            QCOMPARE(list.periodPicker()->monthList()->itemText(11), QStringLiteral("Desember"));
+            QCOMPARE(NamedChild<QComboBox>(*list.periodPicker(), "monthList")->itemText(0), QStringLiteral("Januari"));
+            QCOMPARE(NamedChild<QComboBox>(*list.periodPicker(), "monthList")->itemText(11),
+                     QStringLiteral("Desember"));
             QVERIFY(list.rows()->isEmpty());
             QCOMPARE(list.grid()->emptyDataText(), QStringLiteral("Belum ada data."));
         }
