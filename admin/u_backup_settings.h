@@ -26,15 +26,6 @@ public:
     bool backupAtStart() const;
     bool backupAtEnd() const;
 
-    QLineEdit *folderEdit() const { return m_folder; }
-    QCheckBox *startCheck() const { return m_start; }
-    QCheckBox *endCheck() const { return m_end; }
-    QTabWidget *pages() const { return m_pages; }
-    QTabWidget *restorePages() const { return m_restorePages; }
-    QListWidget *startList() const { return m_startList; }
-    QListWidget *endList() const { return m_endList; }
-    QToolButton *pilihanButton() const { return m_pilihan; }
-
 public slots:
     void saveClicked();
     void deleteClicked();  // "Pilihan" > "Hapus"

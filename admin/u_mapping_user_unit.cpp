@@ -107,19 +107,24 @@ void TFMapingUserUnit::buildWidgets()
     groupLayout->addWidget(m_grid);
 
     // The access list's pop-up menu; its keys work wherever the list has the focus.
-    const auto gridAction = [this](const QString &text, const QKeySequence &key, void (TFMapingUserUnit::*slot)()) {
+    const auto gridAction = [this](const char *name, const QString &text, const QKeySequence &key,
+                                   void (TFMapingUserUnit::*slot)()) {
         auto *action = new QAction(text, m_grid);
+        action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(key);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         connect(action, &QAction::triggered, this, [this, slot] { RunAction([this, slot] { (this->*slot)(); }); });
         m_grid->addAction(action);
         return action;
     };
-    m_deleteSelectedAction = gridAction(QStringLiteral("Delete Selected"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
-                                        &TFMapingUserUnit::deleteSelectedClicked);
-    m_deleteAllAction = gridAction(QStringLiteral("Delete All"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete),
-                                   &TFMapingUserUnit::deleteAllClicked);
-    m_addAction = gridAction(QStringLiteral("Add"), QKeySequence(Qt::Key_Insert), &TFMapingUserUnit::addClicked);
+    m_deleteSelectedAction =
+        gridAction("acDeleteSelected", QStringLiteral("Delete Selected"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                   &TFMapingUserUnit::deleteSelectedClicked);
+    m_deleteAllAction =
+        gridAction("acDeleteAll", QStringLiteral("Delete All"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete),
+                   &TFMapingUserUnit::deleteAllClicked);
+    m_addAction =
+        gridAction("acAdd", QStringLiteral("Add"), QKeySequence(Qt::Key_Insert), &TFMapingUserUnit::addClicked);
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_grid->view()->setContextMenuPolicy(Qt::NoContextMenu);  // the grid's menu shows through
 

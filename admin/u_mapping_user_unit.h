@@ -41,16 +41,7 @@ public:
     void deleteAllClicked();
     void okClicked();
 
-    QComboBox *profileBox() const { return m_profileBox; }
-    QComboBox *userBox() const { return m_userBox; }
-    QComboBox *unitBox() const { return m_unitBox; }
-    QComboBox *konsolidasiBox() const { return m_konsBox; }
-    TDBGridEh *accessGrid() const { return m_grid; }
     DataSet *accessRows() const { return m_access; }
-    QAction *addAction() const { return m_addAction; }
-    QAction *deleteSelectedAction() const { return m_deleteSelectedAction; }
-    QAction *deleteAllAction() const { return m_deleteAllAction; }
-    QPushButton *okButton() const { return m_okButton; }
 
 private:
     struct UserRow

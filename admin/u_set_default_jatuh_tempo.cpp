@@ -53,8 +53,10 @@ TFDefaultJatuhTempo::TFDefaultJatuhTempo(QWidget *parent)
     form->addRow(penjualanLabel, m_penjualan);
 
     m_saveButton = new QPushButton(QStringLiteral("Save"), this);
+    m_saveButton->setObjectName(QStringLiteral("btnSave"));
     m_saveButton->setDefault(true);
     m_batalButton = new QPushButton(QStringLiteral("Batal"), this);
+    m_batalButton->setObjectName(QStringLiteral("btnBatal"));
     connect(m_saveButton, &QPushButton::clicked, this, [this] { done(TagAccepted); });
     connect(m_batalButton, &QPushButton::clicked, this, &TFDefaultJatuhTempo::cancelClicked);
 

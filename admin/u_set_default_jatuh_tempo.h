@@ -18,10 +18,9 @@ class TFDefaultJatuhTempo : public TagDialog
 public:
     explicit TFDefaultJatuhTempo(QWidget *parent = nullptr);
 
+    // Read by ShowDefaultJatuhTempo once the dialog is accepted.
     QSpinBox *pembelianEdit() const { return m_pembelian; }
     QSpinBox *penjualanEdit() const { return m_penjualan; }
-    QPushButton *saveButton() const { return m_saveButton; }
-    QPushButton *batalButton() const { return m_batalButton; }
 
 private:
     QSpinBox *m_pembelian = nullptr;

@@ -67,24 +67,6 @@ public:
     // when the picker is cancelled.
     void pickAccount(TButtonedEdit *edit);
 
-    QTabWidget *pages() const { return m_pages; }
-    QLineEdit *namaEdit() const { return m_nama; }
-    QLineEdit *kotaEdit() const { return m_kota; }
-    QLineEdit *alamatEdit() const { return m_alamat; }
-    QLineEdit *emailEdit() const { return m_email; }
-    QLineEdit *telepon1Edit() const { return m_telepon1; }
-    QLineEdit *telepon2Edit() const { return m_telepon2; }
-    QLineEdit *faxEdit() const { return m_fax; }
-    QLineEdit *taglineEdit() const { return m_tagline; }
-    QLabel *logoLabel() const { return m_logo; }
-    QDoubleSpinBox *refundValueEdit() const { return m_refundValue; }
-    QComboBox *refundFromBox() const { return m_refundFrom; }
-    QDoubleSpinBox *potonganEdit() const { return m_potongan; }
-    QComboBox *agenTipeBox() const { return m_agenTipe; }
-    TButtonedEdit *accountEdit(int index) const { return m_accounts.at(index); }
-    QPushButton *saveButton() const { return m_saveButton; }
-    QPushButton *batalButton() const { return m_batalButton; }
-
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 

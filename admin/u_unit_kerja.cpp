@@ -54,9 +54,9 @@ TFUnitKerja::TFUnitKerja(QWidget *parent)
     setWindowTitle(QStringLiteral("Data Unit Kerja"));
     resize(820, 480);
 
-    m_refreshAction = addRefreshAction();
-    m_addAction = addListAction(QStringLiteral("acAdd"), QStringLiteral("Add"), QKeySequence(Qt::Key_Insert),
-                                [this] { addClicked(); });
+    addRefreshAction();
+    addListAction(QStringLiteral("acAdd"), QStringLiteral("Add"), QKeySequence(Qt::Key_Insert),
+                  [this] { addClicked(); });
     // Units are set up with the database: these stand where the other lists have them,
     // switched off.
     struct Unused
@@ -159,14 +159,6 @@ QWidget *TFUnitKerja::buildPanel()
     m_panel->setFixedWidth(320);
     m_panel->hide();
     return m_panel;
-}
-
-QLineEdit *TFUnitKerja::panelEdit(const QString &field) const
-{
-    for (QLineEdit *edit : m_panelEdits)
-        if (edit->objectName() == field)
-            return edit;
-    return nullptr;
 }
 
 void TFUnitKerja::clearPanel()

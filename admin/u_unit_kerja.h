@@ -24,10 +24,6 @@ public:
     void closePanelClicked();
     void logoClicked();  // the panel's logo in the picture dialog
 
-    QWidget *setupPanel() const { return m_panel; }
-    QAction *refreshAction() const { return m_refreshAction; }
-    QAction *addAction() const { return m_addAction; }
-    QLineEdit *panelEdit(const QString &field) const;  // by column name: "kode", "nama", ...
     QImage panelLogo() const { return m_panelLogo; }
 
 protected:
@@ -38,8 +34,6 @@ private:
     void clearPanel();
     void showPanelLogo();
 
-    QAction *m_refreshAction = nullptr;
-    QAction *m_addAction = nullptr;
     QWidget *m_panel = nullptr;
     QList<QLineEdit *> m_panelEdits;
     QLabel *m_panelLogoView = nullptr;

@@ -52,15 +52,8 @@ public:
     // its parent, on its page "Saldo Umum", shown behind the child windows.
     void callBack(const QPoint &topLeft);
 
-    QLineEdit *kasEdit() const { return m_kas; }
-    QLineEdit *bankEdit() const { return m_bank; }
-    QLineEdit *labaRugiEdit() const { return m_labaRugi; }
-    QTabWidget *pages() const { return m_pages; }
-    DataGrid *depositGrid() const { return m_depositGrid; }
     DataSet *depositDataSet() const { return m_deposit; }
     QTimer &refreshTimer() { return m_timer; }
-    QToolButton *minimizeButton() const { return m_minimize; }
-    QMenu *refreshMenu() const { return m_menu; }
     // How many refreshes read the figures from the books (those that found them unchanged
     // do not count).
     int figureReads() const { return m_figureReads; }

@@ -105,6 +105,7 @@ void TFMain::buildBars()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_windowBar = new WindowBar(m_workArea, central);
+    m_windowBar->setObjectName(QStringLiteral("windowBar"));
     m_windowBar->setConfirmCloseAll([] { return ShowKonfirmasi(QStringLiteral("Tutup Semua Form?")) == mrYa; });
     m_headerBand = new HeaderBand(central);
     layout->addWidget(m_windowBar);

@@ -43,12 +43,6 @@ public:
     // Fills the table of what the subsystems' menu items open (core/menu_registry.h).
     static void RegisterSubsystemMenus();
 
-    QMdiArea *workArea() const { return m_workArea; }
-    WindowBar *windowBar() const { return m_windowBar; }
-    HeaderBand *headerBand() const { return m_headerBand; }
-    QToolButton *quickMenuButton() const { return m_quickMenu; }
-    BalloonHint *balloon() const { return m_balloon; }
-    SlideshowArea *slideshow() const { return m_slideshow; }
     SummaryPanel *summaryPanel() const { return m_summary; }
 
     // MainFrame

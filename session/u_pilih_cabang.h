@@ -42,11 +42,6 @@ public:
     int tag() const { return m_tag; }
     QString selectedKode() const;  // empty without a row
 
-    QTableWidget *unitList() const { return m_list; }
-    QCheckBox *detailBox() const { return m_detailBox; }
-    QGroupBox *detailGroup() const { return m_detailGroup; }
-    QLineEdit *userEdit() const { return m_userEdit; }
-
     void pilihClicked();
     void tutupClicked();
     void detailToggled(bool shown);

@@ -24,11 +24,6 @@ public:
     // passwordHash: the md5 hex of the user's password (the password is not kept).
     TFScreenLocker(const QString &userName, const QString &passwordHash, QWidget *parent = nullptr);
 
-    QLineEdit *passwordEdit() const { return m_passwordEdit; }
-    QToolButton *unlockButton() const { return m_unlockButton; }
-    QAction *closeApplicationAction() const { return m_closeApplication; }
-    QAction *minimizeAction() const { return m_minimize; }
-
     void unlockClicked();
     void closeApplicationClicked();
     void minimizeClicked();

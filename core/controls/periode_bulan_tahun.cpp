@@ -9,7 +9,9 @@ TPeriodeBulanTahun::TPeriodeBulanTahun(QWidget *parent)
     : QGroupBox(parent)
 {
     m_monthList = new QComboBox(this);
+    m_monthList->setObjectName(QStringLiteral("monthList"));
     m_yearList = new QComboBox(this);
+    m_yearList->setObjectName(QStringLiteral("yearList"));
     // The box's title names the period; the two lists have no caption of their own.
     m_monthList->setAccessibleName(QStringLiteral("Bulan"));
     m_yearList->setAccessibleName(QStringLiteral("Tahun"));

@@ -45,9 +45,6 @@ public:
     QDate FirstDay() const;  // the first day of the chosen month
     QDate LastDay() const;   // its last day
 
-    QComboBox *monthList() const { return m_monthList; }
-    QComboBox *yearList() const { return m_yearList; }
-
 signals:
     // The user picked a month or a year.
     void itemChanged(quint16 year, quint16 month);

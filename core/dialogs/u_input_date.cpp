@@ -8,11 +8,14 @@ TFInputDate::TFInputDate(QWidget *parent)
 {
     setObjectName(QStringLiteral("FInputDate"));
     m_date = new QDateEdit(this);
+    m_date->setObjectName(QStringLiteral("date"));
     m_date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     m_date->setCalendarPopup(true);
     m_saveButton = new QPushButton(QStringLiteral("Save"), this);
+    m_saveButton->setObjectName(QStringLiteral("btnSave"));
     m_saveButton->setDefault(true);
     m_batalButton = new QPushButton(QStringLiteral("Batal"), this);
+    m_batalButton->setObjectName(QStringLiteral("btnBatal"));
     connect(m_saveButton, &QPushButton::clicked, this, &TFInputDate::saveClicked);
     connect(m_batalButton, &QPushButton::clicked, this, &TFInputDate::cancelClicked);
 

@@ -20,10 +20,6 @@ public:
 
     void saveClicked() { done(TagAccepted); }
 
-    QDateEdit *dateEdit() const { return m_date; }
-    QPushButton *saveButton() const { return m_saveButton; }
-    QPushButton *batalButton() const { return m_batalButton; }
-
 private:
     QDateEdit *m_date = nullptr;
     QPushButton *m_saveButton = nullptr;

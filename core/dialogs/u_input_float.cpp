@@ -61,12 +61,15 @@ TPInputFloat::TPInputFloat(QWidget *parent)
 {
     setObjectName(QStringLiteral("PInputFloat"));
     m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("pages"));
     buildInputPage();
     buildBayarPage();
 
     m_okButton = new QPushButton(QStringLiteral("OK"), this);
+    m_okButton->setObjectName(QStringLiteral("btnOK"));
     m_okButton->setDefault(true);
     m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
     connect(m_okButton, &QPushButton::clicked, this, &TPInputFloat::okClicked);
     connect(m_cancelButton, &QPushButton::clicked, this, &TPInputFloat::cancelClicked);
 
@@ -76,9 +79,12 @@ TPInputFloat::TPInputFloat(QWidget *parent)
 void TPInputFloat::buildInputPage()
 {
     m_inputPage = new QWidget(m_pages);
+    m_inputPage->setObjectName(QStringLiteral("inputPage"));
     m_inputPage->setAccessibleName(QStringLiteral("Input Nilai"));
     m_prompt = new QLabel(m_inputPage);
+    m_prompt->setObjectName(QStringLiteral("prompt"));
     m_value = new CalcEdit(m_inputPage);
+    m_value->setObjectName(QStringLiteral("value"));
     m_value->setDecimals(2);
     m_value->setDisplayFormatter([](double value) { return FormatFixed(value, 2, false); });
     m_prompt->setBuddy(m_value);
@@ -92,11 +98,14 @@ void TPInputFloat::buildInputPage()
 void TPInputFloat::buildBayarPage()
 {
     m_bayarPage = new QWidget(m_pages);
+    m_bayarPage->setObjectName(QStringLiteral("bayarPage"));
     m_bayarPage->setAccessibleName(QStringLiteral("Bayar"));
     auto *grid = new QGridLayout(m_bayarPage);
     for (int i = 0; i < 3; ++i) {
         m_amountLabels[i] = new QLabel(m_bayarPage);
+        m_amountLabels[i]->setObjectName(QStringLiteral("amountLabel%1").arg(i + 1));
         m_amounts[i] = new NumberEdit(m_bayarPage);
+        m_amounts[i]->setObjectName(QStringLiteral("amount%1").arg(i + 1));
         m_amounts[i]->setReadOnly(true);
         m_amounts[i]->setFocusPolicy(Qt::NoFocus);
         m_amounts[i]->setDisplayFormatter(ReadOnlyAmountText);
@@ -106,10 +115,13 @@ void TPInputFloat::buildBayarPage()
         grid->addWidget(m_amounts[i], i, 1);
     }
     m_payLabel = new QLabel(m_bayarPage);
+    m_payLabel->setObjectName(QStringLiteral("payLabel"));
     m_pay = new CalcEdit(m_bayarPage);
+    m_pay->setObjectName(QStringLiteral("pay"));
     m_pay->setDecimals(2);
     m_pay->setDisplayFormatter(FormatMoney);
     m_date = new QDateEdit(m_bayarPage);
+    m_date->setObjectName(QStringLiteral("date"));
     m_date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     m_date->setCalendarPopup(true);
     m_bayarKe = new TButtonedEdit(m_bayarPage);
@@ -221,16 +233,6 @@ void TPInputFloat::rememberAccount() const
 {
     SetOption(BayarKeDataOption(), m_accountCode, true);
     SetOption(BayarKeTextOption(), m_bayarKe->text(), true);
-}
-
-NumberEdit *TPInputFloat::amountEdit(int index) const
-{
-    return index >= 1 && index <= 3 ? m_amounts[index - 1] : nullptr;
-}
-
-QLabel *TPInputFloat::amountLabel(int index) const
-{
-    return index >= 1 && index <= 3 ? m_amountLabels[index - 1] : nullptr;
 }
 
 void TPInputFloat::refuseAmount(const QString &text)

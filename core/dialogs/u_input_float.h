@@ -85,18 +85,6 @@ public:
 
     void okClicked();
 
-    QStackedWidget *pages() const { return m_pages; }
-    QLabel *promptLabel() const { return m_prompt; }
-    CalcEdit *valueEdit() const { return m_value; }
-    NumberEdit *amountEdit(int index) const;  // the read-only amounts 1-3
-    QLabel *amountLabel(int index) const;     // their captions 1-3
-    QLabel *payLabel() const { return m_payLabel; }
-    CalcEdit *payEdit() const { return m_pay; }
-    QDateEdit *dateEdit() const { return m_date; }
-    TButtonedEdit *bayarKe() const { return m_bayarKe; }
-    QPushButton *okButton() const { return m_okButton; }
-    QPushButton *cancelButton() const { return m_cancelButton; }
-
 private:
     void buildInputPage();
     void buildBayarPage();

@@ -78,8 +78,10 @@ TFPilihAKun::TFPilihAKun(QWidget *parent)
     });
 
     m_okButton = new QPushButton(QStringLiteral("OK"), this);
+    m_okButton->setObjectName(QStringLiteral("btnOK"));
     m_okButton->setDefault(true);
     m_cancelButton = new QPushButton(QStringLiteral("Batal"), this);
+    m_cancelButton->setObjectName(QStringLiteral("btnBatal"));
     connect(m_okButton, &QPushButton::clicked, this, &TFPilihAKun::okClicked);
     connect(m_cancelButton, &QPushButton::clicked, this, &TFPilihAKun::cancelClicked);
 

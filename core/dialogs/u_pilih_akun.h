@@ -39,10 +39,7 @@ public:
     // Reads the accounts the prefixes allow; false when there is none.
     bool load(const QString &prefixes);
 
-    TDBGridEh *grid() const { return m_grid; }
     DataSet *accounts() const { return m_accounts; }
-    QPushButton *okButton() const { return m_okButton; }
-    QPushButton *cancelButton() const { return m_cancelButton; }
 
     void okClicked() { done(TagAccepted); }
     // The current row as an account record; a cleared record when there is no row.

@@ -9,11 +9,14 @@ TFPilihOpsi::TFPilihOpsi(QWidget *parent)
     setObjectName(QStringLiteral("FPilihOpsi"));
     setWindowTitle(QStringLiteral("Pilih Opsi"));
     m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("list"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &TFPilihOpsi::okClicked);
     m_okButton = new QPushButton(QStringLiteral("OK"), this);
+    m_okButton->setObjectName(QStringLiteral("btnOK"));
     m_okButton->setDefault(true);  // Enter
     m_batalButton = new QPushButton(QStringLiteral("Batal"), this);
+    m_batalButton->setObjectName(QStringLiteral("btnBatal"));
     connect(m_okButton, &QPushButton::clicked, this, &TFPilihOpsi::okClicked);
     connect(m_batalButton, &QPushButton::clicked, this, &TFPilihOpsi::cancelClicked);
 

@@ -21,10 +21,6 @@ public:
 
     void okClicked() { done(TagAccepted); }
 
-    QListWidget *list() const { return m_list; }
-    QPushButton *okButton() const { return m_okButton; }
-    QPushButton *batalButton() const { return m_batalButton; }
-
 private:
     QListWidget *m_list = nullptr;
     QPushButton *m_okButton = nullptr;

@@ -55,11 +55,16 @@ TFSelectImage::TFSelectImage(QWidget *parent)
     resize(420, 340);
     m_view = new ImageView(this);
     m_browseButton = new QPushButton(QStringLiteral("Browse..."), this);
+    m_browseButton->setObjectName(QStringLiteral("btnBrowse"));
     m_clearButton = new QPushButton(QStringLiteral("Clear"), this);
+    m_clearButton->setObjectName(QStringLiteral("btnClear"));
     m_okButton = new QPushButton(QStringLiteral("OK"), this);
+    m_okButton->setObjectName(QStringLiteral("btnOK"));
     m_okButton->setDefault(true);
     m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
     m_saveButton = new QPushButton(QStringLiteral("Save..."), this);
+    m_saveButton->setObjectName(QStringLiteral("btnSave"));
     for (QPushButton *button : {m_browseButton, m_clearButton, m_cancelButton, m_saveButton})
         button->setAutoDefault(false);
     connect(m_browseButton, &QPushButton::clicked, this, &TFSelectImage::browseClicked);

@@ -29,12 +29,6 @@ public:
     void saveClicked();
     void okClicked() { done(TagAccepted); }
 
-    QPushButton *browseButton() const { return m_browseButton; }
-    QPushButton *clearButton() const { return m_clearButton; }
-    QPushButton *okButton() const { return m_okButton; }
-    QPushButton *cancelButton() const { return m_cancelButton; }
-    QPushButton *saveButton() const { return m_saveButton; }
-
 private:
     QImage m_picture;
     ImageView *m_view = nullptr;

@@ -108,24 +108,30 @@ void TFSelectKodeName::buildWidgets()
 
     // The "Cari" row stays disabled: the grid's search panel does the searching.
     m_cariRow = new QWidget(this);
+    m_cariRow->setObjectName(QStringLiteral("cariRow"));
     auto *cariLayout = new QHBoxLayout(m_cariRow);
     cariLayout->setContentsMargins(0, 0, 0, 0);
     auto *cariLabel = new QLabel(QStringLiteral("Cari"), m_cariRow);
     cariLayout->addWidget(cariLabel);
     m_cariEdit = new QLineEdit(m_cariRow);
+    m_cariEdit->setObjectName(QStringLiteral("cariEdit"));
     cariLabel->setBuddy(m_cariEdit);
     m_cariEdit->setEnabled(false);
     cariLayout->addWidget(m_cariEdit);
     m_cariRow->setEnabled(false);
 
     m_editButton = new QPushButton(QStringLiteral("Edit..."), this);
+
+    m_editButton->setObjectName(QStringLiteral("btnEdit"));
     m_editButton->setToolTip(QStringLiteral("Edit Data..."));
     m_editButton->setEnabled(false);
     m_editButton->setAutoDefault(false);
     connect(m_editButton, &QPushButton::clicked, m_editAction, &QAction::trigger);
     m_okButton = new QPushButton(QStringLiteral("OK"), this);
+    m_okButton->setObjectName(QStringLiteral("btnOK"));
     m_okButton->setDefault(true);
     m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
     connect(m_okButton, &QPushButton::clicked, this, &TFSelectKodeName::okClicked);
     connect(m_cancelButton, &QPushButton::clicked, this, &TFSelectKodeName::cancelClicked);
 

@@ -68,13 +68,7 @@ public:
     void okClicked() { done(TagAccepted); }
     void editClicked();
 
-    TDBGridEh *grid() const { return m_grid; }
     DataSet *rows() const { return m_rows; }
-    QPushButton *okButton() const { return m_okButton; }
-    QPushButton *cancelButton() const { return m_cancelButton; }
-    QPushButton *editButton() const { return m_editButton; }
-    QLineEdit *cariEdit() const { return m_cariEdit; }
-    QWidget *cariRow() const { return m_cariRow; }
 
 protected:
     bool event(QEvent *event) override;

@@ -12,11 +12,13 @@ TFShowPlainText::TFShowPlainText(QWidget *parent)
     setObjectName(QStringLiteral("FShowPlainText"));
     resize(420, 300);
     m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("list"));
     m_list->setColumnCount(2);
     m_list->setHeaderHidden(true);
     m_list->setRootIsDecorated(false);
     m_list->header()->setSectionResizeMode(QHeaderView::Stretch);
     m_okButton = new QPushButton(QStringLiteral("OK"), this);
+    m_okButton->setObjectName(QStringLiteral("btnOK"));
     m_okButton->setDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, [this] { done(TagAccepted); });
 

@@ -18,9 +18,6 @@ public:
     // Each line is split at its first "="; a line without one is a name with no value.
     void prepare(const QStringList &lines, const QString &caption);
 
-    QTreeWidget *list() const { return m_list; }
-    QPushButton *okButton() const { return m_okButton; }
-
 protected:
     void showEvent(QShowEvent *event) override;
 

@@ -235,7 +235,7 @@ private slots:
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Perkiraan Bank"));
             QCOMPARE(dialog.size(), QSize(400, 240));
             QCOMPARE(dialog.rows()->rowCount(), 3);
-            QCOMPARE(dialog.grid()->column(0).title, QStringLiteral("Akun/Perkiraan"));
+            QCOMPARE(NamedChild<TDBGridEh>(dialog, "DBGridEh1")->column(0).title, QStringLiteral("Akun/Perkiraan"));
             dialog.cancelClicked();
         });
         window.pilihAkun();

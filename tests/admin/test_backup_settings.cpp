@@ -4,6 +4,7 @@
 #include "admin/u_backup_settings.h"
 #include "core/options.h"
 #include "session/session_state.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 
@@ -61,10 +62,10 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.queue<TFBackupSettings>([&](TFBackupSettings &d) {
             QCOMPARE(d.folder(), QDir::toNativeSeparators(m_home->path() + QStringLiteral("/_autobackup")));
-            QVERIFY(!d.startCheck()->isChecked());
-            QVERIFY(!d.endCheck()->isChecked());
-            d.folderEdit()->setText(folder + QStringLiteral("/"));
-            QTest::mouseClick(d.startCheck(), Qt::LeftButton);
+            QVERIFY(!NamedChild<QCheckBox>(d, "cbStart")->isChecked());
+            QVERIFY(!NamedChild<QCheckBox>(d, "cbEnd")->isChecked());
+            NamedChild<QLineEdit>(d, "edFolder")->setText(folder + QStringLiteral("/"));
+            QTest::mouseClick(NamedChild<QCheckBox>(d, "cbStart"), Qt::LeftButton);
             d.saveClicked();
         });
         ShowBackupSettings();
@@ -80,9 +81,9 @@ private slots:
         // Opened again it shows what was saved; cancelled it changes nothing.
         dialogs.queue<TFBackupSettings>([&](TFBackupSettings &d) {
             QCOMPARE(d.folder(), QDir::toNativeSeparators(folder));
-            QVERIFY(d.startCheck()->isChecked());
-            QVERIFY(!d.endCheck()->isChecked());
-            QTest::mouseClick(d.endCheck(), Qt::LeftButton);
+            QVERIFY(NamedChild<QCheckBox>(d, "cbStart")->isChecked());
+            QVERIFY(!NamedChild<QCheckBox>(d, "cbEnd")->isChecked());
+            QTest::mouseClick(NamedChild<QCheckBox>(d, "cbEnd"), Qt::LeftButton);
             d.cancelClicked();
         });
         ShowBackupSettings();
@@ -105,10 +106,10 @@ private slots:
         ScriptedAnswerer boxes;
         ScriptedDialogs dialogs;
         dialogs.queue<TFBackupSettings>([&](TFBackupSettings &d) {
-            d.folderEdit()->setText(folder);
+            NamedChild<QLineEdit>(d, "edFolder")->setText(folder);
             d.saveClicked();
             QVERIFY(d.isVisible());  // stays open
-            QCOMPARE(QApplication::focusWidget(), d.folderEdit());
+            QCOMPARE(QApplication::focusWidget(), NamedChild<QLineEdit>(d, "edFolder"));
         });
         ShowBackupSettings();
         QCOMPARE(boxes.count(), 1);
@@ -129,27 +130,27 @@ private slots:
 
         TFBackupSettings d;
         d.load(folder, false, false);
-        QCOMPARE(d.startList()->count(), 2);
-        QCOMPARE(d.endList()->count(), 1);
+        QCOMPARE(NamedChild<QListWidget>(d, "lbStart")->count(), 2);
+        QCOMPARE(NamedChild<QListWidget>(d, "lbEnd")->count(), 1);
         d.deleteClicked();  // nothing selected: nothing happens
-        QCOMPARE(d.startList()->count(), 2);
+        QCOMPARE(NamedChild<QListWidget>(d, "lbStart")->count(), 2);
 
-        d.pages()->setCurrentIndex(1);
-        d.startList()->setCurrentRow(0);
+        NamedChild<QTabWidget>(d, "pcMain")->setCurrentIndex(1);
+        NamedChild<QListWidget>(d, "lbStart")->setCurrentRow(0);
         d.deleteClicked();
         QVERIFY(!QFile::exists(folder + QStringLiteral("/program_start/a.dbf")));
         QVERIFY(QFile::exists(folder + QStringLiteral("/program_start/b.dbf")));
         QVERIFY(QFile::exists(folder + QStringLiteral("/program_end/a.dbf")));
-        QCOMPARE(d.startList()->count(), 1);
-        QCOMPARE(d.startList()->item(0)->text(), QStringLiteral("b.dbf"));
+        QCOMPARE(NamedChild<QListWidget>(d, "lbStart")->count(), 1);
+        QCOMPARE(NamedChild<QListWidget>(d, "lbStart")->item(0)->text(), QStringLiteral("b.dbf"));
 
         // A file that cannot be deleted stays listed, without a message.
         ScriptedAnswerer boxes;
-        d.restorePages()->setCurrentIndex(1);
+        NamedChild<QTabWidget>(d, "pcRestore")->setCurrentIndex(1);
         QVERIFY(QFile::remove(folder + QStringLiteral("/program_end/a.dbf")));
-        d.endList()->setCurrentRow(0);
+        NamedChild<QListWidget>(d, "lbEnd")->setCurrentRow(0);
         d.deleteClicked();
-        QCOMPARE(d.endList()->count(), 1);
+        QCOMPARE(NamedChild<QListWidget>(d, "lbEnd")->count(), 1);
         QCOMPARE(boxes.count(), 0);
     }
 
@@ -157,10 +158,10 @@ private slots:
     {
         TFBackupSettings d;
         d.load(m_home->filePath(QStringLiteral("tidak-ada")), true, true);
-        QCOMPARE(d.startList()->count(), 0);
-        QCOMPARE(d.endList()->count(), 0);
-        QVERIFY(d.startCheck()->isChecked());
-        QVERIFY(d.endCheck()->isChecked());
+        QCOMPARE(NamedChild<QListWidget>(d, "lbStart")->count(), 0);
+        QCOMPARE(NamedChild<QListWidget>(d, "lbEnd")->count(), 0);
+        QVERIFY(NamedChild<QCheckBox>(d, "cbStart")->isChecked());
+        QVERIFY(NamedChild<QCheckBox>(d, "cbEnd")->isChecked());
     }
 
     void pilihanOnlyOnTheRestorePage()
@@ -168,16 +169,16 @@ private slots:
         TFBackupSettings d;
         d.load(m_home->path(), false, false);
         d.show();
-        QCOMPARE(d.pages()->currentIndex(), 0);
-        QVERIFY(d.pilihanButton()->isHidden());
-        d.pages()->setCurrentIndex(1);
-        QVERIFY(!d.pilihanButton()->isHidden());
-        const QList<QAction *> items = d.pilihanButton()->menu()->actions();
+        QCOMPARE(NamedChild<QTabWidget>(d, "pcMain")->currentIndex(), 0);
+        QVERIFY(NamedChild<QToolButton>(d, "btnPilihan")->isHidden());
+        NamedChild<QTabWidget>(d, "pcMain")->setCurrentIndex(1);
+        QVERIFY(!NamedChild<QToolButton>(d, "btnPilihan")->isHidden());
+        const QList<QAction *> items = NamedChild<QToolButton>(d, "btnPilihan")->menu()->actions();
         QCOMPARE(items.size(), 3);
         QCOMPARE(items.at(0)->text(), QStringLiteral("Hapus"));
         QVERIFY(!items.at(2)->isEnabled());  // "Clear"
-        d.pages()->setCurrentIndex(0);
-        QVERIFY(d.pilihanButton()->isHidden());
+        NamedChild<QTabWidget>(d, "pcMain")->setCurrentIndex(0);
+        QVERIFY(NamedChild<QToolButton>(d, "btnPilihan")->isHidden());
 
         // Pictures of both pages for a look by eye (KV_SCREENSHOT_DIR).
         const QString shots = qEnvironmentVariable("KV_SCREENSHOT_DIR");
@@ -186,7 +187,7 @@ private slots:
             touch(m_home->filePath(QStringLiteral("program_start/Backup-unit-001-20240105-070809-budi.dbf")));
             d.load(m_home->path(), true, false);
             d.grab().save(shots + QStringLiteral("/backup_settings_auto.png"));
-            d.pages()->setCurrentIndex(1);
+            NamedChild<QTabWidget>(d, "pcMain")->setCurrentIndex(1);
             d.grab().save(shots + QStringLiteral("/backup_settings_restore.png"));
         }
     }

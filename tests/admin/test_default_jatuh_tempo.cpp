@@ -3,6 +3,7 @@
 #include "admin/u_set_default_jatuh_tempo.h"
 
 #include "core/options.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
@@ -51,12 +52,12 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.queue<TFDefaultJatuhTempo>([](TFDefaultJatuhTempo &d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("Default Jatuh Tempo"));
-            QCOMPARE(d.pembelianEdit()->value(), 3);
-            QCOMPARE(d.penjualanEdit()->value(), 30);
-            QVERIFY(d.saveButton()->isDefault());
+            QCOMPARE(NamedChild<QSpinBox>(d, "ePembelian")->value(), 3);
+            QCOMPARE(NamedChild<QSpinBox>(d, "ePenjualan")->value(), 30);
+            QVERIFY(NamedChild<QPushButton>(d, "btnSave")->isDefault());
             QVERIFY(d.grab().save(QDir::temp().filePath(QStringLiteral("kv_default_jatuh_tempo.png"))));
-            d.pembelianEdit()->setValue(7);
-            d.saveButton()->click();
+            NamedChild<QSpinBox>(d, "ePembelian")->setValue(7);
+            NamedChild<QPushButton>(d, "btnSave")->click();
         });
         ShowDefaultJatuhTempo();
         QCOMPARE(dialogs.pendingSteps(), 0);
@@ -70,8 +71,8 @@ private slots:
         SetOption(QStringLiteral("default_due_date_j"), QStringLiteral("9"), false);
         ScriptedDialogs dialogs;
         dialogs.queue<TFDefaultJatuhTempo>([](TFDefaultJatuhTempo &d) {
-            d.pembelianEdit()->setValue(20);
-            d.batalButton()->click();
+            NamedChild<QSpinBox>(d, "ePembelian")->setValue(20);
+            NamedChild<QPushButton>(d, "btnBatal")->click();
         });
         ShowDefaultJatuhTempo();
         QCOMPARE(GetOption(QStringLiteral("default_due_date_b"), false), QStringLiteral("abc"));

@@ -9,6 +9,7 @@
 #include "platform/data/data_set.h"
 #include "platform/data/row_as_read.h"
 #include "session/u_pilih_cabang.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
@@ -110,8 +111,8 @@ private slots:
         const int profileId = profile.isEmpty() ? 0 : (profile == QLatin1String("Kasir") ? m_kasir : m_akuntan);
         TFMapingUserUnit dialog;
         dialog.load(profileId, login);
-        QCOMPARE(items(dialog.profileBox()), profiles);
-        QCOMPARE(items(dialog.userBox()), users);
+        QCOMPARE(items(NamedChild<QComboBox>(dialog, "cbProfil")), profiles);
+        QCOMPARE(items(NamedChild<QComboBox>(dialog, "cbUser")), users);
     }
 
     void showsTheUserAndChangesAreWrittenOnSwitchAndOk()
@@ -120,32 +121,33 @@ private slots:
         TFMapingUserUnit dialog;
         dialog.load(0, QString());
         QCOMPARE(dialog.shownLogin(), QStringLiteral("budi"));
-        QCOMPARE(dialog.unitBox()->currentText(), QStringLiteral("Kantor Pusat"));
-        QCOMPARE(dialog.konsolidasiBox()->currentText(), QStringLiteral("Dilarang"));
+        QCOMPARE(NamedChild<QComboBox>(dialog, "cbUnitDefault")->currentText(), QStringLiteral("Kantor Pusat"));
+        QCOMPARE(NamedChild<QComboBox>(dialog, "cbKonsolidasi")->currentText(), QStringLiteral("Dilarang"));
         QCOMPARE(dialog.accessRows()->rowCount(), 1);
-        QCOMPARE(dialog.accessGrid()->cellText(0, 1), QStringLiteral("Cabang Bandung"));
+        QCOMPARE(NamedChild<TDBGridEh>(dialog, "gridAkses")->cellText(0, 1), QStringLiteral("Cabang Bandung"));
         dialog.resize(460, 480);
         QVERIFY(dialog.grab().save(QDir::temp().filePath(QStringLiteral("kv_mapping_user_unit.png"))));
 
         // budi's changes are written when sari is chosen.
-        dialog.unitBox()->setCurrentIndex(dialog.unitBox()->findData(QStringLiteral("003")));
-        emit dialog.unitBox()->activated(dialog.unitBox()->currentIndex());
-        dialog.konsolidasiBox()->setCurrentIndex(0);
-        emit dialog.konsolidasiBox()->activated(0);
+        QComboBox *unit = NamedChild<QComboBox>(dialog, "cbUnitDefault");
+        unit->setCurrentIndex(unit->findData(QStringLiteral("003")));
+        emit unit->activated(unit->currentIndex());
+        NamedChild<QComboBox>(dialog, "cbKonsolidasi")->setCurrentIndex(0);
+        emit NamedChild<QComboBox>(dialog, "cbKonsolidasi")->activated(0);
         QCOMPARE(scalar(QStringLiteral("select concat(unit, kons_akses) from sys_user where uid = 'budi'")),
                  QStringLiteral("001N"));
-        dialog.userBox()->setCurrentIndex(1);
+        NamedChild<QComboBox>(dialog, "cbUser")->setCurrentIndex(1);
         QCOMPARE(scalar(QStringLiteral("select concat(unit, kons_akses) from sys_user where uid = 'budi'")),
                  QStringLiteral("003Y"));
         QCOMPARE(dialog.shownLogin(), QStringLiteral("sari"));
-        QCOMPARE(dialog.unitBox()->currentText(), QStringLiteral("Cabang Bandung"));
-        QCOMPARE(dialog.accessGrid()->cellText(0, 1), QStringLiteral("Cabang Medan"));
+        QCOMPARE(NamedChild<QComboBox>(dialog, "cbUnitDefault")->currentText(), QStringLiteral("Cabang Bandung"));
+        QCOMPARE(NamedChild<TDBGridEh>(dialog, "gridAkses")->cellText(0, 1), QStringLiteral("Cabang Medan"));
 
         // Filling the boxes for sari changed nothing of hers; "OK" writes her change.
         QCOMPARE(scalar(QStringLiteral("select concat(unit, kons_akses) from sys_user where uid = 'sari'")),
                  QStringLiteral("002Y"));
-        dialog.konsolidasiBox()->setCurrentIndex(1);
-        emit dialog.konsolidasiBox()->activated(1);
+        NamedChild<QComboBox>(dialog, "cbKonsolidasi")->setCurrentIndex(1);
+        emit NamedChild<QComboBox>(dialog, "cbKonsolidasi")->activated(1);
         dialog.okClicked();
         QCOMPARE(dialog.result(), TagAccepted);
         QCOMPARE(scalar(QStringLiteral("select concat(unit, kons_akses) from sys_user where uid = 'sari'")),
@@ -164,22 +166,27 @@ private slots:
         TFMapingUserUnit dialog;
         dialog.load(m_kasir, QStringLiteral("budi"));
         QCOMPARE(dialog.shownLogin(), QStringLiteral("budi"));
-        dialog.konsolidasiBox()->setCurrentIndex(dialog.konsolidasiBox()->findData(QStringLiteral("Y")));
-        emit dialog.konsolidasiBox()->activated(dialog.konsolidasiBox()->currentIndex());
+        NamedChild<QComboBox>(dialog, "cbKonsolidasi")
+            ->setCurrentIndex(NamedChild<QComboBox>(dialog, "cbKonsolidasi")->findData(QStringLiteral("Y")));
+        emit NamedChild<QComboBox>(dialog, "cbKonsolidasi")
+            ->activated(NamedChild<QComboBox>(dialog, "cbKonsolidasi")->currentIndex());
         run(QStringLiteral("update sys_user set unit = '002' where uid = 'budi'"));  // the other administrator
-        dialog.okButton()->click();
+        NamedChild<QPushButton>(dialog, "btnOK")->click();
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().kind, BoxKind::Error);
         QCOMPARE(answers.last().text, RowChangedMeanwhile::changedText());
         QVERIFY(dialog.result() != TagAccepted);
         QCOMPARE(scalar(QStringLiteral("select concat(unit, kons_akses) from sys_user where uid = 'budi'")),
                  QStringLiteral("002N"));
-        QCOMPARE(dialog.unitBox()->currentText(), QStringLiteral("Cabang Bandung"));  // read again
+        QCOMPARE(NamedChild<QComboBox>(dialog, "cbUnitDefault")->currentText(),
+                 QStringLiteral("Cabang Bandung"));  // read again
 
         // Read again, his change is taken.
-        dialog.konsolidasiBox()->setCurrentIndex(dialog.konsolidasiBox()->findData(QStringLiteral("Y")));
-        emit dialog.konsolidasiBox()->activated(dialog.konsolidasiBox()->currentIndex());
-        dialog.okButton()->click();
+        NamedChild<QComboBox>(dialog, "cbKonsolidasi")
+            ->setCurrentIndex(NamedChild<QComboBox>(dialog, "cbKonsolidasi")->findData(QStringLiteral("Y")));
+        emit NamedChild<QComboBox>(dialog, "cbKonsolidasi")
+            ->activated(NamedChild<QComboBox>(dialog, "cbKonsolidasi")->currentIndex());
+        NamedChild<QPushButton>(dialog, "btnOK")->click();
         QCOMPARE(answers.count(), 1);
         QCOMPARE(dialog.result(), TagAccepted);
         QCOMPARE(scalar(QStringLiteral("select concat(unit, kons_akses) from sys_user where uid = 'budi'")),
@@ -189,8 +196,8 @@ private slots:
         TFMapingUserUnit again;
         again.load(m_kasir, QStringLiteral("budi"));
         QCOMPARE(again.accessRows()->rowCount(), 2);
-        again.accessGrid()->setRowSelected(0, true);
-        again.accessGrid()->setRowSelected(1, true);
+        NamedChild<TDBGridEh>(again, "gridAkses")->setRowSelected(0, true);
+        NamedChild<TDBGridEh>(again, "gridAkses")->setRowSelected(1, true);
         run(QStringLiteral("delete from ref_unit_user where unit = '003'"));
         answers.queueYa();
         again.deleteSelectedClicked();
@@ -204,8 +211,8 @@ private slots:
     {
         ScriptedDialogs dialogs;
         dialogs.queue<TFMapingUserUnit>([](TFMapingUserUnit &d) {
-            d.konsolidasiBox()->setCurrentIndex(0);
-            emit d.konsolidasiBox()->activated(0);
+            NamedChild<QComboBox>(d, "cbKonsolidasi")->setCurrentIndex(0);
+            emit NamedChild<QComboBox>(d, "cbKonsolidasi")->activated(0);
             d.close();
         });
         ShowMapingUserUnit(m_kasir, QStringLiteral("budi"));
@@ -219,8 +226,8 @@ private slots:
         TFMapingUserUnit dialog;
         dialog.load(m_kosong, QString());
         dialog.show();
-        QCOMPARE(dialog.userBox()->count(), 0);
-        dialog.addAction()->trigger();
+        QCOMPARE(NamedChild<QComboBox>(dialog, "cbUser")->count(), 0);
+        NamedChild<QAction>(dialog, "acAdd")->trigger();
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().kind, BoxKind::Peringatan);
         QCOMPARE(answers.last().text, QStringLiteral("Pilih user..."));
@@ -259,9 +266,10 @@ private slots:
         ScriptedDialogs dialogs;
         TFMapingUserUnit dialog;
         dialog.load(0, QString());
-        dialog.profileBox()->setCurrentIndex(dialog.profileBox()->findText(QStringLiteral("(Tanpa Profil)")));
-        QCOMPARE(items(dialog.userBox()), (QStringList{"tono - Tono", "wati - Wati"}));
-        dialog.userBox()->setCurrentIndex(1);
+        NamedChild<QComboBox>(dialog, "cbProfil")
+            ->setCurrentIndex(NamedChild<QComboBox>(dialog, "cbProfil")->findText(QStringLiteral("(Tanpa Profil)")));
+        QCOMPARE(items(NamedChild<QComboBox>(dialog, "cbUser")), (QStringList{"tono - Tono", "wati - Wati"}));
+        NamedChild<QComboBox>(dialog, "cbUser")->setCurrentIndex(1);
         pickUnit(dialogs, QStringLiteral("002"));
         dialog.addClicked();
         QCOMPARE(answers.count(), 0);
@@ -295,15 +303,15 @@ private slots:
         dialog.load(m_kasir, QStringLiteral("budi"));
         QCOMPARE(dialog.accessRows()->rowCount(), 3);
 
-        dialog.deleteSelectedAction()->trigger();
+        NamedChild<QAction>(dialog, "acDeleteSelected")->trigger();
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().kind, BoxKind::Informasi);
         QCOMPARE(answers.last().text,
                  QStringLiteral("Pilih dulu unit kerja yang akan dihapus dari daftar akses.\rGunakan tanda centang."));
         QCOMPARE(scalar(QStringLiteral("select count(*) from ref_unit_user")), QStringLiteral("4"));
 
-        dialog.accessGrid()->setRowSelected(0, true);
-        dialog.accessGrid()->setRowSelected(2, true);
+        NamedChild<TDBGridEh>(dialog, "gridAkses")->setRowSelected(0, true);
+        NamedChild<TDBGridEh>(dialog, "gridAkses")->setRowSelected(2, true);
         answers.queueTidak();
         dialog.deleteSelectedClicked();
         QCOMPARE(scalar(QStringLiteral("select count(*) from ref_unit_user")), QStringLiteral("4"));
@@ -323,7 +331,7 @@ private slots:
         TFMapingUserUnit dialog;
         dialog.load(m_kasir, QStringLiteral("budi"));
         answers.queueYa();
-        dialog.deleteAllAction()->trigger();
+        NamedChild<QAction>(dialog, "acDeleteAll")->trigger();
         QCOMPARE(answers.last().text, QStringLiteral("Hapus akses ke semua unit kerja yang ada di daftar?"));
         QCOMPARE(scalar(QStringLiteral("select group_concat(uid) from ref_unit_user")), QStringLiteral("sari"));
         QCOMPARE(dialog.accessRows()->rowCount(), 0);

@@ -14,6 +14,7 @@
 #include "platform/data/row_as_read.h"
 #include "platform/report/report_frame.h"
 #include "session/session_state.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
@@ -132,28 +133,31 @@ private slots:
 
         TFSysVars dialog;
         QVERIFY(dialog.load(QStringLiteral("001")));
-        QCOMPARE(dialog.pages()->currentIndex(), 0);
-        QCOMPARE(dialog.pages()->count(), 4);
-        QCOMPARE(dialog.namaEdit()->text(), QStringLiteral("Kantor Pusat"));
-        QCOMPARE(dialog.alamatEdit()->text(), QStringLiteral("Jl. Merdeka 1"));
-        QCOMPARE(dialog.telepon2Edit()->text(), QStringLiteral("021-2"));
-        QCOMPARE(dialog.taglineEdit()->text(), QString());
-        QCOMPARE(dialog.taglineEdit()->placeholderText(), QStringLiteral("Masukkan semboyan/slogan di sini."));
-        QVERIFY(!dialog.logoLabel()->pixmap().isNull());
-        QCOMPARE(dialog.refundValueEdit()->value(), 12.5);
-        QCOMPARE(dialog.refundValueEdit()->text(), QStringLiteral("12,50"));
-        QCOMPARE(dialog.refundFromBox()->currentIndex(), -1);
-        QCOMPARE(dialog.potonganEdit()->value(), 50000.0);  // missing: the default
-        QCOMPARE(dialog.agenTipeBox()->currentText(), QStringLiteral("Top Up Deposit"));
-        QCOMPARE(dialog.accountEdit(0)->dataText(), QStringLiteral("1110103"));
-        QCOMPARE(dialog.accountEdit(0)->text(), QStringLiteral("1.1.1.01.03 Kas Penjualan Tiket"));
-        QCOMPARE(dialog.accountEdit(1)->dataText(), QString());
+        QCOMPARE(NamedChild<QTabWidget>(dialog, "PageControl1")->currentIndex(), 0);
+        QCOMPARE(NamedChild<QTabWidget>(dialog, "PageControl1")->count(), 4);
+        QCOMPARE(NamedChild<QLineEdit>(dialog, "eNama")->text(), QStringLiteral("Kantor Pusat"));
+        QCOMPARE(NamedChild<QLineEdit>(dialog, "eAlamat")->text(), QStringLiteral("Jl. Merdeka 1"));
+        QCOMPARE(NamedChild<QLineEdit>(dialog, "eTelepon2")->text(), QStringLiteral("021-2"));
+        QCOMPARE(NamedChild<QLineEdit>(dialog, "eTagline")->text(), QString());
+        QCOMPARE(NamedChild<QLineEdit>(dialog, "eTagline")->placeholderText(),
+                 QStringLiteral("Masukkan semboyan/slogan di sini."));
+        QVERIFY(!NamedChild<QLabel>(dialog, "imgLogo")->pixmap().isNull());
+        QCOMPARE(NamedChild<QDoubleSpinBox>(dialog, "eRefundCustomerValue")->value(), 12.5);
+        QCOMPARE(NamedChild<QDoubleSpinBox>(dialog, "eRefundCustomerValue")->text(), QStringLiteral("12,50"));
+        QCOMPARE(NamedChild<QComboBox>(dialog, "cbRefundCustomerFrom")->currentIndex(), -1);
+        QCOMPARE(NamedChild<QDoubleSpinBox>(dialog, "eRefundCustomerPotongan")->value(),
+                 50000.0);  // missing: the default
+        QCOMPARE(NamedChild<QComboBox>(dialog, "cbRefundAgenTipe")->currentText(), QStringLiteral("Top Up Deposit"));
+        QCOMPARE(NamedChild<TButtonedEdit>(dialog, "eCOMMON_TICKETING_CASH")->dataText(), QStringLiteral("1110103"));
+        QCOMPARE(NamedChild<TButtonedEdit>(dialog, "eCOMMON_TICKETING_CASH")->text(),
+                 QStringLiteral("1.1.1.01.03 Kas Penjualan Tiket"));
+        QCOMPARE(NamedChild<TButtonedEdit>(dialog, "eCOMMON_TICKETING_PIUTANG")->dataText(), QString());
 
         QWidget &shown = dialog;
         shown.resize(720, 460);
-        dialog.pages()->setCurrentIndex(0);
+        NamedChild<QTabWidget>(dialog, "PageControl1")->setCurrentIndex(0);
         QVERIFY(shown.grab().save(QDir::temp().filePath(QStringLiteral("kv_sys_vars_identity.png"))));
-        dialog.pages()->setCurrentIndex(3);
+        NamedChild<QTabWidget>(dialog, "PageControl1")->setCurrentIndex(3);
         QVERIFY(shown.grab().save(QDir::temp().filePath(QStringLiteral("kv_sys_vars_tiket.png"))));
     }
 
@@ -163,8 +167,8 @@ private slots:
         SetOption(QStringLiteral("RefundCustomerPotongan"), QStringLiteral("-5"), false);
         TFSysVars dialog;
         QVERIFY(dialog.load(QStringLiteral("001")));
-        QCOMPARE(dialog.refundValueEdit()->value(), 100.0);
-        QCOMPARE(dialog.potonganEdit()->value(), 0.0);
+        QCOMPARE(NamedChild<QDoubleSpinBox>(dialog, "eRefundCustomerValue")->value(), 100.0);
+        QCOMPARE(NamedChild<QDoubleSpinBox>(dialog, "eRefundCustomerPotongan")->value(), 0.0);
     }
 
     void saveWritesTheUnitAndTheTenOptionsInOrder()
@@ -175,14 +179,14 @@ private slots:
         ScriptedAnswerer answers;
         ScriptedDialogs dialogs;
         dialogs.queue<TFSysVars>([](TFSysVars &d) {
-            d.namaEdit()->setText(QStringLiteral("Kantor Pusat Baru"));
-            d.kotaEdit()->setText(QStringLiteral("Bandung"));
-            d.emailEdit()->setText(QStringLiteral("pusat@contoh.id"));
-            d.faxEdit()->setText(QStringLiteral("022-1234567"));
-            d.refundValueEdit()->setValue(12.5);
-            d.refundFromBox()->setCurrentIndex(1);
-            d.potonganEdit()->setValue(75000);
-            d.accountEdit(5)->setDataText(QStringLiteral("1110102"));
+            NamedChild<QLineEdit>(d, "eNama")->setText(QStringLiteral("Kantor Pusat Baru"));
+            NamedChild<QLineEdit>(d, "eKota")->setText(QStringLiteral("Bandung"));
+            NamedChild<QLineEdit>(d, "eEmail")->setText(QStringLiteral("pusat@contoh.id"));
+            NamedChild<QLineEdit>(d, "eFax")->setText(QStringLiteral("022-1234567"));
+            NamedChild<QDoubleSpinBox>(d, "eRefundCustomerValue")->setValue(12.5);
+            NamedChild<QComboBox>(d, "cbRefundCustomerFrom")->setCurrentIndex(1);
+            NamedChild<QDoubleSpinBox>(d, "eRefundCustomerPotongan")->setValue(75000);
+            NamedChild<TButtonedEdit>(d, "eCOMMON_RETURN_CASH")->setDataText(QStringLiteral("1110102"));
             d.saveClicked();
         });
         QVERIFY(ShowSysVars(QStringLiteral("001")));
@@ -205,9 +209,10 @@ private slots:
         // Read back as saved: the decimal point is understood.
         TFSysVars again;
         QVERIFY(again.load(QStringLiteral("001")));
-        QCOMPARE(again.refundValueEdit()->value(), 12.5);
-        QCOMPARE(again.refundFromBox()->currentText(), QStringLiteral("NTA"));
-        QCOMPARE(again.accountEdit(5)->text(), QStringLiteral("1.1.1.01.02 Kas Kecil"));
+        QCOMPARE(NamedChild<QDoubleSpinBox>(again, "eRefundCustomerValue")->value(), 12.5);
+        QCOMPARE(NamedChild<QComboBox>(again, "cbRefundCustomerFrom")->currentText(), QStringLiteral("NTA"));
+        QCOMPARE(NamedChild<TButtonedEdit>(again, "eCOMMON_RETURN_CASH")->text(),
+                 QStringLiteral("1.1.1.01.02 Kas Kecil"));
     }
 
     void blankNameIsReportedBeforeBlankCity()
@@ -216,18 +221,18 @@ private slots:
         TFSysVars dialog;
         QVERIFY(dialog.load(QStringLiteral("001")));
         dialog.show();
-        dialog.pages()->setCurrentIndex(3);
-        dialog.namaEdit()->setText(QStringLiteral("   "));
-        dialog.kotaEdit()->clear();
+        NamedChild<QTabWidget>(dialog, "PageControl1")->setCurrentIndex(3);
+        NamedChild<QLineEdit>(dialog, "eNama")->setText(QStringLiteral("   "));
+        NamedChild<QLineEdit>(dialog, "eKota")->clear();
         dialog.saveClicked();
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().kind, BoxKind::Peringatan);
         QCOMPARE(answers.last().text, QStringLiteral("Nama Usaha masih kosong."));
         QVERIFY(dialog.isVisible());
-        QCOMPARE(dialog.pages()->currentIndex(), 0);
-        QCOMPARE(dialog.namaEdit()->selectedText(), QStringLiteral("   "));
+        QCOMPARE(NamedChild<QTabWidget>(dialog, "PageControl1")->currentIndex(), 0);
+        QCOMPARE(NamedChild<QLineEdit>(dialog, "eNama")->selectedText(), QStringLiteral("   "));
 
-        dialog.namaEdit()->setText(QStringLiteral("Kantor"));
+        NamedChild<QLineEdit>(dialog, "eNama")->setText(QStringLiteral("Kantor"));
         dialog.saveClicked();
         QCOMPARE(answers.count(), 2);
         QCOMPARE(answers.last().text, QStringLiteral("Kota tempat usaha masih kosong."));
@@ -249,8 +254,8 @@ private slots:
         ScriptedAnswerer answers;
         ScriptedDialogs dialogs;
         dialogs.queue<TFSysVars>([&answers, how](TFSysVars &d) {
-            d.namaEdit()->setText(QStringLiteral("Tidak Disimpan"));
-            d.refundValueEdit()->setValue(90);
+            NamedChild<QLineEdit>(d, "eNama")->setText(QStringLiteral("Tidak Disimpan"));
+            NamedChild<QDoubleSpinBox>(d, "eRefundCustomerValue")->setValue(90);
             if (how == QLatin1String("batal")) {
                 answers.queueTidak();
                 d.batalClicked();
@@ -280,8 +285,8 @@ private slots:
         ScriptedAnswerer answers;
         ScriptedDialogs dialogs;
         dialogs.queue<TFSysVars>([](TFSysVars &d) {
-            d.namaEdit()->setText(QStringLiteral("Tidak Jadi"));
-            d.refundValueEdit()->setValue(55);
+            NamedChild<QLineEdit>(d, "eNama")->setText(QStringLiteral("Tidak Jadi"));
+            NamedChild<QDoubleSpinBox>(d, "eRefundCustomerValue")->setValue(55);
             d.saveClicked();
         });
         QVERIFY(!ShowSysVars(QStringLiteral("001")));
@@ -319,8 +324,8 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.queue<TFSysVars>([&](TFSysVars &d) {
             run(otherChange);
-            d.namaEdit()->setText(QStringLiteral("Tidak Jadi"));
-            d.refundValueEdit()->setValue(55);
+            NamedChild<QLineEdit>(d, "eNama")->setText(QStringLiteral("Tidak Jadi"));
+            NamedChild<QDoubleSpinBox>(d, "eRefundCustomerValue")->setValue(55);
             d.saveClicked();
         });
         QVERIFY(!ShowSysVars(QStringLiteral("001")));
@@ -338,7 +343,7 @@ private slots:
         ScriptedDialogs dialogs;
         TFSysVars dialog;
         QVERIFY(dialog.load(QStringLiteral("001")));
-        TButtonedEdit *cash = dialog.accountEdit(0);
+        TButtonedEdit *cash = NamedChild<TButtonedEdit>(dialog, "eCOMMON_TICKETING_CASH");
 
         QStringList offered;
         dialogs.queue<TFPilihAKun>([&offered](TFPilihAKun &picker) {

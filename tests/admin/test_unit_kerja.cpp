@@ -8,6 +8,7 @@
 #include "core/menu_registry.h"
 #include "platform/data/data_set.h"
 #include "platform/login/user_control.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
@@ -103,7 +104,7 @@ private slots:
         QVERIFY(!window.rows()->isActive() || window.rows()->isEmpty());
         QCOMPARE(window.grid()->view()->model()->rowCount(), 0);
 
-        window.refreshAction()->trigger();
+        window.action(QStringLiteral("acRefresh"))->trigger();
         QCOMPARE(window.rows()->rowCount(), 2);
         QCOMPARE(window.grid()->cellText(1, window.grid()->columnIndex(QStringLiteral("nama"))),
                  QStringLiteral("Cabang Bandung"));
@@ -123,9 +124,9 @@ private slots:
         QCOMPARE(window.rows()->rowCount(), 3);
         QSqlQuery(m_db.connection()).exec(QStringLiteral("delete from sys_unit where kode = '003'"));
 
-        window.addAction()->trigger();
-        window.panelEdit(QStringLiteral("kode"))->setText(QStringLiteral("004"));
-        window.panelEdit(QStringLiteral("nama"))->setText(QStringLiteral("Cabang Surabaya"));
+        window.action(QStringLiteral("acAdd"))->trigger();
+        NamedChild<QLineEdit>(window, "kode")->setText(QStringLiteral("004"));
+        NamedChild<QLineEdit>(window, "nama")->setText(QStringLiteral("Cabang Surabaya"));
         QVERIFY(window.grab().save(QDir::temp().filePath(QStringLiteral("kv_unit_kerja.png"))));
     }
 
@@ -134,12 +135,12 @@ private slots:
         const QString before = scalar(QStringLiteral("select count(*) from sys_unit"));
         TFUnitKerja window;
         window.show();
-        QVERIFY(!window.setupPanel()->isVisible());
+        QVERIFY(!NamedChild<QWidget>(window, "pnlSetup")->isVisible());
         window.addClicked();
-        QVERIFY(window.setupPanel()->isVisible());
-        window.panelEdit(QStringLiteral("kode"))->setText(QStringLiteral("009"));
-        window.panelEdit(QStringLiteral("nama"))->setText(QStringLiteral("Cabang Baru"));
-        QCOMPARE(window.panelEdit(QStringLiteral("prefix"))->maxLength(), 2);
+        QVERIFY(NamedChild<QWidget>(window, "pnlSetup")->isVisible());
+        NamedChild<QLineEdit>(window, "kode")->setText(QStringLiteral("009"));
+        NamedChild<QLineEdit>(window, "nama")->setText(QStringLiteral("Cabang Baru"));
+        QCOMPARE(NamedChild<QLineEdit>(window, "prefix")->maxLength(), 2);
 
         ScriptedDialogs dialogs;
         dialogs.queue<TFSelectImage>([](TFSelectImage &d) {
@@ -153,13 +154,13 @@ private slots:
 
         // "Add" again drops the pending entry.
         window.addClicked();
-        QCOMPARE(window.panelEdit(QStringLiteral("kode"))->text(), QString());
+        QCOMPARE(NamedChild<QLineEdit>(window, "kode")->text(), QString());
         QVERIFY(window.panelLogo().isNull());
 
-        window.panelEdit(QStringLiteral("kode"))->setText(QStringLiteral("009"));
+        NamedChild<QLineEdit>(window, "kode")->setText(QStringLiteral("009"));
         window.closePanelClicked();
-        QVERIFY(!window.setupPanel()->isVisible());
-        QCOMPARE(window.panelEdit(QStringLiteral("kode"))->text(), QString());
+        QVERIFY(!NamedChild<QWidget>(window, "pnlSetup")->isVisible());
+        QCOMPARE(NamedChild<QLineEdit>(window, "kode")->text(), QString());
         QCOMPARE(scalar(QStringLiteral("select count(*) from sys_unit")), before);
         QCOMPARE(scalar(QStringLiteral("select count(*) from sys_unit where kode = '009'")), QStringLiteral("0"));
     }

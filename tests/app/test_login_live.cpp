@@ -16,6 +16,7 @@
 #include "session/session_state.h"
 #include "session/u_pilih_cabang.h"
 #include "session/u_screen_locker.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_database.h"
@@ -55,9 +56,10 @@ void enter(ScriptedDialogs &driver, const QString &login, const QString &passwor
 void pick(ScriptedDialogs &driver, const QString &code)
 {
     driver.expect<TFPilihCabang>([code](TFPilihCabang *picker) {
-        const QList<QTableWidgetItem *> found = picker->unitList()->findItems(code, Qt::MatchExactly);
+        const QList<QTableWidgetItem *> found =
+            NamedChild<QTableWidget>(*picker, "gridUnit")->findItems(code, Qt::MatchExactly);
         QVERIFY(!found.isEmpty());
-        picker->unitList()->setCurrentCell(found.first()->row(), 0);
+        NamedChild<QTableWidget>(*picker, "gridUnit")->setCurrentCell(found.first()->row(), 0);
         picker->pilihClicked();
     });
 }
@@ -141,8 +143,8 @@ private slots:
         ProgramLogin login(window);
         enter(driver, QStringLiteral("budi"), QStringLiteral("rahasia"));
         driver.expect<TFPilihCabang>([](TFPilihCabang *picker) {
-            QCOMPARE(picker->userEdit()->text(), QStringLiteral("budi"));  // no name: the login
-            QCOMPARE(picker->unitList()->rowCount(), 1);
+            QCOMPARE(NamedChild<QLineEdit>(*picker, "edUser")->text(), QStringLiteral("budi"));  // no name: the login
+            QCOMPARE(NamedChild<QTableWidget>(*picker, "gridUnit")->rowCount(), 1);
             picker->pilihClicked();
         });
         QVERIFY(window.startUp());
@@ -156,7 +158,7 @@ private slots:
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(user.token).hasMatch());
         QCOMPARE(CurrentUnit().kode, QStringLiteral("002"));
         // The balance summary was read for the unit (nothing booked: "-  "), and its refresh runs.
-        QCOMPARE(window.summaryPanel()->kasEdit()->text(), QStringLiteral("-  "));
+        QCOMPARE(NamedChild<QLineEdit>(*window.summaryPanel(), "eKas")->text(), QStringLiteral("-  "));
         QVERIFY(window.summaryPanel()->refreshTimer().isActive());
         QCOMPARE(label(window, "userLabel"),
                  QStringLiteral("User: budi, Database: %1@%2").arg(m_db.name(), m_db.server().host));
@@ -189,7 +191,7 @@ private slots:
 
         // A child window that refuses to close stops the log off.
         auto *child = new RefusingChild;
-        QMdiSubWindow *sub = window.workArea()->addSubWindow(child);
+        QMdiSubWindow *sub = NamedChild<QMdiArea>(window, "workArea")->addSubWindow(child);
         sub->show();
         answers.queueYa();
         QVERIFY(!login.session().logOff());
@@ -203,7 +205,7 @@ private slots:
         QVERIFY(login.session().logOff());
         QVERIFY(driver.allDone());
         QVERIFY(!window.isTerminating());
-        QCOMPARE(window.workArea()->subWindowList().size(), 0);
+        QCOMPARE(NamedChild<QMdiArea>(window, "workArea")->subWindowList().size(), 0);
 
         const QString second = CurrentUser().token;
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(second).hasMatch());
@@ -299,11 +301,11 @@ private slots:
         QVERIFY(window.startUp());
 
         driver.expect<TFScreenLocker>([](TFScreenLocker *locker) {
-            locker->passwordEdit()->setText(QStringLiteral("Rahasia"));
+            NamedChild<QLineEdit>(*locker, "edPassword")->setText(QStringLiteral("Rahasia"));
             locker->unlockClicked();
         });
         driver.expect<TFScreenLocker>([](TFScreenLocker *locker) {
-            locker->passwordEdit()->setText(QStringLiteral("rahasia"));
+            NamedChild<QLineEdit>(*locker, "edPassword")->setText(QStringLiteral("rahasia"));
             locker->unlockClicked();
         });
         window.lockScreen();

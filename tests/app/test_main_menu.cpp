@@ -12,6 +12,7 @@
 #include "platform/login/rights.h"
 #include "platform/widgets/balloon_hint.h"
 #include "platform/widgets/window_bar.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 
 #include <QAccessible>
@@ -202,7 +203,7 @@ private slots:
     void quickMenu()
     {
         TFMain window;
-        QToolButton *button = window.quickMenuButton();
+        QToolButton *button = NamedChild<QToolButton>(window, "btnQuickMenu");
         QCOMPARE(button->text(), QStringLiteral("Quick Menu"));
         QCOMPARE(button->popupMode(), QToolButton::MenuButtonPopup);
         QStringList captions;
@@ -269,7 +270,7 @@ private slots:
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().kind, BoxKind::Peringatan);
         QCOMPARE(answers.last().text, QStringLiteral("Hanya Administrator yang memiliki akses ke menu ini."));
-        QVERIFY(window.workArea()->subWindowList().isEmpty());
+        QVERIFY(NamedChild<QMdiArea>(window, "workArea")->subWindowList().isEmpty());
     }
 
     void twoChildrenGiveTwoButtons()
@@ -280,7 +281,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         TFCatatan *first = open(nullptr, QStringLiteral("Pembayaran Gaji & Tunjangan"));
         TFCatatan *second = open(nullptr, QStringLiteral("Pembayaran Gaji & Tunjangan"));
-        WindowBar *bar = window.windowBar();
+        WindowBar *bar = NamedChild<WindowBar>(window, "windowBar");
         QCOMPARE(buttonCaptions(bar), (QStringList{"Pembayaran Gaji & Tunjangan", "Pembayaran Gaji & Tunjangan"}));
         QCOMPARE(bar->tabSizeHint(0), QSize(100, 22));
         QCOMPARE(bar->currentIndex(), 1);  // the new button is the selected one
@@ -296,10 +297,10 @@ private slots:
 
         // A click on the first button activates its window.
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
-        QCOMPARE(window.workArea()->activeSubWindow(), bar->childAt(0));
-        QCOMPARE(window.workArea()->activeSubWindow()->widget(), first);
+        QCOMPARE(NamedChild<QMdiArea>(window, "workArea")->activeSubWindow(), bar->childAt(0));
+        QCOMPARE(NamedChild<QMdiArea>(window, "workArea")->activeSubWindow()->widget(), first);
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
-        QCOMPARE(window.workArea()->activeSubWindow()->widget(), second);
+        QCOMPARE(NamedChild<QMdiArea>(window, "workArea")->activeSubWindow()->widget(), second);
 
         // Closing a window takes its button away.
         QVERIFY(first->parentWidget()->close());
@@ -318,7 +319,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // The work area as it is now (the window bar takes its height with the first button).
-        auto area = [&window] { return window.workArea()->viewport()->rect(); };
+        auto area = [&window] { return NamedChild<QMdiArea>(window, "workArea")->viewport()->rect(); };
         auto subOf = [](QWidget *child) { return qobject_cast<QMdiSubWindow *>(child->parentWidget()); };
         auto reportsShown = [](QWidget *widget) {
             QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
@@ -385,7 +386,7 @@ private slots:
         TFMain window;
         window.resize(900, 600);
         window.show();
-        WindowBar *bar = window.windowBar();
+        WindowBar *bar = NamedChild<WindowBar>(window, "windowBar");
         QVERIFY(!bar->showPopupAt(QPoint(5, 5)));  // an empty bar has no pop-up
         QVERIFY(!bar->popupMenu());
 
@@ -407,9 +408,9 @@ private slots:
         popup->actions()[1]->trigger();  // Restore
         QVERIFY(!bar->pressedChild()->isMaximized());
         popup->actions()[0]->trigger();  // Activate
-        QCOMPARE(window.workArea()->activeSubWindow()->widget(), first);
+        QCOMPARE(NamedChild<QMdiArea>(window, "workArea")->activeSubWindow()->widget(), first);
         popup->actions()[4]->trigger();  // Minimize All
-        for (QMdiSubWindow *child : window.workArea()->subWindowList())
+        for (QMdiSubWindow *child : NamedChild<QMdiArea>(window, "workArea")->subWindowList())
             QVERIFY(child->isMinimized());
         popup->actions()[6]->trigger();  // Close
         flushDeletes();
@@ -426,7 +427,7 @@ private slots:
         open(&log, QStringLiteral("A"));
         open(&log, QStringLiteral("B"), true);  // refuses, and stays
         open(&log, QStringLiteral("C"));
-        WindowBar *bar = window.windowBar();
+        WindowBar *bar = NamedChild<WindowBar>(window, "windowBar");
 
         answers.queueTidak();
         bar->closeAll();
@@ -455,9 +456,9 @@ private slots:
         flushDeletes();
         // Every child is asked, first to last; the one that refused is still open.
         QCOMPARE(log, (QStringList{"close A", "close B", "close C"}));
-        QCOMPARE(window.workArea()->subWindowList().size(), 1);
-        QCOMPARE(window.workArea()->subWindowList().first()->widget(), refusing);
-        QCOMPARE(buttonCaptions(window.windowBar()), QStringList{"B"});
+        QCOMPARE(NamedChild<QMdiArea>(window, "workArea")->subWindowList().size(), 1);
+        QCOMPARE(NamedChild<QMdiArea>(window, "workArea")->subWindowList().first()->widget(), refusing);
+        QCOMPARE(buttonCaptions(NamedChild<WindowBar>(window, "windowBar")), QStringList{"B"});
     }
 
     // A balloon at the screen's right or bottom edge opens to the left of the point or above
@@ -485,7 +486,7 @@ private slots:
         window.show();
         TFCatatan *form = open(nullptr, QStringLiteral("Catatan Harian"));
         auto *button = form->findChild<QPushButton *>(QStringLiteral("btnSimpan"));
-        BalloonHint *balloon = window.balloon();
+        BalloonHint *balloon = NamedChild<BalloonHint>(window, "JvBalloonHint1");
 
         QHelpEvent hint(QEvent::ToolTip, QPoint(3, 3), button->mapToGlobal(QPoint(3, 3)));
         QVERIFY(QCoreApplication::sendEvent(button, &hint));  // the ordinary hint is suppressed
@@ -528,9 +529,9 @@ private slots:
         unit.alamat = QStringLiteral("Jl. Merdeka 1");
         unit.telepon = QStringLiteral("021-555");
         unit.fax = QStringLiteral("021-556");
-        window.headerBand()->showUnit(unit, {});
+        NamedChild<HeaderBand>(window, "headerBand")->showUnit(unit, {});
         auto text = [&window](const char *name) {
-            return window.headerBand()->findChild<QLabel *>(QString::fromLatin1(name))->text();
+            return NamedChild<HeaderBand>(window, "headerBand")->findChild<QLabel *>(QString::fromLatin1(name))->text();
         };
         QCOMPARE(text("lblNamaUnit"), QStringLiteral("Kantor Pusat"));
         QCOMPARE(text("lblAlamat"), QStringLiteral("Jl. Merdeka 1"));
@@ -538,12 +539,16 @@ private slots:
         QCOMPARE(text("lblFax"), QStringLiteral("Fax.021-556"));
         unit.telepon.clear();
         unit.fax = QStringLiteral("  ");
-        window.headerBand()->showUnit(unit, {});
+        NamedChild<HeaderBand>(window, "headerBand")->showUnit(unit, {});
         QCOMPARE(text("lblTelepon"), QStringLiteral("Telepon -"));
         QCOMPARE(text("lblFax"), QStringLiteral("Fax.-"));
-        QCOMPARE(window.headerBand()->findChild<QToolButton *>(QStringLiteral("btnInvKosong"))->text(),
+        QCOMPARE(NamedChild<HeaderBand>(window, "headerBand")
+                     ->findChild<QToolButton *>(QStringLiteral("btnInvKosong"))
+                     ->text(),
                  QStringLiteral("Inv. Kosong"));
-        QCOMPARE(window.headerBand()->findChild<QToolButton *>(QStringLiteral("btnGantiUser"))->text(),
+        QCOMPARE(NamedChild<HeaderBand>(window, "headerBand")
+                     ->findChild<QToolButton *>(QStringLiteral("btnGantiUser"))
+                     ->text(),
                  QStringLiteral("Ganti User"));
     }
 
@@ -557,7 +562,7 @@ private slots:
         unit.alamat = QStringLiteral("Jl. Merdeka 1, Jakarta");
         unit.telepon = QStringLiteral("021-555");
         unit.fax = QStringLiteral("021-556");
-        window.headerBand()->showUnit(unit, {});
+        NamedChild<HeaderBand>(window, "headerBand")->showUnit(unit, {});
         window.showSessionStatus(QStringLiteral("User: Admin, Database: kalvendora@127.0.0.1"),
                                  QStringLiteral("Unit Kerja: 001-Kantor Pusat"),
                                  QStringLiteral("Alamat: Jl. Merdeka 1"));

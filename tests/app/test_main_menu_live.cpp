@@ -15,6 +15,7 @@
 #include "platform/report/report_frame.h"
 #include "session/koneksi_profile.h"
 #include "session/u_pilih_cabang.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_database.h"
@@ -66,9 +67,10 @@ void logIn(ScriptedDialogs &driver, const QString &login, const QString &passwor
         dialog->okClicked();
     });
     driver.expect<TFPilihCabang>([unit](TFPilihCabang *picker) {
-        const QList<QTableWidgetItem *> found = picker->unitList()->findItems(unit, Qt::MatchExactly);
+        const QList<QTableWidgetItem *> found =
+            NamedChild<QTableWidget>(*picker, "gridUnit")->findItems(unit, Qt::MatchExactly);
         QVERIFY(!found.isEmpty());
-        picker->unitList()->setCurrentCell(found.first()->row(), 0);
+        NamedChild<QTableWidget>(*picker, "gridUnit")->setCurrentCell(found.first()->row(), 0);
         picker->pilihClicked();
     });
 }
@@ -135,7 +137,7 @@ private slots:
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().kind, BoxKind::Peringatan);
         QCOMPARE(answers.last().text, QStringLiteral("Hanya Administrator yang memiliki akses ke menu ini."));
-        QVERIFY(window.workArea()->subWindowList().isEmpty());
+        QVERIFY(NamedChild<QMdiArea>(window, "workArea")->subWindowList().isEmpty());
 
         // Triggered by code, an item without the right still does nothing.
         koneksi->trigger();
@@ -152,7 +154,7 @@ private slots:
         QVERIFY(MenuAction(&window, QStringLiteral("SettingKoneksi1"))->isEnabled());
         MenuAction(&window, QStringLiteral("UnitKerjaCabang1"))->trigger();
         QCOMPARE(answers.count(), 0);
-        const QList<QMdiSubWindow *> children = window.workArea()->subWindowList();
+        const QList<QMdiSubWindow *> children = NamedChild<QMdiArea>(window, "workArea")->subWindowList();
         QCOMPARE(children.size(), 1);
         QVERIFY(qobject_cast<TFUnitKerja *>(children.first()->widget()));
         QVERIFY(children.first()->isMaximized());
@@ -168,12 +170,12 @@ private slots:
         ProgramLogin login(window);
         QVERIFY(startedAs(window, driver, QStringLiteral("Admin"), QStringLiteral("Admin#123"), QStringLiteral("001")));
         MenuAction(&window, QStringLiteral("UnitKerjaCabang1"))->trigger();
-        QCOMPARE(window.workArea()->subWindowList().size(), 1);
+        QCOMPARE(NamedChild<QMdiArea>(window, "workArea")->subWindowList().size(), 1);
 
         answers.queueYa();
         driver.expect<TFSysVars>([](TFSysVars *dialog) {
-            dialog->namaEdit()->setText(QStringLiteral("Kantor Pusat Jakarta"));
-            dialog->kotaEdit()->setText(QStringLiteral("Jakarta"));
+            NamedChild<QLineEdit>(*dialog, "eNama")->setText(QStringLiteral("Kantor Pusat Jakarta"));
+            NamedChild<QLineEdit>(*dialog, "eKota")->setText(QStringLiteral("Jakarta"));
             dialog->saveClicked();
         });
         logIn(driver, QStringLiteral("Admin"), QStringLiteral("Admin#123"), QStringLiteral("001"));
@@ -182,9 +184,10 @@ private slots:
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().text,
                  QStringLiteral("Setelah Setup Variabel Sistem, Anda harus login ulang.\rLanjutkan?"));
-        QTRY_VERIFY(window.workArea()->subWindowList().isEmpty());
-        QCOMPARE(window.headerBand()->findChild<QLabel *>(QStringLiteral("lblNamaUnit"))->text(),
-                 QStringLiteral("Kantor Pusat Jakarta"));
+        QTRY_VERIFY(NamedChild<QMdiArea>(window, "workArea")->subWindowList().isEmpty());
+        QCOMPARE(
+            NamedChild<HeaderBand>(window, "headerBand")->findChild<QLabel *>(QStringLiteral("lblNamaUnit"))->text(),
+            QStringLiteral("Kantor Pusat Jakarta"));
     }
 
     void reportHeaderAndBanksAreReadLive()
@@ -197,12 +200,15 @@ private slots:
 
         // The header band shows the chosen unit and the logo of its report header.
         auto text = [&window](const char *name) {
-            return window.headerBand()->findChild<QLabel *>(QString::fromLatin1(name))->text();
+            return NamedChild<HeaderBand>(window, "headerBand")->findChild<QLabel *>(QString::fromLatin1(name))->text();
         };
         QCOMPARE(text("lblNamaUnit"), QStringLiteral("Cabang Bandung"));
         QCOMPARE(text("lblTelepon"), QStringLiteral("Telepon 022-777"));
         QCOMPARE(text("lblFax"), QStringLiteral("Fax.022-778"));
-        QVERIFY(!window.headerBand()->findChild<QLabel *>(QStringLiteral("imgLogo"))->pixmap().isNull());
+        QVERIFY(!NamedChild<HeaderBand>(window, "headerBand")
+                     ->findChild<QLabel *>(QStringLiteral("imgLogo"))
+                     ->pixmap()
+                     .isNull());
 
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("gm_invoice.fr3"));
@@ -247,7 +253,10 @@ private slots:
         PrepareReport(window.reportFrame(), path);
         QCOMPARE(report.datasets().value(QStringLiteral("frxheader"))->value(0, QStringLiteral("kode")).toString(),
                  QStringLiteral("001"));
-        QVERIFY(window.headerBand()->findChild<QLabel *>(QStringLiteral("imgLogo"))->pixmap().isNull());
+        QVERIFY(NamedChild<HeaderBand>(window, "headerBand")
+                    ->findChild<QLabel *>(QStringLiteral("imgLogo"))
+                    ->pixmap()
+                    .isNull());
     }
 };
 

@@ -23,6 +23,7 @@
 #include "session/u_pilih_cabang.h"
 #include "tests/db/db_rows.h"
 #include "tests/support/backup_files.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
@@ -98,9 +99,9 @@ class TestRestoreLive : public QObject
         });
         driver.expect<TFPilihCabang>([](TFPilihCabang *picker) {
             const QList<QTableWidgetItem *> found =
-                picker->unitList()->findItems(QStringLiteral("001"), Qt::MatchExactly);
+                NamedChild<QTableWidget>(*picker, "gridUnit")->findItems(QStringLiteral("001"), Qt::MatchExactly);
             QVERIFY(!found.isEmpty());
-            picker->unitList()->setCurrentCell(found.first()->row(), 0);
+            NamedChild<QTableWidget>(*picker, "gridUnit")->setCurrentCell(found.first()->row(), 0);
             picker->pilihClicked();
         });
     }
@@ -248,9 +249,9 @@ private slots:
         QVERIFY(window.startUp() && driver.allDone());
         SummaryPanel *summary = window.summaryPanel();
         summary->refreshSaldo();
-        const QString kasNow = summary->kasEdit()->text();
+        const QString kasNow = NamedChild<QLineEdit>(*summary, "eKas")->text();
         MenuAction(&window, QStringLiteral("DaftarRekening1"))->trigger();
-        QCOMPARE(window.workArea()->subWindowList().size(), 1);
+        QCOMPARE(NamedChild<QMdiArea>(window, "workArea")->subWindowList().size(), 1);
 
         answers.queueYa();
         QVERIFY(restoreThroughTheMenu(window, driver, m_backup));
@@ -259,10 +260,10 @@ private slots:
         QCOMPARE(answers.last().kind, BoxKind::Informasi);
         QCOMPARE(answers.last().text, QStringLiteral("Data telah direstore."));
         QCOMPARE(databaseImage(), m_imageAtBackup);
-        QTRY_VERIFY(window.workArea()->subWindowList().isEmpty());
+        QTRY_VERIFY(NamedChild<QMdiArea>(window, "workArea")->subWindowList().isEmpty());
         // The summary was read again: the cash of the journal booked after the backup is gone.
-        QVERIFY(summary->kasEdit()->text() != kasNow);
-        QCOMPARE(summary->kasEdit()->text(), QStringLiteral("125.000,00 "));
+        QVERIFY(NamedChild<QLineEdit>(*summary, "eKas")->text() != kasNow);
+        QCOMPARE(NamedChild<QLineEdit>(*summary, "eKas")->text(), QStringLiteral("125.000,00 "));
         QVERIFY(summary->refreshTimer().isActive());
     }
 };

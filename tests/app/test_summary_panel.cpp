@@ -9,6 +9,7 @@
 #include "core/main_frame.h"
 #include "core/sql_utils.h"
 #include "platform/widgets/slideshow_area.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 
 #include <QDir>
@@ -36,14 +37,14 @@ private slots:
         QCOMPARE(panel->objectName(), QStringLiteral("NavRight"));
         QVERIFY(panel->isHidden());
         QCOMPARE(panel->findChild<QLabel *>(QStringLiteral("lblCaption"))->text(), QStringLiteral("Ringkasan"));
-        QCOMPARE(panel->pages()->count(), 2);
-        QCOMPARE(panel->pages()->tabText(0), QStringLiteral("Saldo Umum"));
-        QCOMPARE(panel->pages()->tabText(1), QStringLiteral("Deposit"));
+        QCOMPARE(NamedChild<QTabWidget>(*panel, "pcRingkasan")->count(), 2);
+        QCOMPARE(NamedChild<QTabWidget>(*panel, "pcRingkasan")->tabText(0), QStringLiteral("Saldo Umum"));
+        QCOMPARE(NamedChild<QTabWidget>(*panel, "pcRingkasan")->tabText(1), QStringLiteral("Deposit"));
         QCOMPARE(panel->minimumSize(), panel->maximumSize());  // not resizable
-        QVERIFY(!panel->minimizeButton()->accessibleName().isEmpty());
-        const QList<std::pair<QLineEdit *, QString>> fields = {{panel->kasEdit(), "Kas"},
-                                                               {panel->bankEdit(), "Bank"},
-                                                               {panel->labaRugiEdit(), "L (R)"}};
+        QVERIFY(!NamedChild<QToolButton>(*panel, "btnMinimize")->accessibleName().isEmpty());
+        const QList<std::pair<QLineEdit *, QString>> fields = {{NamedChild<QLineEdit>(*panel, "eKas"), "Kas"},
+                                                               {NamedChild<QLineEdit>(*panel, "eBank"), "Bank"},
+                                                               {NamedChild<QLineEdit>(*panel, "eLR"), "L (R)"}};
         for (const auto &[edit, caption] : fields) {
             QCOMPARE(edit->text(), QStringLiteral("-"));
             QVERIFY(edit->isReadOnly());
@@ -67,11 +68,11 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         SummaryPanel *panel = window.summaryPanel();
-        panel->pages()->setCurrentIndex(1);
+        NamedChild<QTabWidget>(*panel, "pcRingkasan")->setCurrentIndex(1);
 
-        window.quickMenuButton()->click();
+        NamedChild<QToolButton>(window, "btnQuickMenu")->click();
         QVERIFY(panel->isVisible());
-        QCOMPARE(panel->pages()->currentIndex(), 0);
+        QCOMPARE(NamedChild<QTabWidget>(*panel, "pcRingkasan")->currentIndex(), 0);
         QCOMPARE(panel->mapTo(&window, QPoint(0, 0)),
                  QPoint(3, window.height() - panel->height() - window.statusBar()->height() - 48));
         QCOMPARE(answers.count(), 1);
@@ -87,10 +88,10 @@ private slots:
         QCOMPARE(bottomInWindow().x(), 3);
 
         // Asked for again by the user: the failure is shown again.
-        window.quickMenuButton()->click();
+        NamedChild<QToolButton>(window, "btnQuickMenu")->click();
         QCOMPARE(answers.count(), 2);
 
-        panel->minimizeButton()->click();
+        NamedChild<QToolButton>(*panel, "btnMinimize")->click();
         QVERIFY(panel->isHidden());
     }
 
@@ -104,7 +105,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         SummaryPanel *panel = window.summaryPanel();
-        window.quickMenuButton()->click();
+        NamedChild<QToolButton>(window, "btnQuickMenu")->click();
         QVERIFY(panel->isVisible());
 
         auto *child = new QWidget;
@@ -113,14 +114,14 @@ private slots:
         auto *sub = qobject_cast<QMdiSubWindow *>(child->parentWidget());
         sub->showMaximized();
         QCoreApplication::processEvents();
-        QWidget *background = window.workArea()->viewport();
+        QWidget *background = NamedChild<QMdiArea>(window, "workArea")->viewport();
         const QPoint inPanel = panel->mapTo(background, panel->rect().center());
         auto covered = [&] {
             QWidget *top = background->childAt(inPanel);
             return top && !panel->isAncestorOf(top) && top != panel;
         };
         QVERIFY(covered());
-        window.quickMenuButton()->click();
+        NamedChild<QToolButton>(window, "btnQuickMenu")->click();
         QVERIFY(panel->isVisible());
         QVERIFY(covered());
         sub->close();
@@ -156,14 +157,14 @@ private slots:
         ScriptedAnswerer answers;
         TFMain window;
         SummaryPanel *panel = window.summaryPanel();
-        QCOMPARE(panel->refreshMenu()->actions().size(), 1);
-        QAction *refresh = panel->refreshMenu()->actions().first();
+        QCOMPARE(NamedChild<QMenu>(*panel, "pmRefresh")->actions().size(), 1);
+        QAction *refresh = NamedChild<QMenu>(*panel, "pmRefresh")->actions().first();
         QCOMPARE(refresh->text(), QStringLiteral("Refresh"));
         refresh->trigger();
         refresh->trigger();
         QCOMPARE(answers.count(), 2);  // asked for by the user each time
-        for (QWidget *widget :
-             {static_cast<QWidget *>(panel->kasEdit()), static_cast<QWidget *>(panel->labaRugiEdit())})
+        for (QWidget *widget : {static_cast<QWidget *>(NamedChild<QLineEdit>(*panel, "eKas")),
+                                static_cast<QWidget *>(NamedChild<QLineEdit>(*panel, "eLR"))})
             QCOMPARE(widget->contextMenuPolicy(), Qt::CustomContextMenu);
     }
 
@@ -184,13 +185,13 @@ private slots:
         qunsetenv("KALVENDORA_HOME");
         window.resize(800, 600);
         window.show();
-        SlideshowArea *slideshow = window.slideshow();
-        QCOMPARE(static_cast<QMdiArea *>(slideshow), window.workArea());
+        SlideshowArea *slideshow = NamedChild<SlideshowArea>(window, "workArea");
+        QCOMPARE(static_cast<QMdiArea *>(slideshow), NamedChild<QMdiArea>(window, "workArea"));
         QCOMPARE(slideshow->pictures().size(), 2);
         QCOMPARE(slideshow->currentIndex(), 0);
         QVERIFY(slideshow->currentTransition() != SlideshowArea::Transition::None);
         QCOMPARE(slideshow->timerInterval(), 10000);
-        QCOMPARE(window.headerBand()->palette().color(QPalette::Window), QColor(Qt::black));
+        QCOMPARE(NamedChild<HeaderBand>(window, "headerBand")->palette().color(QPalette::Window), QColor(Qt::black));
 
         auto *child = new QWidget;
         child->setWindowTitle(QStringLiteral("Anak"));

@@ -11,6 +11,7 @@
 #include "platform/grid/data_grid.h"
 #include "platform/widgets/slideshow_area.h"
 #include "session/session_state.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
@@ -71,7 +72,7 @@ class TestSummaryPanelLive : public QObject
     QMap<QString, QString> depositRows(const SummaryPanel &panel)
     {
         QMap<QString, QString> rows;  // account name -> balance as shown
-        DataGrid *grid = panel.depositGrid();
+        DataGrid *grid = NamedChild<DataGrid>(panel, "GDeposit");
         for (int row = 0; row < panel.depositDataSet()->rowCount(); ++row)
             rows.insert(grid->cellText(row, 0), grid->cellText(row, 1));
         return rows;
@@ -114,12 +115,12 @@ private slots:
         QVERIFY(panel.refreshTimer().isActive());
         QCOMPARE(answers.count(), 0);
 
-        QCOMPARE(panel.kasEdit()->text(), QStringLiteral("950.000,00 "));
-        QCOMPARE(panel.bankEdit()->text(), QStringLiteral("(1.500.000,00) "));
-        QCOMPARE(panel.labaRugiEdit()->text(), QStringLiteral("1.450.000,00 "));
-        QCOMPARE(panel.kasEdit()->text(), databaseFigure("get_saldo('1110000', ?, ?, ?)", "001"));
-        QCOMPARE(panel.bankEdit()->text(), databaseFigure("get_saldo('1120000', ?, ?, ?)", "001"));
-        QCOMPARE(panel.labaRugiEdit()->text(), databaseFigure("get_saldo_lr_kini(?, ?, ?)", "001"));
+        QCOMPARE(NamedChild<QLineEdit>(panel, "eKas")->text(), QStringLiteral("950.000,00 "));
+        QCOMPARE(NamedChild<QLineEdit>(panel, "eBank")->text(), QStringLiteral("(1.500.000,00) "));
+        QCOMPARE(NamedChild<QLineEdit>(panel, "eLR")->text(), QStringLiteral("1.450.000,00 "));
+        QCOMPARE(NamedChild<QLineEdit>(panel, "eKas")->text(), databaseFigure("get_saldo('1110000', ?, ?, ?)", "001"));
+        QCOMPARE(NamedChild<QLineEdit>(panel, "eBank")->text(), databaseFigure("get_saldo('1120000', ?, ?, ?)", "001"));
+        QCOMPARE(NamedChild<QLineEdit>(panel, "eLR")->text(), databaseFigure("get_saldo_lr_kini(?, ?, ?)", "001"));
 
         const QMap<QString, QString> deposits = depositRows(panel);
         QCOMPARE(deposits.size(), 5);  // the level-5 accounts under the deposit prefix
@@ -141,9 +142,9 @@ private slots:
         panel.refreshSaldo();
         CurrentUnit().kode = QStringLiteral("002");
         panel.refreshSaldo();
-        QCOMPARE(panel.kasEdit()->text(), QStringLiteral("777,00 "));
-        QCOMPARE(panel.bankEdit()->text(), QStringLiteral("(300.000,00) "));
-        QCOMPARE(panel.labaRugiEdit()->text(), QStringLiteral("777,00 "));
+        QCOMPARE(NamedChild<QLineEdit>(panel, "eKas")->text(), QStringLiteral("777,00 "));
+        QCOMPARE(NamedChild<QLineEdit>(panel, "eBank")->text(), QStringLiteral("(300.000,00) "));
+        QCOMPARE(NamedChild<QLineEdit>(panel, "eLR")->text(), QStringLiteral("777,00 "));
         const QMap<QString, QString> deposits = depositRows(panel);
         QCOMPARE(deposits.value("Deposit Garuda Indonesia"), QStringLiteral("-  "));
         QCOMPARE(deposits.value("Deposit Lion Group"), QStringLiteral("300.000,00 "));
@@ -160,22 +161,24 @@ private slots:
         window.resize(1100, 720);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(window.slideshow()->pictures().size() >= 2);
-        QVERIFY(QTest::qWaitFor([&] { return !window.slideshow()->isTransitionRunning(); }, 5000));
-        window.quickMenuButton()->click();
+        QVERIFY(NamedChild<SlideshowArea>(window, "workArea")->pictures().size() >= 2);
+        QVERIFY(QTest::qWaitFor([&] { return !NamedChild<SlideshowArea>(window, "workArea")->isTransitionRunning(); },
+                                5000));
+        NamedChild<QToolButton>(window, "btnQuickMenu")->click();
         SummaryPanel *panel = window.summaryPanel();
         QVERIFY(panel->isVisible());
-        QCOMPARE(panel->kasEdit()->text(), QStringLiteral("950.000,00 "));
+        QCOMPARE(NamedChild<QLineEdit>(*panel, "eKas")->text(), QStringLiteral("950.000,00 "));
         QCOMPARE(answers.count(), 0);
 
         const QImage shot = window.grab().toImage();
-        const QPoint areaCentre = window.workArea()->mapTo(&window, window.workArea()->rect().center());
+        const QPoint areaCentre = NamedChild<QMdiArea>(window, "workArea")
+                                      ->mapTo(&window, NamedChild<QMdiArea>(window, "workArea")->rect().center());
         QVERIFY(shot.pixelColor(areaCentre) != QColor(Qt::black));  // a picture, not the bare background
         const QPoint inPanel = panel->mapTo(&window, panel->rect().center());
         QCOMPARE(shot.pixelColor(inPanel), panel->grab().toImage().pixelColor(panel->rect().center()));
         const QString folder = qEnvironmentVariable("KV_SCREENSHOT_DIR");
-        panel->pages()->setCurrentIndex(1);
-        QCOMPARE(panel->depositGrid()->cellText(0, 0), QStringLiteral("Deposit Garuda Indonesia"));
+        NamedChild<QTabWidget>(*panel, "pcRingkasan")->setCurrentIndex(1);
+        QCOMPARE(NamedChild<DataGrid>(*panel, "GDeposit")->cellText(0, 0), QStringLiteral("Deposit Garuda Indonesia"));
         if (!folder.isEmpty()) {
             QVERIFY(shot.save(QDir(folder).filePath(QStringLiteral("summary_panel.png"))));
             QVERIFY(panel->grab().save(QDir(folder).filePath(QStringLiteral("summary_panel_deposit.png"))));
@@ -203,9 +206,11 @@ private slots:
             return other.lastError().text();
         };
         auto figuresAsTheDatabaseGives = [&] {
-            return panel.kasEdit()->text() == databaseFigure("get_saldo('1110000', ?, ?, ?)", "001")
-                && panel.bankEdit()->text() == databaseFigure("get_saldo('1120000', ?, ?, ?)", "001")
-                && panel.labaRugiEdit()->text() == databaseFigure("get_saldo_lr_kini(?, ?, ?)", "001");
+            return NamedChild<QLineEdit>(panel, "eKas")->text()
+                == databaseFigure("get_saldo('1110000', ?, ?, ?)", "001")
+                && NamedChild<QLineEdit>(panel, "eBank")->text()
+                == databaseFigure("get_saldo('1120000', ?, ?, ?)", "001")
+                && NamedChild<QLineEdit>(panel, "eLR")->text() == databaseFigure("get_saldo_lr_kini(?, ?, ?)", "001");
         };
 
         // Another unit's journal changes nothing of this unit.

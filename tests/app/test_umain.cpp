@@ -4,6 +4,7 @@
 #include "app/umain.h"
 #include "session/connect_loop.h"
 #include "session/login_provider.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 
 #include <QCloseEvent>
@@ -101,7 +102,7 @@ private:
 
 QMdiSubWindow *openChild(TFMain &window, QStringList &log, const QString &name, bool refuses = false)
 {
-    QMdiSubWindow *sub = window.workArea()->addSubWindow(new NotingChild(log, name, refuses));
+    QMdiSubWindow *sub = NamedChild<QMdiArea>(window, "workArea")->addSubWindow(new NotingChild(log, name, refuses));
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->show();
     return sub;
@@ -184,7 +185,7 @@ private slots:
         QCOMPARE(answers.last().kind, BoxKind::Konfirmasi);
         QCOMPARE(answers.last().text, QStringLiteral("Tutup aplikasi?"));
         QVERIFY(window.isVisible());
-        QCOMPARE(window.workArea()->subWindowList().size(), 1);
+        QCOMPARE(NamedChild<QMdiArea>(window, "workArea")->subWindowList().size(), 1);
         QVERIFY(log.isEmpty());
         QVERIFY(!window.isTerminating());
     }

@@ -335,13 +335,13 @@ private slots:
 
         m_dialog.reset();
         m_program.errors().clear();
-        const QList<QMdiSubWindow *> before = m_program.window()->workArea()->subWindowList();
+        const QList<QMdiSubWindow *> before = m_program.workArea()->subWindowList();
         QAction *action = MenuAction(m_program.window(), item);
         QVERIFY(action && action->isEnabled());
         action->trigger();
         QApplication::processEvents();
         std::optional<WindowTexts> read = m_dialog;
-        for (QMdiSubWindow *sub : m_program.window()->workArea()->subWindowList())
+        for (QMdiSubWindow *sub : m_program.workArea()->subWindowList())
             if (!before.contains(sub)) {
                 read = WindowTexts::of(sub->widget());
                 sub->close();

@@ -285,7 +285,7 @@ class TestWindowsAccessibleLive : public QObject
     {
         const QString caption = windowCaption(window);
         if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
-            const QRect area = m_program.window()->workArea()->viewport()->rect();
+            const QRect area = m_program.workArea()->viewport()->rect();
             const QRect at = sub->geometry();
             if (sub->isMaximized() ? at != area : !area.contains(at))
                 misfit(caption,
@@ -605,14 +605,14 @@ class TestWindowsAccessibleLive : public QObject
     // the presses given, then closed.
     void auditNewChildren(const QList<QMdiSubWindow *> &before, const QStringList &presses)
     {
-        const QList<QMdiSubWindow *> now = m_program.window()->workArea()->subWindowList();
+        const QList<QMdiSubWindow *> now = m_program.workArea()->subWindowList();
         for (QMdiSubWindow *sub : now) {
             if (before.contains(sub))
                 continue;
             QWidget *child = sub->widget();
             audit(child);
             for (const QString &text : presses) {
-                const QList<QMdiSubWindow *> beforePress = m_program.window()->workArea()->subWindowList();
+                const QList<QMdiSubWindow *> beforePress = m_program.workArea()->subWindowList();
                 if (press(child, text))
                     auditNewChildren(beforePress, {});
             }
@@ -621,7 +621,7 @@ class TestWindowsAccessibleLive : public QObject
                 auditVisible(child);  // what the presses showed in the window (a panel, ...)
             }
         }
-        for (QMdiSubWindow *sub : m_program.window()->workArea()->subWindowList())
+        for (QMdiSubWindow *sub : m_program.workArea()->subWindowList())
             if (!before.contains(sub))
                 sub->close();
         QApplication::processEvents();
@@ -631,7 +631,7 @@ class TestWindowsAccessibleLive : public QObject
     // that was active before lies beneath it.
     void checkOnTop(const QList<QMdiSubWindow *> &before, QMdiSubWindow *base)
     {
-        QMdiArea *area = m_program.window()->workArea();
+        QMdiArea *area = m_program.workArea();
         QMdiSubWindow *opened = nullptr;
         for (QMdiSubWindow *sub : area->subWindowList(QMdiArea::CreationOrder))
             if (!before.contains(sub))
@@ -750,7 +750,7 @@ private slots:
     // list, which maximises itself: each new one comes on top of the one before.
     void ticketWindowsOpenOnTop()
     {
-        QMdiArea *area = m_program.window()->workArea();
+        QMdiArea *area = m_program.workArea();
         QPointer<QMdiSubWindow> previous;
         for (const QString item : {QStringLiteral("TiketPesawat1"), QStringLiteral("CancelRefund1"),
                                    QStringLiteral("TopupSaldo1"), QStringLiteral("WebViewer1")}) {
@@ -825,9 +825,9 @@ private slots:
         QFETCH(int, over);
         QPointer<QMdiSubWindow> base;
         if (over != OverNothing) {
-            const QList<QMdiSubWindow *> empty = m_program.window()->workArea()->subWindowList();
+            const QList<QMdiSubWindow *> empty = m_program.workArea()->subWindowList();
             MenuAction(m_program.window(), QStringLiteral("DaftarBank1"))->trigger();
-            for (QMdiSubWindow *sub : m_program.window()->workArea()->subWindowList())
+            for (QMdiSubWindow *sub : m_program.workArea()->subWindowList())
                 if (!empty.contains(sub))
                     base = sub;
             QVERIFY(base);
@@ -837,7 +837,7 @@ private slots:
                 base->showNormal();
             QApplication::processEvents();
         }
-        const QList<QMdiSubWindow *> before = m_program.window()->workArea()->subWindowList();
+        const QList<QMdiSubWindow *> before = m_program.workArea()->subWindowList();
         const int openedBefore = int(m_opened.size());
         MenuAction(m_program.window(), item)->trigger();
         QApplication::processEvents();

@@ -14,6 +14,7 @@
 #include "platform/data/data_set.h"
 #include "platform/widgets/amount_text.h"
 #include "platform/widgets/number_edit.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
@@ -97,12 +98,13 @@ private slots:
         QFETCH(double, value);
         ScriptedDialogs dialogs;
         dialogs.queue<TPInputFloat>([typed](TPInputFloat &d) {
-            QCOMPARE(d.pages()->currentIndex(), 0);
-            QCOMPARE(d.promptLabel()->text(), QStringLiteral("Masukkan nilai:"));
-            QVERIFY(d.valueEdit()->hasFocus());
-            QCOMPARE(d.valueEdit()->text(), QStringLiteral("1500,5"));  // the proposal, while focused
-            typeInto(d.valueEdit(), typed);
-            QTest::keyClick(d.valueEdit(), Qt::Key_Return);  // the default button
+            QCOMPARE(NamedChild<QStackedWidget>(d, "pages")->currentIndex(), 0);
+            QCOMPARE(NamedChild<QLabel>(d, "prompt")->text(), QStringLiteral("Masukkan nilai:"));
+            QVERIFY(NamedChild<CalcEdit>(d, "value")->hasFocus());
+            QCOMPARE(NamedChild<CalcEdit>(d, "value")->text(),
+                     QStringLiteral("1500,5"));  // the proposal, while focused
+            typeInto(NamedChild<CalcEdit>(d, "value"), typed);
+            QTest::keyClick(NamedChild<CalcEdit>(d, "value"), Qt::Key_Return);  // the default button
         });
         double amount = 1500.5;
         QVERIFY(InputFloat(QStringLiteral("Edit"), QStringLiteral("Masukkan nilai:"), amount));
@@ -116,8 +118,8 @@ private slots:
     {
         TPInputFloat dialog;
         dialog.prepareInput(QStringLiteral("Edit"), QStringLiteral("Masukkan nilai:"), 1234.5);
-        QVERIFY(!dialog.valueEdit()->hasFocus());
-        QCOMPARE(dialog.valueEdit()->text(), QStringLiteral("1234,50"));
+        QVERIFY(!NamedChild<CalcEdit>(dialog, "value")->hasFocus());
+        QCOMPARE(NamedChild<CalcEdit>(dialog, "value")->text(), QStringLiteral("1234,50"));
     }
 
     void inputFloatCancelledGivesZero_data()
@@ -131,11 +133,11 @@ private slots:
         QFETCH(bool, byFrame);
         ScriptedDialogs dialogs;
         dialogs.queue<TPInputFloat>([byFrame](TPInputFloat &d) {
-            typeInto(d.valueEdit(), QStringLiteral("99"));
+            typeInto(NamedChild<CalcEdit>(d, "value"), QStringLiteral("99"));
             if (byFrame)
                 d.close();
             else
-                QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
+                QTest::mouseClick(NamedChild<QPushButton>(d, "btnCancel"), Qt::LeftButton);
         });
         double amount = 1500;
         QVERIFY(!InputFloat(QStringLiteral("Edit"), QStringLiteral("Masukkan nilai:"), amount));
@@ -188,12 +190,12 @@ private slots:
         ScriptedAnswerer boxes;
         ScriptedDialogs dialogs;
         dialogs.queue<TPInputFloat>([&](TPInputFloat &d) {
-            QCOMPARE(d.pages()->currentIndex(), 1);
-            QCOMPARE(d.amountLabel(3)->text(), QStringLiteral("Sisa"));
-            QVERIFY(d.payEdit()->isEnabled());
+            QCOMPARE(NamedChild<QStackedWidget>(d, "pages")->currentIndex(), 1);
+            QCOMPARE(NamedChild<QLabel>(d, "amountLabel3")->text(), QStringLiteral("Sisa"));
+            QVERIFY(NamedChild<CalcEdit>(d, "pay")->isEnabled());
             if (!typed.isEmpty())
-                typeInto(d.payEdit(), typed);
-            QTest::mouseClick(d.okButton(), Qt::LeftButton);
+                typeInto(NamedChild<CalcEdit>(d, "pay"), typed);
+            QTest::mouseClick(NamedChild<QPushButton>(d, "btnOK"), Qt::LeftButton);
             if (accepted) {
                 QCOMPARE(boxes.count(), 0);
                 return;
@@ -202,7 +204,7 @@ private slots:
             QCOMPARE(boxes.count(), 1);
             QCOMPARE(int(boxes.last().kind), boxKind);
             QCOMPARE(boxes.last().text, message);
-            QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
+            QTest::mouseClick(NamedChild<QPushButton>(d, "btnCancel"), Qt::LeftButton);
         });
         double pay = limit;
         QDateTime date(QDate(2020, 1, 1), QTime(0, 0));
@@ -245,8 +247,8 @@ private slots:
         ScriptedAnswerer boxes;
         ScriptedDialogs dialogs;
         dialogs.queue<TPInputFloat>([&](TPInputFloat &d) {
-            d.dateEdit()->setDate(date);
-            QTest::mouseClick(d.okButton(), Qt::LeftButton);
+            NamedChild<QDateEdit>(d, "date")->setDate(date);
+            QTest::mouseClick(NamedChild<QPushButton>(d, "btnOK"), Qt::LeftButton);
             if (message.isEmpty()) {
                 QCOMPARE(boxes.count(), 0);
                 return;
@@ -254,8 +256,8 @@ private slots:
             QVERIFY(d.isVisible());
             QCOMPARE(boxes.count(), 1);
             QCOMPARE(boxes.last().text, message);
-            QTRY_COMPARE(QApplication::focusWidget(), d.dateEdit());
-            QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
+            QTRY_COMPARE(QApplication::focusWidget(), NamedChild<QDateEdit>(d, "date"));
+            QTest::mouseClick(NamedChild<QPushButton>(d, "btnCancel"), Qt::LeftButton);
         });
         TPInputFloat::Bayar bayar;
         bayar.caption = QStringLiteral("Pembayaran Tiket");
@@ -278,30 +280,30 @@ private slots:
         dialog.prepareBayar({QStringLiteral("Pembayaran Tiket"), QStringLiteral("Jumlah (NTC)"),
                              QStringLiteral("Terbayar"), QStringLiteral("Sisa"), QStringLiteral("Akan dibayar"),
                              1500000, 0, -250, 1500000, false});
-        QCOMPARE(dialog.amountEdit(1)->text(), QStringLiteral("1.500.000,00 "));
-        QCOMPARE(dialog.amountEdit(2)->text(), QStringLiteral("- "));
-        QCOMPARE(dialog.amountEdit(3)->text(), QStringLiteral("(250,00) "));
-        QVERIFY(dialog.amountEdit(1)->isReadOnly());
-        QVERIFY(!dialog.payEdit()->isEnabled());  // not editable
-        QCOMPARE(dialog.payLabel()->text(), QStringLiteral("Akan dibayar"));
-        QCOMPARE(dialog.dateEdit()->date(), QDate::currentDate());
-        QCOMPARE(dialog.dateEdit()->displayFormat(), QStringLiteral("dd/MM/yyyy"));
-        QCOMPARE(dialog.bayarKe()->text(), QStringLiteral("1.1.1.01.01 Kas Besar"));
-        QCOMPARE(dialog.bayarKe()->dataText(), QStringLiteral("1110101"));
-        QVERIFY(dialog.bayarKe()->isReadOnly());
-        QCOMPARE(dialog.bayarKe()->maxLength(), 100);
+        QCOMPARE(NamedChild<NumberEdit>(dialog, "amount1")->text(), QStringLiteral("1.500.000,00 "));
+        QCOMPARE(NamedChild<NumberEdit>(dialog, "amount2")->text(), QStringLiteral("- "));
+        QCOMPARE(NamedChild<NumberEdit>(dialog, "amount3")->text(), QStringLiteral("(250,00) "));
+        QVERIFY(NamedChild<NumberEdit>(dialog, "amount1")->isReadOnly());
+        QVERIFY(!NamedChild<CalcEdit>(dialog, "pay")->isEnabled());  // not editable
+        QCOMPARE(NamedChild<QLabel>(dialog, "payLabel")->text(), QStringLiteral("Akan dibayar"));
+        QCOMPARE(NamedChild<QDateEdit>(dialog, "date")->date(), QDate::currentDate());
+        QCOMPARE(NamedChild<QDateEdit>(dialog, "date")->displayFormat(), QStringLiteral("dd/MM/yyyy"));
+        QCOMPARE(NamedChild<TButtonedEdit>(dialog, "eBayar")->text(), QStringLiteral("1.1.1.01.01 Kas Besar"));
+        QCOMPARE(NamedChild<TButtonedEdit>(dialog, "eBayar")->dataText(), QStringLiteral("1110101"));
+        QVERIFY(NamedChild<TButtonedEdit>(dialog, "eBayar")->isReadOnly());
+        QCOMPARE(NamedChild<TButtonedEdit>(dialog, "eBayar")->maxLength(), 100);
     }
 
     void theAccountOfACancelledPaymentIsProposedNextTime()
     {
         ScriptedDialogs dialogs;
         dialogs.queue<TPInputFloat>([](TPInputFloat &d) {
-            QCOMPARE(d.bayarKe()->text(), QString());  // nothing remembered yet
+            QCOMPARE(NamedChild<TButtonedEdit>(d, "eBayar")->text(), QString());  // nothing remembered yet
             d.setAccount(QStringLiteral("1120101"), QStringLiteral("1.1.2.01.01 Bank BCA"));
             d.cancelClicked();
         });
         dialogs.queue<TPInputFloat>([](TPInputFloat &d) {
-            QCOMPARE(d.bayarKe()->text(), QStringLiteral("1.1.2.01.01 Bank BCA"));
+            QCOMPARE(NamedChild<TButtonedEdit>(d, "eBayar")->text(), QStringLiteral("1.1.2.01.01 Bank BCA"));
             d.okClicked();
         });
         double pay = 5000;
@@ -321,10 +323,10 @@ private slots:
         ScriptedAnswerer boxes;
         ScriptedDialogs dialogs;
         dialogs.queue<TPInputFloat>([&boxes](TPInputFloat &d) {
-            QVERIFY(d.amountEdit(1)->isHidden());
-            QVERIFY(d.amountLabel(3)->isHidden());
-            QCOMPARE(d.payLabel()->text(), QStringLiteral("Jumlah"));
-            typeInto(d.payEdit(), QStringLiteral("150000,01"));
+            QVERIFY(NamedChild<NumberEdit>(d, "amount1")->isHidden());
+            QVERIFY(NamedChild<QLabel>(d, "amountLabel3")->isHidden());
+            QCOMPARE(NamedChild<QLabel>(d, "payLabel")->text(), QStringLiteral("Jumlah"));
+            typeInto(NamedChild<CalcEdit>(d, "pay"), QStringLiteral("150000,01"));
             d.okClicked();
             QCOMPARE(boxes.count(), 1);
             QCOMPARE(boxes.last().kind, BoxKind::Peringatan);
@@ -350,12 +352,13 @@ private slots:
         ScriptedAnswerer boxes;
         ScriptedDialogs dialogs;
         dialogs.queue<TPInputFloat>([](TPInputFloat &d) {
-            QCOMPARE(d.bayarKe()->text(), QStringLiteral("1.1.1.01.01"));  // the dotted code stands for the text
-            QCOMPARE(d.dateEdit()->date(), QDate(2024, 2, 3));
-            d.bayarKe()->setFocus();  // entering the edit
-            QTRY_VERIFY(d.bayarKe()->hasFocus());
-            typeInto(d.payEdit(), QStringLiteral("150000"));
-            d.dateEdit()->setDate(QDate(2024, 2, 4));
+            QCOMPARE(NamedChild<TButtonedEdit>(d, "eBayar")->text(),
+                     QStringLiteral("1.1.1.01.01"));  // the dotted code stands for the text
+            QCOMPARE(NamedChild<QDateEdit>(d, "date")->date(), QDate(2024, 2, 3));
+            NamedChild<TButtonedEdit>(d, "eBayar")->setFocus();  // entering the edit
+            QTRY_VERIFY(NamedChild<TButtonedEdit>(d, "eBayar")->hasFocus());
+            typeInto(NamedChild<CalcEdit>(d, "pay"), QStringLiteral("150000"));
+            NamedChild<QDateEdit>(d, "date")->setDate(QDate(2024, 2, 4));
             d.okClicked();
         });
         double amount = 100000;
@@ -379,13 +382,14 @@ private slots:
 
         ScriptedDialogs dialogs;
         dialogs.queue<TPInputFloat>([&dialogs](TPInputFloat &d) {
-            d.bayarKe()->rightButton()->trigger();  // opens the account picker, driven below
+            NamedChild<TButtonedEdit>(d, "eBayar")->rightButton()->trigger();  // opens the account picker, driven below
             QCOMPARE(dialogs.last().name, QStringLiteral("FPilihAKun"));
-            QCOMPARE(d.bayarKe()->text(), QStringLiteral("1.1.2.01.02 Bank Mandiri"));
+            QCOMPARE(NamedChild<TButtonedEdit>(d, "eBayar")->text(), QStringLiteral("1.1.2.01.02 Bank Mandiri"));
             QCOMPARE(d.accountCode(), QStringLiteral("1120102"));
-            d.bayarKe()->setFocus();
-            QTRY_VERIFY(d.bayarKe()->hasFocus());
-            QTest::keyClick(d.bayarKe(), Qt::Key_Up);  // the picker again, cancelled: no change
+            NamedChild<TButtonedEdit>(d, "eBayar")->setFocus();
+            QTRY_VERIFY(NamedChild<TButtonedEdit>(d, "eBayar")->hasFocus());
+            QTest::keyClick(NamedChild<TButtonedEdit>(d, "eBayar"),
+                            Qt::Key_Up);  // the picker again, cancelled: no change
             QCOMPARE(d.accountCode(), QStringLiteral("1120102"));
             d.okClicked();
         });

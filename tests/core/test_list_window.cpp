@@ -10,6 +10,7 @@
 #include "platform/data/data_set.h"
 #include "platform/data/error_text.h"
 #include "tests/core/db_check.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
@@ -138,8 +139,8 @@ private slots:
         QCOMPARE(window.rows()->rowCount(), 4);
 
         // Picking a month refreshes as the user's pick does.
-        window.periodPicker()->monthList()->setCurrentIndex(3);
-        emit window.periodPicker()->monthList()->activated(3);
+        NamedChild<QComboBox>(*window.periodPicker(), "monthList")->setCurrentIndex(3);
+        emit NamedChild<QComboBox>(*window.periodPicker(), "monthList")->activated(3);
         QCOMPARE(names(*window.rows()), QStringList{"Kertas F4"});
     }
 

@@ -2,6 +2,7 @@
 // EndYear, MonthNames, itemChanged sent by the user's picks only, and the first and
 // last day of the chosen month.
 #include "core/controls/periode_bulan_tahun.h"
+#include "tests/support/named_child.h"
 
 #include <QComboBox>
 #include <QTest>
@@ -18,11 +19,11 @@ private slots:
         QCOMPARE(picker.EndYear(), today.year());
         QCOMPARE(picker.Month(), today.month());
         QCOMPARE(picker.Year(), today.year());
-        QCOMPARE(picker.yearList()->count(), 6);
-        QCOMPARE(picker.monthList()->itemText(0), QStringLiteral("Januari"));
-        QCOMPARE(picker.monthList()->itemText(11), QStringLiteral("Desember"));
-        QVERIFY(!picker.monthList()->isEditable());
-        QVERIFY(!picker.yearList()->isEditable());
+        QCOMPARE(NamedChild<QComboBox>(picker, "yearList")->count(), 6);
+        QCOMPARE(NamedChild<QComboBox>(picker, "monthList")->itemText(0), QStringLiteral("Januari"));
+        QCOMPARE(NamedChild<QComboBox>(picker, "monthList")->itemText(11), QStringLiteral("Desember"));
+        QVERIFY(!NamedChild<QComboBox>(picker, "monthList")->isEditable());
+        QVERIFY(!NamedChild<QComboBox>(picker, "yearList")->isEditable());
     }
 
     void yieldsTheFirstAndLastDayOfTheChosenMonth_data()
@@ -71,12 +72,12 @@ private slots:
         picker.SetYear(2012);
         picker.SetYear(1999);
         QCOMPARE(picker.Year(), 2015);
-        picker.yearList()->setCurrentIndex(-1);
+        NamedChild<QComboBox>(picker, "yearList")->setCurrentIndex(-1);
         QCOMPARE(picker.Year(), 2015);  // none selected: the last listed year
 
         // StartYear after EndYear: no year listed, and Year falls back on EndYear.
         picker.SetStartYear(2016);
-        QCOMPARE(picker.yearList()->count(), 0);
+        QCOMPARE(NamedChild<QComboBox>(picker, "yearList")->count(), 0);
         QCOMPARE(picker.Year(), 2015);
         picker.SetYear(2015);
         QCOMPARE(picker.LastDay().year(), 2015);
@@ -88,11 +89,11 @@ private slots:
         const QStringList english{"January", "February", "March",     "April",   "May",      "June",
                                   "July",    "August",   "September", "October", "November", "December"};
         picker.SetMonthNames(english);
-        QCOMPARE(picker.monthList()->itemText(0), QStringLiteral("January"));
-        QCOMPARE(picker.monthList()->currentIndex(), -1);
+        QCOMPARE(NamedChild<QComboBox>(picker, "monthList")->itemText(0), QStringLiteral("January"));
+        QCOMPARE(NamedChild<QComboBox>(picker, "monthList")->currentIndex(), -1);
         QCOMPARE(picker.Month(), 12);  // until a month is picked
         picker.SetStartYear(2020);     // a rebuild keeps names that were given
-        QCOMPARE(picker.monthList()->itemText(11), QStringLiteral("December"));
+        QCOMPARE(NamedChild<QComboBox>(picker, "monthList")->itemText(11), QStringLiteral("December"));
         QCOMPARE(picker.Month(), QDate::currentDate().month());
     }
 
@@ -113,9 +114,9 @@ private slots:
 
         picker.SetMonth(5);
         picker.SetYear(2022);
-        QTest::keyClick(picker.monthList(), Qt::Key_Down);  // the user picks June
+        QTest::keyClick(NamedChild<QComboBox>(picker, "monthList"), Qt::Key_Down);  // the user picks June
         QCOMPARE(changes, (QList<QPair<int, int>>{{2022, 6}}));
-        QTest::keyClick(picker.yearList(), Qt::Key_Up);  // and then 2021
+        QTest::keyClick(NamedChild<QComboBox>(picker, "yearList"), Qt::Key_Up);  // and then 2021
         QCOMPARE(changes, (QList<QPair<int, int>>{{2022, 6}, {2021, 6}}));
     }
 };

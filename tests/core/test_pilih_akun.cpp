@@ -7,6 +7,7 @@
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
 #include "tests/core/db_check.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
@@ -132,7 +133,7 @@ private slots:
                      .toLongLong());
 
         // The grid's columns as the user sees them.
-        TDBGridEh *grid = dialog.grid();
+        TDBGridEh *grid = NamedChild<TDBGridEh>(dialog, "DBGridEh1");
         QCOMPARE(grid->column(0).title, QStringLiteral("Kode"));
         QCOMPARE(grid->column(1).title, QStringLiteral("Rekening"));
         QCOMPARE(grid->column(2).title, QStringLiteral("Tipe Saldo Normal"));
@@ -148,15 +149,15 @@ private slots:
     {
         ScriptedDialogs dialogs;
         dialogs.queue<TFPilihAKun>([](TFPilihAKun &d) {
-            QTableView *view = d.grid()->view();
+            QTableView *view = NamedChild<TDBGridEh>(d, "DBGridEh1")->view();
             view->setFocus();
             QTest::keyClick(view, 'M');  // a letter opens the search panel
-            QVERIFY(d.grid()->isSearchPanelOpen());
-            QVERIFY(d.grid()->searchEdit()->hasFocus());
-            QTest::keyClicks(d.grid()->searchEdit(), QStringLiteral("andiri"));
-            QCOMPARE(d.grid()->searchText(), QStringLiteral("Mandiri"));
+            QVERIFY(NamedChild<TDBGridEh>(d, "DBGridEh1")->isSearchPanelOpen());
+            QVERIFY(NamedChild<TDBGridEh>(d, "DBGridEh1")->searchEdit()->hasFocus());
+            QTest::keyClicks(NamedChild<TDBGridEh>(d, "DBGridEh1")->searchEdit(), QStringLiteral("andiri"));
+            QCOMPARE(NamedChild<TDBGridEh>(d, "DBGridEh1")->searchText(), QStringLiteral("Mandiri"));
             QCOMPARE(d.accounts()->rowCount(), 1);
-            QTest::keyClick(d.grid()->searchEdit(), Qt::Key_Return);  // back to the rows
+            QTest::keyClick(NamedChild<TDBGridEh>(d, "DBGridEh1")->searchEdit(), Qt::Key_Return);  // back to the rows
             QVERIFY(view->hasFocus());
             QTest::keyClick(view, Qt::Key_Return);
         });
@@ -174,7 +175,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         dialogs.queue<TFPilihAKun>([](TFPilihAKun &d) {
-            QTableView *view = d.grid()->view();
+            QTableView *view = NamedChild<TDBGridEh>(d, "DBGridEh1")->view();
             const int row = int(codesOffered(d).indexOf(QStringLiteral("1120199")));
             const QRect cell = view->visualRect(view->model()->index(row, 1));
             QVERIFY(cell.isValid());
@@ -183,7 +184,7 @@ private slots:
         });
         dialogs.queue<TFPilihAKun>([](TFPilihAKun &d) {
             d.accounts()->setCurrentRow(int(codesOffered(d).indexOf(QStringLiteral("1110102"))));
-            QTest::mouseClick(d.okButton(), Qt::LeftButton);
+            QTest::mouseClick(NamedChild<QPushButton>(d, "btnOK"), Qt::LeftButton);
         });
         TAkun akun;
         PilihAkun(QStringLiteral("112"), akun);
@@ -209,9 +210,9 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.queue<TFPilihAKun>([how](TFPilihAKun &d) {
             if (how == 0)
-                QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
+                QTest::mouseClick(NamedChild<QPushButton>(d, "btnBatal"), Qt::LeftButton);
             else if (how == 1)
-                QTest::keyClick(d.grid()->view(), Qt::Key_Escape);
+                QTest::keyClick(NamedChild<TDBGridEh>(d, "DBGridEh1")->view(), Qt::Key_Escape);
             else
                 d.close();
         });

@@ -8,6 +8,7 @@
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
 #include "tests/core/db_check.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
@@ -107,7 +108,7 @@ private slots:
                     {{QStringLiteral("nama"), QStringLiteral("nilai"), QStringLiteral("tgl")},
                      {QStringLiteral("Nama"), QStringLiteral("Saldo|Akhir"), QStringLiteral("Tanggal")},
                      {120, 90, 80}});
-        TDBGridEh *grid = dialog.grid();
+        TDBGridEh *grid = NamedChild<TDBGridEh>(dialog, "DBGridEh1");
         QCOMPARE(grid->columnCount(), 3);
         QCOMPARE(grid->column(0).title, QStringLiteral("Nama"));
         QCOMPARE(grid->column(1).title, QStringLiteral("Saldo\nAkhir"));
@@ -121,11 +122,11 @@ private slots:
         QVERIFY(!grid->isEditable());
 
         // Search fields without aliases; the "Cari" row stays disabled.
-        QVERIFY(!dialog.cariEdit()->isEnabledTo(dialog.cariRow()));
+        QVERIFY(!NamedChild<QLineEdit>(dialog, "cariEdit")->isEnabledTo(NamedChild<QWidget>(dialog, "cariRow")));
         dialog.setSearchFields({QStringLiteral("a.nama"), QStringLiteral("kode")});
         QCOMPARE(dialog.searchFields(), (QStringList{QStringLiteral("nama"), QStringLiteral("kode")}));
-        QVERIFY(dialog.cariEdit()->isEnabledTo(dialog.cariRow()));
-        QVERIFY(!dialog.cariRow()->isEnabled());
+        QVERIFY(NamedChild<QLineEdit>(dialog, "cariEdit")->isEnabledTo(NamedChild<QWidget>(dialog, "cariRow")));
+        QVERIFY(!NamedChild<QWidget>(dialog, "cariRow")->isEnabled());
     }
 
     // Each lookup keeps its own column layout: a width the user gave one lookup's column
@@ -143,29 +144,30 @@ private slots:
             dialog.load(ThreeRows, {}, passengers);
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-            dialog.grid()->setColumnWidth(0, 222);
+            NamedChild<TDBGridEh>(dialog, "DBGridEh1")->setColumnWidth(0, 222);
         }  // the layout is stored when the grid goes
         TFSelectKodeName other;
         other.load(ThreeRows, {}, dates);
         other.show();
         QVERIFY(QTest::qWaitForWindowExposed(&other));
-        QVERIFY(other.grid()->LayoutSection() != QStringLiteral("FSelectKodeName\\DBGridEh1"));
-        QCOMPARE(other.grid()->columnWidth(0), 80);
-        QCOMPARE(other.grid()->columnWidth(1), 150);
+        QVERIFY(NamedChild<TDBGridEh>(other, "DBGridEh1")->LayoutSection()
+                != QStringLiteral("FSelectKodeName\\DBGridEh1"));
+        QCOMPARE(NamedChild<TDBGridEh>(other, "DBGridEh1")->columnWidth(0), 80);
+        QCOMPARE(NamedChild<TDBGridEh>(other, "DBGridEh1")->columnWidth(1), 150);
         TFSelectKodeName again;
         again.load(ThreeRows, {}, passengers);
         again.show();
         QVERIFY(QTest::qWaitForWindowExposed(&again));
-        QCOMPARE(again.grid()->columnWidth(0), 222);
+        QCOMPARE(NamedChild<TDBGridEh>(again, "DBGridEh1")->columnWidth(0), 222);
     }
 
     void returnsTheFieldsOfTheRowChosen()
     {
         ScriptedDialogs dialogs;
         dialogs.queue<TFSelectKodeName>([](TFSelectKodeName &d) {
-            QVERIFY(d.grid()->isSearchPanelOpen());                 // opened when the dialog came up
-            QTest::keyClick(d.grid()->searchEdit(), Qt::Key_Down);  // to the rows
-            QTableView *view = d.grid()->view();
+            QVERIFY(NamedChild<TDBGridEh>(d, "DBGridEh1")->isSearchPanelOpen());  // opened when the dialog came up
+            QTest::keyClick(NamedChild<TDBGridEh>(d, "DBGridEh1")->searchEdit(), Qt::Key_Down);  // to the rows
+            QTableView *view = NamedChild<TDBGridEh>(d, "DBGridEh1")->view();
             QVERIFY(view->hasFocus());
             QTest::keyClick(view, Qt::Key_Down);
             QCOMPARE(d.rows()->currentRow(), 1);
@@ -183,9 +185,9 @@ private slots:
     {
         ScriptedDialogs dialogs;
         dialogs.queue<TFSelectKodeName>([](TFSelectKodeName &d) {
-            QTest::keyClicks(d.grid()->searchEdit(), QStringLiteral("tig"));
+            QTest::keyClicks(NamedChild<TDBGridEh>(d, "DBGridEh1")->searchEdit(), QStringLiteral("tig"));
             QCOMPARE(d.rows()->rowCount(), 1);
-            QTableView *view = d.grid()->view();
+            QTableView *view = NamedChild<TDBGridEh>(d, "DBGridEh1")->view();
             const QRect cell = view->visualRect(view->model()->index(0, 0));
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
             QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
@@ -209,9 +211,9 @@ private slots:
         QFETCH(QString, search);
         ScriptedDialogs dialogs;
         dialogs.queue<TFSelectKodeName>([search](TFSelectKodeName &d) {
-            QTest::keyClicks(d.grid()->searchEdit(), search);
+            QTest::keyClicks(NamedChild<TDBGridEh>(d, "DBGridEh1")->searchEdit(), search);
             QCOMPARE(d.rows()->rowCount(), 0);
-            QTest::mouseClick(d.okButton(), Qt::LeftButton);
+            QTest::mouseClick(NamedChild<QPushButton>(d, "btnOK"), Qt::LeftButton);
         });
         QStringList result{QStringLiteral("old")};
         QVERIFY(!SelectKodeName(sql, DisplayFields, Titles, {}, Returned, {}, result));
@@ -234,11 +236,11 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.queue<TFSelectKodeName>([how](TFSelectKodeName &d) {
             if (how == 0) {
-                QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
+                QTest::mouseClick(NamedChild<QPushButton>(d, "btnCancel"), Qt::LeftButton);
             } else if (how == 1) {
-                d.grid()->closeSearchPanel();
-                d.grid()->view()->setFocus();
-                QTest::keyClick(d.grid()->view(), Qt::Key_Escape);
+                NamedChild<TDBGridEh>(d, "DBGridEh1")->closeSearchPanel();
+                NamedChild<TDBGridEh>(d, "DBGridEh1")->view()->setFocus();
+                QTest::keyClick(NamedChild<TDBGridEh>(d, "DBGridEh1")->view(), Qt::Key_Escape);
             } else {
                 d.close();
             }
@@ -255,7 +257,7 @@ private slots:
         dialog.load(ThreeRows, {}, {DisplayFields, Titles, {}});
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        TDBGridEh *grid = dialog.grid();
+        TDBGridEh *grid = NamedChild<TDBGridEh>(dialog, "DBGridEh1");
         QTableView *view = grid->view();
         QVERIFY(grid->isSearchPanelOpen());
 
@@ -300,8 +302,8 @@ private slots:
         QTest::keyClick(view, Qt::Key_Down);
         QVERIFY(grid->isSearchPanelOpen());
         grid->closeSearchPanel();
-        dialog.okButton()->setFocus();
-        QTest::keyClick(dialog.okButton(), Qt::Key_F3);
+        NamedChild<QPushButton>(dialog, "btnOK")->setFocus();
+        QTest::keyClick(NamedChild<QPushButton>(dialog, "btnOK"), Qt::Key_F3);
         QVERIFY(grid->isSearchPanelOpen());
         QVERIFY(dialog.isVisible());
     }
@@ -309,16 +311,16 @@ private slots:
     void editCallback()
     {
         TFSelectKodeName without;
-        QVERIFY(!without.editButton()->isEnabled());
+        QVERIFY(!NamedChild<QPushButton>(without, "btnEdit")->isEnabled());
 
         int calls = 0;
         ScriptedDialogs dialogs;
         dialogs.queue<TFSelectKodeName>([&calls](TFSelectKodeName &d) {
-            QVERIFY(d.editButton()->isEnabled());
-            QCOMPARE(d.editButton()->toolTip(), QStringLiteral("Edit Data..."));
-            QTest::keyClick(d.grid()->searchEdit(), Qt::Key_F2);
+            QVERIFY(NamedChild<QPushButton>(d, "btnEdit")->isEnabled());
+            QCOMPARE(NamedChild<QPushButton>(d, "btnEdit")->toolTip(), QStringLiteral("Edit Data..."));
+            QTest::keyClick(NamedChild<TDBGridEh>(d, "DBGridEh1")->searchEdit(), Qt::Key_F2);
             QCOMPARE(calls, 1);
-            QTest::mouseClick(d.editButton(), Qt::LeftButton);
+            QTest::mouseClick(NamedChild<QPushButton>(d, "btnEdit"), Qt::LeftButton);
             QCOMPARE(calls, 2);
             QVERIFY(d.isVisible());  // the lookup stays open
             d.cancelClicked();
@@ -358,9 +360,9 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.queue<TFSelectKodeName>([](TFSelectKodeName &d) {
             QCOMPARE(d.size(), QSize(400, 300));
-            QCOMPARE(d.grid()->column(0).title, QStringLiteral("Bank"));
-            QCOMPARE(d.grid()->column(1).title, QStringLiteral("Nama"));
-            QCOMPARE(d.grid()->column(2).title, QStringLiteral("No. Rekening"));
+            QCOMPARE(NamedChild<TDBGridEh>(d, "DBGridEh1")->column(0).title, QStringLiteral("Bank"));
+            QCOMPARE(NamedChild<TDBGridEh>(d, "DBGridEh1")->column(1).title, QStringLiteral("Nama"));
+            QCOMPARE(NamedChild<TDBGridEh>(d, "DBGridEh1")->column(2).title, QStringLiteral("No. Rekening"));
             QVERIFY(d.rows()->locate(QStringLiteral("no_rek"), QStringLiteral("333-444")));
             d.okClicked();
         });

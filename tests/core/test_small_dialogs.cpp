@@ -4,6 +4,7 @@
 #include "core/dialogs/u_pilih_opsi.h"
 #include "core/dialogs/u_select_image.h"
 #include "core/dialogs/u_show_plain_text.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 
@@ -46,13 +47,13 @@ private slots:
         QFETCH(int, tag);
         ScriptedDialogs dialogs;
         dialogs.queue<TFInputDate>([how](TFInputDate &d) {
-            QCOMPARE(d.dateEdit()->displayFormat(), QStringLiteral("dd/MM/yyyy"));
-            QCOMPARE(d.dateEdit()->date(), QDate(2024, 5, 10));
-            d.dateEdit()->setDate(QDate(2024, 6, 1));
+            QCOMPARE(NamedChild<QDateEdit>(d, "date")->displayFormat(), QStringLiteral("dd/MM/yyyy"));
+            QCOMPARE(NamedChild<QDateEdit>(d, "date")->date(), QDate(2024, 5, 10));
+            NamedChild<QDateEdit>(d, "date")->setDate(QDate(2024, 6, 1));
             switch (how) {
-            case 0: QTest::mouseClick(d.saveButton(), Qt::LeftButton); break;
-            case 1: QTest::mouseClick(d.batalButton(), Qt::LeftButton); break;
-            case 2: QTest::keyClick(d.dateEdit(), Qt::Key_Escape); break;
+            case 0: QTest::mouseClick(NamedChild<QPushButton>(d, "btnSave"), Qt::LeftButton); break;
+            case 1: QTest::mouseClick(NamedChild<QPushButton>(d, "btnBatal"), Qt::LeftButton); break;
+            case 2: QTest::keyClick(NamedChild<QDateEdit>(d, "date"), Qt::Key_Escape); break;
             default: d.close();
             }
         });
@@ -83,11 +84,11 @@ private slots:
         QFETCH(int, result);
         ScriptedDialogs dialogs;
         dialogs.queue<TFPilihOpsi>([how](TFPilihOpsi &d) {
-            QListWidget *list = d.list();
+            QListWidget *list = NamedChild<QListWidget>(d, "list");
             QCOMPARE(list->count(), 2);
             QCOMPARE(list->item(0)->text(), QStringLiteral("NTA Mengikuti NTC."));
             switch (how) {
-            case 0: QTest::mouseClick(d.okButton(), Qt::LeftButton); break;
+            case 0: QTest::mouseClick(NamedChild<QPushButton>(d, "btnOK"), Qt::LeftButton); break;
             case 1: QTest::keyClick(list, Qt::Key_Return); break;
             case 2: {
                 const QPoint point = list->visualItemRect(list->item(0)).center();
@@ -95,7 +96,7 @@ private slots:
                 QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, point);
                 break;
             }
-            case 3: QTest::mouseClick(d.batalButton(), Qt::LeftButton); break;
+            case 3: QTest::mouseClick(NamedChild<QPushButton>(d, "btnBatal"), Qt::LeftButton); break;
             default: QTest::keyClick(list, Qt::Key_Escape);
             }
         });
@@ -109,14 +110,14 @@ private slots:
     {
         ScriptedDialogs dialogs;
         dialogs.queue<TFShowPlainText>([](TFShowPlainText &d) {
-            QTreeWidget *list = d.list();
+            QTreeWidget *list = NamedChild<QTreeWidget>(d, "list");
             QCOMPARE(list->topLevelItemCount(), 3);
             QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("Jenis"));
             QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("bank"));
             QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("a=b"));  // split at the first "=" only
             QCOMPARE(list->topLevelItem(2)->text(0), QStringLiteral("Tanpa nilai"));
             QCOMPARE(list->topLevelItem(2)->text(1), QString());
-            QVERIFY(d.okButton()->isDefault());
+            QVERIFY(NamedChild<QPushButton>(d, "btnOK")->isDefault());
             QTest::keyClick(list, Qt::Key_Escape);
         });
         ShowPlainText({QStringLiteral("Jenis=bank"), QStringLiteral("Catatan=a=b"), QStringLiteral("Tanpa nilai")},
@@ -138,9 +139,10 @@ private slots:
         dialogs.queue<TFSelectImage>([ok](TFSelectImage &d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("Select Image"));
             QCOMPARE(d.picture(), sampleBitmap());
-            QTest::mouseClick(d.clearButton(), Qt::LeftButton);
+            QTest::mouseClick(NamedChild<QPushButton>(d, "btnClear"), Qt::LeftButton);
             QVERIFY(d.picture().isNull());
-            QTest::mouseClick(ok ? d.okButton() : d.cancelButton(), Qt::LeftButton);
+            QTest::mouseClick(ok ? NamedChild<QPushButton>(d, "btnOK") : NamedChild<QPushButton>(d, "btnCancel"),
+                              Qt::LeftButton);
         });
         QImage bitmap = sampleBitmap();
         SelectImage(bitmap);

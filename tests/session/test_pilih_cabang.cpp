@@ -5,6 +5,7 @@
 #include "session/u_pilih_cabang.h"
 
 #include "core/sql_utils.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
@@ -35,9 +36,9 @@ private slots:
         ScriptedAnswerer answers;
         TFPilihCabang picker(QStringLiteral("Budi"), twoUnits());
         QCOMPARE(picker.windowTitle(), QStringLiteral("Pilih Kantor/Cabang"));
-        QCOMPARE(picker.userEdit()->text(), QStringLiteral("Budi"));
+        QCOMPARE(NamedChild<QLineEdit>(picker, "edUser")->text(), QStringLiteral("Budi"));
         QCOMPARE(picker.tag(), 7);
-        picker.unitList()->setCurrentCell(1, 0);
+        NamedChild<QTableWidget>(picker, "gridUnit")->setCurrentCell(1, 0);
         picker.pilihClicked();
         QCOMPARE(picker.tag(), 1);
         QCOMPARE(picker.result(), 1);
@@ -99,14 +100,14 @@ private slots:
         TFPilihCabang picker(QStringLiteral("Budi"), twoUnits());
         picker.show();
         QCOMPARE(picker.height(), 195);
-        QVERIFY(!picker.detailGroup()->isVisible());
-        picker.detailBox()->setChecked(true);
+        QVERIFY(!NamedChild<QGroupBox>(picker, "gbDetail")->isVisible());
+        NamedChild<QCheckBox>(picker, "cbDetail")->setChecked(true);
         QCOMPARE(picker.height(), 323);
-        QVERIFY(picker.detailGroup()->isVisible());
-        picker.unitList()->setCurrentCell(1, 0);
-        QCOMPARE(picker.detailGroup()->findChild<QLineEdit *>(QStringLiteral("edAlamat"))->text(),
+        QVERIFY(NamedChild<QGroupBox>(picker, "gbDetail")->isVisible());
+        NamedChild<QTableWidget>(picker, "gridUnit")->setCurrentCell(1, 0);
+        QCOMPARE(NamedChild<QGroupBox>(picker, "gbDetail")->findChild<QLineEdit *>(QStringLiteral("edAlamat"))->text(),
                  QStringLiteral("Jl. Asia Afrika 2"));
-        picker.detailBox()->setChecked(false);
+        NamedChild<QCheckBox>(picker, "cbDetail")->setChecked(false);
         QCOMPARE(picker.height(), 195);
     }
 
@@ -129,8 +130,8 @@ private slots:
         ScriptedAnswerer answers;
         ScriptedDialogs driver;
         driver.expect<TFPilihCabang>([](TFPilihCabang *picker) {
-            QCOMPARE(picker->unitList()->rowCount(), 2);
-            picker->unitList()->setCurrentCell(1, 0);
+            QCOMPARE(NamedChild<QTableWidget>(*picker, "gridUnit")->rowCount(), 2);
+            NamedChild<QTableWidget>(*picker, "gridUnit")->setCurrentCell(1, 0);
             picker->pilihClicked();
         });
         QString code = QStringLiteral("xyz");

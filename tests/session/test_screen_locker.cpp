@@ -4,6 +4,7 @@
 #include "session/u_screen_locker.h"
 
 #include "platform/login/password_hash.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 
@@ -25,16 +26,16 @@ private slots:
         locker.show();
         for (const QString &wrong :
              {QStringLiteral("kopi!77x"), QStringLiteral("KOPI!77X"), QStringLiteral("Kopi!77x "), QString(), m_hash}) {
-            locker.passwordEdit()->setText(wrong);
+            NamedChild<QLineEdit>(locker, "edPassword")->setText(wrong);
             locker.unlockClicked();
             QVERIFY(locker.isVisible());
             QCOMPARE(answers.last().kind, BoxKind::Peringatan);
             QCOMPARE(answers.last().text, QStringLiteral("Password salah!"));
-            QCOMPARE(locker.passwordEdit()->selectedText(), wrong);
+            QCOMPARE(NamedChild<QLineEdit>(locker, "edPassword")->selectedText(), wrong);
         }
         QCOMPARE(answers.count(), 5);
-        locker.passwordEdit()->setText(QStringLiteral("Kopi!77x"));
-        QTest::keyClick(locker.passwordEdit(), Qt::Key_Return);  // Enter unlocks like the button
+        NamedChild<QLineEdit>(locker, "edPassword")->setText(QStringLiteral("Kopi!77x"));
+        QTest::keyClick(NamedChild<QLineEdit>(locker, "edPassword"), Qt::Key_Return);  // Enter unlocks like the button
         QVERIFY(!locker.isVisible());
         QCOMPARE(locker.result(), 1);
         QCOMPARE(answers.count(), 5);
@@ -46,11 +47,11 @@ private slots:
         TFScreenLocker locker(QStringLiteral("Budi"), m_hash);
         locker.show();
         answers.queueTidak();
-        locker.closeApplicationAction()->trigger();
+        NamedChild<QAction>(locker, "acCloseApplication")->trigger();
         QVERIFY(locker.isVisible());
         QCOMPARE(answers.last().text, QStringLiteral("Tutup aplikasi?\rPekerjaan yang belum di-save akan hilang."));
         answers.queueYa();
-        locker.closeApplicationAction()->trigger();
+        NamedChild<QAction>(locker, "acCloseApplication")->trigger();
         QVERIFY(!locker.isVisible());
         QCOMPARE(locker.result(), 2);
     }
@@ -59,7 +60,7 @@ private slots:
     {
         ScriptedDialogs driver;
         driver.expect<TFScreenLocker>([](TFScreenLocker *locker) {
-            QTest::keyClick(locker->passwordEdit(), Qt::Key_Escape);
+            QTest::keyClick(NamedChild<QLineEdit>(*locker, "edPassword"), Qt::Key_Escape);
             QVERIFY(locker->isVisible());
             locker->close();  // the window frame
         });
@@ -67,7 +68,7 @@ private slots:
         QVERIFY(driver.allDone());
 
         driver.expect<TFScreenLocker>([](TFScreenLocker *locker) {
-            locker->passwordEdit()->setText(QStringLiteral("Kopi!77x"));
+            NamedChild<QLineEdit>(*locker, "edPassword")->setText(QStringLiteral("Kopi!77x"));
             locker->unlockClicked();
         });
         QCOMPARE(ShowScreenLocker(QStringLiteral("Budi"), m_hash), 1);

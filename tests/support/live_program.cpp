@@ -28,6 +28,11 @@ LiveProgram::~LiveProgram()
     stop();
 }
 
+QMdiArea *LiveProgram::workArea() const
+{
+    return NamedChild<QMdiArea>(*m_window, "workArea");
+}
+
 bool LiveProgram::fail(const QString &text)
 {
     m_errorText = text;
@@ -82,7 +87,7 @@ void LiveProgram::stop()
     SetMessageBoxAnswerer({});
     SetInputBoxAnswerer({});
     if (m_window)
-        for (QMdiSubWindow *sub : m_window->workArea()->subWindowList())
+        for (QMdiSubWindow *sub : workArea()->subWindowList())
             sub->close();
     m_login.reset();
     m_window.reset();

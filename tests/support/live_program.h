@@ -22,6 +22,7 @@
 #include <memory>
 
 class ProgramLogin;
+class QMdiArea;
 class TFLogin;
 class TFMain;
 class TFPilihCabang;
@@ -39,6 +40,8 @@ public:
     TestDatabase &database() { return m_db; }
     QString homeFilePath(const QString &name) const { return m_home.filePath(name); }
     TFMain *window() const { return m_window.get(); }
+    // The main window's work area, where the child windows open.
+    QMdiArea *workArea() const;
     QStringList &errors() { return m_errors; }
     QString errorText() const { return m_errorText; }
 

@@ -3,6 +3,7 @@
 // (booking_writer.h). Checked on the real database: the rows, their ids and fares, the
 // sale journal, and what a refusal or an outage leaves and tells. And the windows that
 // save through the counted save, in an outage and under a database refusal.
+#include "tests/support/named_child.h"
 #include "ticketing/booking_writer.h"
 
 #include "core/controls/buttoned_edit.h"
@@ -288,7 +289,7 @@ private slots:
         history.refresh();
         dialogs.queue<TPInputFloat>([](TPInputFloat &d) {
             d.setAccount(QStringLiteral("1110103"), QStringLiteral("Kas"));
-            d.payEdit()->setValue(200000);
+            NamedChild<CalcEdit>(d, "pay")->setValue(200000);
             d.okClicked();
         });
         boxes.queueYa();  // the journal question

@@ -3,6 +3,7 @@
 // of the checks before saving, the save that changes the ticket and writes one balanced
 // KCO journal together, the refusal of a second cancellation of the same ticket, a
 // failure that rolls both back, and the list's "Cancel" that opens the window as a dialog.
+#include "tests/support/named_child.h"
 #include "ticketing/cancel_refund_journal.h"
 #include "ticketing/ticketing_menu.h"
 #include "ticketing/u_cancel_issued.h"
@@ -96,8 +97,9 @@ QList<Line> tableLines(const DataSet &lines)
 QStringList plainTextLines(TFShowPlainText &dialog)
 {
     QStringList lines;
-    for (int i = 0; i < dialog.list()->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *item = dialog.list()->topLevelItem(i);
+    const QTreeWidget *list = NamedChild<QTreeWidget>(dialog, "list");
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = list->topLevelItem(i);
         lines << item->text(0) + u'=' + item->text(1);
     }
     return lines;
@@ -444,7 +446,7 @@ private slots:
         QStringList listed;
         dialogs.queue<TFShowPlainText>([&listed](TFShowPlainText &shown) {
             listed = plainTextLines(shown);
-            shown.okButton()->click();
+            NamedChild<QPushButton>(shown, "btnOK")->click();
         });
         form.cbReturJual()->setCurrentIndex(0);
         emit form.cbReturJual()->activated(0);
@@ -458,7 +460,7 @@ private slots:
         TFCancelIssued empty;
         dialogs.queue<TFShowPlainText>([&listed](TFShowPlainText &shown) {
             listed = plainTextLines(shown);
-            shown.okButton()->click();
+            NamedChild<QPushButton>(shown, "btnOK")->click();
         });
         empty.generateJurnal();
         QCOMPARE(listed.value(0), QStringLiteral("1=Rekening Piutang/Deposit Suplier."));

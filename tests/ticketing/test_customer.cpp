@@ -3,6 +3,7 @@
 // another workstation, Clear, the accounts each lookup offers, the grouped list with its
 // panel, deleting (refused for a customer in use), the picker of the new-issue form, and
 // the category dialog (a category renamed meanwhile elsewhere is not overwritten).
+#include "tests/support/named_child.h"
 #include "ticketing/partner_lookups.h"
 #include "ticketing/ticketing_menu.h"
 #include "ticketing/u_cat_customer.h"
@@ -375,7 +376,7 @@ private slots:
             dialogs.queue<TFSelectKodeName>([](TFSelectKodeName &lookup) {
                 QCOMPARE(lookup.windowTitle(), QStringLiteral("Pilih Rekening"));
                 QCOMPARE(lookup.size(), QSize(400, 250));
-                QCOMPARE(lookup.grid()->column(0).title, QStringLiteral("Akun/Perkiraan"));
+                QCOMPARE(NamedChild<TDBGridEh>(lookup, "DBGridEh1")->column(0).title, QStringLiteral("Akun/Perkiraan"));
                 QCOMPARE(lookup.rows()->rowCount(), 2);
                 lookup.cancelClicked();
             });

@@ -6,6 +6,7 @@
 // workstation (the test's own connection) pays, edits or deletes meanwhile: the list's
 // Edit and the payment history refuse to write over it, and a payment above what remains
 // is refused by the database. After every action the book still balances.
+#include "tests/support/named_child.h"
 #include "ticketing/issued_targets.h"
 #include "ticketing/u_issued_flat.h"
 #include "ticketing/u_issued_riwayat_bayar.h"
@@ -93,7 +94,7 @@ class TestIssuedActions : public QObject
     {
         dialogs.queue<TPInputFloat>([amount, account](TPInputFloat &d) {
             d.setAccount(account, QStringLiteral("Kas"));
-            d.payEdit()->setValue(amount);
+            NamedChild<CalcEdit>(d, "pay")->setValue(amount);
             d.okClicked();
         });
     }
@@ -203,13 +204,13 @@ private slots:
         QVERIFY(sold.isValid());
         dialogs.queue<TPInputFloat>([&boxes, sold](TPInputFloat &d) {
             d.setAccount(QStringLiteral("1110103"), QStringLiteral("Kas"));
-            d.dateEdit()->setDate(sold.addDays(-1));
+            NamedChild<QDateEdit>(d, "date")->setDate(sold.addDays(-1));
             d.okClicked();
             QCOMPARE(boxes.last().text,
                      QStringLiteral("Tanggal %1 tidak boleh sebelum tanggal penjualan tiket (%2).")
                          .arg(sold.addDays(-1).toString(QStringLiteral("dd/MM/yyyy")),
                               sold.toString(QStringLiteral("dd/MM/yyyy"))));
-            QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
+            QTest::mouseClick(NamedChild<QPushButton>(d, "btnCancel"), Qt::LeftButton);
         });
         boxes.queueYa();
         list.bayarClicked();
@@ -222,10 +223,10 @@ private slots:
 
         // The dialog proposes what remains; the payment goes in with the values as typed.
         dialogs.queue<TPInputFloat>([](TPInputFloat &d) {
-            QCOMPARE(d.payEdit()->value(), 1500000.0);
-            QCOMPARE(d.amountEdit(3)->value(), 1500000.0);
+            QCOMPARE(NamedChild<CalcEdit>(d, "pay")->value(), 1500000.0);
+            QCOMPARE(NamedChild<NumberEdit>(d, "amount3")->value(), 1500000.0);
             d.setAccount(QStringLiteral("1110103"), QStringLiteral("Kas"));
-            d.payEdit()->setValue(500000);
+            NamedChild<CalcEdit>(d, "pay")->setValue(500000);
             d.okClicked();
         });
         boxes.queueYa();
@@ -352,7 +353,7 @@ private slots:
 
         // This workstation pays the 250,000 its list still shows: the database refuses.
         dialogs.queue<TPInputFloat>([](TPInputFloat &d) {
-            QCOMPARE(d.payEdit()->value(), 250000.0);
+            QCOMPARE(NamedChild<CalcEdit>(d, "pay")->value(), 250000.0);
             d.setAccount(QStringLiteral("1110103"), QStringLiteral("Kas"));
             d.okClicked();
         });
@@ -436,7 +437,7 @@ private slots:
         QVERIFY(rows().exec(QStringLiteral("update trans_issued_bayar set paid = 300000 where id = ?"), {payment}));
 
         dialogs.queue<TPInputFloat>([](TPInputFloat &d) {
-            d.payEdit()->setValue(500000);
+            NamedChild<CalcEdit>(d, "pay")->setValue(500000);
             d.okClicked();
         });
         boxes.queueYa();
@@ -468,7 +469,7 @@ private slots:
         // None marked: only the current ticket; NTA follows NTC.
         QVERIFY(list.rows()->locate(QStringLiteral("id_tiket"), ids.tickets.at(1)));
         dialogs.queue<TFPilihOpsi>([](TFPilihOpsi &d) {
-            QCOMPARE(d.list()->currentRow(), 0);
+            QCOMPARE(NamedChild<QListWidget>(d, "list")->currentRow(), 0);
             d.okClicked();
         });
         boxes.queueYa();
@@ -481,7 +482,7 @@ private slots:
         for (int row = 0; row < 3; ++row)
             list.grid()->setRowSelected(row, true);
         dialogs.queue<TFPilihOpsi>([](TFPilihOpsi &d) {
-            d.list()->setCurrentRow(1);
+            NamedChild<QListWidget>(d, "list")->setCurrentRow(1);
             d.okClicked();
         });
         boxes.queueYa();
@@ -518,7 +519,7 @@ private slots:
         list.grid()->setRowSelected(secondRow, true);
         const QDate moved = QDate::currentDate().addDays(-40);
         dialogs.queue<TFInputDate>([moved](TFInputDate &d) {
-            d.dateEdit()->setDate(moved);
+            NamedChild<QDateEdit>(d, "date")->setDate(moved);
             d.saveClicked();
         });
         boxes.queueYa();
@@ -580,7 +581,7 @@ private slots:
                             {others.toString(Qt::ISODate), ids.booking}));
         auto moveTo = [&](const QDate &date) {
             dialogs.queue<TFInputDate>([date](TFInputDate &d) {
-                d.dateEdit()->setDate(date);
+                NamedChild<QDateEdit>(d, "date")->setDate(date);
                 d.saveClicked();
             });
             boxes.queueYa();
@@ -640,10 +641,10 @@ private slots:
 
         // A correction may take at most what is owed once the payment is taken out.
         dialogs.queue<TPInputFloat>([](TPInputFloat &d) {
-            d.payEdit()->setValue(1500000.01);
+            NamedChild<CalcEdit>(d, "pay")->setValue(1500000.01);
             d.okClicked();  // refused: above the limit of 1,500,000
             QVERIFY(d.isVisible());
-            d.payEdit()->setValue(1200000);
+            NamedChild<CalcEdit>(d, "pay")->setValue(1200000);
             d.okClicked();
         });
         boxes.queueYa();

@@ -2,6 +2,7 @@
 // transit columns, row colours and weight, the payment texts of the balloon and the info
 // button, the footers, the period picker's years, keeping the current ticket through a
 // reload, and the new-issue form opened from the list.
+#include "tests/support/named_child.h"
 #include "ticketing/issued_flat_rules.h"
 #include "ticketing/u_issued_flat.h"
 
@@ -225,11 +226,12 @@ private slots:
             CurrentUnit().kode = QStringLiteral("001");
             TFIssuedFlat list;
             const int year = QDate::currentDate().year();
-            QCOMPARE(list.periodPicker()->yearList()->count(), 1);
+            QCOMPARE(NamedChild<QComboBox>(*list.periodPicker(), "yearList")->count(), 1);
             QCOMPARE(int(list.periodPicker()->Year()), year);
             QCOMPARE(int(list.periodPicker()->Month()), QDate::currentDate().month());
-            QCOMPARE(list.periodPicker()->monthList()->itemText(0), QStringLiteral("Januari"));
-            QCOMPARE(list.periodPicker()->monthList()->itemText(11), QStringLiteral("Desember"));
+            QCOMPARE(NamedChild<QComboBox>(*list.periodPicker(), "monthList")->itemText(0), QStringLiteral("Januari"));
+            QCOMPARE(NamedChild<QComboBox>(*list.periodPicker(), "monthList")->itemText(11),
+                     QStringLiteral("Desember"));
             QVERIFY(list.rows()->isEmpty());
             QCOMPARE(list.grid()->emptyDataText(), QStringLiteral("Belum ada data."));
         }
@@ -347,8 +349,9 @@ private slots:
         QStringList shown;
         dialogs.queue<TFShowPlainText>([&shown](TFShowPlainText &d) {
             shown << d.windowTitle();
-            for (int i = 0; i < d.list()->topLevelItemCount(); ++i)
-                shown << d.list()->topLevelItem(i)->text(0) + u'=' + d.list()->topLevelItem(i)->text(1);
+            const QTreeWidget *tree = NamedChild<QTreeWidget>(d, "list");
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                shown << tree->topLevelItem(i)->text(0) + u'=' + tree->topLevelItem(i)->text(1);
             d.accept();
         });
         list.grid()->clickCellButton(1, column(list, QStringLiteral("payment_type")), 0);

@@ -3,6 +3,7 @@
 // tickets, which template, the number, the total in words and the bank list, also as
 // PDF), the envelope (its confirmation dialog and the booking's passengers) and the batch
 // print (one block per booking, the list's order, a number per run).
+#include "tests/support/named_child.h"
 #include "ticketing/issued_prints.h"
 
 #include "app/report_datasets.h"
@@ -65,7 +66,7 @@ std::function<void(TFPilihOpsi &)> option(int index, QString *caption = nullptr)
             dialog.cancelClicked();
             return;
         }
-        dialog.list()->setCurrentRow(index);
+        NamedChild<QListWidget>(dialog, "list")->setCurrentRow(index);
         dialog.okClicked();
     };
 }

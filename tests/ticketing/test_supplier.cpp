@@ -3,6 +3,7 @@
 // text, a supplier changed or deleted meanwhile by another workstation, Clear, the accounts each role lookup offers,
 // the list of one party type with its panel, deleting (refused for a supplier with bookings), and the six accounts
 // where the sale journal of a booking takes them.
+#include "tests/support/named_child.h"
 #include "ticketing/partner_lookups.h"
 #include "ticketing/ticketing_menu.h"
 #include "ticketing/u_edit_supplier.h"
@@ -371,7 +372,7 @@ private slots:
             dialogs.queue<TFSelectKodeName>([](TFSelectKodeName &lookup) {
                 QCOMPARE(lookup.windowTitle(), QStringLiteral("Pilih Maskapai"));
                 QCOMPARE(lookup.size(), QSize(440, 300));
-                QCOMPARE(lookup.grid()->column(3).title, QStringLiteral("ICAO"));
+                QCOMPARE(NamedChild<TDBGridEh>(lookup, "DBGridEh1")->column(3).title, QStringLiteral("ICAO"));
                 lookup.cancelClicked();
             });
             d.pickMaskapai();
