@@ -6,6 +6,7 @@
 #include "accounting/u_buku_besar.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/main_frame.h"
+#include "core/number_format.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
 #include "platform/report/report_frame.h"
@@ -132,8 +133,8 @@ private slots:
             balance += side * at(ds, row, "saldo");
             before += side * at(ds, row, "saldo_lalu");
         }
-        QCOMPARE(qRound64(balance * 100), 0);
-        QCOMPARE(qRound64(before * 100), 0);
+        QCOMPARE(Cents(balance), 0);
+        QCOMPARE(Cents(before), 0);
 
         // The check box shows the opening and the movement.
         QVERIFY(!grid->isColumnVisible(grid->columnIndex("saldo_lalu")));

@@ -16,6 +16,7 @@
 #include "session/session_state.h"
 #include "session/u_pilih_cabang.h"
 #include "session/u_screen_locker.h"
+#include "tests/support/live_program.h"
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
@@ -55,13 +56,7 @@ void enter(ScriptedDialogs &driver, const QString &login, const QString &passwor
 
 void pick(ScriptedDialogs &driver, const QString &code)
 {
-    driver.expect<TFPilihCabang>([code](TFPilihCabang *picker) {
-        const QList<QTableWidgetItem *> found =
-            NamedChild<QTableWidget>(*picker, "gridUnit")->findItems(code, Qt::MatchExactly);
-        QVERIFY(!found.isEmpty());
-        NamedChild<QTableWidget>(*picker, "gridUnit")->setCurrentCell(found.first()->row(), 0);
-        picker->pilihClicked();
-    });
+    driver.expect<TFPilihCabang>([code](TFPilihCabang *picker) { QVERIFY(LiveProgram::ChooseUnit(*picker, code)); });
 }
 
 // The panel's whole text (an elided panel shows it cut on a narrow window).

@@ -15,6 +15,7 @@
 #include "platform/report/report_frame.h"
 #include "session/koneksi_profile.h"
 #include "session/u_pilih_cabang.h"
+#include "tests/support/live_program.h"
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
@@ -29,7 +30,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,13 +66,7 @@ void logIn(ScriptedDialogs &driver, const QString &login, const QString &passwor
         dialog->passwordEdit()->setText(password);
         dialog->okClicked();
     });
-    driver.expect<TFPilihCabang>([unit](TFPilihCabang *picker) {
-        const QList<QTableWidgetItem *> found =
-            NamedChild<QTableWidget>(*picker, "gridUnit")->findItems(unit, Qt::MatchExactly);
-        QVERIFY(!found.isEmpty());
-        NamedChild<QTableWidget>(*picker, "gridUnit")->setCurrentCell(found.first()->row(), 0);
-        picker->pilihClicked();
-    });
+    driver.expect<TFPilihCabang>([unit](TFPilihCabang *picker) { QVERIFY(LiveProgram::ChooseUnit(*picker, unit)); });
 }
 
 // The window's start-up through the login dialog and the unit picker.

@@ -23,6 +23,7 @@
 #include "session/u_pilih_cabang.h"
 #include "tests/db/db_rows.h"
 #include "tests/support/backup_files.h"
+#include "tests/support/live_program.h"
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
@@ -36,7 +37,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -97,13 +97,8 @@ class TestRestoreLive : public QObject
             dialog->passwordEdit()->setText(QStringLiteral("Admin#123"));
             dialog->okClicked();
         });
-        driver.expect<TFPilihCabang>([](TFPilihCabang *picker) {
-            const QList<QTableWidgetItem *> found =
-                NamedChild<QTableWidget>(*picker, "gridUnit")->findItems(QStringLiteral("001"), Qt::MatchExactly);
-            QVERIFY(!found.isEmpty());
-            NamedChild<QTableWidget>(*picker, "gridUnit")->setCurrentCell(found.first()->row(), 0);
-            picker->pilihClicked();
-        });
+        driver.expect<TFPilihCabang>(
+            [](TFPilihCabang *picker) { QVERIFY(LiveProgram::ChooseUnit(*picker, QStringLiteral("001"))); });
     }
 
     // "Restore Data " from the menu, the file picked and opened in the dialog.
