@@ -38,10 +38,13 @@ void PartnerDialog::layOutAround(QWidget *fields)
     daftarAkun->setObjectName(QStringLiteral("btnDaftarAkun"));
     connect(daftarAkun, &QPushButton::clicked, this, [this] { RunAction([this] { ShowSysAkunModal(this); }); });
     m_save = new QPushButton(QStringLiteral("Save"), this);
+    m_save->setObjectName(QStringLiteral("btnSave"));
     m_save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     m_clear = new QPushButton(QStringLiteral("Clear"), this);
+    m_clear->setObjectName(QStringLiteral("btnClear"));
     m_clear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     m_close = new QPushButton(QStringLiteral("Close"), this);
+    m_close->setObjectName(QStringLiteral("btnClose"));
     connect(m_save, &QPushButton::clicked, this, [this] { RunAction([this] { saveClicked(); }); });
     connect(m_clear, &QPushButton::clicked, this, &PartnerDialog::clearClicked);
     connect(m_close, &QPushButton::clicked, this, &PartnerDialog::cancelClicked);

@@ -64,11 +64,6 @@ public:
     // "Clear", after asking.
     void clearClicked();
 
-    TButtonedEdit *namaEdit() const { return m_eNama; }
-    QPushButton *saveButton() const { return m_save; }
-    QPushButton *clearButton() const { return m_clear; }
-    QPushButton *closeButton() const { return m_close; }
-
 protected:
     // The dialog's own part, called by the shared steps above.
     // Resets what differs between adding and editing (prepareAdd; prepareEdit starts with it).

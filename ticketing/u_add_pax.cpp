@@ -84,7 +84,9 @@ TFaddPax::TFaddPax(QWidget *parent)
     setObjectName(QStringLiteral("FaddPax"));
     QWidget *fields = buildFields();  // first, so that the tab order ends on the buttons
     m_saveButton = new QPushButton(QStringLiteral("Save"), this);
+    m_saveButton->setObjectName(QStringLiteral("btnSave"));
     m_cancelButton = new QPushButton(QStringLiteral("Batal"), this);
+    m_cancelButton->setObjectName(QStringLiteral("btnBatal"));
     connect(m_saveButton, &QPushButton::clicked, this, &TFaddPax::saveClicked);
     connect(m_cancelButton, &QPushButton::clicked, this, &TFaddPax::cancelClicked);
     layOut({fields}, {}, {m_saveButton, m_cancelButton});
@@ -97,29 +99,40 @@ QWidget *TFaddPax::buildFields()
 {
     auto *fields = new QWidget(this);
     cbSalut = new QComboBox(fields);
+    cbSalut->setObjectName(QStringLiteral("cbSalut"));
     cbSalut->addItems(PaxTitles());
     cbSalut->setCurrentIndex(0);
     eNama = new TButtonedEdit(fields);
+    eNama->setObjectName(QStringLiteral("eNama"));
     eNama->setMaxLength(NameMaxLength);
     connect(eNama, &TButtonedEdit::rightButtonClicked, this, [this] { pickPastPassenger(); });
     eAge = new QLineEdit(DefaultAge, fields);
+    eAge->setObjectName(QStringLiteral("eAge"));
     eAge->setMaxLength(2);
     eAge->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), eAge));
     eSex = new QLineEdit(fields);
+    eSex->setObjectName(QStringLiteral("eSex"));
     eSex->setReadOnly(true);
     eSex->setFocusPolicy(Qt::NoFocus);
     eSex->setAccessibleName(QStringLiteral("Jenis Kelamin"));  // shown beside the salutation it follows
     eNoTiket = new TEdit(fields);
+    eNoTiket->setObjectName(QStringLiteral("eNoTiket"));
     eNoTiket->setMaxLength(TicketTypedMaxLength);
     eNTA = NewFareEdit(fields);
+    eNTA->setObjectName(QStringLiteral("eNTA"));
     eNTC = NewFareEdit(fields);
+    eNTC->setObjectName(QStringLiteral("eNTC"));
     eMargin = new NumberEdit(fields);
+    eMargin->setObjectName(QStringLiteral("eMargin"));
     LookComputed(eMargin);
     epersen = new NumberEdit(fields);
+    epersen->setObjectName(QStringLiteral("epersen"));
     LookComputed(epersen);
     epersen->setAccessibleName(QStringLiteral("Margin %"));
     eBayar = NewFareEdit(fields);
+    eBayar->setObjectName(QStringLiteral("eBayar"));
     lbKet = new QLabel(fields);
+    lbKet->setObjectName(QStringLiteral("lbKet"));
     QPalette red = lbKet->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     lbKet->setPalette(red);

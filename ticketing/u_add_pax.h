@@ -58,20 +58,6 @@ public:
     // and the age.
     void takePastPassenger(const QString &salutation, const QString &name, const QString &age);
 
-    QComboBox *salutationBox() const { return cbSalut; }
-    TButtonedEdit *nameEdit() const { return eNama; }
-    QLineEdit *ageEdit() const { return eAge; }
-    QLineEdit *sexEdit() const { return eSex; }
-    TEdit *ticketEdit() const { return eNoTiket; }
-    CalcEdit *ntaEdit() const { return eNTA; }
-    CalcEdit *ntcEdit() const { return eNTC; }
-    NumberEdit *marginEdit() const { return eMargin; }
-    NumberEdit *percentEdit() const { return epersen; }
-    CalcEdit *paidEdit() const { return eBayar; }
-    QLabel *paidNote() const { return lbKet; }
-    QPushButton *saveButton() const { return m_saveButton; }
-    QPushButton *cancelButton() const { return m_cancelButton; }
-
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 

@@ -51,8 +51,11 @@ TFBatchPrintTiket::TFBatchPrintTiket(QWidget *parent)
         return button;
     };
     m_previewButton = bigButton(QStringLiteral("Preview"), QStyle::SP_FileDialogContentsView);
+    m_previewButton->setObjectName(QStringLiteral("btnPreview"));
     m_printButton = bigButton(QStringLiteral("Print"), QStyle::SP_DialogSaveButton);
+    m_printButton->setObjectName(QStringLiteral("btnPrint"));
     m_closeButton = bigButton(QStringLiteral("Close"), QStyle::SP_DialogCloseButton);
+    m_closeButton->setObjectName(QStringLiteral("btnClose"));
     m_printButton->setDefault(true);
     m_previewButton->setToolTip(QStringLiteral("Preview (Ctrl+F2)"));
     m_printButton->setToolTip(QStringLiteral("Print (Ctrl+P)"));

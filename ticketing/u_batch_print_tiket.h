@@ -29,10 +29,6 @@ public:
     void previewClicked();
     void printClicked();
 
-    QPushButton *previewButton() const { return m_previewButton; }
-    QPushButton *printButton() const { return m_printButton; }
-    QPushButton *closeButton() const { return m_closeButton; }
-
 private:
     QList<qint64> m_ids;
     QPushButton *m_previewButton = nullptr;

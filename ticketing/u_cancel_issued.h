@@ -53,23 +53,8 @@ public:
     // "Tambah Perkiraan": the picked account as a new debit line of the customer refund.
     void addLine() override;
 
+    // The ticket field: ShowCancelIssued puts the ticket into it.
     TButtonedEdit *eTiket() const { return m_eTiket; }
-    TEdit *eKdBooking() const { return m_eKdBooking; }
-    TEdit *eFlightNo() const { return m_eFlightNo; }
-    TEdit *eRute() const { return m_eRute; }
-    TEdit *eCust() const { return m_eCust; }
-    TEdit *eTelp() const { return m_eTelp; }
-    QDateEdit *dtBukti() const { return m_dtBukti; }
-    TEdit *eMaskapai() const { return m_eMaskapai; }
-    TEdit *eKet() const { return keteranganEdit(); }
-    NumberEdit *eValBeli() const { return m_eValBeli; }
-    QComboBox *cbReturBeli() const { return m_cbReturBeli; }
-    NumberEdit *eValJual() const { return m_eValJual; }
-    QComboBox *cbReturJual() const { return m_cbReturJual; }
-    TButtonedEdit *eBank() const { return m_eBank; }
-    NumberEdit *eValAdmin() const { return m_eValAdmin; }
-    QDateEdit *dtTrans() const { return tanggalEdit(); }
-    QPushButton *generateButton() const { return m_generateButton; }
 
 protected:
     // The ticket, the description and the three amounts, then the journal's checks with

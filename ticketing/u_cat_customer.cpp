@@ -22,6 +22,7 @@ TFCatCustomer::TFCatCustomer(QWidget *parent)
     , m_rows(new DataSet(this))
 {
     setObjectName(QStringLiteral("FCatCustomer"));
+    m_rows->setObjectName(QStringLiteral("QCek"));
     setWindowTitle(QStringLiteral("Kategori Customer"));
 
     m_rows->addField(QStringLiteral("id"), FieldType::Integer);
@@ -55,6 +56,7 @@ TFCatCustomer::TFCatCustomer(QWidget *parent)
             Qt::QueuedConnection);
 
     m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("popup"));
     QAction *insert = m_popup->addAction(QStringLiteral("&Insert"));
     QAction *refresh = m_popup->addAction(QStringLiteral("&Refresh"));
     connect(insert, &QAction::triggered, this, [this] { RunAction([this] { insertClicked(); }); });

@@ -24,11 +24,6 @@ public:
     // "&Insert": a new row, its name cell in editing.
     void insertClicked();
 
-    DataSet *qCek() const { return m_rows; }
-    TDBGridEh *grid() const { return m_grid; }
-    QMenu *popupMenu() const { return m_popup; }
-    QPushButton *moveDeleteButton() const { return m_moveDelete; }
-
 private:
     void rowPosted();
     void writePending();

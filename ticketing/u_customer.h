@@ -24,11 +24,6 @@ public:
 
     void kategoriClicked();
 
-    CollapsiblePanel *accountPanel() const { return m_panel; }
-    TButtonedEdit *depositBox() const { return m_deposit; }
-    TButtonedEdit *piutangBox() const { return m_piutang; }
-    TButtonedEdit *hutangBox() const { return m_hutang; }
-
 protected:
     SqlCondition listQuery() const override;
     void addPartner() override;

@@ -32,16 +32,6 @@ public:
     // The account lookup of one of the three account edits.
     void pickAccount(TButtonedEdit *edit);
 
-    QComboBox *categoryBox() const { return cbCat; }
-    TEdit *alamatEdit() const { return eAlamat; }
-    TEdit *telp1Edit() const { return eTelp1; }
-    TEdit *telp2Edit() const { return eTelp2; }
-    TEdit *faxEdit() const { return eFax; }
-    TEdit *emailEdit() const { return eEmail; }
-    TButtonedEdit *depositEdit() const { return eAKunDeposit; }
-    TButtonedEdit *piutangEdit() const { return eAkunPiutang; }
-    TButtonedEdit *hutangEdit() const { return eAkunHutang; }
-
 protected:
     void loadRow(const DbQuery &row) override;
     void addChecks(ValidationList &checks) override;

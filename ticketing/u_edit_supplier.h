@@ -43,19 +43,6 @@ public:
     void pickKota();
     void pickMaskapai();
 
-    TButtonedEdit *maskapaiEdit() const { return eMaskapai; }
-    TEdit *alamatEdit() const { return eAlamat; }
-    TButtonedEdit *kotaEdit() const { return eKota; }
-    TEdit *telp1Edit() const { return eTelp1; }
-    TEdit *telp2Edit() const { return eTelp2; }
-    TEdit *faxEdit() const { return eFax; }
-    TEdit *emailEdit() const { return eEmail; }
-    TEdit *websiteEdit() const { return eWebsite; }
-    TButtonedEdit *roleEdit(Role role) const { return m_roleEdits.at(role); }
-    TButtonedEdit *bankEdit() const { return eBank; }
-    TEdit *rekeningEdit() const { return eRekening; }
-    TEdit *atasNamaEdit() const { return eAtasNama; }
-
 protected:
     void resetForAdd() override;
     void loadRow(const DbQuery &row) override;

@@ -100,20 +100,27 @@ TFrmTransits::TFrmTransits(QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmTransits"));
     ListBox1 = new TransitListBox(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setToolTip(QStringLiteral("Daftar Transit"));
     ListBox1->setAccessibleName(QStringLiteral("Daftar Transit"));
     ListBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
     Button1 = new QPushButton(QStringLiteral("Clear"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setToolTip(QStringLiteral("Kosongkan Daftar Transit"));
 
     m_addAction = NewListAction(QStringLiteral("Tambah..."), QKeySequence(Qt::Key_Insert), ListBox1);
+    m_addAction->setObjectName(QStringLiteral("acTambah"));
     m_upAction = NewListAction(QStringLiteral("Ke Atas"), QKeySequence(Qt::CTRL | Qt::Key_Up), ListBox1);
+    m_upAction->setObjectName(QStringLiteral("acKeAtas"));
     m_downAction = NewListAction(QStringLiteral("Ke Bawah"), QKeySequence(Qt::CTRL | Qt::Key_Down), ListBox1);
+    m_downAction->setObjectName(QStringLiteral("acKeBawah"));
     auto *separator = new QAction(ListBox1);
     separator->setSeparator(true);
     ListBox1->addAction(separator);
     m_deleteAction = NewListAction(QStringLiteral("Hapus Dipilih"), QKeySequence(Qt::Key_Delete), ListBox1);
+    m_deleteAction->setObjectName(QStringLiteral("acHapus"));
     m_deleteAllAction = NewListAction(QStringLiteral("Hapus Semua"), QKeySequence(Qt::CTRL | Qt::Key_Delete), ListBox1);
+    m_deleteAllAction->setObjectName(QStringLiteral("acHapusAll"));
 
     connect(m_addAction, &QAction::triggered, this, &TFrmTransits::addClicked);
     connect(m_upAction, &QAction::triggered, this, &TFrmTransits::moveUp);

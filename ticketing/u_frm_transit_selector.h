@@ -72,13 +72,8 @@ public:
     void deleteSelected();
     void clear();
 
+    // The list, which the host focuses when it shows the frame.
     TransitListBox *listBox() const { return ListBox1; }
-    QPushButton *clearButton() const { return Button1; }
-    QAction *addAction() const { return m_addAction; }
-    QAction *upAction() const { return m_upAction; }
-    QAction *downAction() const { return m_downAction; }
-    QAction *deleteAction() const { return m_deleteAction; }
-    QAction *deleteAllAction() const { return m_deleteAllAction; }
 
 private:
     int selectedRow() const;  // -1: none

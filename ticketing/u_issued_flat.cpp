@@ -230,6 +230,7 @@ void TFIssuedFlat::setUpPeriod()
     TPeriodeBulanTahun *pb1 = addPeriodFilter(QStringLiteral("Periode"));
     pb1->setObjectName(QStringLiteral("pb1"));
     m_groupBox = new QCheckBox(QStringLiteral("Group"), this);
+    m_groupBox->setObjectName(QStringLiteral("cbGroup"));
     filterRow()->insertWidget(1, m_groupBox);
     connect(m_groupBox, &QCheckBox::toggled, this, [this](bool on) {
         if (m_groupAction->isChecked() != on)

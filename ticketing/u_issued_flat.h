@@ -53,22 +53,6 @@ public:
     void printInvoiceClicked();
     void batchPrintClicked();
     void printSampulClicked();
-    QAction *jurnalAction() const { return m_jurnalAction; }
-    QAction *printInvoiceAction() const { return m_printInvoiceAction; }
-    QAction *batchPrintAction() const { return m_batchPrintAction; }
-    QAction *printSampulAction() const { return m_printSampulAction; }
-
-    QAction *bayarAction() const { return m_bayarAction; }
-    QAction *deleteAction() const { return m_deleteAction; }
-    QAction *editAction() const { return m_editAction; }
-    QAction *ntcNtaAction() const { return m_ntcNtaAction; }
-    QAction *ubahTanggalAction() const { return m_ubahTanggalAction; }
-    QAction *riwayatAction() const { return m_riwayatAction; }
-    QAction *cancelAction() const { return m_cancelAction; }
-    QAction *filterAction() const { return m_filterAction; }
-    QAction *groupAction() const { return m_groupAction; }
-    QAction *newBookingAction() const { return m_addAction; }
-    QCheckBox *groupBox() const { return m_groupBox; }
 
 protected:
     SqlCondition listQuery() const override;

@@ -48,13 +48,19 @@ TFRiwayatBayar::TFRiwayatBayar(qint64 ticketId, QWidget *parent)
 
     auto *header = new QWidget(this);
     Edit1 = new TEdit(header);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setReadOnly(true);
     Edit1->setDataId(ticketId);
     eKodeBooking = NewTextBox(header);
+    eKodeBooking->setObjectName(QStringLiteral("eKodeBooking"));
     eNoTiket = NewTextBox(header);
+    eNoTiket->setObjectName(QStringLiteral("eNoTiket"));
     eNTC = NewAmountBox(header);
+    eNTC->setObjectName(QStringLiteral("eNTC"));
     eTerbayar = NewAmountBox(header);
+    eTerbayar->setObjectName(QStringLiteral("eTerbayar"));
     ePiutang = NewAmountBox(header);
+    ePiutang->setObjectName(QStringLiteral("ePiutang"));
     auto *fields = new QGridLayout(header);
     fields->setContentsMargins(0, 0, 0, 0);
     const QList<QPair<QString, QWidget *>> left = {{QStringLiteral("Nama"), Edit1},
@@ -75,6 +81,7 @@ TFRiwayatBayar::TFRiwayatBayar(qint64 ticketId, QWidget *parent)
     fields->setColumnStretch(1, 1);
 
     QRBayar = new DataSet(this);
+    QRBayar->setObjectName(QStringLiteral("QRBayar"));
     QRBayar->setQuery(RequireKoneksi(),
                       QStringLiteral("select *, format_akun_name(akun_bayar) as rek_bayar "
                                      "from trans_issued_bayar where id_tiket = :idtiket "
@@ -103,19 +110,24 @@ TFRiwayatBayar::TFRiwayatBayar(qint64 ticketId, QWidget *parent)
     GDeposit->addColumn({.field = QStringLiteral("user_id"), .title = QStringLiteral("User"), .width = 100});
     GDeposit->setDataSet(QRBayar);
 
-    auto action = [this](const QString &caption, const QKeySequence &key, void (TFRiwayatBayar::*handler)()) {
+    auto action = [this](const QString &name, const QString &caption, const QKeySequence &key,
+                         void (TFRiwayatBayar::*handler)()) {
         auto *a = new QAction(caption, this);
+        a->setObjectName(name);
         a->setShortcut(key);
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
         connect(a, &QAction::triggered, this, [this, handler] { RunAction([this, handler] { (this->*handler)(); }); });
         return a;
     };
-    m_bayarAction = action(QStringLiteral("Bayar..."), QKeySequence(Qt::Key_F6), &TFRiwayatBayar::bayarClicked);
-    m_editAction = action(QStringLiteral("Edit..."), QKeySequence(Qt::Key_F2), &TFRiwayatBayar::editClicked);
-    m_hapusAction =
-        action(QStringLiteral("Hapus"), QKeySequence(Qt::CTRL | Qt::Key_Delete), &TFRiwayatBayar::hapusClicked);
-    m_refreshAction = action(QStringLiteral("Refresh"), QKeySequence(Qt::Key_F5), &TFRiwayatBayar::refresh);
+    m_bayarAction = action(QStringLiteral("acBayar"), QStringLiteral("Bayar..."), QKeySequence(Qt::Key_F6),
+                           &TFRiwayatBayar::bayarClicked);
+    m_editAction = action(QStringLiteral("acEdit"), QStringLiteral("Edit..."), QKeySequence(Qt::Key_F2),
+                          &TFRiwayatBayar::editClicked);
+    m_hapusAction = action(QStringLiteral("acHapus"), QStringLiteral("Hapus"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                           &TFRiwayatBayar::hapusClicked);
+    m_refreshAction = action(QStringLiteral("acRefresh"), QStringLiteral("Refresh"), QKeySequence(Qt::Key_F5),
+                             &TFRiwayatBayar::refresh);
     auto *menu = new QMenu(this);
     menu->addAction(m_bayarAction);
     menu->addSeparator();

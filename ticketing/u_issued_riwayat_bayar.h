@@ -33,19 +33,6 @@ public:
     bool changed() const { return m_changed; }
     qint64 ticketId() const;
 
-    TEdit *nameEdit() const { return Edit1; }
-    QLineEdit *bookingCodeEdit() const { return eKodeBooking; }
-    QLineEdit *ticketNumberEdit() const { return eNoTiket; }
-    NumberEdit *ntcEdit() const { return eNTC; }
-    NumberEdit *paidEdit() const { return eTerbayar; }
-    NumberEdit *receivableEdit() const { return ePiutang; }
-    DataGrid *grid() const { return GDeposit; }
-    DataSet *payments() const { return QRBayar; }
-    QAction *bayarAction() const { return m_bayarAction; }
-    QAction *editAction() const { return m_editAction; }
-    QAction *hapusAction() const { return m_hapusAction; }
-    QAction *refreshAction() const { return m_refreshAction; }
-
 private:
     RowAsRead paymentAsRead() const;  // the current payment as the grid read it
 

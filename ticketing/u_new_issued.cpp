@@ -164,10 +164,13 @@ TFNewIssued::TFNewIssued(QWidget *parent)
 
     m_toolBar = new WindowToolBar(this);
     m_closeAction = m_toolBar->addAction(QStringLiteral("Close"));
+    m_closeAction->setObjectName(QStringLiteral("acClose"));
     m_closeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
     m_newAction = m_toolBar->addAction(QStringLiteral("New"));
+    m_newAction->setObjectName(QStringLiteral("acNew"));
     m_newAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     m_saveAction = m_toolBar->addAction(QStringLiteral("Save"));
+    m_saveAction->setObjectName(QStringLiteral("acSave"));
     m_saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     for (QAction *action : {m_closeAction, m_newAction, m_saveAction})
         action->setShortcutContext(Qt::WindowShortcut);
@@ -196,6 +199,7 @@ TFNewIssued::~TFNewIssued() = default;
 void TFNewIssued::buildPassengerTable()
 {
     vtP = new DataSet(this);
+    vtP->setObjectName(QStringLiteral("vtP"));
     vtP->addField(QStringLiteral("salutation"), FieldType::Text, 20);
     vtP->addField(QStringLiteral("pass_fullname"), FieldType::Text, 200);
     vtP->addField(QStringLiteral("age"), FieldType::Integer);
@@ -222,21 +226,27 @@ QWidget *TFNewIssued::buildHeader()
     grid->setContentsMargins(0, 4, 0, 4);
 
     dtBooking = NewDateEdit(box);
+    dtBooking->setObjectName(QStringLiteral("dtBooking"));
     eUserID = new QLineEdit(box);
+    eUserID->setObjectName(QStringLiteral("eUserID"));
     eUserID->setReadOnly(true);
     eUserID->setFocusPolicy(Qt::NoFocus);
     eNoPO = new TButtonedEdit(box);
+    eNoPO->setObjectName(QStringLiteral("eNoPO"));
     eNoPO->setMaxLength(BookingRecord::NoPoSize);
     connect(eNoPO, &TButtonedEdit::rightButtonClicked, eNoPO, &TButtonedEdit::FocusAndSelect);
 
     eCust = NewLookupEdit(box, BookingRecord::NamaSize);
+    eCust->setObjectName(QStringLiteral("eCust"));
     connect(eCust, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickCustomer(); }); });
     m_customerButton = new QToolButton(box);
+    m_customerButton->setObjectName(QStringLiteral("customerButton"));
     m_customerButton->setText(QStringLiteral("\u270E"));  // a pencil
     m_customerButton->setToolTip(QStringLiteral("Edit Data Customer..."));
     m_customerButton->setAccessibleName(QStringLiteral("Edit Data Customer..."));
     connect(m_customerButton, &QToolButton::clicked, this, [this] { RunAction([this] { customerWindowClicked(); }); });
     cbKategori = new QComboBox(box);
+    cbKategori->setObjectName(QStringLiteral("cbKategori"));
     cbKategori->setEnabled(false);
     cbKategori->setMinimumWidth(120);
     DbQuery categories(RequireKoneksi(),
@@ -247,17 +257,23 @@ QWidget *TFNewIssued::buildHeader()
     cbKategori->setCurrentIndex(-1);
 
     Edit2 = new TEdit(box);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setMaxLength(BookingRecord::NamaSize);
     eKontak = new TEdit(box);
+    eKontak->setObjectName(QStringLiteral("eKontak"));
     eKontak->setMaxLength(BookingRecord::KontakSize);
     eKeterangan = new TEdit(box);
+    eKeterangan->setObjectName(QStringLiteral("eKeterangan"));
     eKeterangan->setMaxLength(250);
 
     cbCaraBayar = new QComboBox(box);
+    cbCaraBayar->setObjectName(QStringLiteral("cbCaraBayar"));
     cbCaraBayar->addItems({QStringLiteral("Cash"), QStringLiteral("Bank"), QStringLiteral("Kredit")});
     connect(cbCaraBayar, &QComboBox::activated, this, [this] { RunAction([this] { methodChanged(); }); });
     pBank = new QWidget(box);
+    pBank->setObjectName(QStringLiteral("pBank"));
     eBank = NewLookupEdit(pBank, 100);
+    eBank->setObjectName(QStringLiteral("eBank"));
     connect(eBank, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickBank(); }); });
     // A label tied to a field reads "&" as its mnemonic: the text's own is doubled.
     auto *bankLabel = new QLabel(QStringLiteral("Bank && Rekening"), pBank);
@@ -269,27 +285,38 @@ QWidget *TFNewIssued::buildHeader()
     pBank->hide();
 
     eAir = NewLookupEdit(box, 150);
+    eAir->setObjectName(QStringLiteral("eAir"));
     connect(eAir, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickAirline(); }); });
     eKdBooking = NewUpperEdit(box, BookingRecord::KodeBookingSize);
+    eKdBooking->setObjectName(QStringLiteral("eKdBooking"));
     eFlightNo = NewUpperEdit(box, BookingRecord::FlightNoSize);
+    eFlightNo->setObjectName(QStringLiteral("eFlightNo"));
 
     eDep = NewLookupEdit(box, 150);
+    eDep->setObjectName(QStringLiteral("eDep"));
     connect(eDep, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickDeparture(); }); });
     dtDepTgl = NewDateEdit(box, QStringLiteral("Tanggal Berangkat"));
+    dtDepTgl->setObjectName(QStringLiteral("dtDepTgl"));
     dtDepJam = NewTimeEdit(box, QStringLiteral("Jam Berangkat"));
+    dtDepJam->setObjectName(QStringLiteral("dtDepJam"));
     eArr = NewLookupEdit(box, 150);
+    eArr->setObjectName(QStringLiteral("eArr"));
     connect(eArr, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickArrival(); }); });
     dtArrTgl = NewDateEdit(box, QStringLiteral("Tanggal Tiba"));
+    dtArrTgl->setObjectName(QStringLiteral("dtArrTgl"));
     dtArrJam = NewTimeEdit(box, QStringLiteral("Jam Tiba"));
+    dtArrJam->setObjectName(QStringLiteral("dtArrJam"));
 
     // The fields behind the first field of a label.
     cbKategori->setAccessibleName(QStringLiteral("Kategori Customer"));
     eKontak->setAccessibleName(QStringLiteral("Telp."));
 
     CheckBox1 = new QCheckBox(QStringLiteral("Transit"), box);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setToolTip(QStringLiteral("Apakah transaksi ini menggunakan airport transit"));
     FrmTransit = new TFrmTransits(box);
-    FrmTransit->setVisible(false);
+    FrmTransit->setObjectName(QStringLiteral("FrmTransit"));
+    FrmTransit->setVisible(CheckBox1->isChecked());  // the selector shows while the box is ticked
     FrmTransit->setMaximumHeight(110);
     connect(CheckBox1, &QCheckBox::toggled, this, &TFNewIssued::transitToggled);
 
@@ -454,13 +481,17 @@ QWidget *TFNewIssued::buildPassengers()
 
     auto *menu = new QMenu(gep);
     m_addAction = menu->addAction(QStringLiteral("Add"));
+    m_addAction->setObjectName(QStringLiteral("acAdd"));
     m_addAction->setShortcut(QKeySequence(Qt::Key_Insert));
     m_editAction = menu->addAction(QStringLiteral("Edit"));
+    m_editAction->setObjectName(QStringLiteral("acEdit"));
     m_editAction->setShortcut(QKeySequence(Qt::Key_F2));
     menu->addSeparator();
     m_deleteAction = menu->addAction(QStringLiteral("Delete"));
+    m_deleteAction->setObjectName(QStringLiteral("acDelete"));
     m_deleteAction->setShortcut(QKeySequence(Qt::Key_Delete));
     m_deleteAllAction = menu->addAction(QStringLiteral("Delete All"));
+    m_deleteAllAction->setObjectName(QStringLiteral("acDeleteAll"));
     m_deleteAllAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
     for (QAction *action : {m_addAction, m_editAction, m_deleteAction, m_deleteAllAction}) {
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -483,11 +514,14 @@ QWidget *TFNewIssued::buildSummary()
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     LBayar = new QLabel(box);
+    LBayar->setObjectName(QStringLiteral("LBayar"));
     QPalette red = LBayar->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     LBayar->setPalette(red);
     eTotal = NewSummaryEdit(box);
+    eTotal->setObjectName(QStringLiteral("eTotal"));
     eBayar = NewSummaryEdit(box);
+    eBayar->setObjectName(QStringLiteral("eBayar"));
     auto *totalLabel = new QLabel(QStringLiteral("Total:"), box);
     totalLabel->setBuddy(eTotal);
     auto *paidLabel = new QLabel(QStringLiteral("Bayar:"), box);
@@ -978,7 +1012,6 @@ bool TFNewIssued::saveClicked()
 void ShowNewIssued(QWidget *parent)
 {
     TFNewIssued form(parent);
-    form.transitFrame()->setVisible(form.transitBox()->isChecked());
     form.newClicked(false);
     ExecModal(form);
 }

@@ -94,42 +94,6 @@ public:
     // The airline agent chosen (0 when none).
     qint64 supplierId() const { return m_supplierId; }
 
-    QDateEdit *bookingDateEdit() const { return dtBooking; }
-    QLineEdit *userEdit() const { return eUserID; }
-    TButtonedEdit *orderNumberEdit() const { return eNoPO; }
-    TButtonedEdit *customerEdit() const { return eCust; }
-    QComboBox *categoryBox() const { return cbKategori; }
-    QToolButton *customerWindowButton() const { return m_customerButton; }
-    TEdit *contactNameEdit() const { return Edit2; }
-    TEdit *contactPhoneEdit() const { return eKontak; }
-    TEdit *remarksEdit() const { return eKeterangan; }
-    QComboBox *methodBox() const { return cbCaraBayar; }
-    QWidget *bankPanel() const { return pBank; }
-    TButtonedEdit *bankEdit() const { return eBank; }
-    TButtonedEdit *airlineEdit() const { return eAir; }
-    TEdit *bookingCodeEdit() const { return eKdBooking; }
-    TEdit *flightNoEdit() const { return eFlightNo; }
-    TButtonedEdit *departureEdit() const { return eDep; }
-    QDateEdit *departureDateEdit() const { return dtDepTgl; }
-    QTimeEdit *departureTimeEdit() const { return dtDepJam; }
-    TButtonedEdit *arrivalEdit() const { return eArr; }
-    QDateEdit *arrivalDateEdit() const { return dtArrTgl; }
-    QTimeEdit *arrivalTimeEdit() const { return dtArrJam; }
-    QCheckBox *transitBox() const { return CheckBox1; }
-    TFrmTransits *transitFrame() const { return FrmTransit; }
-    TDBGridEh *passengerGrid() const { return gep; }
-    DataSet *passengers() const { return vtP; }
-    NumberEdit *totalEdit() const { return eTotal; }
-    NumberEdit *paidEdit() const { return eBayar; }
-    QLabel *paidNote() const { return LBayar; }
-    QAction *closeAction() const { return m_closeAction; }
-    QAction *newAction() const { return m_newAction; }
-    QAction *saveAction() const { return m_saveAction; }
-    QAction *addAction() const { return m_addAction; }
-    QAction *editAction() const { return m_editAction; }
-    QAction *deleteAction() const { return m_deleteAction; }
-    QAction *deleteAllAction() const { return m_deleteAllAction; }
-
     // The fares offered to the next passenger: those of the passenger added last.
     double rememberedNta() const { return m_rememberedNta; }
     double rememberedNtc() const { return m_rememberedNtc; }

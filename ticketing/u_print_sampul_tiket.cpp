@@ -37,7 +37,9 @@ TFPrintSampulTiket::TFPrintSampulTiket(QWidget *parent)
     addRow(QStringLiteral("&Check In Time "), m_eCheckin);
 
     m_printButton = new QPushButton(QStringLiteral("Print"), this);
+    m_printButton->setObjectName(QStringLiteral("btnPrint"));
     m_batalButton = new QPushButton(QStringLiteral("Batal"), this);
+    m_batalButton->setObjectName(QStringLiteral("btnBatal"));
     connect(m_printButton, &QPushButton::clicked, this, &TFPrintSampulTiket::printClicked);
     connect(m_batalButton, &QPushButton::clicked, this, &TFPrintSampulTiket::cancelClicked);
     layOut({fields}, {}, {m_printButton, m_batalButton});

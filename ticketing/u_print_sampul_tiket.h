@@ -18,11 +18,10 @@ public:
 
     void printClicked() { done(TagAccepted); }
 
+    // The three texts, which ShowPrintSampulTiket fills and reads back.
     QLineEdit *eRoute() const { return m_eRoute; }
     QLineEdit *eFlightNo() const { return m_eFlightNo; }
     QLineEdit *eCheckin() const { return m_eCheckin; }
-    QPushButton *printButton() const { return m_printButton; }
-    QPushButton *batalButton() const { return m_batalButton; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -48,9 +48,11 @@ TFShowIssuedJurnal::TFShowIssuedJurnal(QWidget *parent)
     setObjectName(QStringLiteral("FShowIssuedJurnal"));
     resize(900, 560);
     m_qGL = new DataSet(this);
+    m_qGL->setObjectName(QStringLiteral("qGL"));
     m_qGL->setQuery(RequireKoneksi(), JournalsSql);
     m_qGL->setKeyFields({QStringLiteral("id")});
     m_QD = new DataSet(this);
+    m_QD->setObjectName(QStringLiteral("QD"));
     m_QD->setQuery(RequireKoneksi(), LinesSql);
     buildWidgets();
     connect(m_qGL, &DataSet::currentRowChanged, this, &TFShowIssuedJurnal::followJournal);
@@ -130,6 +132,7 @@ void TFShowIssuedJurnal::buildWidgets()
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
     m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("tabs"));
     m_tabs->addTab(splitter, QStringLiteral("Jurnal Penjualan Tiket"));
 
     auto *layout = new QVBoxLayout(this);

@@ -31,15 +31,6 @@ public:
     void detailClicked();
     void refreshClicked();
 
-    TDBGridEh *gGL() const { return m_gGL; }
-    TDBGridEh *gep() const { return m_gep; }
-    DataSet *qGL() const { return m_qGL; }
-    DataSet *QD() const { return m_QD; }
-    QTabWidget *tabs() const { return m_tabs; }
-    QAction *detailAction() const { return m_detailAction; }
-    QAction *refreshAction() const { return m_refreshAction; }
-    QAction *closeAction() const { return m_closeAction; }
-
 private:
     void buildWidgets();
     void followJournal();

@@ -69,8 +69,10 @@ void TFSupplier::buildPanel()
         const QString field = QString::fromLatin1(PanelFields[i].field);
         TButtonedEdit *box = addPanelBox(QStringLiteral("e_") + field, field, group);
         auto *label = BuddyLabel(QString::fromLatin1(PanelFields[i].label), box, group);
-        if (i == 1)
+        if (i == 1) {
+            label->setObjectName(QStringLiteral("lbPembelian"));
             m_pembelianLabel = label;
+        }
         layout->addWidget(label, row, 0);
         layout->addWidget(box, row, 1);
         m_boxes[i] = box;

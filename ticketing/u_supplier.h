@@ -31,12 +31,6 @@ public:
     // "Topup Saldo": the top-up of the current supplier, when there is one.
     void topupClicked();
 
-    CollapsiblePanel *detailPanel() const { return m_panel; }
-    // The panel's boxes: the six accounts (deposit, purchase, sales, receivable, payable,
-    // bank), then bank name, account number and holder.
-    TButtonedEdit *panelBox(int index) const { return m_boxes.at(index); }
-    QLabel *pembelianLabel() const { return m_pembelianLabel; }
-
 protected:
     SqlCondition listQuery() const override;
     void addPartner() override;

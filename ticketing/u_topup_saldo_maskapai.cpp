@@ -176,8 +176,10 @@ void TFTopupSaldo::buildWidgets()
     grid->setColumnMinimumWidth(1, 320);
 
     m_transferButton = new QPushButton(QStringLiteral("&Transfer"), this);
+    m_transferButton->setObjectName(QStringLiteral("btnTransfer"));
     m_transferButton->setDefault(true);
     m_batalButton = new QPushButton(QStringLiteral("Batal"), this);
+    m_batalButton->setObjectName(QStringLiteral("btnBatal"));
     connect(m_transferButton, &QPushButton::clicked, this, [this] { RunAction([this] { transferClicked(); }); });
     connect(m_batalButton, &QPushButton::clicked, this, &TFTopupSaldo::closeForm);
     auto *buttons = new QHBoxLayout;

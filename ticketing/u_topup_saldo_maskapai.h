@@ -60,18 +60,6 @@ public:
     QString kodeSumberDana() const;
     QString kodeAdmin() const;
 
-    QDateEdit *dtBukti() const { return m_dtBukti; }
-    TButtonedEdit *eBukti() const { return m_eBukti; }
-    TButtonedEdit *eDst() const { return m_eDst; }
-    NumberEdit *eSaldoDst() const { return m_eSaldoDst; }
-    TButtonedEdit *eSrc() const { return m_eSrc; }
-    NumberEdit *eSaldoSrc() const { return m_eSaldoSrc; }
-    NumberEdit *eJUmlah() const { return m_eJUmlah; }
-    TButtonedEdit *eAdmin() const { return m_eAdmin; }
-    NumberEdit *eJumlahAdmin() const { return m_eJumlahAdmin; }
-    QPushButton *transferButton() const { return m_transferButton; }
-    QPushButton *batalButton() const { return m_batalButton; }
-
 private:
     void buildWidgets();
     bool checkInput();

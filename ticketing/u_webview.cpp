@@ -36,8 +36,10 @@ TFWebView::TFWebView(QWidget *parent)
     setWindowTitle(QStringLiteral("Web Viewer"));
 
     m_toolBar = new WindowToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("toolBar"));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_closeAction = m_toolBar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Close"));
+    m_closeAction->setObjectName(QStringLiteral("acClose"));
     connect(m_closeAction, &QAction::triggered, this, [this] {
         if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
             sub->close();
@@ -47,6 +49,7 @@ TFWebView::TFWebView(QWidget *parent)
     m_toolBar->addSeparator();
 
     m_websiteMenu = new QMenu(this);
+    m_websiteMenu->setObjectName(QStringLiteral("websiteMenu"));
     m_websiteButton = new QToolButton(this);
     m_websiteButton->setObjectName(QStringLiteral("btnWebsite"));
     m_websiteButton->setText(QStringLiteral("Website:"));
@@ -59,8 +62,10 @@ TFWebView::TFWebView(QWidget *parent)
     m_toolBar->addWidget(m_websiteButton);
 
     m_refreshAction = m_toolBar->addAction(style()->standardIcon(QStyle::SP_BrowserReload), QStringLiteral("Refresh"));
+    m_refreshAction->setObjectName(QStringLiteral("acRefresh"));
     m_toolBar->addSeparator();
     m_printAction = m_toolBar->addAction(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Print"));
+    m_printAction->setObjectName(QStringLiteral("acPrint"));
 
     auto *page = new QFrame(this);
     page->setFrameShape(QFrame::StyledPanel);

@@ -36,13 +36,6 @@ public:
     // The button itself: opens the chosen website; false when nothing was opened.
     bool openChosenWebsite();
 
-    QToolBar *toolBar() const { return m_toolBar; }
-    QToolButton *websiteButton() const { return m_websiteButton; }
-    QMenu *websiteMenu() const { return m_websiteMenu; }
-    QAction *closeAction() const { return m_closeAction; }
-    QAction *refreshAction() const { return m_refreshAction; }
-    QAction *printAction() const { return m_printAction; }
-
 private:
     QToolBar *m_toolBar = nullptr;
     QToolButton *m_websiteButton = nullptr;

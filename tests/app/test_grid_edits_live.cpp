@@ -151,16 +151,17 @@ class TestGridEditsLive : public QObject
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.newClicked(false);
         form.setCustomer(m_customerId, QStringLiteral("PT Pelanggan Uji"), m_categoryId, QStringLiteral("0812-555"));
-        form.contactNameEdit()->setText(QStringLiteral("Budi Kontak"));
+        NamedChild<TEdit>(form, "Edit2")->setText(QStringLiteral("Budi Kontak"));
         form.setAirline(m_supplierId, m_airlineId, QStringLiteral("GA"), QStringLiteral("Agen Uji"));
-        form.bookingCodeEdit()->setText(QStringLiteral("KBGRID"));
-        form.flightNoEdit()->setText(QStringLiteral("GA404"));
-        form.setAirport(form.departureEdit(), m_cgk, QStringLiteral("Soekarno-Hatta"));
-        form.setAirport(form.arrivalEdit(), m_dps, QStringLiteral("Ngurah Rai"));
+        NamedChild<TEdit>(form, "eKdBooking")->setText(QStringLiteral("KBGRID"));
+        NamedChild<TEdit>(form, "eFlightNo")->setText(QStringLiteral("GA404"));
+        form.setAirport(NamedChild<TButtonedEdit>(form, "eDep"), m_cgk, QStringLiteral("Soekarno-Hatta"));
+        form.setAirport(NamedChild<TButtonedEdit>(form, "eArr"), m_dps, QStringLiteral("Ngurah Rai"));
         form.appendPassenger(passenger(QStringLiteral("Andi"), QStringLiteral("ED-OLD")));
-        QVERIFY(typeIntoCell(*form.passengerGrid(), 0, QStringLiteral("no_tiket"), QStringLiteral("ED-CHANGED")));
+        QVERIFY(typeIntoCell(*NamedChild<TDBGridEh>(form, "gep"), 0, QStringLiteral("no_tiket"),
+                             QStringLiteral("ED-CHANGED")));
         boxes.queueYa();  // "Kosongkan form?" after the save
-        form.saveAction()->trigger();
+        NamedChild<QAction>(form, "acSave")->trigger();
         QCOMPARE(value(QStringLiteral("select d.no_tiket from trans_issued_detail d join trans_issued i "
                                       "on i.id = d.issue_id where i.kode_booking = 'KBGRID'"))
                      .toString(),
@@ -226,11 +227,13 @@ class TestGridEditsLive : public QObject
         TFCatCustomer dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        const int row = rowWith(*dialog.qCek(), QStringLiteral("kategori"), QStringLiteral("Grid Uji"));
+        const int row =
+            rowWith(*NamedChild<DataSet>(dialog, "QCek"), QStringLiteral("kategori"), QStringLiteral("Grid Uji"));
         QVERIFY(row >= 0);
-        QVERIFY(typeIntoCell(*dialog.grid(), row, QStringLiteral("kategori"), QStringLiteral("Grid Diketik")));
-        QCOMPARE(dialog.popupMenu()->actions().at(1)->text(), QStringLiteral("&Refresh"));
-        dialog.popupMenu()->actions().at(1)->trigger();
+        QVERIFY(typeIntoCell(*NamedChild<TDBGridEh>(dialog, "GDeposit"), row, QStringLiteral("kategori"),
+                             QStringLiteral("Grid Diketik")));
+        QCOMPARE(NamedChild<QMenu>(dialog, "popup")->actions().at(1)->text(), QStringLiteral("&Refresh"));
+        NamedChild<QMenu>(dialog, "popup")->actions().at(1)->trigger();
         QCOMPARE(value(QStringLiteral("select count(*) from ref_category_customer where kategori = 'Grid Diketik'"))
                      .toInt(),
                  1);
@@ -397,14 +400,14 @@ private slots:
             form.newClicked(false);
             for (const QString &name : {QStringLiteral("Andi"), QStringLiteral("Siti"), QStringLiteral("Budi")})
                 form.appendPassenger(passenger(name, QStringLiteral("T-") + name));
-            form.passengers()->first();
-            clickRow(*form.passengerGrid(), 1);
+            NamedChild<DataSet>(form, "vtP")->first();
+            clickRow(*NamedChild<TDBGridEh>(form, "gep"), 1);
             QString shown;
             dialogs.queue<TFaddPax>([&](TFaddPax &d) {
-                shown = d.nameEdit()->text();
+                shown = NamedChild<TButtonedEdit>(d, "eNama")->text();
                 d.cancelClicked();
             });
-            form.editAction()->trigger();
+            NamedChild<QAction>(form, "acEdit")->trigger();
             QCOMPARE(shown, QStringLiteral("Siti"));
         } else if (window == QLatin1String("banks")) {
             TFRefBank list;
@@ -508,8 +511,9 @@ private slots:
             TFCatCustomer dialog;
             dialog.show();
             QVERIFY(QTest::qWaitForWindowActive(&dialog));
-            abandon(*dialog.grid(), [&] { dialog.popupMenu()->actions().at(0)->trigger(); });
-            dialog.popupMenu()->actions().at(1)->trigger();
+            abandon(*NamedChild<TDBGridEh>(dialog, "GDeposit"),
+                    [&] { NamedChild<QMenu>(dialog, "popup")->actions().at(0)->trigger(); });
+            NamedChild<QMenu>(dialog, "popup")->actions().at(1)->trigger();
             QCOMPARE(tableState(QStringLiteral("ref_category_customer")), before);
         }
         QCOMPARE(boxes.count(), 0);
@@ -524,13 +528,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.newClicked(false);
         form.appendPassenger(passenger(QStringLiteral("Andi"), QStringLiteral("T-1")));
-        QTest::keyClick(form.passengerGrid()->view(), Qt::Key_Escape);
-        QTest::keyClick(form.contactNameEdit(), Qt::Key_Escape);
+        QTest::keyClick(NamedChild<TDBGridEh>(form, "gep")->view(), Qt::Key_Escape);
+        QTest::keyClick(NamedChild<TEdit>(form, "Edit2"), Qt::Key_Escape);
         QVERIFY(form.isVisible());
-        QCOMPARE(form.passengers()->rowCount(), 1);
+        QCOMPARE(NamedChild<DataSet>(form, "vtP")->rowCount(), 1);
 
         form.newClicked(false);
-        QTest::keyClick(form.contactNameEdit(), Qt::Key_Escape);
+        QTest::keyClick(NamedChild<TEdit>(form, "Edit2"), Qt::Key_Escape);
         QVERIFY(!form.isVisible());
         QCOMPARE(form.tag(), TagCancelled);
     }

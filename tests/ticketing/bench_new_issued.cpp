@@ -1,10 +1,12 @@
 // How long saving a booking of ten passengers through the new-issue form takes on a real
 // database (the database writes the sale journal meanwhile). Measures only; the numbers
 // are for comparing changes.
+#include "core/controls/buttoned_edit.h"
 #include "core/controls/plain_edit.h"
 #include "core/pax.h"
 #include "session/session_state.h"
 #include "tests/db/db_rows.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
@@ -44,10 +46,10 @@ private slots:
             form.newClicked(false);
             form.setCustomer(m_customerId, QStringLiteral("PT Bench"), 0, QStringLiteral("021"));
             form.setAirline(m_supplierId, 1, QStringLiteral("GA"), QStringLiteral("Agen Bench"));
-            form.bookingCodeEdit()->setText(QStringLiteral("BEN%1").arg(round));
-            form.flightNoEdit()->setText(QStringLiteral("GA404"));
-            form.setAirport(form.departureEdit(), 1, QStringLiteral("Satu"));
-            form.setAirport(form.arrivalEdit(), 2, QStringLiteral("Dua"));
+            NamedChild<TEdit>(form, "eKdBooking")->setText(QStringLiteral("BEN%1").arg(round));
+            NamedChild<TEdit>(form, "eFlightNo")->setText(QStringLiteral("GA404"));
+            form.setAirport(NamedChild<TButtonedEdit>(form, "eDep"), 1, QStringLiteral("Satu"));
+            form.setAirport(NamedChild<TButtonedEdit>(form, "eArr"), 2, QStringLiteral("Dua"));
             for (int i = 0; i < 10; ++i) {
                 TPax pax;
                 pax.salutation = QStringLiteral("Mr.");

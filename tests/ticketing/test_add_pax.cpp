@@ -10,6 +10,7 @@
 #include "platform/data/data_set.h"
 #include "platform/widgets/number_edit.h"
 #include "tests/core/db_check.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
@@ -26,12 +27,12 @@ namespace {
 // A passenger that passes every check.
 void FillValid(TFaddPax &d)
 {
-    d.salutationBox()->setCurrentIndex(0);
-    d.nameEdit()->setText(QStringLiteral("Budi Santoso"));
-    d.ageEdit()->setText(QStringLiteral("35"));
-    d.ticketEdit()->setText(QStringLiteral("1262400001234"));
-    d.ntaEdit()->setValue(1000000);
-    d.ntcEdit()->setValue(1100000);
+    NamedChild<QComboBox>(d, "cbSalut")->setCurrentIndex(0);
+    NamedChild<TButtonedEdit>(d, "eNama")->setText(QStringLiteral("Budi Santoso"));
+    NamedChild<QLineEdit>(d, "eAge")->setText(QStringLiteral("35"));
+    NamedChild<TEdit>(d, "eNoTiket")->setText(QStringLiteral("1262400001234"));
+    NamedChild<CalcEdit>(d, "eNTA")->setValue(1000000);
+    NamedChild<CalcEdit>(d, "eNTC")->setValue(1100000);
 }
 
 TPax StoredTicket()
@@ -78,10 +79,10 @@ private slots:
         pax.nta = nta;
         pax.ntc = ntc;
         d.prepareAdd(pax, true);
-        QCOMPARE(d.marginEdit()->value(), margin);
-        QCOMPARE(d.percentEdit()->value(), percent);
-        QCOMPARE(d.paidEdit()->value(), ntc);  // the paid box starts at the NTC
-        QVERIFY(!d.paidNote()->isVisibleTo(&d));
+        QCOMPARE(NamedChild<NumberEdit>(d, "eMargin")->value(), margin);
+        QCOMPARE(NamedChild<NumberEdit>(d, "epersen")->value(), percent);
+        QCOMPARE(NamedChild<CalcEdit>(d, "eBayar")->value(), ntc);  // the paid box starts at the NTC
+        QVERIFY(!NamedChild<QLabel>(d, "lbKet")->isVisibleTo(&d));
     }
 
     void paidNote_data()
@@ -106,10 +107,10 @@ private slots:
         QCOMPARE(PaidNoteText(paid, ntc), text);
 
         TFaddPax d;
-        d.ntcEdit()->setValue(ntc);
-        d.paidEdit()->setValue(paid);
-        QCOMPARE(d.paidNote()->isVisibleTo(&d), visible);
-        QCOMPARE(d.paidNote()->text(), text);
+        NamedChild<CalcEdit>(d, "eNTC")->setValue(ntc);
+        NamedChild<CalcEdit>(d, "eBayar")->setValue(paid);
+        QCOMPARE(NamedChild<QLabel>(d, "lbKet")->isVisibleTo(&d), visible);
+        QCOMPARE(NamedChild<QLabel>(d, "lbKet")->text(), text);
     }
 
     void fareChangeResetsPaid()
@@ -119,16 +120,16 @@ private slots:
         pax.nta = 1000000;
         pax.ntc = 1100000;
         d.prepareAdd(pax, true);
-        d.paidEdit()->setValue(400000);
-        QVERIFY(d.paidNote()->isVisibleTo(&d));
-        QCOMPARE(d.paidNote()->text(), QStringLiteral("Kekurangan pembayaran"));
-        d.ntcEdit()->setValue(1200000);
-        QCOMPARE(d.paidEdit()->value(), 1200000.0);
-        QVERIFY(!d.paidNote()->isVisibleTo(&d));
-        d.paidEdit()->setValue(300000);
-        d.ntaEdit()->setValue(900000);  // NTA too
-        QCOMPARE(d.paidEdit()->value(), 1200000.0);
-        QCOMPARE(d.marginEdit()->value(), 300000.0);
+        NamedChild<CalcEdit>(d, "eBayar")->setValue(400000);
+        QVERIFY(NamedChild<QLabel>(d, "lbKet")->isVisibleTo(&d));
+        QCOMPARE(NamedChild<QLabel>(d, "lbKet")->text(), QStringLiteral("Kekurangan pembayaran"));
+        NamedChild<CalcEdit>(d, "eNTC")->setValue(1200000);
+        QCOMPARE(NamedChild<CalcEdit>(d, "eBayar")->value(), 1200000.0);
+        QVERIFY(!NamedChild<QLabel>(d, "lbKet")->isVisibleTo(&d));
+        NamedChild<CalcEdit>(d, "eBayar")->setValue(300000);
+        NamedChild<CalcEdit>(d, "eNTA")->setValue(900000);  // NTA too
+        QCOMPARE(NamedChild<CalcEdit>(d, "eBayar")->value(), 1200000.0);
+        QCOMPARE(NamedChild<NumberEdit>(d, "eMargin")->value(), 300000.0);
     }
 
     // Each row breaks the first field it names and everything after it stays valid, so
@@ -187,43 +188,43 @@ private slots:
             FillValid(d);
             // The fares first: they set the amount paid.
             if (fields.contains(QLatin1String("nta")))
-                d.ntaEdit()->setValue(0);
+                NamedChild<CalcEdit>(d, "eNTA")->setValue(0);
             if (fields.contains(QLatin1String("negnta")))
-                d.ntaEdit()->setValue(-5);
+                NamedChild<CalcEdit>(d, "eNTA")->setValue(-5);
             if (fields.contains(QLatin1String("ntc")))
-                d.ntcEdit()->setValue(0);
+                NamedChild<CalcEdit>(d, "eNTC")->setValue(0);
             if (fields.contains(QLatin1String("cheaper")))
-                d.ntcEdit()->setValue(900000);
+                NamedChild<CalcEdit>(d, "eNTC")->setValue(900000);
             if (fields.contains(QLatin1String("paid")))
-                d.paidEdit()->setValue(-1);
+                NamedChild<CalcEdit>(d, "eBayar")->setValue(-1);
             if (fields.contains(QLatin1String("overpaid")))
-                d.paidEdit()->setValue(2000000);
+                NamedChild<CalcEdit>(d, "eBayar")->setValue(2000000);
             if (fields.contains(QLatin1String("title")))
-                d.salutationBox()->setCurrentIndex(-1);
+                NamedChild<QComboBox>(d, "cbSalut")->setCurrentIndex(-1);
             if (fields.contains(QLatin1String("name")))
-                d.nameEdit()->clear();
+                NamedChild<TButtonedEdit>(d, "eNama")->clear();
             if (fields.contains(QLatin1String("blankname")))
-                d.nameEdit()->setText(QStringLiteral("   "));
+                NamedChild<TButtonedEdit>(d, "eNama")->setText(QStringLiteral("   "));
             if (fields.contains(QLatin1String("ticket")))
-                d.ticketEdit()->clear();
+                NamedChild<TEdit>(d, "eNoTiket")->clear();
             if (fields.contains(QLatin1String("age")))
-                d.ageEdit()->setText(QStringLiteral("0"));
+                NamedChild<QLineEdit>(d, "eAge")->setText(QStringLiteral("0"));
             if (fields.contains(QLatin1String("noage")))
-                d.ageEdit()->clear();
+                NamedChild<QLineEdit>(d, "eAge")->clear();
             if (fields.contains(QLatin1String("age99")))
-                d.ageEdit()->setText(QStringLiteral("99"));
+                NamedChild<QLineEdit>(d, "eAge")->setText(QStringLiteral("99"));
             d.saveClicked();
             tagAfterSave = d.isVisible() ? -1 : d.tag();
-            const QMap<QString, QWidget *> widgets{{QStringLiteral("title"), d.salutationBox()},
-                                                   {QStringLiteral("name"), d.nameEdit()},
-                                                   {QStringLiteral("ticket"), d.ticketEdit()},
-                                                   {QStringLiteral("age"), d.ageEdit()},
-                                                   {QStringLiteral("nta"), d.ntaEdit()},
-                                                   {QStringLiteral("ntc"), d.ntcEdit()},
-                                                   {QStringLiteral("paid"), d.paidEdit()}};
+            const QMap<QString, QWidget *> widgets{{QStringLiteral("title"), NamedChild<QComboBox>(d, "cbSalut")},
+                                                   {QStringLiteral("name"), NamedChild<TButtonedEdit>(d, "eNama")},
+                                                   {QStringLiteral("ticket"), NamedChild<TEdit>(d, "eNoTiket")},
+                                                   {QStringLiteral("age"), NamedChild<QLineEdit>(d, "eAge")},
+                                                   {QStringLiteral("nta"), NamedChild<CalcEdit>(d, "eNTA")},
+                                                   {QStringLiteral("ntc"), NamedChild<CalcEdit>(d, "eNTC")},
+                                                   {QStringLiteral("paid"), NamedChild<CalcEdit>(d, "eBayar")}};
             focused = widgets.key(d.focusWidget());
             if (focus == QLatin1String("age"))
-                QCOMPARE(d.ageEdit()->selectedText(), d.ageEdit()->text());
+                QCOMPARE(NamedChild<QLineEdit>(d, "eAge")->selectedText(), NamedChild<QLineEdit>(d, "eAge")->text());
         });
         TPax pax;
         const bool saved = AddPax(pax, true);
@@ -248,14 +249,15 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.queue<TFaddPax>([](TFaddPax &d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("Add Passenger"));
-            QCOMPARE(d.ntaEdit()->value(), 1000000.0);  // preset by the caller
-            QCOMPARE(d.paidEdit()->value(), 1100000.0);
-            d.salutationBox()->setCurrentText(QStringLiteral("Mstr."));
-            d.nameEdit()->setText(QStringLiteral("Adi"));
-            d.ageEdit()->setText(QStringLiteral("9"));
-            d.ticketEdit()->setFocus();
-            QTest::keyClicks(d.ticketEdit(), QStringLiteral("abc-1234567890123456789012345678901234"));
-            d.paidEdit()->setValue(1000000);
+            QCOMPARE(NamedChild<CalcEdit>(d, "eNTA")->value(), 1000000.0);  // preset by the caller
+            QCOMPARE(NamedChild<CalcEdit>(d, "eBayar")->value(), 1100000.0);
+            NamedChild<QComboBox>(d, "cbSalut")->setCurrentText(QStringLiteral("Mstr."));
+            NamedChild<TButtonedEdit>(d, "eNama")->setText(QStringLiteral("Adi"));
+            NamedChild<QLineEdit>(d, "eAge")->setText(QStringLiteral("9"));
+            NamedChild<TEdit>(d, "eNoTiket")->setFocus();
+            QTest::keyClicks(NamedChild<TEdit>(d, "eNoTiket"),
+                             QStringLiteral("abc-1234567890123456789012345678901234"));
+            NamedChild<CalcEdit>(d, "eBayar")->setValue(1000000);
             d.saveClicked();
         });
         TPax pax;
@@ -276,9 +278,9 @@ private slots:
     void nameKeptToItsColumn()
     {
         TFaddPax d;
-        d.nameEdit()->setText(QString(100, u'N'));
+        NamedChild<TButtonedEdit>(d, "eNama")->setText(QString(100, u'N'));
         FillValid(d);
-        d.nameEdit()->setText(QString(100, u'N'));
+        NamedChild<TButtonedEdit>(d, "eNama")->setText(QString(100, u'N'));
         TPax pax;
         d.fillPax(pax);
         QCOMPARE(pax.name.size(), 75);  // trans_issued_detail.pass_name
@@ -288,7 +290,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         dialogs.queue<TFaddPax>([](TFaddPax &d) {
-            QVERIFY(!d.paidEdit()->isEnabled());
+            QVERIFY(!NamedChild<CalcEdit>(d, "eBayar")->isEnabled());
             FillValid(d);
             d.saveClicked();
         });
@@ -298,8 +300,8 @@ private slots:
         QCOMPARE(pax.paid, 0.0);
 
         dialogs.queue<TFaddPax>([](TFaddPax &d) {
-            QVERIFY(!d.paidEdit()->isEnabled());
-            QCOMPARE(d.paidEdit()->value(), 0.0);
+            QVERIFY(!NamedChild<CalcEdit>(d, "eBayar")->isEnabled());
+            QCOMPARE(NamedChild<CalcEdit>(d, "eBayar")->value(), 0.0);
             d.saveClicked();
         });
         TPax stored = StoredTicket();
@@ -321,7 +323,7 @@ private slots:
             if (byEscape)
                 QTest::keyClick(&d, Qt::Key_Escape);
             else
-                d.cancelButton()->click();
+                NamedChild<QPushButton>(d, "btnBatal")->click();
         });
         TPax pax = StoredTicket();
         QVERIFY(!EditPax(pax, true));
@@ -337,13 +339,13 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.queue<TFaddPax>([](TFaddPax &d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("Edit Tiket"));
-            QCOMPARE(d.salutationBox()->currentText(), QStringLiteral("Mrs."));
-            QCOMPARE(d.sexEdit()->text(), QStringLiteral("Perempuan"));
-            QCOMPARE(d.ageEdit()->text(), QStringLiteral("41"));
-            QCOMPARE(d.marginEdit()->value(), 50000.0);
-            QCOMPARE(d.paidEdit()->value(), 500000.0);
-            QVERIFY(d.paidNote()->isVisibleTo(&d));
-            QCOMPARE(d.paidNote()->text(), QStringLiteral("Kekurangan pembayaran"));
+            QCOMPARE(NamedChild<QComboBox>(d, "cbSalut")->currentText(), QStringLiteral("Mrs."));
+            QCOMPARE(NamedChild<QLineEdit>(d, "eSex")->text(), QStringLiteral("Perempuan"));
+            QCOMPARE(NamedChild<QLineEdit>(d, "eAge")->text(), QStringLiteral("41"));
+            QCOMPARE(NamedChild<NumberEdit>(d, "eMargin")->value(), 50000.0);
+            QCOMPARE(NamedChild<CalcEdit>(d, "eBayar")->value(), 500000.0);
+            QVERIFY(NamedChild<QLabel>(d, "lbKet")->isVisibleTo(&d));
+            QCOMPARE(NamedChild<QLabel>(d, "lbKet")->text(), QStringLiteral("Kekurangan pembayaran"));
             d.saveClicked();
         });
         TPax pax = StoredTicket();
@@ -357,7 +359,7 @@ private slots:
         ScriptedAnswerer boxes;
         ScriptedDialogs dialogs;
         dialogs.queue<TFaddPax>([](TFaddPax &d) {
-            QCOMPARE(d.salutationBox()->currentIndex(), -1);
+            QCOMPARE(NamedChild<QComboBox>(d, "cbSalut")->currentIndex(), -1);
             d.saveClicked();
         });
         TPax pax = StoredTicket();
@@ -385,9 +387,9 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, sex);
         TFaddPax d;
-        QCOMPARE(d.salutationBox()->currentText(), QStringLiteral("Mr."));  // the first when created
-        d.salutationBox()->setCurrentText(title);
-        QCOMPARE(d.sexEdit()->text(), sex);
+        QCOMPARE(NamedChild<QComboBox>(d, "cbSalut")->currentText(), QStringLiteral("Mr."));  // the first when created
+        NamedChild<QComboBox>(d, "cbSalut")->setCurrentText(title);
+        QCOMPARE(NamedChild<QLineEdit>(d, "eSex")->text(), sex);
     }
 
     void pastPassengerTaken_data()
@@ -420,12 +422,12 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, age);
         TFaddPax d;
-        d.salutationBox()->setCurrentText(QStringLiteral("Inf."));
+        NamedChild<QComboBox>(d, "cbSalut")->setCurrentText(QStringLiteral("Inf."));
         d.takePastPassenger(ps, QStringLiteral("Rina"), usia);
-        QCOMPARE(d.nameEdit()->text(), QStringLiteral("Rina"));
-        QCOMPARE(d.salutationBox()->currentText(), title);
-        QCOMPARE(d.sexEdit()->text(), GenderOfTitle(title));
-        QCOMPARE(d.ageEdit()->text(), age);
+        QCOMPARE(NamedChild<TButtonedEdit>(d, "eNama")->text(), QStringLiteral("Rina"));
+        QCOMPARE(NamedChild<QComboBox>(d, "cbSalut")->currentText(), title);
+        QCOMPARE(NamedChild<QLineEdit>(d, "eSex")->text(), GenderOfTitle(title));
+        QCOMPARE(NamedChild<QLineEdit>(d, "eAge")->text(), age);
     }
 
     void enterMovesOn()
@@ -435,11 +437,11 @@ private slots:
         bool pressedSave = false;
         dialogs.queue<TFaddPax>([&](TFaddPax &d) {
             FillValid(d);
-            d.nameEdit()->setFocus();
-            QTest::keyClick(d.nameEdit(), Qt::Key_Return);
-            moved = d.focusWidget() == d.ageEdit();
-            d.saveButton()->setFocus();
-            QTest::keyClick(d.saveButton(), Qt::Key_Return);
+            NamedChild<TButtonedEdit>(d, "eNama")->setFocus();
+            QTest::keyClick(NamedChild<TButtonedEdit>(d, "eNama"), Qt::Key_Return);
+            moved = d.focusWidget() == NamedChild<QLineEdit>(d, "eAge");
+            NamedChild<QPushButton>(d, "btnSave")->setFocus();
+            QTest::keyClick(NamedChild<QPushButton>(d, "btnSave"), Qt::Key_Return);
             pressedSave = !d.isVisible() && d.tag() == TagAccepted;
         });
         TPax pax;
@@ -467,12 +469,12 @@ private slots:
         ScriptedDialogs dialogs;
         int rows = -1;
         dialogs.queue<TFaddPax>([](TFaddPax &d) {
-            d.salutationBox()->setCurrentText(QStringLiteral("Inf."));
-            d.nameEdit()->setFocus();
-            QTest::keyClick(d.nameEdit(), Qt::Key_Up);  // opens the lookup
-            d.ticketEdit()->setText(QStringLiteral("X1"));
-            d.ntaEdit()->setValue(1);
-            d.ntcEdit()->setValue(1);
+            NamedChild<QComboBox>(d, "cbSalut")->setCurrentText(QStringLiteral("Inf."));
+            NamedChild<TButtonedEdit>(d, "eNama")->setFocus();
+            QTest::keyClick(NamedChild<TButtonedEdit>(d, "eNama"), Qt::Key_Up);  // opens the lookup
+            NamedChild<TEdit>(d, "eNoTiket")->setText(QStringLiteral("X1"));
+            NamedChild<CalcEdit>(d, "eNTA")->setValue(1);
+            NamedChild<CalcEdit>(d, "eNTC")->setValue(1);
             d.saveClicked();
         });
         dialogs.queue<TFSelectKodeName>([&rows](TFSelectKodeName &lookup) {

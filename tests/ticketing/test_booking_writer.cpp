@@ -18,6 +18,7 @@
 #include "platform/widgets/number_edit.h"
 #include "session/session_state.h"
 #include "tests/db/db_rows.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
@@ -69,14 +70,14 @@ class TestBookingWriter : public QObject
     {
         ScriptedDialogs dialogs;
         dialogs.queue<TFaddPax>([&](TFaddPax &d) {
-            d.salutationBox()->setCurrentText(fare.title);
-            d.nameEdit()->setText(fare.name);
-            d.ageEdit()->setText(QStringLiteral("30"));
-            d.ticketEdit()->setText(QStringLiteral("TKT ") + fare.name);
-            d.ntaEdit()->setValue(fare.nta);
-            d.ntcEdit()->setValue(fare.ntc);
+            NamedChild<QComboBox>(d, "cbSalut")->setCurrentText(fare.title);
+            NamedChild<TButtonedEdit>(d, "eNama")->setText(fare.name);
+            NamedChild<QLineEdit>(d, "eAge")->setText(QStringLiteral("30"));
+            NamedChild<TEdit>(d, "eNoTiket")->setText(QStringLiteral("TKT ") + fare.name);
+            NamedChild<CalcEdit>(d, "eNTA")->setValue(fare.nta);
+            NamedChild<CalcEdit>(d, "eNTC")->setValue(fare.ntc);
             if (paymentEditable)
-                d.paidEdit()->setValue(fare.paid);
+                NamedChild<CalcEdit>(d, "eBayar")->setValue(fare.paid);
             d.saveClicked();
         });
         TPax pax;
@@ -314,10 +315,10 @@ private slots:
         const QString code = nextCode();
         form.setCustomer(m_customerId, QStringLiteral("PT Tulis"), 0, QStringLiteral("0812"));
         form.setAirline(m_supplierId, m_airlineId, QStringLiteral("GA"), QStringLiteral("Agen Tulis"));
-        form.bookingCodeEdit()->setText(code);
-        form.flightNoEdit()->setText(QStringLiteral("GA404"));
-        form.setAirport(form.departureEdit(), m_cgk, QStringLiteral("Soekarno-Hatta"));
-        form.setAirport(form.arrivalEdit(), m_dps, QStringLiteral("Ngurah Rai"));
+        NamedChild<TEdit>(form, "eKdBooking")->setText(code);
+        NamedChild<TEdit>(form, "eFlightNo")->setText(QStringLiteral("GA404"));
+        form.setAirport(NamedChild<TButtonedEdit>(form, "eDep"), m_cgk, QStringLiteral("Soekarno-Hatta"));
+        form.setAirport(NamedChild<TButtonedEdit>(form, "eArr"), m_dps, QStringLiteral("Ngurah Rai"));
         form.appendPassenger(paxFromDialog({"Mr.", "Putus", 100, 120, 120}, true));
         // The ids chosen are what the booking carries.
         const BookingRecord booking = form.booking();
@@ -332,9 +333,9 @@ private slots:
         QVERIFY(!form.saveClicked());
         QCOMPARE(boxes.last().kind, BoxKind::Error);
         QCOMPARE(boxes.last().text, CountedSave::countText(1) + u'\r' + ErrorTexts::connectionLost());
-        QVERIFY(form.passengerGrid()->updatesEnabled());
-        QCOMPARE(form.passengers()->rowCount(), 1);
-        QCOMPARE(form.bookingCodeEdit()->text(), code);
+        QVERIFY(NamedChild<TDBGridEh>(form, "gep")->updatesEnabled());
+        QCOMPARE(NamedChild<DataSet>(form, "vtP")->rowCount(), 1);
+        QCOMPARE(NamedChild<TEdit>(form, "eKdBooking")->text(), code);
 
         reopen();
         boxes.queueTidak();  // "Kosongkan form?"

@@ -25,6 +25,7 @@
 #include "platform/widgets/number_edit.h"
 #include "session/session_state.h"
 #include "tests/db/db_rows.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
@@ -340,14 +341,15 @@ private slots:
         QCOMPARE(answers.count(), 0);
         QCOMPARE(form.eTiket()->text(), QStringLiteral("126-1111111"));
         QCOMPARE(form.eTiket()->dataId(), ticket());
-        QCOMPARE(form.eKdBooking()->dataId(), m_booking.booking);
-        QCOMPARE(form.eCust()->text(), QStringLiteral("Budi Santoso"));
-        QVERIFY(form.eRute()->text().contains(QStringLiteral(" -> ")));
-        QCOMPARE(form.dtBukti()->date(), QDate::currentDate());
-        QCOMPARE(form.eKet()->text(), QStringLiteral("Pembatalan/Cancel tiket No. 126-1111111, a.n. Budi Santoso."));
-        QCOMPARE(form.eValBeli()->value(), 800000.0);
-        QCOMPARE(form.eValJual()->value(), 900000.0);
-        QCOMPARE(form.eValAdmin()->value(), 12500.5);
+        QCOMPARE(NamedChild<TEdit>(form, "eKdBooking")->dataId(), m_booking.booking);
+        QCOMPARE(NamedChild<TEdit>(form, "eCust")->text(), QStringLiteral("Budi Santoso"));
+        QVERIFY(NamedChild<TEdit>(form, "eRute")->text().contains(QStringLiteral(" -> ")));
+        QCOMPARE(NamedChild<QDateEdit>(form, "dtBukti")->date(), QDate::currentDate());
+        QCOMPARE(NamedChild<TEdit>(form, "eKeterangan")->text(),
+                 QStringLiteral("Pembatalan/Cancel tiket No. 126-1111111, a.n. Budi Santoso."));
+        QCOMPARE(NamedChild<NumberEdit>(form, "eValBeli")->value(), 800000.0);
+        QCOMPARE(NamedChild<NumberEdit>(form, "eValJual")->value(), 900000.0);
+        QCOMPARE(NamedChild<NumberEdit>(form, "eValAdmin")->value(), 12500.5);
         QCOMPARE(form.lines()->rowCount(), 5);
         QVERIFY(form.balanceLabel()->isHidden());
     }
@@ -378,16 +380,16 @@ private slots:
         ScriptedDialogs dialogs;
         TFCancelIssued form;
         load(form, ticket());
-        form.cbReturBeli()->setCurrentIndex(agentMethod);
-        form.cbReturJual()->setCurrentIndex(customerMethod);
+        NamedChild<QComboBox>(form, "cbReturBeli")->setCurrentIndex(agentMethod);
+        NamedChild<QComboBox>(form, "cbReturJual")->setCurrentIndex(customerMethod);
         if (customerMethod == 1) {
             dialogs.queue<TFSelectKodeName>([](TFSelectKodeName &lookup) {
                 QVERIFY(lookup.rows()->locate(QStringLiteral("akun"), QStringLiteral("1120101")));
                 lookup.okClicked();
             });
             form.pickBank();
-            QCOMPARE(form.eBank()->text(), QStringLiteral("PT Uji, No. Rek.: 555-1"));
-            QCOMPARE(form.eBank()->dataText(), QStringLiteral("1120101"));
+            QCOMPARE(NamedChild<TButtonedEdit>(form, "eBank")->text(), QStringLiteral("PT Uji, No. Rek.: 555-1"));
+            QCOMPARE(NamedChild<TButtonedEdit>(form, "eBank")->dataText(), QStringLiteral("1120101"));
         } else {
             form.generateJurnal();
         }
@@ -429,15 +431,15 @@ private slots:
         QVERIFY(form.balanceLabel()->isVisible());
 
         // Choosing "Bank" shows the bank field and waits for the account.
-        form.cbReturJual()->setCurrentIndex(1);
-        emit form.cbReturJual()->activated(1);
-        QVERIFY(form.eBank()->isVisible());
+        NamedChild<QComboBox>(form, "cbReturJual")->setCurrentIndex(1);
+        emit NamedChild<QComboBox>(form, "cbReturJual")->activated(1);
+        QVERIFY(NamedChild<TButtonedEdit>(form, "eBank")->isVisible());
         QCOMPARE(answers.count(), 0);
         form.generateJurnal();
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().kind, BoxKind::Peringatan);
         QCOMPARE(answers.last().text, QStringLiteral("Data bank tidak valid."));
-        QCOMPARE(QApplication::focusWidget(), form.eBank());
+        QCOMPARE(QApplication::focusWidget(), NamedChild<TButtonedEdit>(form, "eBank"));
         QCOMPARE(tableLines(*form.lines()), edited);
 
         // Back to "Cash" proposes the journal anew, with a sales-returns account that is
@@ -448,9 +450,9 @@ private slots:
             listed = plainTextLines(shown);
             NamedChild<QPushButton>(shown, "btnOK")->click();
         });
-        form.cbReturJual()->setCurrentIndex(0);
-        emit form.cbReturJual()->activated(0);
-        QVERIFY(form.eBank()->isHidden());
+        NamedChild<QComboBox>(form, "cbReturJual")->setCurrentIndex(0);
+        emit NamedChild<QComboBox>(form, "cbReturJual")->activated(0);
+        QVERIFY(NamedChild<TButtonedEdit>(form, "eBank")->isHidden());
         QVERIFY(dialogs.allDone());
         QCOMPARE(dialogs.last().caption, QStringLiteral("Rekening Berikut Tidak Valid."));
         QCOMPARE(listed, QStringList{QStringLiteral("1=Rekening Retur Penjualan")});
@@ -474,10 +476,10 @@ private slots:
         TFCancelIssued form;
         showActive(form);
         load(form, ticket());
-        form.eValAdmin()->setFocus();
-        form.eValAdmin()->selectAll();
-        QTest::keyClicks(form.eValAdmin(), QStringLiteral("60000"));
-        QTest::keyClick(form.eValAdmin(), Qt::Key_Tab);
+        NamedChild<NumberEdit>(form, "eValAdmin")->setFocus();
+        NamedChild<NumberEdit>(form, "eValAdmin")->selectAll();
+        QTest::keyClicks(NamedChild<NumberEdit>(form, "eValAdmin"), QStringLiteral("60000"));
+        QTest::keyClick(NamedChild<NumberEdit>(form, "eValAdmin"), Qt::Key_Tab);
         QTRY_COMPARE(tableLines(*form.lines()).value(4), (Line{QStringLiteral("1110103"), 0, 840000}));
         QCOMPARE(tableLines(*form.lines()).value(3), (Line{QStringLiteral("4130101"), 0, 60000}));
         QCOMPARE(answers.count(), 0);
@@ -526,7 +528,7 @@ private slots:
         TFCancelIssued form;
         showActive(form);
         if (case_ == QLatin1String("blank")) {
-            form.eKet()->clear();
+            NamedChild<TEdit>(form, "eKeterangan")->clear();
         } else {
             load(form, ticket());
             if (case_ == QLatin1String("typed")) {
@@ -534,19 +536,19 @@ private slots:
                 form.eTiket()->selectAll();
                 QTest::keyClicks(form.eTiket(), QStringLiteral("126-2222222"));
             } else if (case_ == QLatin1String("keterangan")) {
-                form.eKet()->clear();
+                NamedChild<TEdit>(form, "eKeterangan")->clear();
             } else if (case_ == QLatin1String("unbalanced")) {
                 form.lines()->first();
                 form.lines()->deleteRow();
             } else if (case_ == QLatin1String("before")) {
-                form.dtTrans()->setDate(QDate::currentDate().addDays(-1));
+                NamedChild<QDateEdit>(form, "dtTrans")->setDate(QDate::currentDate().addDays(-1));
             } else if (case_ == QLatin1String("1900")) {
-                form.dtTrans()->setDate(QDate(1900, 1, 14));
+                NamedChild<QDateEdit>(form, "dtTrans")->setDate(QDate(1900, 1, 14));
             } else if (case_ == QLatin1String("letters")) {
-                form.eValJual()->setFocus();
-                form.eValJual()->selectAll();
-                QTest::keyClicks(form.eValJual(), QStringLiteral("9oo.000"));
-                form.eKet()->setFocus();  // left: the text stays, refused
+                NamedChild<NumberEdit>(form, "eValJual")->setFocus();
+                NamedChild<NumberEdit>(form, "eValJual")->selectAll();
+                QTest::keyClicks(NamedChild<NumberEdit>(form, "eValJual"), QStringLiteral("9oo.000"));
+                NamedChild<TEdit>(form, "eKeterangan")->setFocus();  // left: the text stays, refused
             } else {
                 while (!form.lines()->isEmpty())
                     form.lines()->deleteRow();
@@ -592,8 +594,8 @@ private slots:
                                 .arg(date.addDays(-1).toString(Qt::ISODate))
                                 .arg(m_booking.booking)));
         load(form, ticket());
-        form.dtTrans()->setDate(date);
-        form.eValAdmin()->setValue(75000);
+        NamedChild<QDateEdit>(form, "dtTrans")->setDate(date);
+        NamedChild<NumberEdit>(form, "eValAdmin")->setValue(75000);
         form.generateJurnal();
         answers.queue(mrYa);
         form.save();
@@ -649,9 +651,9 @@ private slots:
         // New: the window is empty again, the fee kept, the lines gone.
         QVERIFY(form.eTiket()->text().isEmpty());
         QCOMPARE(form.eTiket()->dataId(), 0);
-        QCOMPARE(form.eKet()->text(), QStringLiteral("Cancel/Pembatalan Tiket"));
-        QCOMPARE(form.eValBeli()->value(), 0.0);
-        QCOMPARE(form.eValAdmin()->value(), 75000.0);
+        QCOMPARE(NamedChild<TEdit>(form, "eKeterangan")->text(), QStringLiteral("Cancel/Pembatalan Tiket"));
+        QCOMPARE(NamedChild<NumberEdit>(form, "eValBeli")->value(), 0.0);
+        QCOMPARE(NamedChild<NumberEdit>(form, "eValAdmin")->value(), 75000.0);
         QCOMPARE(form.lines()->rowCount(), 0);
     }
 
@@ -824,8 +826,8 @@ private slots:
         ScriptedDialogs dialogs;
         TFIssuedFlat list;
         QVERIFY(list.rows()->locate(QStringLiteral("id_tiket"), ticket()));
-        QVERIFY(list.cancelAction()->isEnabled());
-        QCOMPARE(list.cancelAction()->shortcut(), QKeySequence(Qt::Key_F7));
+        QVERIFY(NamedChild<QAction>(list, "Cancel")->isEnabled());
+        QCOMPARE(NamedChild<QAction>(list, "Cancel")->shortcut(), QKeySequence(Qt::Key_F7));
         answers.queue(mrYa);  // the journal question of the list
         dialogs.queue<QDialog>([this, &answers](QDialog &dialog) {
             auto *form = dialog.findChild<TFCancelIssued *>();

@@ -20,6 +20,7 @@
 #include "platform/data/row_as_read.h"
 #include "platform/widgets/collapsible_panel.h"
 #include "tests/core/db_check.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
@@ -141,16 +142,18 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.queue<TFEditCustomer>([&](TFEditCustomer &d) {
             if (nama)
-                d.namaEdit()->setText(QStringLiteral("Baru"));
+                NamedChild<TButtonedEdit>(d, "eNama")->setText(QStringLiteral("Baru"));
             if (deposit)
-                setAccount(d.depositEdit(), QStringLiteral("2120101"),
+                setAccount(NamedChild<TButtonedEdit>(d, "eAKunDeposit"), QStringLiteral("2120101"),
                            QStringLiteral("2.1.2.01.01 : Deposit Customer"));
             if (piutang)
-                setAccount(d.piutangEdit(), QStringLiteral("1130101"), QStringLiteral("1.1.3.01.01 : Piutang"));
+                setAccount(NamedChild<TButtonedEdit>(d, "eAkunPiutang"), QStringLiteral("1130101"),
+                           QStringLiteral("1.1.3.01.01 : Piutang"));
             if (hutang)
-                setAccount(d.hutangEdit(), QStringLiteral("2110201"), QStringLiteral("2.1.1.02.01 : Hutang"));
+                setAccount(NamedChild<TButtonedEdit>(d, "eAkunHutang"), QStringLiteral("2110201"),
+                           QStringLiteral("2.1.1.02.01 : Hutang"));
             if (kategori)
-                d.categoryBox()->setCurrentIndex(0);
+                NamedChild<QComboBox>(d, "cbCat")->setCurrentIndex(0);
             QVERIFY(!d.saveClicked());
             QVERIFY(d.isVisible());
             QCOMPARE(d.focusWidget()->objectName(), flagged);
@@ -173,23 +176,24 @@ private slots:
             QCOMPARE(d.windowTitle(), QStringLiteral("Tambah Customer"));
             QCOMPARE(d.mode(), int(TFEditCustomer::ModeAdd));
             // The categories by name, none chosen at first.
-            QCOMPARE(d.categoryBox()->count(), 3);
-            QCOMPARE(d.categoryBox()->itemText(1), QStringLiteral("Sub Agen"));
-            QCOMPARE(d.categoryBox()->currentIndex(), -1);
-            d.namaEdit()->setText(name);
-            d.categoryBox()->setCurrentIndex(1);
-            d.alamatEdit()->setText(address);
-            d.telp1Edit()->setText(QStringLiteral("0812-345"));
-            d.telp2Edit()->setText(QStringLiteral("0813"));
-            d.faxEdit()->setText(QStringLiteral("021-555"));
-            d.emailEdit()->setText(QStringLiteral("ob@example.id"));
+            QCOMPARE(NamedChild<QComboBox>(d, "cbCat")->count(), 3);
+            QCOMPARE(NamedChild<QComboBox>(d, "cbCat")->itemText(1), QStringLiteral("Sub Agen"));
+            QCOMPARE(NamedChild<QComboBox>(d, "cbCat")->currentIndex(), -1);
+            NamedChild<TButtonedEdit>(d, "eNama")->setText(name);
+            NamedChild<QComboBox>(d, "cbCat")->setCurrentIndex(1);
+            NamedChild<TEdit>(d, "eAlamat")->setText(address);
+            NamedChild<TEdit>(d, "eTelp1")->setText(QStringLiteral("0812-345"));
+            NamedChild<TEdit>(d, "eTelp2")->setText(QStringLiteral("0813"));
+            NamedChild<TEdit>(d, "eFax")->setText(QStringLiteral("021-555"));
+            NamedChild<TEdit>(d, "eEmail")->setText(QStringLiteral("ob@example.id"));
             dialogs.queue<TFSelectKodeName>(pick(QStringLiteral("kode"), QStringLiteral("2120101")));
-            d.pickAccount(d.depositEdit());
+            d.pickAccount(NamedChild<TButtonedEdit>(d, "eAKunDeposit"));
             dialogs.queue<TFSelectKodeName>(pick(QStringLiteral("kode"), QStringLiteral("1130102")));
-            d.pickAccount(d.piutangEdit());
+            d.pickAccount(NamedChild<TButtonedEdit>(d, "eAkunPiutang"));
             dialogs.queue<TFSelectKodeName>(pick(QStringLiteral("kode"), QStringLiteral("2110201")));
-            d.pickAccount(d.hutangEdit());
-            QCOMPARE(d.piutangEdit()->text(), QStringLiteral("1.1.3.01.02 : Piutang Sub Agen"));
+            d.pickAccount(NamedChild<TButtonedEdit>(d, "eAkunHutang"));
+            QCOMPARE(NamedChild<TButtonedEdit>(d, "eAkunPiutang")->text(),
+                     QStringLiteral("1.1.3.01.02 : Piutang Sub Agen"));
             saveShot(d, QStringLiteral("edit_customer"));
             QVERIFY(d.saveClicked());
         });
@@ -215,11 +219,12 @@ private slots:
         answers.clear();
         dialogs.queue<TFEditCustomer>([&](TFEditCustomer &d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("Edit Customer"));
-            QCOMPARE(d.namaEdit()->text(), name);
-            QCOMPARE(d.alamatEdit()->text(), address);
-            QCOMPARE(d.categoryBox()->currentText(), QStringLiteral("Sub Agen"));
-            QCOMPARE(d.depositEdit()->dataText(), QStringLiteral("2120101"));
-            QCOMPARE(d.depositEdit()->text(), QStringLiteral("2.1.2.01.01 : Deposit Customer"));
+            QCOMPARE(NamedChild<TButtonedEdit>(d, "eNama")->text(), name);
+            QCOMPARE(NamedChild<TEdit>(d, "eAlamat")->text(), address);
+            QCOMPARE(NamedChild<QComboBox>(d, "cbCat")->currentText(), QStringLiteral("Sub Agen"));
+            QCOMPARE(NamedChild<TButtonedEdit>(d, "eAKunDeposit")->dataText(), QStringLiteral("2120101"));
+            QCOMPARE(NamedChild<TButtonedEdit>(d, "eAKunDeposit")->text(),
+                     QStringLiteral("2.1.2.01.01 : Deposit Customer"));
             QVERIFY(d.saveClicked());
         });
         QVERIFY(EditCustomer(id));
@@ -228,9 +233,10 @@ private slots:
 
         // A change of category and account is written.
         dialogs.queue<TFEditCustomer>([&](TFEditCustomer &d) {
-            d.categoryBox()->setCurrentIndex(d.categoryBox()->findText(QStringLiteral("Korporat")));
+            NamedChild<QComboBox>(d, "cbCat")
+                ->setCurrentIndex(NamedChild<QComboBox>(d, "cbCat")->findText(QStringLiteral("Korporat")));
             dialogs.queue<TFSelectKodeName>(pick(QStringLiteral("kode"), QStringLiteral("1130101")));
-            d.pickAccount(d.piutangEdit());
+            d.pickAccount(NamedChild<TButtonedEdit>(d, "eAkunPiutang"));
             QVERIFY(d.saveClicked());
         });
         QVERIFY(EditCustomer(id));
@@ -248,12 +254,12 @@ private slots:
         ScriptedAnswerer answers;
         ScriptedDialogs dialogs;
         dialogs.queue<TFEditCustomer>([&](TFEditCustomer &d) {
-            QCOMPARE(d.namaEdit()->text(), QStringLiteral("PT Andalas"));
+            QCOMPARE(NamedChild<TButtonedEdit>(d, "eNama")->text(), QStringLiteral("PT Andalas"));
             QVERIFY(exec(QStringLiteral("delete from ref_customer where id = 11")));  // another user
-            d.namaEdit()->setText(QStringLiteral("PT Andalas Baru"));
-            QTest::mouseClick(d.saveButton(), Qt::LeftButton);
+            NamedChild<TButtonedEdit>(d, "eNama")->setText(QStringLiteral("PT Andalas Baru"));
+            QTest::mouseClick(NamedChild<QPushButton>(d, "btnSave"), Qt::LeftButton);
             QVERIFY(d.isVisible());  // the input is kept
-            QCOMPARE(d.namaEdit()->text(), QStringLiteral("PT Andalas Baru"));
+            QCOMPARE(NamedChild<TButtonedEdit>(d, "eNama")->text(), QStringLiteral("PT Andalas Baru"));
             d.cancelClicked();
         });
         QVERIFY(!EditCustomer(11));
@@ -278,10 +284,10 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.queue<TFEditCustomer>([&](TFEditCustomer &d) {
             QVERIFY(exec(QStringLiteral("update ref_customer set alamat = 'Jl. Pemuda 9' where id = 10")));
-            d.telp1Edit()->setText(QStringLiteral("0899"));
-            QTest::mouseClick(d.saveButton(), Qt::LeftButton);
+            NamedChild<TEdit>(d, "eTelp1")->setText(QStringLiteral("0899"));
+            QTest::mouseClick(NamedChild<QPushButton>(d, "btnSave"), Qt::LeftButton);
             QVERIFY(d.isVisible());
-            QCOMPARE(d.telp1Edit()->text(), QStringLiteral("0899"));
+            QCOMPARE(NamedChild<TEdit>(d, "eTelp1")->text(), QStringLiteral("0899"));
             d.cancelClicked();
         });
         QVERIFY(!EditCustomer(10));
@@ -294,9 +300,9 @@ private slots:
 
         answers.clear();
         dialogs.queue<TFEditCustomer>([&](TFEditCustomer &d) {
-            QCOMPARE(d.alamatEdit()->text(), QStringLiteral("Jl. Pemuda 9"));
-            d.telp1Edit()->setText(QStringLiteral("0899"));
-            QTest::mouseClick(d.saveButton(), Qt::LeftButton);
+            QCOMPARE(NamedChild<TEdit>(d, "eAlamat")->text(), QStringLiteral("Jl. Pemuda 9"));
+            NamedChild<TEdit>(d, "eTelp1")->setText(QStringLiteral("0899"));
+            QTest::mouseClick(NamedChild<QPushButton>(d, "btnSave"), Qt::LeftButton);
         });
         QVERIFY(EditCustomer(10));
         QCOMPARE(answers.last().text, QStringLiteral("Data customer telah disimpan."));
@@ -314,7 +320,7 @@ private slots:
                                     "signal sqlstate '45000' set message_text = 'ditolak'")));
         auto dropTrigger = qScopeGuard([this] { exec(QStringLiteral("drop trigger if exists test_customer_bu")); });
         dialogs.queue<TFEditCustomer>([&](TFEditCustomer &d) {
-            d.telp2Edit()->setText(QStringLiteral("0898"));
+            NamedChild<TEdit>(d, "eTelp2")->setText(QStringLiteral("0898"));
             QVERIFY(!d.saveClicked());
             d.cancelClicked();
         });
@@ -329,16 +335,16 @@ private slots:
         dialogs.queue<TFEditCustomer>([&](TFEditCustomer &d) {
             answers.queueTidak();
             d.clearClicked();
-            QCOMPARE(d.namaEdit()->text(), QStringLiteral("Bintang Tour"));
+            QCOMPARE(NamedChild<TButtonedEdit>(d, "eNama")->text(), QStringLiteral("Bintang Tour"));
             answers.queueYa();
             d.clearClicked();
             QCOMPARE(answers.last().text, QStringLiteral("Kosongkan form?"));
-            QVERIFY(d.namaEdit()->text().isEmpty());
-            QVERIFY(d.alamatEdit()->text().isEmpty());
-            QVERIFY(d.depositEdit()->text().isEmpty());
-            QVERIFY(d.depositEdit()->dataText().isEmpty());
-            QVERIFY(d.hutangEdit()->dataText().isEmpty());
-            QCOMPARE(d.categoryBox()->currentText(), QStringLiteral("Sub Agen"));
+            QVERIFY(NamedChild<TButtonedEdit>(d, "eNama")->text().isEmpty());
+            QVERIFY(NamedChild<TEdit>(d, "eAlamat")->text().isEmpty());
+            QVERIFY(NamedChild<TButtonedEdit>(d, "eAKunDeposit")->text().isEmpty());
+            QVERIFY(NamedChild<TButtonedEdit>(d, "eAKunDeposit")->dataText().isEmpty());
+            QVERIFY(NamedChild<TButtonedEdit>(d, "eAkunHutang")->dataText().isEmpty());
+            QCOMPARE(NamedChild<QComboBox>(d, "cbCat")->currentText(), QStringLiteral("Sub Agen"));
             // The next save stops at the name, and the customer stays as it was.
             QVERIFY(!d.saveClicked());
             QCOMPARE(answers.last().kind, BoxKind::Warning);
@@ -380,9 +386,10 @@ private slots:
                 QCOMPARE(lookup.rows()->rowCount(), 2);
                 lookup.cancelClicked();
             });
-            d.pickAccount(d.piutangEdit());
-            QCOMPARE(d.piutangEdit()->dataText(), QStringLiteral("1130102"));
-            QCOMPARE(d.piutangEdit()->text(), QStringLiteral("1.1.3.01.02 : Piutang Sub Agen"));
+            d.pickAccount(NamedChild<TButtonedEdit>(d, "eAkunPiutang"));
+            QCOMPARE(NamedChild<TButtonedEdit>(d, "eAkunPiutang")->dataText(), QStringLiteral("1130102"));
+            QCOMPARE(NamedChild<TButtonedEdit>(d, "eAkunPiutang")->text(),
+                     QStringLiteral("1.1.3.01.02 : Piutang Sub Agen"));
             d.cancelClicked();
         });
         QVERIFY(!EditCustomer(10));
@@ -410,14 +417,16 @@ private slots:
 
         // The panel follows the current customer; its button folds it to the caption.
         window.rows()->locate(QStringLiteral("id"), 11);
-        QCOMPARE(window.piutangBox()->text(), QStringLiteral("1.1.3.01.01 : Piutang Penjualan Tiket"));
-        QCOMPARE(window.depositBox()->text(), QStringLiteral("2.1.2.01.01 : Deposit Customer"));
-        QCOMPARE(window.accountPanel()->height(), 125);
+        QCOMPARE(NamedChild<TButtonedEdit>(window, "ePiutang")->text(),
+                 QStringLiteral("1.1.3.01.01 : Piutang Penjualan Tiket"));
+        QCOMPARE(NamedChild<TButtonedEdit>(window, "eDeposit")->text(),
+                 QStringLiteral("2.1.2.01.01 : Deposit Customer"));
+        QCOMPARE(NamedChild<CollapsiblePanel>(window, "pnlPerkiraan")->height(), 125);
         saveShot(window, QStringLiteral("customer_list"));
-        window.accountPanel()->toggleButton()->click();
-        QCOMPARE(window.accountPanel()->height(), CollapsiblePanel::CaptionHeight);
-        window.accountPanel()->toggleButton()->click();
-        QCOMPARE(window.accountPanel()->height(), 125);
+        NamedChild<CollapsiblePanel>(window, "pnlPerkiraan")->toggleButton()->click();
+        QCOMPARE(NamedChild<CollapsiblePanel>(window, "pnlPerkiraan")->height(), CollapsiblePanel::CaptionHeight);
+        NamedChild<CollapsiblePanel>(window, "pnlPerkiraan")->toggleButton()->click();
+        QCOMPARE(NamedChild<CollapsiblePanel>(window, "pnlPerkiraan")->height(), 125);
 
         // The actions, in the tool bar's order.
         QStringList tools;
@@ -434,11 +443,11 @@ private slots:
         TFCustomer window;
         window.rows()->locate(QStringLiteral("id"), 12);
         dialogs.queue<TFEditCustomer>([](TFEditCustomer &d) {
-            d.namaEdit()->setText(QStringLiteral("Aaa Wisata"));
-            d.categoryBox()->setCurrentIndex(0);
-            setAccount(d.depositEdit(), QStringLiteral("2120101"), QStringLiteral("x"));
-            setAccount(d.piutangEdit(), QStringLiteral("1130101"), QStringLiteral("x"));
-            setAccount(d.hutangEdit(), QStringLiteral("2110201"), QStringLiteral("x"));
+            NamedChild<TButtonedEdit>(d, "eNama")->setText(QStringLiteral("Aaa Wisata"));
+            NamedChild<QComboBox>(d, "cbCat")->setCurrentIndex(0);
+            setAccount(NamedChild<TButtonedEdit>(d, "eAKunDeposit"), QStringLiteral("2120101"), QStringLiteral("x"));
+            setAccount(NamedChild<TButtonedEdit>(d, "eAkunPiutang"), QStringLiteral("1130101"), QStringLiteral("x"));
+            setAccount(NamedChild<TButtonedEdit>(d, "eAkunHutang"), QStringLiteral("2110201"), QStringLiteral("x"));
             QVERIFY(d.saveClicked());
         });
         window.addClicked();
@@ -447,8 +456,8 @@ private slots:
 
         // Edit runs on the current customer and lists the change.
         dialogs.queue<TFEditCustomer>([](TFEditCustomer &d) {
-            QCOMPARE(d.namaEdit()->text(), QStringLiteral("Cahaya Travel"));
-            d.namaEdit()->setText(QStringLiteral("Cahaya Tour"));
+            QCOMPARE(NamedChild<TButtonedEdit>(d, "eNama")->text(), QStringLiteral("Cahaya Travel"));
+            NamedChild<TButtonedEdit>(d, "eNama")->setText(QStringLiteral("Cahaya Tour"));
             QVERIFY(d.saveClicked());
         });
         window.editClicked();
@@ -530,9 +539,9 @@ private slots:
         ScriptedAnswerer answers;
         TFCatCustomer dialog;
         dialog.resize(420, 360);
-        DataSet *rows = dialog.qCek();
+        DataSet *rows = NamedChild<DataSet>(dialog, "QCek");
         QCOMPARE(rows->rowCount(), 3);
-        TDBGridEh *grid = dialog.grid();
+        TDBGridEh *grid = NamedChild<TDBGridEh>(dialog, "GDeposit");
         QCOMPARE(grid->cellText(1, 0), QStringLiteral("Sub Agen"));
         QCOMPARE(grid->cellText(1, 1), QStringLiteral("2 "));
         QCOMPARE(grid->footerText(1), QStringLiteral("3 "));
@@ -581,7 +590,7 @@ private slots:
     {
         ScriptedAnswerer answers;
         TFCatCustomer dialog;
-        TDBGridEh *grid = dialog.grid();
+        TDBGridEh *grid = NamedChild<TDBGridEh>(dialog, "GDeposit");
         QAbstractItemModel *model = grid->view()->model();
         const int kategori = grid->columnIndex(QStringLiteral("kategori"));
         QCOMPARE(grid->cellText(2, 0), QStringLiteral("Umum"));

@@ -6,6 +6,7 @@
 #include "core/dialogs/u_select_kode_name.h"
 #include "core/text_utils.h"
 #include "platform/data/data_set.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
@@ -106,15 +107,15 @@ private slots:
         TFrmTransits frame;
         FillFour(frame, selected);
         if (action == QLatin1String("up"))
-            frame.upAction()->trigger();
+            NamedChild<QAction>(frame, "acKeAtas")->trigger();
         else if (action == QLatin1String("down"))
-            frame.downAction()->trigger();
+            NamedChild<QAction>(frame, "acKeBawah")->trigger();
         else if (action == QLatin1String("delete"))
-            frame.deleteAction()->trigger();
+            NamedChild<QAction>(frame, "acHapus")->trigger();
         else if (action == QLatin1String("all"))
-            frame.deleteAllAction()->trigger();
+            NamedChild<QAction>(frame, "acHapusAll")->trigger();
         else
-            frame.clearButton()->click();
+            NamedChild<QPushButton>(frame, "Button1")->click();
         QCOMPARE(frame.transitIds(), ids);
         QCOMPARE(boxes.count(), 0);  // never a question or an error
         if (selectedAfter == -2)
@@ -227,8 +228,8 @@ private slots:
             lookup.okClicked();
         });
         dialogs.queue<TFSelectKodeName>([](TFSelectKodeName &lookup) { lookup.cancelClicked(); });
-        frame.addAction()->trigger();
-        frame.addAction()->trigger();  // cancelled: nothing added
+        NamedChild<QAction>(frame, "acTambah")->trigger();
+        NamedChild<QAction>(frame, "acTambah")->trigger();  // cancelled: nothing added
         QVERIFY(dialogs.allDone());
         QCOMPARE(frame.listBox()->count(), 1);
         QVERIFY(frame.listBox()->item(0)->text().startsWith(FormatNumberGroup3(QString(), id) + u' ' + iata + " - "));

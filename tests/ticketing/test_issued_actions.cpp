@@ -25,6 +25,7 @@
 #include "platform/widgets/number_edit.h"
 #include "session/session_state.h"
 #include "tests/db/db_rows.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
@@ -171,11 +172,11 @@ private slots:
         TFIssuedFlat list;  // empty
         ScriptedAnswerer boxes;
         boxes.queueTidak();
-        list.bayarAction()->trigger();
+        NamedChild<QAction>(list, "acBayar")->trigger();
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().text, KonfirmasiJurnalText());
         boxes.queueYa();
-        list.deleteAction()->trigger();  // an empty list ends silently after the question
+        NamedChild<QAction>(list, "acDelete")->trigger();  // an empty list ends silently after the question
         QCOMPARE(boxes.count(), 2);
     }
 
@@ -320,8 +321,8 @@ private slots:
         ScriptedAnswerer boxes;
         ScriptedDialogs dialogs;
         dialogs.queue<TFaddPax>([](TFaddPax &d) {
-            QCOMPARE(d.paidEdit()->value(), 500000.0);
-            d.nameEdit()->setText(QStringLiteral("Fani Lestari"));
+            QCOMPARE(NamedChild<CalcEdit>(d, "eBayar")->value(), 500000.0);
+            NamedChild<TButtonedEdit>(d, "eNama")->setText(QStringLiteral("Fani Lestari"));
             d.saveClicked();
         });
         list.editClicked();
@@ -368,8 +369,8 @@ private slots:
 
         // Its Edit of the passenger, from the same stale row, is refused and writes nothing.
         dialogs.queue<TFaddPax>([](TFaddPax &d) {
-            QCOMPARE(d.paidEdit()->value(), 600000.0);  // as this list read it
-            d.nameEdit()->setText(QStringLiteral("Gita Savitri"));
+            QCOMPARE(NamedChild<CalcEdit>(d, "eBayar")->value(), 600000.0);  // as this list read it
+            NamedChild<TButtonedEdit>(d, "eNama")->setText(QStringLiteral("Gita Savitri"));
             d.saveClicked();
         });
         QVERIFY(!RunAction([&] { list.editClicked(); }));
@@ -387,7 +388,7 @@ private slots:
         QVERIFY(list.rows()->locate(QStringLiteral("id_tiket"), ticket));
         QCOMPARE(list.rows()->value(QStringLiteral("paid")).toDouble(), 850000.0);
         dialogs.queue<TFaddPax>([](TFaddPax &d) {
-            d.nameEdit()->setText(QStringLiteral("Gita Savitri"));
+            NamedChild<TButtonedEdit>(d, "eNama")->setText(QStringLiteral("Gita Savitri"));
             d.saveClicked();
         });
         QVERIFY(RunAction([&] { list.editClicked(); }));
@@ -411,7 +412,7 @@ private slots:
         QVERIFY(list.rows()->locate(QStringLiteral("id_tiket"), ids.tickets.at(0)));
         dialogs.queue<TFaddPax>([&](TFaddPax &d) {
             QVERIFY(rows().exec(QStringLiteral("delete from trans_issued_detail where id = ?"), {ids.tickets.at(0)}));
-            d.nameEdit()->setText(QStringLiteral("Hadi Baru"));
+            NamedChild<TButtonedEdit>(d, "eNama")->setText(QStringLiteral("Hadi Baru"));
             d.saveClicked();
         });
         QVERIFY(RunAction([&] { list.editClicked(); }) == false);
@@ -633,10 +634,10 @@ private slots:
 
         TFRiwayatBayar history(ticket);
         history.refresh();
-        QCOMPARE(history.nameEdit()->text(), QStringLiteral("Lina"));
-        QCOMPARE(history.receivableEdit()->value(), 500000.0);
-        QCOMPARE(history.payments()->rowCount(), 1);
-        QCOMPARE(history.grid()->footerSum(2), 1000000.0);
+        QCOMPARE(NamedChild<TEdit>(history, "Edit1")->text(), QStringLiteral("Lina"));
+        QCOMPARE(NamedChild<NumberEdit>(history, "ePiutang")->value(), 500000.0);
+        QCOMPARE(NamedChild<DataSet>(history, "QRBayar")->rowCount(), 1);
+        QCOMPARE(NamedChild<DataGrid>(history, "GDeposit")->footerSum(2), 1000000.0);
         QVERIFY(!history.changed());
 
         // A correction may take at most what is owed once the payment is taken out.
@@ -651,23 +652,23 @@ private slots:
         history.editClicked();
         QVERIFY(dialogs.allDone());
         QVERIFY(history.changed());
-        QCOMPARE(history.paidEdit()->value(), 1200000.0);
+        QCOMPARE(NamedChild<NumberEdit>(history, "eTerbayar")->value(), 1200000.0);
         QCOMPARE(value(QStringLiteral("select paid from trans_issued_detail where id = ?"), {ticket}), 1200000.0);
         verifyBookBalances();
 
         payWith(dialogs, 300000);
         boxes.queueYa();
         history.bayarClicked();
-        QCOMPARE(history.payments()->rowCount(), 2);
-        QCOMPARE(history.receivableEdit()->value(), 0.0);
+        QCOMPARE(NamedChild<DataSet>(history, "QRBayar")->rowCount(), 2);
+        QCOMPARE(NamedChild<NumberEdit>(history, "ePiutang")->value(), 0.0);
         boxes.queueYa();
         history.bayarClicked();
         QCOMPARE(boxes.last().text, QStringLiteral("Tiket ini sudah lunas."));
 
-        history.payments()->first();
+        NamedChild<DataSet>(history, "QRBayar")->first();
         boxes.queueYa();
         history.hapusClicked();
-        QCOMPARE(history.payments()->rowCount(), 1);
+        QCOMPARE(NamedChild<DataSet>(history, "QRBayar")->rowCount(), 1);
         QCOMPARE(value(QStringLiteral("select paid from trans_issued_detail where id = ?"), {ticket}), 300000.0);
         QCOMPARE(value(QStringLiteral("select count(*) from acc_jurnal where det_table = 'trans_issued_bayar'")),
                  value(QStringLiteral("select count(*) from trans_issued_bayar")));
@@ -683,8 +684,8 @@ private slots:
         // No ticket (an empty list): empty boxes, nothing to pay.
         TFRiwayatBayar none(0);
         none.refresh();
-        QVERIFY(none.nameEdit()->text().isEmpty());
-        QVERIFY(none.payments()->isEmpty());
+        QVERIFY(NamedChild<TEdit>(none, "Edit1")->text().isEmpty());
+        QVERIFY(NamedChild<DataSet>(none, "QRBayar")->isEmpty());
         boxes.queueYa();
         none.bayarClicked();
         QCOMPARE(boxes.last().text, QStringLiteral("Tiket ini sudah lunas."));

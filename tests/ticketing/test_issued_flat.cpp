@@ -6,6 +6,7 @@
 #include "ticketing/issued_flat_rules.h"
 #include "ticketing/u_issued_flat.h"
 
+#include "core/controls/buttoned_edit.h"
 #include "core/controls/periode_bulan_tahun.h"
 #include "core/controls/plain_edit.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
@@ -16,6 +17,7 @@
 #include "platform/report/report_frame.h"
 #include "session/session_state.h"
 #include "tests/db/db_rows.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
@@ -367,17 +369,17 @@ private slots:
               {QStringLiteral("Joko"), QStringLiteral("T-11"), 10, 11, 11},
               {QStringLiteral("Kiki"), QStringLiteral("T-12"), 10, 11, 11}});
         TFIssuedFlat list;
-        QVERIFY(!list.filterAction()->isChecked());
-        QVERIFY(!list.groupAction()->isChecked());
-        list.filterAction()->trigger();
+        QVERIFY(!NamedChild<QAction>(list, "acFilter")->isChecked());
+        QVERIFY(!NamedChild<QAction>(list, "acGroup")->isChecked());
+        NamedChild<QAction>(list, "acFilter")->trigger();
         QVERIFY(list.grid()->isFilterRowVisible());
-        list.filterAction()->trigger();
+        NamedChild<QAction>(list, "acFilter")->trigger();
         QVERIFY(!list.grid()->isFilterRowVisible());
-        list.groupBox()->setChecked(true);
-        QVERIFY(list.groupAction()->isChecked());
+        NamedChild<QCheckBox>(list, "cbGroup")->setChecked(true);
+        QVERIFY(NamedChild<QAction>(list, "acGroup")->isChecked());
         QVERIFY(list.grid()->isGrouping());
-        list.groupAction()->trigger();
-        QVERIFY(!list.groupBox()->isChecked());
+        NamedChild<QAction>(list, "acGroup")->trigger();
+        QVERIFY(!NamedChild<QCheckBox>(list, "cbGroup")->isChecked());
         QVERIFY(!list.grid()->isGrouping());
 
         list.rows()->first();
@@ -468,10 +470,10 @@ private slots:
         dialogs.queue<TFNewIssued>([&](TFNewIssued &form) {
             form.setCustomer(customer, QStringLiteral("PT Daftar"), 0, QStringLiteral("021"));
             form.setAirline(supplier, 1, QStringLiteral("GA"), QStringLiteral("Agen Daftar"));
-            form.bookingCodeEdit()->setText(QStringLiteral("ADDLST"));
-            form.flightNoEdit()->setText(QStringLiteral("GA1"));
-            form.setAirport(form.departureEdit(), 1, QStringLiteral("Satu"));
-            form.setAirport(form.arrivalEdit(), 2, QStringLiteral("Dua"));
+            NamedChild<TEdit>(form, "eKdBooking")->setText(QStringLiteral("ADDLST"));
+            NamedChild<TEdit>(form, "eFlightNo")->setText(QStringLiteral("GA1"));
+            form.setAirport(NamedChild<TButtonedEdit>(form, "eDep"), 1, QStringLiteral("Satu"));
+            form.setAirport(NamedChild<TButtonedEdit>(form, "eArr"), 2, QStringLiteral("Dua"));
             TPax pax;
             pax.salutation = QStringLiteral("Mr.");
             pax.name = QStringLiteral("Lukas");
@@ -483,9 +485,9 @@ private slots:
             form.appendPassenger(pax);
             boxes.queueTidak();
             QVERIFY(form.saveClicked());
-            form.closeAction()->trigger();
+            NamedChild<QAction>(form, "acClose")->trigger();
         });
-        list.newBookingAction()->trigger();
+        NamedChild<QAction>(list, "acAdd")->trigger();
         QVERIFY(dialogs.allDone());
         QCOMPARE(list.rows()->rowCount(), 1);
         QCOMPARE(list.rows()->value(QStringLiteral("pass_name")).toString(), QStringLiteral("Lukas"));

@@ -20,6 +20,7 @@
 #include "session/session_state.h"
 #include "tests/core/db_check.h"
 #include "tests/db/db_rows.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
@@ -549,13 +550,13 @@ private slots:
         answers.queueYa();
         dialogs.queue<TFBatchPrintTiket>([&](TFBatchPrintTiket &dialog) {
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Batch Print Tiket"));
-            QVERIFY(dialog.printButton()->isDefault());
+            QVERIFY(NamedChild<QPushButton>(dialog, "btnPrint")->isDefault());
             Shot(dialog, QStringLiteral("kv_batch_print_tiket"));
             dialogs.queue<ReportPreview>(preview(&first, m_home.filePath(QStringLiteral("batch.pdf"))));
-            dialog.previewButton()->click();
+            NamedChild<QPushButton>(dialog, "btnPreview")->click();
             dialogs.queue<ReportPreview>(preview(&second));
-            dialog.previewButton()->click();
-            dialog.closeButton()->click();
+            NamedChild<QPushButton>(dialog, "btnPreview")->click();
+            NamedChild<QPushButton>(dialog, "btnClose")->click();
         });
         const int before = numbersTaken(QStringLiteral("BAT"));
         BatchPrintTiket(shown);
@@ -645,10 +646,10 @@ private slots:
                     .endsWith(
                         QStringLiteral("Samakan NTC dengan NTA,|,Print Invoice,Print Sampul Tiket,Refresh,|,Delete")));
         const QList<QPair<QAction *, QKeySequence>> keys =
-            {{list.jurnalAction(), QKeySequence(Qt::Key_F8)},
-             {list.printInvoiceAction(), QKeySequence(Qt::CTRL | Qt::Key_P)},
-             {list.batchPrintAction(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
-             {list.printSampulAction(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_P)}};
+            {{NamedChild<QAction>(list, "acJurnal"), QKeySequence(Qt::Key_F8)},
+             {NamedChild<QAction>(list, "acPrint"), QKeySequence(Qt::CTRL | Qt::Key_P)},
+             {NamedChild<QAction>(list, "acBatchPrint"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
+             {NamedChild<QAction>(list, "acPrintEnv"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_P)}};
         for (const auto &[action, key] : keys) {
             QCOMPARE(action->shortcut(), key);
             QVERIFY(action->isEnabled());
@@ -662,11 +663,13 @@ private slots:
         QStringList kinds;
         dialogs.queue<TFShowIssuedJurnal>([&](TFShowIssuedJurnal &shown) {
             caption = shown.windowTitle();
-            for (int row = 0; row < shown.qGL()->rowCount(); ++row)
-                kinds << shown.qGL()->valueAt(row, shown.qGL()->fieldIndex(QStringLiteral("jenis"))).toString();
-            shown.closeAction()->trigger();
+            for (int row = 0; row < NamedChild<DataSet>(shown, "qGL")->rowCount(); ++row)
+                kinds << NamedChild<DataSet>(shown, "qGL")
+                             ->valueAt(row, NamedChild<DataSet>(shown, "qGL")->fieldIndex(QStringLiteral("jenis")))
+                             .toString();
+            NamedChild<QAction>(shown, "acClose")->trigger();
         });
-        list.jurnalAction()->trigger();
+        NamedChild<QAction>(list, "acJurnal")->trigger();
         QVERIFY(dialogs.allDone());
         QCOMPARE(caption,
                  list.rows()->value(QStringLiteral("kode_booking")).toString()
@@ -683,7 +686,7 @@ private slots:
         dialogs.queue<TFPilihOpsi>(option(0));
         dialogs.queue<TFPilihOpsi>(option(1));
         dialogs.queue<ReportPreview>(preview(&invoice));
-        list.printInvoiceAction()->trigger();
+        NamedChild<QAction>(list, "acPrint")->trigger();
         QVERIFY(dialogs.allDone());
         QCOMPARE(answers.count(), 0);
         QVERIFY(invoice.join(u'\n').contains(QStringLiteral("Gita Savitri")));
@@ -697,9 +700,9 @@ private slots:
         answers.queueYa();
         dialogs.queue<TFBatchPrintTiket>([&batch](TFBatchPrintTiket &dialog) {
             batch = dialog.ticketIds();
-            dialog.closeButton()->click();
+            NamedChild<QPushButton>(dialog, "btnClose")->click();
         });
-        list.batchPrintAction()->trigger();
+        NamedChild<QAction>(list, "acBatchPrint")->trigger();
         QVERIFY(dialogs.allDone());
         QCOMPARE(answers.last().text, QStringLiteral("Print tiket yang tampil?"));
         QCOMPARE(batch, QList<qint64>{p.tickets.at(1)});

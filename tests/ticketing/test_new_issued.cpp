@@ -15,6 +15,7 @@
 #include "platform/widgets/number_edit.h"
 #include "session/session_state.h"
 #include "tests/db/db_rows.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
@@ -96,12 +97,12 @@ class TestNewIssued : public QObject
     void fillValid(TFNewIssued &form, const QString &bookingCode)
     {
         form.setCustomer(m_customerId, QStringLiteral("PT Pelanggan Uji"), m_categoryId, QStringLiteral("0812-555"));
-        form.contactNameEdit()->setText(QStringLiteral("Budi Kontak"));
+        NamedChild<TEdit>(form, "Edit2")->setText(QStringLiteral("Budi Kontak"));
         form.setAirline(m_supplierId, m_airlineId, QStringLiteral("GA"), QStringLiteral("Agen Uji"));
-        form.bookingCodeEdit()->setText(bookingCode);
-        form.flightNoEdit()->setText(QStringLiteral("GA404"));
-        form.setAirport(form.departureEdit(), m_cgk, QStringLiteral("Soekarno-Hatta"));
-        form.setAirport(form.arrivalEdit(), m_dps, QStringLiteral("Ngurah Rai"));
+        NamedChild<TEdit>(form, "eKdBooking")->setText(bookingCode);
+        NamedChild<TEdit>(form, "eFlightNo")->setText(QStringLiteral("GA404"));
+        form.setAirport(NamedChild<TButtonedEdit>(form, "eDep"), m_cgk, QStringLiteral("Soekarno-Hatta"));
+        form.setAirport(NamedChild<TButtonedEdit>(form, "eArr"), m_dps, QStringLiteral("Ngurah Rai"));
     }
 
     // Saves with the answers a successful save asks for: the information, then "Ya" to
@@ -326,30 +327,30 @@ private slots:
     {
         TFNewIssued form;
         form.newClicked(false);
-        QVERIFY2(form.orderNumberEdit()->text().contains(QStringLiteral("TPO")),
-                 qPrintable(form.orderNumberEdit()->text()));
-        QCOMPARE(form.userEdit()->text(), QStringLiteral("Kasir Satu"));
-        QCOMPARE(form.methodBox()->currentText(), QStringLiteral("Cash"));
-        QVERIFY(!form.bankPanel()->isVisibleTo(&form));
-        QCOMPARE(form.departureDateEdit()->date(), QDate::currentDate());
-        QVERIFY(form.passengers()->isEmpty());
+        QVERIFY2(NamedChild<TButtonedEdit>(form, "eNoPO")->text().contains(QStringLiteral("TPO")),
+                 qPrintable(NamedChild<TButtonedEdit>(form, "eNoPO")->text()));
+        QCOMPARE(NamedChild<QLineEdit>(form, "eUserID")->text(), QStringLiteral("Kasir Satu"));
+        QCOMPARE(NamedChild<QComboBox>(form, "cbCaraBayar")->currentText(), QStringLiteral("Cash"));
+        QVERIFY(!NamedChild<QWidget>(form, "pBank")->isVisibleTo(&form));
+        QCOMPARE(NamedChild<QDateEdit>(form, "dtDepTgl")->date(), QDate::currentDate());
+        QVERIFY(NamedChild<DataSet>(form, "vtP")->isEmpty());
 
         ScriptedAnswerer boxes;
         fillValid(form, QStringLiteral("KBCLEAR"));
-        form.flightNoEdit()->setText(QStringLiteral("GA1"));
+        NamedChild<TEdit>(form, "eFlightNo")->setText(QStringLiteral("GA1"));
         form.appendPassenger(Pax(QStringLiteral("Andi"), 100, 110, 110));
         boxes.queueTidak();
         form.newClicked();  // "Tidak": everything stays
         QCOMPARE(boxes.last().text, QStringLiteral("Kosongkan form?"));
-        QCOMPARE(form.passengers()->rowCount(), 1);
+        QCOMPARE(NamedChild<DataSet>(form, "vtP")->rowCount(), 1);
         boxes.queueYa();
         form.newClicked();
-        QVERIFY(form.passengers()->isEmpty());
-        QVERIFY(form.customerEdit()->text().isEmpty());
-        QCOMPARE(form.customerEdit()->dataId(), 0);
-        QVERIFY(form.airlineEdit()->text().isEmpty());
-        QVERIFY(form.bookingCodeEdit()->text().isEmpty());
-        QCOMPARE(form.flightNoEdit()->text(), QStringLiteral("GA1"));  // kept for the next booking
+        QVERIFY(NamedChild<DataSet>(form, "vtP")->isEmpty());
+        QVERIFY(NamedChild<TButtonedEdit>(form, "eCust")->text().isEmpty());
+        QCOMPARE(NamedChild<TButtonedEdit>(form, "eCust")->dataId(), 0);
+        QVERIFY(NamedChild<TButtonedEdit>(form, "eAir")->text().isEmpty());
+        QVERIFY(NamedChild<TEdit>(form, "eKdBooking")->text().isEmpty());
+        QCOMPARE(NamedChild<TEdit>(form, "eFlightNo")->text(), QStringLiteral("GA1"));  // kept for the next booking
         QCOMPARE(form.rememberedNtc(), 0.0);
     }
 
@@ -360,28 +361,28 @@ private slots:
         form.newClicked(false);
         for (const QString &name : {QStringLiteral("Andi"), QStringLiteral("Beni"), QStringLiteral("Citra")})
             form.appendPassenger(Pax(name, 900000, 1000000, 1000000));
-        QCOMPARE(form.totalEdit()->value(), 3000000.0);
-        QCOMPARE(form.paidEdit()->value(), 3000000.0);
-        QVERIFY(form.paidNote()->text().isEmpty());
+        QCOMPARE(NamedChild<NumberEdit>(form, "eTotal")->value(), 3000000.0);
+        QCOMPARE(NamedChild<NumberEdit>(form, "eBayar")->value(), 3000000.0);
+        QVERIFY(NamedChild<QLabel>(form, "LBayar")->text().isEmpty());
 
-        form.methodBox()->setCurrentText(QStringLiteral("Kredit"));
+        NamedChild<QComboBox>(form, "cbCaraBayar")->setCurrentText(QStringLiteral("Kredit"));
         form.methodChanged();
         QCOMPARE(boxes.last().kind, BoxKind::Informasi);
         QCOMPARE(boxes.last().text,
                  QStringLiteral("Mengubah cara bayar ke kredit akan mengubah jumlah pembayaran tiket ke 0."));
-        QCOMPARE(form.paidEdit()->value(), 0.0);
-        QCOMPARE(form.paidNote()->text(), QStringLiteral("Kurang. Status: Kredit"));
-        QCOMPARE(form.methodBox()->currentText(), QStringLiteral("Kredit"));
+        QCOMPARE(NamedChild<NumberEdit>(form, "eBayar")->value(), 0.0);
+        QCOMPARE(NamedChild<QLabel>(form, "LBayar")->text(), QStringLiteral("Kurang. Status: Kredit"));
+        QCOMPARE(NamedChild<QComboBox>(form, "cbCaraBayar")->currentText(), QStringLiteral("Kredit"));
 
-        form.methodBox()->setCurrentText(QStringLiteral("Cash"));
+        NamedChild<QComboBox>(form, "cbCaraBayar")->setCurrentText(QStringLiteral("Cash"));
         form.methodChanged();
-        QCOMPARE(form.paidEdit()->value(), 3000000.0);
-        QVERIFY(form.paidNote()->text().isEmpty());
-        QCOMPARE(form.methodBox()->currentText(), QStringLiteral("Cash"));
+        QCOMPARE(NamedChild<NumberEdit>(form, "eBayar")->value(), 3000000.0);
+        QVERIFY(NamedChild<QLabel>(form, "LBayar")->text().isEmpty());
+        QCOMPARE(NamedChild<QComboBox>(form, "cbCaraBayar")->currentText(), QStringLiteral("Cash"));
 
-        form.methodBox()->setCurrentText(QStringLiteral("Bank"));
+        NamedChild<QComboBox>(form, "cbCaraBayar")->setCurrentText(QStringLiteral("Bank"));
         form.methodChanged();
-        QVERIFY(form.bankPanel()->isVisibleTo(&form));
+        QVERIFY(NamedChild<QWidget>(form, "pBank")->isVisibleTo(&form));
     }
 
     void underpaidPassengerTurnsTheMethodToKredit()
@@ -390,26 +391,29 @@ private slots:
         TFNewIssued form;
         form.newClicked(false);
         form.appendPassenger(Pax(QStringLiteral("Andi"), 900000, 1000000, 400000));
-        QCOMPARE(form.methodBox()->currentText(), QStringLiteral("Kredit"));
-        QVERIFY(form.paidNote()->text().startsWith(QStringLiteral("Kurang")));
-        QVERIFY(!form.bankPanel()->isVisibleTo(&form));
+        QCOMPARE(NamedChild<QComboBox>(form, "cbCaraBayar")->currentText(), QStringLiteral("Kredit"));
+        QVERIFY(NamedChild<QLabel>(form, "LBayar")->text().startsWith(QStringLiteral("Kurang")));
+        QVERIFY(!NamedChild<QWidget>(form, "pBank")->isVisibleTo(&form));
 
         // The next passenger is offered the fares of the first, without payment entry,
         // and stores nothing paid.
         ScriptedDialogs dialogs;
         dialogs.queue<TFaddPax>([](TFaddPax &d) {
-            QCOMPARE(d.ntaEdit()->value(), 900000.0);
-            QCOMPARE(d.ntcEdit()->value(), 1000000.0);
-            QVERIFY(!d.paidEdit()->isEnabled());
-            d.nameEdit()->setText(QStringLiteral("Beni"));
-            d.ticketEdit()->setText(QStringLiteral("TKT2"));
+            QCOMPARE(NamedChild<CalcEdit>(d, "eNTA")->value(), 900000.0);
+            QCOMPARE(NamedChild<CalcEdit>(d, "eNTC")->value(), 1000000.0);
+            QVERIFY(!NamedChild<CalcEdit>(d, "eBayar")->isEnabled());
+            NamedChild<TButtonedEdit>(d, "eNama")->setText(QStringLiteral("Beni"));
+            NamedChild<TEdit>(d, "eNoTiket")->setText(QStringLiteral("TKT2"));
             d.saveClicked();
         });
         form.addPassenger();
         QVERIFY(dialogs.allDone());
-        QCOMPARE(form.passengers()->rowCount(), 2);
-        QCOMPARE(form.paidEdit()->value(), 400000.0);
-        QCOMPARE(form.passengers()->valueAt(1, form.passengers()->fieldIndex(QStringLiteral("Paid"))).toDouble(), 0.0);
+        QCOMPARE(NamedChild<DataSet>(form, "vtP")->rowCount(), 2);
+        QCOMPARE(NamedChild<NumberEdit>(form, "eBayar")->value(), 400000.0);
+        QCOMPARE(NamedChild<DataSet>(form, "vtP")
+                     ->valueAt(1, NamedChild<DataSet>(form, "vtP")->fieldIndex(QStringLiteral("Paid")))
+                     .toDouble(),
+                 0.0);
     }
 
     void overpaymentShowsCash()
@@ -417,8 +421,8 @@ private slots:
         TFNewIssued form;
         form.newClicked(false);
         form.appendPassenger(Pax(QStringLiteral("Andi"), 900000, 1000000, 1250000));
-        QCOMPARE(form.paidNote()->text(), QStringLiteral("Ada kelebihan pembayaran."));
-        QCOMPARE(form.methodBox()->currentText(), QStringLiteral("Cash"));
+        QCOMPARE(NamedChild<QLabel>(form, "LBayar")->text(), QStringLiteral("Ada kelebihan pembayaran."));
+        QCOMPARE(NamedChild<QComboBox>(form, "cbCaraBayar")->currentText(), QStringLiteral("Cash"));
     }
 
     void passengerActions()
@@ -431,39 +435,39 @@ private slots:
         form.appendPassenger(Pax(QStringLiteral("Citra"), 300, 330, 330));
         QCOMPARE(form.rememberedNta(), 300.0);
 
-        form.passengerGrid()->setRowSelected(0, true);
+        NamedChild<TDBGridEh>(form, "gep")->setRowSelected(0, true);
         form.editPassenger();
         QCOMPARE(boxes.last().text, QStringLiteral("Pilih satu baris saja untuk diedit."));
 
         // Delete: only the ticked rows, after the question.
-        form.passengerGrid()->setRowSelected(2, true);
+        NamedChild<TDBGridEh>(form, "gep")->setRowSelected(2, true);
         boxes.queueTidak();
         form.deletePassengers();
         QCOMPARE(boxes.last().text, QStringLiteral("Hapus data yang dilih?"));
-        QCOMPARE(form.passengers()->rowCount(), 3);
+        QCOMPARE(NamedChild<DataSet>(form, "vtP")->rowCount(), 3);
         boxes.queueYa();
         form.deletePassengers();
-        QCOMPARE(form.passengers()->rowCount(), 1);
-        QCOMPARE(form.passengers()->valueAt(0, 1).toString(), QStringLiteral("Beni"));
-        QCOMPARE(form.totalEdit()->value(), 220.0);
+        QCOMPARE(NamedChild<DataSet>(form, "vtP")->rowCount(), 1);
+        QCOMPARE(NamedChild<DataSet>(form, "vtP")->valueAt(0, 1).toString(), QStringLiteral("Beni"));
+        QCOMPARE(NamedChild<NumberEdit>(form, "eTotal")->value(), 220.0);
 
         // Edit through the dialog on the current row.
         ScriptedDialogs dialogs;
         dialogs.queue<TFaddPax>([](TFaddPax &d) {
-            QCOMPARE(d.nameEdit()->text(), QStringLiteral("Beni"));
-            d.ntcEdit()->setValue(250);
+            QCOMPARE(NamedChild<TButtonedEdit>(d, "eNama")->text(), QStringLiteral("Beni"));
+            NamedChild<CalcEdit>(d, "eNTC")->setValue(250);
             d.saveClicked();
         });
-        form.passengers()->setCurrentRow(0);
+        NamedChild<DataSet>(form, "vtP")->setCurrentRow(0);
         form.editPassenger();
-        QCOMPARE(form.totalEdit()->value(), 250.0);
-        QCOMPARE(form.paidEdit()->value(), 250.0);
+        QCOMPARE(NamedChild<NumberEdit>(form, "eTotal")->value(), 250.0);
+        QCOMPARE(NamedChild<NumberEdit>(form, "eBayar")->value(), 250.0);
 
         boxes.queueYa();
         form.deleteAllPassengers();
         QCOMPARE(boxes.last().text, QStringLiteral("Hapus semua data?"));
-        QVERIFY(form.passengers()->isEmpty());
-        QCOMPARE(form.totalEdit()->value(), 0.0);
+        QVERIFY(NamedChild<DataSet>(form, "vtP")->isEmpty());
+        QCOMPARE(NamedChild<NumberEdit>(form, "eTotal")->value(), 0.0);
     }
 
     // A cell edited in the grid passes the passenger dialog's checks before it is taken.
@@ -473,25 +477,26 @@ private slots:
         TFNewIssued form;
         form.newClicked(false);
         form.appendPassenger(Pax(QStringLiteral("Andi"), 100, 110, 110));
-        QAbstractItemModel *model = form.passengerGrid()->view()->model();
-        const int nameColumn = form.passengerGrid()->columnIndex(QStringLiteral("pass_fullname"));
-        const int ntaColumn = form.passengerGrid()->columnIndex(QStringLiteral("nta"));
-        const int paidColumn = form.passengerGrid()->columnIndex(QStringLiteral("Paid"));
+        QAbstractItemModel *model = NamedChild<TDBGridEh>(form, "gep")->view()->model();
+        const int nameColumn = NamedChild<TDBGridEh>(form, "gep")->columnIndex(QStringLiteral("pass_fullname"));
+        const int ntaColumn = NamedChild<TDBGridEh>(form, "gep")->columnIndex(QStringLiteral("nta"));
+        const int paidColumn = NamedChild<TDBGridEh>(form, "gep")->columnIndex(QStringLiteral("Paid"));
 
         QVERIFY(!model->setData(model->index(0, nameColumn), QString()));
         QCOMPARE(boxes.last().kind, BoxKind::Peringatan);
         QCOMPARE(boxes.last().text, QStringLiteral("Nama masih passenger kosong."));
         QVERIFY(!model->setData(model->index(0, ntaColumn), 0.0));
         QCOMPARE(boxes.last().text, QStringLiteral("Nett To Agent (NTA) tidak valid."));
-        QCOMPARE(form.passengers()->value(QStringLiteral("pass_fullname")).toString(), QStringLiteral("Andi"));
-        QCOMPARE(form.passengers()->value(QStringLiteral("nta")).toDouble(), 100.0);
+        QCOMPARE(NamedChild<DataSet>(form, "vtP")->value(QStringLiteral("pass_fullname")).toString(),
+                 QStringLiteral("Andi"));
+        QCOMPARE(NamedChild<DataSet>(form, "vtP")->value(QStringLiteral("nta")).toDouble(), 100.0);
 
         // A valid edit is taken: the percentage and the summary follow.
         QVERIFY(model->setData(model->index(0, ntaColumn), 50.0));
-        QCOMPARE(form.passengers()->value(QStringLiteral("persen")).toDouble(), 120.0);
+        QCOMPARE(NamedChild<DataSet>(form, "vtP")->value(QStringLiteral("persen")).toDouble(), 120.0);
         QVERIFY(model->setData(model->index(0, paidColumn), 60.0));
-        QCOMPARE(form.paidEdit()->value(), 60.0);
-        QCOMPARE(form.methodBox()->currentText(), QStringLiteral("Kredit"));
+        QCOMPARE(NamedChild<NumberEdit>(form, "eBayar")->value(), 60.0);
+        QCOMPARE(NamedChild<QComboBox>(form, "cbCaraBayar")->currentText(), QStringLiteral("Kredit"));
     }
 
     // The pencil opens the customer window as a picker; its current customer is taken.
@@ -508,13 +513,13 @@ private slots:
             QVERIFY(list->rows()->locate(QStringLiteral("id"), customer));
             d.reject();  // however it is closed
         });
-        form.customerWindowButton()->click();
+        NamedChild<QToolButton>(form, "customerButton")->click();
         QVERIFY(dialogs.allDone());
-        QCOMPARE(form.customerEdit()->dataId(), m_customerId);
-        QCOMPARE(form.customerEdit()->text(), QStringLiteral("PT Pelanggan Uji"));
-        QCOMPARE(form.contactNameEdit()->text(), QStringLiteral("PT Pelanggan Uji"));
-        QCOMPARE(form.categoryBox()->currentData().toInt(), m_categoryId);
-        QCOMPARE(form.customerWindowButton()->toolTip(), QStringLiteral("Edit Data Customer..."));
+        QCOMPARE(NamedChild<TButtonedEdit>(form, "eCust")->dataId(), m_customerId);
+        QCOMPARE(NamedChild<TButtonedEdit>(form, "eCust")->text(), QStringLiteral("PT Pelanggan Uji"));
+        QCOMPARE(NamedChild<TEdit>(form, "Edit2")->text(), QStringLiteral("PT Pelanggan Uji"));
+        QCOMPARE(NamedChild<QComboBox>(form, "cbKategori")->currentData().toInt(), m_categoryId);
+        QCOMPARE(NamedChild<QToolButton>(form, "customerButton")->toolTip(), QStringLiteral("Edit Data Customer..."));
     }
 
     // The checks in the running form, in their order: each stops the save with its box
@@ -542,50 +547,55 @@ private slots:
                 + (focused ? QString::fromLatin1(focused->metaObject()->className()) : QStringLiteral("none"));
         };
         // A blank field is flagged by its own check, in the "Warning" box.
-        QVERIFY2(refused(BoxKind::Warning, QStringLiteral("Nama customer masih kosong."), form.customerEdit()),
+        QVERIFY2(refused(BoxKind::Warning, QStringLiteral("Nama customer masih kosong."),
+                         NamedChild<TButtonedEdit>(form, "eCust")),
                  qPrintable(why()));
-        form.customerEdit()->setText(QStringLiteral("Tanpa Kode"));
+        NamedChild<TButtonedEdit>(form, "eCust")->setText(QStringLiteral("Tanpa Kode"));
         QVERIFY2(refused(BoxKind::Peringatan,
                          QStringLiteral("Customer tidak valid!\r* Bila Customer belum ada, klik gambar Pensil untuk "
                                         "membuat customer baru.\r* Untuk pelanggan umum, gunakan customer Umum dan "
                                         "inputkan namanya."),
-                         form.customerEdit()),
+                         NamedChild<TButtonedEdit>(form, "eCust")),
                  qPrintable(why()));
         fillValid(form, nextBookingCode());
-        form.contactNameEdit()->clear();
-        QVERIFY2(refused(BoxKind::Warning, QStringLiteral("Nama Contact Person masih kosong."), form.contactNameEdit()),
+        NamedChild<TEdit>(form, "Edit2")->clear();
+        QVERIFY2(refused(BoxKind::Warning, QStringLiteral("Nama Contact Person masih kosong."),
+                         NamedChild<TEdit>(form, "Edit2")),
                  qPrintable(why()));
-        form.contactNameEdit()->setText(QStringLiteral("Budi Kontak"));
-        form.flightNoEdit()->setText(QStringLiteral("   "));
-        QVERIFY2(refused(BoxKind::Warning, QStringLiteral("Nomor Penerbangan masih kosong."), form.flightNoEdit()),
+        NamedChild<TEdit>(form, "Edit2")->setText(QStringLiteral("Budi Kontak"));
+        NamedChild<TEdit>(form, "eFlightNo")->setText(QStringLiteral("   "));
+        QVERIFY2(refused(BoxKind::Warning, QStringLiteral("Nomor Penerbangan masih kosong."),
+                         NamedChild<TEdit>(form, "eFlightNo")),
                  qPrintable(why()));
-        form.flightNoEdit()->setText(QStringLiteral("GA404"));
+        NamedChild<TEdit>(form, "eFlightNo")->setText(QStringLiteral("GA404"));
 
-        form.methodBox()->setCurrentText(QStringLiteral("Bank"));
+        NamedChild<QComboBox>(form, "cbCaraBayar")->setCurrentText(QStringLiteral("Bank"));
         form.methodChanged();
-        QVERIFY2(refused(BoxKind::Peringatan, QStringLiteral("Bank tidak valid."), form.bankEdit()), qPrintable(why()));
-        form.methodBox()->setCurrentText(QStringLiteral("Cash"));
+        QVERIFY2(refused(BoxKind::Peringatan, QStringLiteral("Bank tidak valid."),
+                         NamedChild<TButtonedEdit>(form, "eBank")),
+                 qPrintable(why()));
+        NamedChild<QComboBox>(form, "cbCaraBayar")->setCurrentText(QStringLiteral("Cash"));
         form.methodChanged();
 
-        form.transitBox()->setChecked(true);
+        NamedChild<QCheckBox>(form, "CheckBox1")->setChecked(true);
         QVERIFY2(refused(BoxKind::Peringatan, QStringLiteral("Daftar Transit masih kosong."),
-                         form.transitFrame()->listBox()),
+                         NamedChild<TransitListBox>(form, "ListBox1")),
                  qPrintable(why()));
-        form.transitBox()->setChecked(false);
+        NamedChild<QCheckBox>(form, "CheckBox1")->setChecked(false);
 
         QVERIFY2(refused(BoxKind::Peringatan, QStringLiteral("Data calon penumpang masih kosong."),
-                         form.passengerGrid()->view()),
+                         NamedChild<TDBGridEh>(form, "gep")->view()),
                  qPrintable(why()));
         form.appendPassenger(Pax(QStringLiteral("Ani"), 900000, 1000000, 1000000));
-        form.bookingDateEdit()->setDate(QDate(1900, 1, 14));
+        NamedChild<QDateEdit>(form, "dtBooking")->setDate(QDate(1900, 1, 14));
         QVERIFY2(refused(BoxKind::Peringatan,
                          QStringLiteral("Tgl. Issued 14/01/1900 di luar batas: harus antara 01/01/2000 dan ")
                              + QDate::currentDate().addYears(1).toString(QStringLiteral("dd/MM/yyyy")) + u'.',
-                         form.bookingDateEdit()),
+                         NamedChild<QDateEdit>(form, "dtBooking")),
                  qPrintable(why()));
         QCOMPARE(count(QStringLiteral("select count(*) from trans_issued")), before);
 
-        form.bookingDateEdit()->setDate(QDate::currentDate());
+        NamedChild<QDateEdit>(form, "dtBooking")->setDate(QDate::currentDate());
         QVERIFY(saveExpectingSuccess(form, boxes));
         QCOMPARE(count(QStringLiteral("select count(*) from trans_issued")), before + 1);
     }
@@ -599,21 +609,22 @@ private slots:
         form.newClicked(false);
         const QString code = nextBookingCode();
         fillValid(form, code);
-        form.remarksEdit()->setText(QStringLiteral("Rombongan O'Brien \\ keluarga"));
-        form.bookingDateEdit()->setDate(QDate(2024, 5, 10));
-        form.departureTimeEdit()->setTime(QTime(7, 45));
+        NamedChild<TEdit>(form, "eKeterangan")->setText(QStringLiteral("Rombongan O'Brien \\ keluarga"));
+        NamedChild<QDateEdit>(form, "dtBooking")->setDate(QDate(2024, 5, 10));
+        NamedChild<QTimeEdit>(form, "dtDepJam")->setTime(QTime(7, 45));
         // A transit list left behind the unticked box is not stored.
-        form.transitFrame()->addAirport(m_sub, QStringLiteral("SUB"), QStringLiteral("Juanda"));
+        NamedChild<TFrmTransits>(form, "FrmTransit")
+            ->addAirport(m_sub, QStringLiteral("SUB"), QStringLiteral("Juanda"));
         form.appendPassenger(Pax(QStringLiteral("Andi"), 900000, 1000000, 1000000, QStringLiteral("Mr.")));
         form.appendPassenger(Pax(QStringLiteral("Siti"), 900000, 1000000, 1000000, QStringLiteral("Mrs.")));
         form.appendPassenger(Pax(QStringLiteral("Bayi"), 900000, 1000000, 1000000, QStringLiteral("Inf.")));
-        const QString orderNumber = form.orderNumberEdit()->text();
+        const QString orderNumber = NamedChild<TButtonedEdit>(form, "eNoPO")->text();
 
         QVERIFY(saveExpectingSuccess(form, boxes));
         QCOMPARE(boxes.boxes().at(boxes.count() - 2).text, QStringLiteral("Data telah disimpan."));
         QCOMPARE(boxes.last().text, QStringLiteral("Kosongkan form?"));
-        QVERIFY(form.passengers()->isEmpty());  // cleared for the next booking
-        QVERIFY(form.orderNumberEdit()->text() != orderNumber);
+        QVERIFY(NamedChild<DataSet>(form, "vtP")->isEmpty());  // cleared for the next booking
+        QVERIFY(NamedChild<TButtonedEdit>(form, "eNoPO")->text() != orderNumber);
 
         const QVariantMap b = bookingRow(code);
         QVERIFY(!b.isEmpty());
@@ -676,11 +687,13 @@ private slots:
         form.newClicked(false);
         const QString code = nextBookingCode();
         fillValid(form, code);
-        form.flightNoEdit()->setText(QString(45, u'F'));
-        form.transitBox()->setChecked(true);
-        form.transitFrame()->addAirport(m_sub, QStringLiteral("SUB"), QStringLiteral("Juanda"));
-        form.transitFrame()->addAirport(m_cgk, QStringLiteral("CGK"), QStringLiteral("Soekarno-Hatta"));
-        form.methodBox()->setCurrentText(QStringLiteral("Bank"));
+        NamedChild<TEdit>(form, "eFlightNo")->setText(QString(45, u'F'));
+        NamedChild<QCheckBox>(form, "CheckBox1")->setChecked(true);
+        NamedChild<TFrmTransits>(form, "FrmTransit")
+            ->addAirport(m_sub, QStringLiteral("SUB"), QStringLiteral("Juanda"));
+        NamedChild<TFrmTransits>(form, "FrmTransit")
+            ->addAirport(m_cgk, QStringLiteral("CGK"), QStringLiteral("Soekarno-Hatta"));
+        NamedChild<QComboBox>(form, "cbCaraBayar")->setCurrentText(QStringLiteral("Bank"));
         form.methodChanged();
         form.setBank(m_bankAccountId, QStringLiteral("Bank Uji"), QStringLiteral("555-1"));
         const QString longName = QString(150, u'N');
@@ -714,7 +727,7 @@ private slots:
         const QString code = nextBookingCode();
         fillValid(form, code);
         form.appendPassenger(Pax(QStringLiteral("Andi"), 900000, 1000000, 400000));
-        QCOMPARE(form.methodBox()->currentText(), QStringLiteral("Kredit"));
+        QCOMPARE(NamedChild<QComboBox>(form, "cbCaraBayar")->currentText(), QStringLiteral("Kredit"));
         QVERIFY(saveExpectingSuccess(form, boxes));
 
         const QVariantMap b = bookingRow(code);
@@ -765,8 +778,8 @@ private slots:
         QVERIFY(bookingRow(code).isEmpty());
         QCOMPARE(count(QStringLiteral("select count(*) from trans_issued_detail where pass_name = 'Satu'")), 0);
         QCOMPARE(count(QStringLiteral("select count(*) from acc_jurnal")), journalsBefore);
-        QCOMPARE(form.passengers()->rowCount(), 3);
-        QCOMPARE(form.bookingCodeEdit()->text(), code);
+        QCOMPARE(NamedChild<DataSet>(form, "vtP")->rowCount(), 3);
+        QCOMPARE(NamedChild<TEdit>(form, "eKdBooking")->text(), code);
 
         // Nothing is left half-done on the connection: the same form saves now.
         QVERIFY(saveExpectingSuccess(form, boxes));
@@ -783,8 +796,8 @@ private slots:
         const QString code = nextBookingCode();
         fillValid(form, code);
         form.appendPassenger(Pax(QStringLiteral("Andi"), 100, 110, 110));
-        form.passengers()->edit();
-        form.passengers()->setValue(QStringLiteral("no_tiket"), QStringLiteral("ED-CHANGED"));
+        NamedChild<DataSet>(form, "vtP")->edit();
+        NamedChild<DataSet>(form, "vtP")->setValue(QStringLiteral("no_tiket"), QStringLiteral("ED-CHANGED"));
         QVERIFY(saveExpectingSuccess(form, boxes));
         QCOMPARE(rows()
                      .value(QStringLiteral("select d.no_tiket from trans_issued_detail d join trans_issued h "
@@ -804,7 +817,7 @@ private slots:
         form.appendPassenger(Pax(QStringLiteral("Andi"), 100, 110, 110));
         boxes.queueTidak();
         QVERIFY(form.saveClicked());
-        QCOMPARE(form.passengers()->rowCount(), 1);
+        QCOMPARE(NamedChild<DataSet>(form, "vtP")->rowCount(), 1);
         boxes.queueTidak();
         QVERIFY(form.saveClicked());
         QCOMPARE(count(QStringLiteral("select count(*) from trans_issued where kode_booking = ?"), {code}), 2);
@@ -816,9 +829,10 @@ private slots:
         TFNewIssued form;
         form.newClicked(false);
         fillValid(form, QStringLiteral("XKQ7PL"));
-        form.remarksEdit()->setText(QStringLiteral("Rombongan kantor"));
-        form.transitBox()->setChecked(true);
-        form.transitFrame()->addAirport(m_sub, QStringLiteral("SUB"), QStringLiteral("Juanda"));
+        NamedChild<TEdit>(form, "eKeterangan")->setText(QStringLiteral("Rombongan kantor"));
+        NamedChild<QCheckBox>(form, "CheckBox1")->setChecked(true);
+        NamedChild<TFrmTransits>(form, "FrmTransit")
+            ->addAirport(m_sub, QStringLiteral("SUB"), QStringLiteral("Juanda"));
         form.appendPassenger(Pax(QStringLiteral("Andi Wijaya"), 1250000, 1400000, 1400000));
         form.appendPassenger(Pax(QStringLiteral("Siti Rahma"), 1250000, 1400000, 1000000, QStringLiteral("Mrs.")));
         form.show();

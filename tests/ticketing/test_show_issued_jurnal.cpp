@@ -90,23 +90,25 @@ private slots:
         TFShowIssuedJurnal window;
         window.setWindowTitle(QStringLiteral("Jurnal Transaksi"));
         window.loadBooking(m_booking.booking);
-        QCOMPARE(window.tabs()->count(), 1);
-        QCOMPARE(window.tabs()->tabText(0), QStringLiteral("Jurnal Penjualan Tiket"));
+        QCOMPARE(NamedChild<QTabWidget>(window, "tabs")->count(), 1);
+        QCOMPARE(NamedChild<QTabWidget>(window, "tabs")->tabText(0), QStringLiteral("Jurnal Penjualan Tiket"));
         // Sale, payment, cancellation: by booking date, each once, none of the other booking.
-        QCOMPARE(column(*window.qGL(), QStringLiteral("jenis")),
+        QCOMPARE(column(*NamedChild<DataSet>(window, "qGL"), QStringLiteral("jenis")),
                  (QStringList{QStringLiteral("KJO"), QStringLiteral("PU2"), QStringLiteral("KCO")}));
-        QCOMPARE(window.qGL()->currentRow(), 0);
-        QCOMPARE(window.gGL()->footerText(2), QStringLiteral("3 Jurnal"));
+        QCOMPARE(NamedChild<DataSet>(window, "qGL")->currentRow(), 0);
+        QCOMPARE(NamedChild<TDBGridEh>(window, "gGL")->footerText(2), QStringLiteral("3 Jurnal"));
 
         // The lines follow the current journal, with their sums.
-        QCOMPARE(window.QD()->rowCount(), 8);  // four lines per ticket
-        QCOMPARE(window.gep()->footerSum(2), window.gep()->footerSum(3));
-        window.qGL()->setCurrentRow(2);
-        QCOMPARE(column(*window.QD(), QStringLiteral("uraian")),
+        QCOMPARE(NamedChild<DataSet>(window, "QD")->rowCount(), 8);  // four lines per ticket
+        QCOMPARE(NamedChild<TDBGridEh>(window, "gep")->footerSum(2),
+                 NamedChild<TDBGridEh>(window, "gep")->footerSum(3));
+        NamedChild<DataSet>(window, "qGL")->setCurrentRow(2);
+        QCOMPARE(column(*NamedChild<DataSet>(window, "QD"), QStringLiteral("uraian")),
                  (QStringList{QStringLiteral("Batal jual"), QStringLiteral("Batal piutang")}));
-        QCOMPARE(window.QD()->value(QStringLiteral("rek")).toString().left(11), QStringLiteral("4.1.1.01.01"));
-        QCOMPARE(window.gep()->footerSum(2), 1000000.0);
-        QCOMPARE(window.gep()->footerSum(3), 1000000.0);
+        QCOMPARE(NamedChild<DataSet>(window, "QD")->value(QStringLiteral("rek")).toString().left(11),
+                 QStringLiteral("4.1.1.01.01"));
+        QCOMPARE(NamedChild<TDBGridEh>(window, "gep")->footerSum(2), 1000000.0);
+        QCOMPARE(NamedChild<TDBGridEh>(window, "gep")->footerSum(3), 1000000.0);
         if (const QString shots = qEnvironmentVariable("KV_SCREENSHOT_DIR"); !shots.isEmpty())
             QVERIFY(window.grab().save(QDir(shots).filePath(QStringLiteral("kv_show_issued_jurnal.png"))));
 
@@ -116,8 +118,8 @@ private slots:
         int journals = -1;
         dialogs.queue<TFShowIssuedJurnal>([&](TFShowIssuedJurnal &shown) {
             caption = shown.windowTitle();
-            journals = shown.qGL()->rowCount();
-            shown.closeAction()->trigger();
+            journals = NamedChild<DataSet>(shown, "qGL")->rowCount();
+            NamedChild<QAction>(shown, "acClose")->trigger();
         });
         QVERIFY(ShowIssuedJurnal(QStringLiteral("Jurnal Transaksi KB"), m_other.booking));
         QCOMPARE(caption, QStringLiteral("Jurnal Transaksi KB"));
@@ -126,8 +128,8 @@ private slots:
 
         // A booking without journals: two empty grids.
         window.loadBooking(999999);
-        QVERIFY(window.qGL()->isEmpty());
-        QVERIFY(window.QD()->isEmpty());
+        QVERIFY(NamedChild<DataSet>(window, "qGL")->isEmpty());
+        QVERIFY(NamedChild<DataSet>(window, "QD")->isEmpty());
     }
 
     void detailOpensTheCurrentJournalUnlessTwoAreTicked()
@@ -136,16 +138,16 @@ private slots:
         ScriptedDialogs dialogs;
         TFShowIssuedJurnal window;
         window.loadBooking(m_booking.booking);
-        window.gGL()->setRowSelected(0, true);
-        window.gGL()->setRowSelected(1, true);
+        NamedChild<TDBGridEh>(window, "gGL")->setRowSelected(0, true);
+        NamedChild<TDBGridEh>(window, "gGL")->setRowSelected(1, true);
         window.detailClicked();
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().text, QStringLiteral("Pilih satu baris saja untuk dilihat detailnya."));
         QCOMPARE(dialogs.count(), 0);
 
         // One ticked that is not the current row: the current row's journal opens.
-        window.gGL()->setRowSelected(0, false);
-        window.qGL()->setCurrentRow(2);
+        NamedChild<TDBGridEh>(window, "gGL")->setRowSelected(0, false);
+        NamedChild<DataSet>(window, "qGL")->setCurrentRow(2);
         qint64 opened = 0;
         dialogs.queue<TFDetailJurnal>([&opened](TFDetailJurnal &detail) {
             opened = detail.journalId();
@@ -165,7 +167,7 @@ private slots:
         ScriptedDialogs dialogs;
         TFShowIssuedJurnal window;
         window.loadBooking(m_booking.booking);
-        window.qGL()->setCurrentRow(2);
+        NamedChild<DataSet>(window, "qGL")->setCurrentRow(2);
         dialogs.queue<TFDetailJurnal>([&answers](TFDetailJurnal &detail) {
             detail.toggleEdit();
             NamedChild<QLineEdit>(detail, "eKeterangan")->setText(QStringLiteral("Cancel tiket T-2 (koreksi)"));
@@ -177,8 +179,8 @@ private slots:
         window.detailClicked();
         QVERIFY(dialogs.allDone());
         QCOMPARE(answers.last().text, QStringLiteral("Data jurnal diupdate."));
-        QCOMPARE(window.qGL()->value(QStringLiteral("id")).toLongLong(), m_cancel);
-        QCOMPARE(window.qGL()->value(QStringLiteral("keterangan")).toString(),
+        QCOMPARE(NamedChild<DataSet>(window, "qGL")->value(QStringLiteral("id")).toLongLong(), m_cancel);
+        QCOMPARE(NamedChild<DataSet>(window, "qGL")->value(QStringLiteral("keterangan")).toString(),
                  QStringLiteral("Cancel tiket T-2 (koreksi)"));
     }
 };

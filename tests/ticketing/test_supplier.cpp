@@ -20,6 +20,7 @@
 #include "platform/widgets/collapsible_panel.h"
 #include "tests/core/db_check.h"
 #include "tests/db/db_rows.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
@@ -37,6 +38,14 @@
 namespace {
 
 using Role = TFEditSupplier::Role;
+
+// The edit of a role account, by the name the dialog gives it.
+TButtonedEdit *roleEdit(const TFEditSupplier &dialog, int role)
+{
+    static const char *const Names[TFEditSupplier::RoleCount] = {"eAKunDeposit", "eAkunTrans",  "eAkunJual",
+                                                                 "eAkunPiutang", "eAkunHutang", "eAkunBank"};
+    return NamedChild<TButtonedEdit>(dialog, Names[role]);
+}
 
 // Picks the lookup's row whose field holds the value.
 std::function<void(TFSelectKodeName &)> pick(const QString &field, const QString &value)
@@ -74,7 +83,7 @@ class TestSupplier : public QObject
     // Fills a new supplier through the lookups.
     void fillThroughLookups(TFEditSupplier &d, ScriptedDialogs &dialogs, const QString &name)
     {
-        d.namaEdit()->setText(name);
+        NamedChild<TButtonedEdit>(d, "eNama")->setText(name);
         dialogs.queue<TFSelectKodeName>(pick(QStringLiteral("iata"), QStringLiteral("GA")));
         d.pickMaskapai();
         dialogs.queue<TFSelectKodeName>(pick(QStringLiteral("kota"), QStringLiteral("Surabaya")));
@@ -182,12 +191,13 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.queue<TFEditSupplier>([&](TFEditSupplier &d) {
             if (filled.at(0) == u'x')
-                d.namaEdit()->setText(QStringLiteral("Agen Baru"));
+                NamedChild<TButtonedEdit>(d, "eNama")->setText(QStringLiteral("Agen Baru"));
             if (filled.at(1) == u'x')
-                d.maskapaiEdit()->setText(MaskapaiText(garudaId(), QStringLiteral("Garuda Indonesia")));
+                NamedChild<TButtonedEdit>(d, "eMaskapai")
+                    ->setText(MaskapaiText(garudaId(), QStringLiteral("Garuda Indonesia")));
             for (int role = 0; role < TFEditSupplier::RoleCount; ++role)
                 if (filled.at(2 + role) == u'x')
-                    d.roleEdit(Role(role))->setText(QStringLiteral("akun"));
+                    roleEdit(d, role)->setText(QStringLiteral("akun"));
             QVERIFY(!d.saveClicked());
             QVERIFY(d.isVisible());
             QCOMPARE(d.focusWidget()->objectName(), flagged);
@@ -209,17 +219,18 @@ private slots:
         dialogs.queue<TFEditSupplier>([&](TFEditSupplier &d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("Tambah Supplier"));
             fillThroughLookups(d, dialogs, name);
-            QCOMPARE(d.maskapaiEdit()->text(), MaskapaiText(garudaId(), QStringLiteral("Garuda Indonesia")));
-            QCOMPARE(d.roleEdit(Role::Penjualan)->text(),
+            QCOMPARE(NamedChild<TButtonedEdit>(d, "eMaskapai")->text(),
+                     MaskapaiText(garudaId(), QStringLiteral("Garuda Indonesia")));
+            QCOMPARE(roleEdit(d, Role::Penjualan)->text(),
                      QStringLiteral("4.1.1.01.02 : Penjualan Tiket Internasional"));
-            d.alamatEdit()->setText(QStringLiteral("Jl. Pemuda \\ 12"));
-            d.telp1Edit()->setText(QStringLiteral("031-1234567"));
-            d.telp2Edit()->setText(QStringLiteral("0812"));
-            d.faxEdit()->setText(QStringLiteral("031-7654321"));
-            d.emailEdit()->setText(QStringLiteral("agen@example.id"));
-            d.websiteEdit()->setText(QStringLiteral("https://agen.example.id"));
-            d.rekeningEdit()->setText(QStringLiteral("123-456"));
-            d.atasNamaEdit()->setText(holder);
+            NamedChild<TEdit>(d, "eAlamat")->setText(QStringLiteral("Jl. Pemuda \\ 12"));
+            NamedChild<TEdit>(d, "eTelp1")->setText(QStringLiteral("031-1234567"));
+            NamedChild<TEdit>(d, "eTelp2")->setText(QStringLiteral("0812"));
+            NamedChild<TEdit>(d, "eFax")->setText(QStringLiteral("031-7654321"));
+            NamedChild<TEdit>(d, "eEmail")->setText(QStringLiteral("agen@example.id"));
+            NamedChild<TEdit>(d, "eWebsite")->setText(QStringLiteral("https://agen.example.id"));
+            NamedChild<TEdit>(d, "eRekening")->setText(QStringLiteral("123-456"));
+            NamedChild<TEdit>(d, "eAtasNama")->setText(holder);
             saveShot(d, QStringLiteral("edit_supplier"));
             QVERIFY(d.saveClicked());
         });
@@ -250,10 +261,10 @@ private slots:
         // Edit: the stored values come back; saved unchanged, every column stays.
         dialogs.queue<TFEditSupplier>([&](TFEditSupplier &d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("Edit Supplier"));
-            QCOMPARE(d.namaEdit()->text(), name);
-            QCOMPARE(d.atasNamaEdit()->text(), holder);
+            QCOMPARE(NamedChild<TButtonedEdit>(d, "eNama")->text(), name);
+            QCOMPARE(NamedChild<TEdit>(d, "eAtasNama")->text(), holder);
             QCOMPARE(d.roleCode(Role::Hutang), QStringLiteral("2110101"));
-            QCOMPARE(d.roleEdit(Role::Bank)->text(), QStringLiteral("1.1.2.01.03 : Bank BNI"));
+            QCOMPARE(roleEdit(d, Role::Bank)->text(), QStringLiteral("1.1.2.01.03 : Bank BNI"));
             QVERIFY(d.saveClicked());
         });
         QVERIFY(EditSupplier(id));
@@ -261,7 +272,7 @@ private slots:
 
         // The airline is read back from the leading digits whatever the name part says.
         dialogs.queue<TFEditSupplier>([&](TFEditSupplier &d) {
-            d.maskapaiEdit()->setText(QStringLiteral("001 Apa Saja"));
+            NamedChild<TButtonedEdit>(d, "eMaskapai")->setText(QStringLiteral("001 Apa Saja"));
             QVERIFY(d.saveClicked());
         });
         QVERIFY(EditSupplier(id));
@@ -274,8 +285,9 @@ private slots:
         ScriptedAnswerer answers;
         ScriptedDialogs dialogs;
         dialogs.queue<TFEditSupplier>([&](TFEditSupplier &d) {
-            QCOMPARE(d.namaEdit()->text(), QStringLiteral("Agen Lion"));
-            QCOMPARE(d.maskapaiEdit()->text(), QStringLiteral("000 "));                    // stored without an airline
+            QCOMPARE(NamedChild<TButtonedEdit>(d, "eNama")->text(), QStringLiteral("Agen Lion"));
+            QCOMPARE(NamedChild<TButtonedEdit>(d, "eMaskapai")->text(),
+                     QStringLiteral("000 "));                                              // stored without an airline
             QVERIFY(exec(QStringLiteral("delete from ref_agen_supplier where id = 20")));  // another user
             QVERIFY(!d.saveClicked());
             QVERIFY(d.isVisible());
@@ -299,7 +311,7 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.queue<TFEditSupplier>([&](TFEditSupplier &d) {
             QVERIFY(exec(QStringLiteral("update ref_agen_supplier set alamat = 'Jl. Juanda' where id = 21")));
-            d.telp1Edit()->setText(QStringLiteral("021-9"));
+            NamedChild<TEdit>(d, "eTelp1")->setText(QStringLiteral("021-9"));
             QVERIFY(!d.saveClicked());
             QVERIFY(d.isVisible());
             d.cancelClicked();
@@ -321,20 +333,20 @@ private slots:
         dialogs.queue<TFEditSupplier>([&](TFEditSupplier &d) {
             answers.queueTidak();
             d.clearClicked();
-            QCOMPARE(d.namaEdit()->text(), QStringLiteral("Agen Garuda"));
+            QCOMPARE(NamedChild<TButtonedEdit>(d, "eNama")->text(), QStringLiteral("Agen Garuda"));
             answers.queueYa();
             d.clearClicked();
-            QVERIFY(d.namaEdit()->text().isEmpty());
-            QVERIFY(d.maskapaiEdit()->text().isEmpty());
-            QVERIFY(d.kotaEdit()->text().isEmpty());
+            QVERIFY(NamedChild<TButtonedEdit>(d, "eNama")->text().isEmpty());
+            QVERIFY(NamedChild<TButtonedEdit>(d, "eMaskapai")->text().isEmpty());
+            QVERIFY(NamedChild<TButtonedEdit>(d, "eKota")->text().isEmpty());
             for (int role = 0; role < TFEditSupplier::RoleCount; ++role) {
-                QVERIFY(d.roleEdit(Role(role))->text().isEmpty());
+                QVERIFY(roleEdit(d, role)->text().isEmpty());
                 QVERIFY(d.roleCode(Role(role)).isEmpty());
             }
             QCOMPARE(d.mode(), int(TFEditSupplier::ModeEdit));
             QCOMPARE(d.supplierId(), 21);
             QVERIFY(!d.saveClicked());
-            QCOMPARE(d.focusWidget(), d.namaEdit());
+            QCOMPARE(d.focusWidget(), NamedChild<TButtonedEdit>(d, "eNama"));
             d.cancelClicked();
         });
         QVERIFY(!EditSupplier(21));
@@ -368,7 +380,7 @@ private slots:
             }
             // Cancelled lookups leave the edits as they were.
             QCOMPARE(d.roleCode(Role::Deposit), QStringLiteral("1140101"));
-            QCOMPARE(d.roleEdit(Role::Bank)->text(), QStringLiteral("1.1.2.01.01 : Bank BCA"));
+            QCOMPARE(roleEdit(d, Role::Bank)->text(), QStringLiteral("1.1.2.01.01 : Bank BCA"));
             dialogs.queue<TFSelectKodeName>([](TFSelectKodeName &lookup) {
                 QCOMPARE(lookup.windowTitle(), QStringLiteral("Pilih Maskapai"));
                 QCOMPARE(lookup.size(), QSize(440, 300));
@@ -376,7 +388,7 @@ private slots:
                 lookup.cancelClicked();
             });
             d.pickMaskapai();
-            QCOMPARE(LeadingInt(d.maskapaiEdit()->text()), qint64(garudaId()));
+            QCOMPARE(LeadingInt(NamedChild<TButtonedEdit>(d, "eMaskapai")->text()), qint64(garudaId()));
             dialogs.queue<TFSelectKodeName>([](TFSelectKodeName &lookup) {
                 QCOMPARE(lookup.windowTitle(), QStringLiteral("Pilih Lokasi"));
                 QVERIFY(lookup.rows()->rowCount() > 40);
@@ -404,7 +416,7 @@ private slots:
         window.SetTipe(QStringLiteral("S"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Data Supplier"));
         QCOMPARE(window.grid()->column(0).title, QStringLiteral("Supplier"));
-        QCOMPARE(window.pembelianLabel()->text(), QStringLiteral("Pembelian"));
+        QCOMPARE(NamedChild<QLabel>(window, "lbPembelian")->text(), QStringLiteral("Pembelian"));
         QCOMPARE(window.rows()->rowCount(), 2);
         QCOMPARE(window.grid()->cellText(0, 0), QStringLiteral("Agen Garuda"));
         QCOMPARE(window.grid()->cellText(0, 1), QStringLiteral("Garuda Indonesia"));
@@ -412,12 +424,13 @@ private slots:
         QVERIFY(window.grid()->isFooterVisible());
         // The panel follows the current supplier.
         QVERIFY(window.rows()->locate(QStringLiteral("id"), 20));
-        QCOMPARE(window.panelBox(0)->text(), QStringLiteral("1.1.4.01.02 : Deposit Lion Group"));
-        QCOMPARE(window.panelBox(6)->text(), QStringLiteral("Bank Central Asia"));
-        QCOMPARE(window.detailPanel()->height(), 250);
+        QCOMPARE(NamedChild<TButtonedEdit>(window, "e_rek_deposit")->text(),
+                 QStringLiteral("1.1.4.01.02 : Deposit Lion Group"));
+        QCOMPARE(NamedChild<TButtonedEdit>(window, "e_bank_nama")->text(), QStringLiteral("Bank Central Asia"));
+        QCOMPARE(NamedChild<CollapsiblePanel>(window, "pnlPerkiraan")->height(), 250);
         saveShot(window, QStringLiteral("supplier_list"));
-        window.detailPanel()->toggleButton()->click();
-        QCOMPARE(window.detailPanel()->height(), CollapsiblePanel::CaptionHeight);
+        NamedChild<CollapsiblePanel>(window, "pnlPerkiraan")->toggleButton()->click();
+        QCOMPARE(NamedChild<CollapsiblePanel>(window, "pnlPerkiraan")->height(), CollapsiblePanel::CaptionHeight);
 
         QStringList tools;
         for (QAction *action : window.toolBar()->actions())
@@ -441,7 +454,7 @@ private slots:
         QCOMPARE(window.rows()->value(QStringLiteral("id")).toInt(), 20);
 
         dialogs.queue<TFEditSupplier>([](TFEditSupplier &d) {
-            d.namaEdit()->setText(QStringLiteral("Agen Lion Air"));
+            NamedChild<TButtonedEdit>(d, "eNama")->setText(QStringLiteral("Agen Lion Air"));
             QVERIFY(d.saveClicked());
         });
         window.editClicked();

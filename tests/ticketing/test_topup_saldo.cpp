@@ -12,6 +12,7 @@
 #include "platform/widgets/number_edit.h"
 #include "session/session_state.h"
 #include "tests/core/db_check.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
@@ -160,19 +161,21 @@ private slots:
                  (QStringList{QStringLiteral("Garuda Agent 'Pusat'"), QStringLiteral("Lion Agent Jakarta"),
                               QStringLiteral("Agen Tanpa Deposit")}));
         QCOMPARE(iata, (QStringList{QStringLiteral("GA"), QStringLiteral("JT"), QStringLiteral("QG")}));
-        QVERIFY(form.eDst()->text().isEmpty());
+        QVERIFY(NamedChild<TButtonedEdit>(form, "eDst")->text().isEmpty());
 
         dialogs.queue<TFSelectKodeName>(pick(QStringLiteral("iata"), QStringLiteral("GA")));
         form.pilihMaskapai();
-        QCOMPARE(form.eDst()->text(), QStringLiteral("1.1.4.01.01:GA Garuda Agent 'Pusat'"));
+        QCOMPARE(NamedChild<TButtonedEdit>(form, "eDst")->text(),
+                 QStringLiteral("1.1.4.01.01:GA Garuda Agent 'Pusat'"));
         QCOMPARE(form.kodeMaskapai(), QStringLiteral("1140101"));
-        QCOMPARE(form.eSaldoDst()->value(), 0.0);
+        QCOMPARE(NamedChild<NumberEdit>(form, "eSaldoDst")->value(), 0.0);
 
         dialogs.queue<TFSelectKodeName>(pick(QStringLiteral("no_rek"), QStringLiteral("123-456")));
         form.pilihSumberDana();
-        QCOMPARE(form.eSrc()->text(), QStringLiteral("1.1.2.01.01:Bank Central Asia No. Rek.: 123-456"));
+        QCOMPARE(NamedChild<TButtonedEdit>(form, "eSrc")->text(),
+                 QStringLiteral("1.1.2.01.01:Bank Central Asia No. Rek.: 123-456"));
         QCOMPARE(form.kodeSumberDana(), QStringLiteral("1120101"));
-        QCOMPARE(form.eSaldoSrc()->value(), 1000000.0);
+        QCOMPARE(NamedChild<NumberEdit>(form, "eSaldoSrc")->value(), 1000000.0);
 
         // The charge accounts come from under 723 only.
         QStringList offered;
@@ -185,7 +188,8 @@ private slots:
         QVERIFY(!offered.isEmpty());
         for (const QString &code : offered)
             QVERIFY2(code.startsWith(QStringLiteral("723")), qPrintable(code));
-        QCOMPARE(form.eAdmin()->text(), QStringLiteral("7.2.3.01.02:Biaya Transfer Antar Bank"));
+        QCOMPARE(NamedChild<TButtonedEdit>(form, "eAdmin")->text(),
+                 QStringLiteral("7.2.3.01.02:Biaya Transfer Antar Bank"));
         QCOMPARE(form.kodeAdmin(), QStringLiteral("7230102"));
         QCOMPARE(answers.count(), 0);
         QVERIFY(dialogs.allDone());
@@ -213,9 +217,9 @@ private slots:
         ScriptedAnswerer answers;
         TFTopupSaldo form;
         form.loadSupplier(supplier);
-        QCOMPARE(form.eDst()->text(), text);
+        QCOMPARE(NamedChild<TButtonedEdit>(form, "eDst")->text(), text);
         QCOMPARE(form.kodeMaskapai(), kode);
-        QCOMPARE(form.eSaldoDst()->value(), kode.isEmpty() ? 0.0 : 250000.0);
+        QCOMPARE(NamedChild<NumberEdit>(form, "eSaldoDst")->value(), kode.isEmpty() ? 0.0 : 250000.0);
         QCOMPARE(answers.count(), 0);
     }
 
@@ -266,8 +270,8 @@ private slots:
         showActive(form);
         form.newBukti();
         fill(form, dialogs, agent, bank, admin);
-        form.eJUmlah()->setValue(amount);
-        form.eJumlahAdmin()->setValue(charge);
+        NamedChild<NumberEdit>(form, "eJUmlah")->setValue(amount);
+        NamedChild<NumberEdit>(form, "eJumlahAdmin")->setValue(charge);
 
         QVERIFY(!form.transferClicked());
         QCOMPARE(answers.count(), 1);
@@ -288,13 +292,13 @@ private slots:
         showActive(form);
         form.newBukti();
         form.loadSupplier(6);
-        QCOMPARE(form.eDst()->text(), QStringLiteral(":QG Agen Tanpa Deposit"));
+        QCOMPARE(NamedChild<TButtonedEdit>(form, "eDst")->text(), QStringLiteral(":QG Agen Tanpa Deposit"));
         fill(form, dialogs, false, true, true);
-        form.eJUmlah()->setValue(1000);
+        NamedChild<NumberEdit>(form, "eJUmlah")->setValue(1000);
         QVERIFY(!form.transferClicked());
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().text, QStringLiteral("Perkiraan Maskapai tidak valid, pilih ulang."));
-        QCOMPARE(QApplication::focusWidget(), form.eDst());
+        QCOMPARE(QApplication::focusWidget(), NamedChild<TButtonedEdit>(form, "eDst"));
         QCOMPARE(ktsJournals(), 0);
     }
 
@@ -316,14 +320,14 @@ private slots:
         TFTopupSaldo form;
         showActive(form);
         const QDate date = QDate::currentDate().addDays(-1);
-        form.dtBukti()->setDate(date);
+        NamedChild<QDateEdit>(form, "dtBukti")->setDate(date);
         form.newBukti();
-        const QString bukti = form.eBukti()->text();
+        const QString bukti = NamedChild<TButtonedEdit>(form, "eBukti")->text();
         QVERIFY2(bukti.contains(QStringLiteral("KTS-")), qPrintable(bukti));
         fill(form, dialogs, true, true, true);
-        const QString agentText = form.eDst()->text();
-        form.eJUmlah()->setValue(amount);
-        form.eJumlahAdmin()->setValue(charge);
+        const QString agentText = NamedChild<TButtonedEdit>(form, "eDst")->text();
+        NamedChild<NumberEdit>(form, "eJUmlah")->setValue(amount);
+        NamedChild<NumberEdit>(form, "eJumlahAdmin")->setValue(charge);
 
         QVERIFY(form.transferClicked());
         QCOMPARE(answers.count(), 2);
@@ -370,18 +374,18 @@ private slots:
         // shows the new balances, zero amounts and a new number, and keeps the accounts.
         QCOMPARE(saldo(QStringLiteral("1140101")), amount);
         QCOMPARE(saldo(QStringLiteral("1120101")), 1000000.0 - amount - charge);
-        QCOMPARE(form.eSaldoDst()->value(), amount);
-        QCOMPARE(form.eSaldoSrc()->value(), 1000000.0 - amount - charge);
-        QCOMPARE(form.eJUmlah()->value(), 0.0);
-        QCOMPARE(form.eJumlahAdmin()->value(), 0.0);
-        QVERIFY(form.eBukti()->text().contains(QStringLiteral("KTS-")));
-        QVERIFY(form.eBukti()->text() != bukti);
-        QCOMPARE(form.eDst()->text(), agentText);
+        QCOMPARE(NamedChild<NumberEdit>(form, "eSaldoDst")->value(), amount);
+        QCOMPARE(NamedChild<NumberEdit>(form, "eSaldoSrc")->value(), 1000000.0 - amount - charge);
+        QCOMPARE(NamedChild<NumberEdit>(form, "eJUmlah")->value(), 0.0);
+        QCOMPARE(NamedChild<NumberEdit>(form, "eJumlahAdmin")->value(), 0.0);
+        QVERIFY(NamedChild<TButtonedEdit>(form, "eBukti")->text().contains(QStringLiteral("KTS-")));
+        QVERIFY(NamedChild<TButtonedEdit>(form, "eBukti")->text() != bukti);
+        QCOMPARE(NamedChild<TButtonedEdit>(form, "eDst")->text(), agentText);
         QCOMPARE(form.kodeMaskapai(), QStringLiteral("1140101"));
         QCOMPARE(form.kodeSumberDana(), QStringLiteral("1120101"));
         QCOMPARE(form.kodeAdmin(), QStringLiteral("7230101"));
-        QCOMPARE(form.dtBukti()->date(), date);
-        QCOMPARE(QApplication::focusWidget(), form.dtBukti());
+        QCOMPARE(NamedChild<QDateEdit>(form, "dtBukti")->date(), date);
+        QCOMPARE(QApplication::focusWidget(), NamedChild<QDateEdit>(form, "dtBukti"));
     }
 
     // A line the database refuses: nothing of the journal stays and the window keeps
@@ -396,10 +400,10 @@ private slots:
         ScriptedDialogs dialogs;
         TFTopupSaldo form;
         form.newBukti();
-        const QString bukti = form.eBukti()->text();
+        const QString bukti = NamedChild<TButtonedEdit>(form, "eBukti")->text();
         fill(form, dialogs, true, true, true, QStringLiteral("7230102"));
-        form.eJUmlah()->setValue(500000);
-        form.eJumlahAdmin()->setValue(2500);
+        NamedChild<NumberEdit>(form, "eJUmlah")->setValue(500000);
+        NamedChild<NumberEdit>(form, "eJumlahAdmin")->setValue(2500);
         const bool written = form.transferClicked();
         QVERIFY(exec(QStringLiteral("drop trigger test_refuse_line")));
 
@@ -410,9 +414,9 @@ private slots:
         QCOMPARE(answers.last().text, QStringLiteral("Gagal melakukan topup saldo deposit.\rditolak"));
         QCOMPARE(ktsJournals(), 0);
         QCOMPARE(value(QStringLiteral("select count(*) from acc_jurnal_detail")).toInt(), 2);
-        QCOMPARE(form.eJUmlah()->value(), 500000.0);
-        QCOMPARE(form.eJumlahAdmin()->value(), 2500.0);
-        QCOMPARE(form.eBukti()->text(), bukti);
+        QCOMPARE(NamedChild<NumberEdit>(form, "eJUmlah")->value(), 500000.0);
+        QCOMPARE(NamedChild<NumberEdit>(form, "eJumlahAdmin")->value(), 2500.0);
+        QCOMPARE(NamedChild<TButtonedEdit>(form, "eBukti")->text(), bukti);
         QCOMPARE(form.kodeAdmin(), QStringLiteral("7230102"));
     }
 
@@ -422,8 +426,8 @@ private slots:
         ScriptedAnswerer answers;
         TFTopupSaldo form;
         showActive(form);
-        form.eJUmlah()->setFocus();
-        QTest::keyClick(form.eJUmlah(), Qt::Key_Return);
+        NamedChild<NumberEdit>(form, "eJUmlah")->setFocus();
+        QTest::keyClick(NamedChild<NumberEdit>(form, "eJUmlah"), Qt::Key_Return);
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().text, QStringLiteral("Data ini masih kosong!"));
     }
@@ -439,9 +443,9 @@ private slots:
             caption = dialog.windowTitle();
             auto *form = dialog.findChild<TFTopupSaldo *>();
             QVERIFY(form);
-            agent = form->eDst()->text();
-            bukti = form->eBukti()->text();
-            form->batalButton()->click();
+            agent = NamedChild<TButtonedEdit>(*form, "eDst")->text();
+            bukti = NamedChild<TButtonedEdit>(*form, "eBukti")->text();
+            NamedChild<QPushButton>(*form, "btnBatal")->click();
         });
         ShowTopupSaldo(false, 2, 0);
         QVERIFY(dialogs.allDone());
@@ -462,15 +466,15 @@ private slots:
             if (auto *found = qobject_cast<TFTopupSaldo *>(widget); found && found->isVisible())
                 form = found;
         QVERIFY(form);
-        QVERIFY(form->eBukti()->text().contains(QStringLiteral("KTS-")));
-        QVERIFY(form->eDst()->text().isEmpty());
-        QVERIFY(form->eSrc()->text().isEmpty());
-        QVERIFY(form->eAdmin()->text().isEmpty());
-        QCOMPARE(form->eSaldoDst()->value(), 0.0);
-        QCOMPARE(form->eSaldoSrc()->value(), 0.0);
-        QCOMPARE(form->dtBukti()->date(), QDate::currentDate());
+        QVERIFY(NamedChild<TButtonedEdit>(*form, "eBukti")->text().contains(QStringLiteral("KTS-")));
+        QVERIFY(NamedChild<TButtonedEdit>(*form, "eDst")->text().isEmpty());
+        QVERIFY(NamedChild<TButtonedEdit>(*form, "eSrc")->text().isEmpty());
+        QVERIFY(NamedChild<TButtonedEdit>(*form, "eAdmin")->text().isEmpty());
+        QCOMPARE(NamedChild<NumberEdit>(*form, "eSaldoDst")->value(), 0.0);
+        QCOMPARE(NamedChild<NumberEdit>(*form, "eSaldoSrc")->value(), 0.0);
+        QCOMPARE(NamedChild<QDateEdit>(*form, "dtBukti")->date(), QDate::currentDate());
         QPointer<TFTopupSaldo> watched(form);
-        form->batalButton()->click();
+        NamedChild<QPushButton>(*form, "btnBatal")->click();
         QTRY_VERIFY(watched.isNull());
     }
 };

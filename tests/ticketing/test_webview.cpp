@@ -3,6 +3,7 @@
 #include "ticketing/u_webview.h"
 
 #include "tests/core/db_check.h"
+#include "tests/support/named_child.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
 
@@ -45,7 +46,7 @@ class TestWebView : public QObject
 
     static QAction *item(const TFWebView &window, const QString &caption)
     {
-        for (QAction *action : window.websiteMenu()->actions())
+        for (QAction *action : NamedChild<QMenu>(window, "websiteMenu")->actions())
             if (action->text() == caption)
                 return action;
         return nullptr;
@@ -94,7 +95,7 @@ private slots:
             // No supplier: an empty menu.
             TFWebView window;
             window.loadWebsites();
-            QVERIFY(window.websiteMenu()->actions().isEmpty());
+            QVERIFY(NamedChild<QMenu>(window, "websiteMenu")->actions().isEmpty());
         }
         QVERIFY(exec(QStringLiteral("insert into sys_maskapai (id, nama, iata) values "
                                     "(901, 'Garuda Indonesia', 'GA'), (902, 'Lion Air', 'JT')")));
@@ -110,7 +111,7 @@ private slots:
         window.loadWebsites();
         window.loadWebsites();  // emptied first: no item twice
         QStringList captions;
-        for (QAction *action : window.websiteMenu()->actions())
+        for (QAction *action : NamedChild<QMenu>(window, "websiteMenu")->actions())
             captions << action->text();
         captions.sort();
         // Without an airline: no item; without a website: an item all the same.
@@ -124,21 +125,22 @@ private slots:
         QCOMPARE(garuda->toolTip(), QStringLiteral("https://www.garuda-indonesia.com"));
 
         // Before a choice the button opens nothing.
-        QCOMPARE(window.websiteButton()->text(), QStringLiteral("Website:"));
+        QCOMPARE(NamedChild<QToolButton>(window, "btnWebsite")->text(), QStringLiteral("Website:"));
         QVERIFY(!window.openChosenWebsite());
 
         garuda->trigger();
-        QCOMPARE(window.websiteButton()->text(), QStringLiteral("GA - Garuda Indonesia"));
-        QCOMPARE(window.websiteButton()->toolTip(), QStringLiteral("https://www.garuda-indonesia.com"));
-        window.websiteButton()->click();
+        QCOMPARE(NamedChild<QToolButton>(window, "btnWebsite")->text(), QStringLiteral("GA - Garuda Indonesia"));
+        QCOMPARE(NamedChild<QToolButton>(window, "btnWebsite")->toolTip(),
+                 QStringLiteral("https://www.garuda-indonesia.com"));
+        NamedChild<QToolButton>(window, "btnWebsite")->click();
         QCOMPARE(catcher.opened, QList<QUrl>{QUrl(QStringLiteral("https://www.garuda-indonesia.com"))});
 
         // A supplier without a website, and one whose website is a file: chosen, never opened.
-        for (QAction *action : window.websiteMenu()->actions()) {
+        for (QAction *action : NamedChild<QMenu>(window, "websiteMenu")->actions()) {
             if (action->data().toLongLong() == 11)
                 continue;
             action->trigger();
-            QCOMPARE(window.websiteButton()->text(), QStringLiteral("JT - Lion Air"));
+            QCOMPARE(NamedChild<QToolButton>(window, "btnWebsite")->text(), QStringLiteral("JT - Lion Air"));
             QVERIFY(!window.openChosenWebsite());
         }
         QCOMPARE(catcher.opened.size(), 1);
