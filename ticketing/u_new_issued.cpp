@@ -198,25 +198,25 @@ TFNewIssued::~TFNewIssued() = default;
 
 void TFNewIssued::buildPassengerTable()
 {
-    vtP = new DataSet(this);
-    vtP->setObjectName(QStringLiteral("vtP"));
-    vtP->addField(QStringLiteral("salutation"), FieldType::Text, 20);
-    vtP->addField(QStringLiteral("pass_fullname"), FieldType::Text, 200);
-    vtP->addField(QStringLiteral("age"), FieldType::Integer);
-    vtP->addField(QStringLiteral("no_tiket"), FieldType::Text, 30);
-    vtP->addField(QStringLiteral("nta"), FieldType::Float);
-    vtP->addField(QStringLiteral("ntc"), FieldType::Float);
-    vtP->addField(QStringLiteral("persen"), FieldType::Float);
-    vtP->addField(QStringLiteral("Paid"), FieldType::Float);
-    vtP->addCalculatedField(QStringLiteral("laba"), FieldType::Float, 0, [](const DataRow &row) {
+    m_vtP = new DataSet(this);
+    m_vtP->setObjectName(QStringLiteral("vtP"));
+    m_vtP->addField(QStringLiteral("salutation"), FieldType::Text, 20);
+    m_vtP->addField(QStringLiteral("pass_fullname"), FieldType::Text, 200);
+    m_vtP->addField(QStringLiteral("age"), FieldType::Integer);
+    m_vtP->addField(QStringLiteral("no_tiket"), FieldType::Text, 30);
+    m_vtP->addField(QStringLiteral("nta"), FieldType::Float);
+    m_vtP->addField(QStringLiteral("ntc"), FieldType::Float);
+    m_vtP->addField(QStringLiteral("persen"), FieldType::Float);
+    m_vtP->addField(QStringLiteral("Paid"), FieldType::Float);
+    m_vtP->addCalculatedField(QStringLiteral("laba"), FieldType::Float, 0, [](const DataRow &row) {
         return double(Cents(row.value(QStringLiteral("ntc")).toDouble())
                       - Cents(row.value(QStringLiteral("nta")).toDouble()))
             / 100.0;
     });
-    vtP->open();
-    vtP->setBeforePost([this](DataSet &row) { passengerRules(row); });
-    connect(vtP, &DataSet::afterPost, this, &TFNewIssued::updateSummary);
-    connect(vtP, &DataSet::afterDelete, this, &TFNewIssued::updateSummary);
+    m_vtP->open();
+    m_vtP->setBeforePost([this](DataSet &row) { passengerRules(row); });
+    connect(m_vtP, &DataSet::afterPost, this, &TFNewIssued::updateSummary);
+    connect(m_vtP, &DataSet::afterDelete, this, &TFNewIssued::updateSummary);
 }
 
 QWidget *TFNewIssued::buildHeader()
@@ -225,100 +225,100 @@ QWidget *TFNewIssued::buildHeader()
     auto *grid = new QGridLayout(box);
     grid->setContentsMargins(0, 4, 0, 4);
 
-    dtBooking = NewDateEdit(box);
-    dtBooking->setObjectName(QStringLiteral("dtBooking"));
-    eUserID = new QLineEdit(box);
-    eUserID->setObjectName(QStringLiteral("eUserID"));
-    eUserID->setReadOnly(true);
-    eUserID->setFocusPolicy(Qt::NoFocus);
-    eNoPO = new TButtonedEdit(box);
-    eNoPO->setObjectName(QStringLiteral("eNoPO"));
-    eNoPO->setMaxLength(BookingRecord::NoPoSize);
-    connect(eNoPO, &TButtonedEdit::rightButtonClicked, eNoPO, &TButtonedEdit::FocusAndSelect);
+    m_dtBooking = NewDateEdit(box);
+    m_dtBooking->setObjectName(QStringLiteral("dtBooking"));
+    m_eUserID = new QLineEdit(box);
+    m_eUserID->setObjectName(QStringLiteral("eUserID"));
+    m_eUserID->setReadOnly(true);
+    m_eUserID->setFocusPolicy(Qt::NoFocus);
+    m_eNoPO = new TButtonedEdit(box);
+    m_eNoPO->setObjectName(QStringLiteral("eNoPO"));
+    m_eNoPO->setMaxLength(BookingRecord::NoPoSize);
+    connect(m_eNoPO, &TButtonedEdit::rightButtonClicked, m_eNoPO, &TButtonedEdit::FocusAndSelect);
 
-    eCust = NewLookupEdit(box, BookingRecord::NamaSize);
-    eCust->setObjectName(QStringLiteral("eCust"));
-    connect(eCust, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickCustomer(); }); });
+    m_eCust = NewLookupEdit(box, BookingRecord::NamaSize);
+    m_eCust->setObjectName(QStringLiteral("eCust"));
+    connect(m_eCust, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickCustomer(); }); });
     m_customerButton = new QToolButton(box);
     m_customerButton->setObjectName(QStringLiteral("customerButton"));
     m_customerButton->setText(QStringLiteral("\u270E"));  // a pencil
     m_customerButton->setToolTip(QStringLiteral("Edit Data Customer..."));
     m_customerButton->setAccessibleName(QStringLiteral("Edit Data Customer..."));
     connect(m_customerButton, &QToolButton::clicked, this, [this] { RunAction([this] { customerWindowClicked(); }); });
-    cbKategori = new QComboBox(box);
-    cbKategori->setObjectName(QStringLiteral("cbKategori"));
-    cbKategori->setEnabled(false);
-    cbKategori->setMinimumWidth(120);
+    m_cbKategori = new QComboBox(box);
+    m_cbKategori->setObjectName(QStringLiteral("cbKategori"));
+    m_cbKategori->setEnabled(false);
+    m_cbKategori->setMinimumWidth(120);
     DbQuery categories(RequireKoneksi(),
                        QStringLiteral("select id, kategori from ref_category_customer "
                                       "order by kategori asc"));
     for (categories.open(); !categories.eof(); categories.next())
-        cbKategori->addItem(categories.value(1).toString(), categories.value(0));
-    cbKategori->setCurrentIndex(-1);
+        m_cbKategori->addItem(categories.value(1).toString(), categories.value(0));
+    m_cbKategori->setCurrentIndex(-1);
 
-    Edit2 = new TEdit(box);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setMaxLength(BookingRecord::NamaSize);
-    eKontak = new TEdit(box);
-    eKontak->setObjectName(QStringLiteral("eKontak"));
-    eKontak->setMaxLength(BookingRecord::KontakSize);
-    eKeterangan = new TEdit(box);
-    eKeterangan->setObjectName(QStringLiteral("eKeterangan"));
-    eKeterangan->setMaxLength(250);
+    m_Edit2 = new TEdit(box);
+    m_Edit2->setObjectName(QStringLiteral("Edit2"));
+    m_Edit2->setMaxLength(BookingRecord::NamaSize);
+    m_eKontak = new TEdit(box);
+    m_eKontak->setObjectName(QStringLiteral("eKontak"));
+    m_eKontak->setMaxLength(BookingRecord::KontakSize);
+    m_eKeterangan = new TEdit(box);
+    m_eKeterangan->setObjectName(QStringLiteral("eKeterangan"));
+    m_eKeterangan->setMaxLength(250);
 
-    cbCaraBayar = new QComboBox(box);
-    cbCaraBayar->setObjectName(QStringLiteral("cbCaraBayar"));
-    cbCaraBayar->addItems({QStringLiteral("Cash"), QStringLiteral("Bank"), QStringLiteral("Kredit")});
-    connect(cbCaraBayar, &QComboBox::activated, this, [this] { RunAction([this] { methodChanged(); }); });
-    pBank = new QWidget(box);
-    pBank->setObjectName(QStringLiteral("pBank"));
-    eBank = NewLookupEdit(pBank, 100);
-    eBank->setObjectName(QStringLiteral("eBank"));
-    connect(eBank, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickBank(); }); });
+    m_cbCaraBayar = new QComboBox(box);
+    m_cbCaraBayar->setObjectName(QStringLiteral("cbCaraBayar"));
+    m_cbCaraBayar->addItems({QStringLiteral("Cash"), QStringLiteral("Bank"), QStringLiteral("Kredit")});
+    connect(m_cbCaraBayar, &QComboBox::activated, this, [this] { RunAction([this] { methodChanged(); }); });
+    m_pBank = new QWidget(box);
+    m_pBank->setObjectName(QStringLiteral("pBank"));
+    m_eBank = NewLookupEdit(m_pBank, 100);
+    m_eBank->setObjectName(QStringLiteral("eBank"));
+    connect(m_eBank, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickBank(); }); });
     // A label tied to a field reads "&" as its mnemonic: the text's own is doubled.
-    auto *bankLabel = new QLabel(QStringLiteral("Bank && Rekening"), pBank);
-    bankLabel->setBuddy(eBank);
-    auto *bankRow = new QHBoxLayout(pBank);
+    auto *bankLabel = new QLabel(QStringLiteral("Bank && Rekening"), m_pBank);
+    bankLabel->setBuddy(m_eBank);
+    auto *bankRow = new QHBoxLayout(m_pBank);
     bankRow->setContentsMargins(0, 0, 0, 0);
     bankRow->addWidget(bankLabel);
-    bankRow->addWidget(eBank, 1);
-    pBank->hide();
+    bankRow->addWidget(m_eBank, 1);
+    m_pBank->hide();
 
-    eAir = NewLookupEdit(box, 150);
-    eAir->setObjectName(QStringLiteral("eAir"));
-    connect(eAir, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickAirline(); }); });
-    eKdBooking = NewUpperEdit(box, BookingRecord::KodeBookingSize);
-    eKdBooking->setObjectName(QStringLiteral("eKdBooking"));
-    eFlightNo = NewUpperEdit(box, BookingRecord::FlightNoSize);
-    eFlightNo->setObjectName(QStringLiteral("eFlightNo"));
+    m_eAir = NewLookupEdit(box, 150);
+    m_eAir->setObjectName(QStringLiteral("eAir"));
+    connect(m_eAir, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickAirline(); }); });
+    m_eKdBooking = NewUpperEdit(box, BookingRecord::KodeBookingSize);
+    m_eKdBooking->setObjectName(QStringLiteral("eKdBooking"));
+    m_eFlightNo = NewUpperEdit(box, BookingRecord::FlightNoSize);
+    m_eFlightNo->setObjectName(QStringLiteral("eFlightNo"));
 
-    eDep = NewLookupEdit(box, 150);
-    eDep->setObjectName(QStringLiteral("eDep"));
-    connect(eDep, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickDeparture(); }); });
-    dtDepTgl = NewDateEdit(box, QStringLiteral("Tanggal Berangkat"));
-    dtDepTgl->setObjectName(QStringLiteral("dtDepTgl"));
-    dtDepJam = NewTimeEdit(box, QStringLiteral("Jam Berangkat"));
-    dtDepJam->setObjectName(QStringLiteral("dtDepJam"));
-    eArr = NewLookupEdit(box, 150);
-    eArr->setObjectName(QStringLiteral("eArr"));
-    connect(eArr, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickArrival(); }); });
-    dtArrTgl = NewDateEdit(box, QStringLiteral("Tanggal Tiba"));
-    dtArrTgl->setObjectName(QStringLiteral("dtArrTgl"));
-    dtArrJam = NewTimeEdit(box, QStringLiteral("Jam Tiba"));
-    dtArrJam->setObjectName(QStringLiteral("dtArrJam"));
+    m_eDep = NewLookupEdit(box, 150);
+    m_eDep->setObjectName(QStringLiteral("eDep"));
+    connect(m_eDep, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickDeparture(); }); });
+    m_dtDepTgl = NewDateEdit(box, QStringLiteral("Tanggal Berangkat"));
+    m_dtDepTgl->setObjectName(QStringLiteral("dtDepTgl"));
+    m_dtDepJam = NewTimeEdit(box, QStringLiteral("Jam Berangkat"));
+    m_dtDepJam->setObjectName(QStringLiteral("dtDepJam"));
+    m_eArr = NewLookupEdit(box, 150);
+    m_eArr->setObjectName(QStringLiteral("eArr"));
+    connect(m_eArr, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickArrival(); }); });
+    m_dtArrTgl = NewDateEdit(box, QStringLiteral("Tanggal Tiba"));
+    m_dtArrTgl->setObjectName(QStringLiteral("dtArrTgl"));
+    m_dtArrJam = NewTimeEdit(box, QStringLiteral("Jam Tiba"));
+    m_dtArrJam->setObjectName(QStringLiteral("dtArrJam"));
 
     // The fields behind the first field of a label.
-    cbKategori->setAccessibleName(QStringLiteral("Kategori Customer"));
-    eKontak->setAccessibleName(QStringLiteral("Telp."));
+    m_cbKategori->setAccessibleName(QStringLiteral("Kategori Customer"));
+    m_eKontak->setAccessibleName(QStringLiteral("Telp."));
 
-    CheckBox1 = new QCheckBox(QStringLiteral("Transit"), box);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setToolTip(QStringLiteral("Apakah transaksi ini menggunakan airport transit"));
-    FrmTransit = new TFrmTransits(box);
-    FrmTransit->setObjectName(QStringLiteral("FrmTransit"));
-    FrmTransit->setVisible(CheckBox1->isChecked());  // the selector shows while the box is ticked
-    FrmTransit->setMaximumHeight(110);
-    connect(CheckBox1, &QCheckBox::toggled, this, &TFNewIssued::transitToggled);
+    m_CheckBox1 = new QCheckBox(QStringLiteral("Transit"), box);
+    m_CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    m_CheckBox1->setToolTip(QStringLiteral("Apakah transaksi ini menggunakan airport transit"));
+    m_FrmTransit = new TFrmTransits(box);
+    m_FrmTransit->setObjectName(QStringLiteral("FrmTransit"));
+    m_FrmTransit->setVisible(m_CheckBox1->isChecked());  // the selector shows while the box is ticked
+    m_FrmTransit->setMaximumHeight(110);
+    connect(m_CheckBox1, &QCheckBox::toggled, this, &TFNewIssued::transitToggled);
 
     int row = 0;
     auto label = [&](const QString &caption, QWidget *buddy, int column) {
@@ -335,82 +335,82 @@ QWidget *TFNewIssued::buildHeader()
         return w;
     };
 
-    label(QStringLiteral("Tgl. Issued"), dtBooking, 0);
-    grid->addWidget(dtBooking, row, 1);
-    label(QStringLiteral("User ID"), eUserID, 2);
-    grid->addWidget(eUserID, row, 3);
+    label(QStringLiteral("Tgl. Issued"), m_dtBooking, 0);
+    grid->addWidget(m_dtBooking, row, 1);
+    label(QStringLiteral("User ID"), m_eUserID, 2);
+    grid->addWidget(m_eUserID, row, 3);
     ++row;
-    label(QStringLiteral("No. Order"), eNoPO, 0);
-    grid->addWidget(eNoPO, row, 1);
-    label(QStringLiteral("Airline"), eAir, 2);
-    grid->addWidget(eAir, row, 3);
+    label(QStringLiteral("No. Order"), m_eNoPO, 0);
+    grid->addWidget(m_eNoPO, row, 1);
+    label(QStringLiteral("Airline"), m_eAir, 2);
+    grid->addWidget(m_eAir, row, 3);
     ++row;
-    label(QStringLiteral("Customer"), eCust, 0);
+    label(QStringLiteral("Customer"), m_eCust, 0);
     {
         auto *w = new QWidget(box);
         auto *h = new QHBoxLayout(w);
         h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(eCust, 1);
+        h->addWidget(m_eCust, 1);
         h->addWidget(m_customerButton);
-        h->addWidget(cbKategori);
+        h->addWidget(m_cbKategori);
         grid->addWidget(w, row, 1);
     }
-    label(QStringLiteral("Kode Booking"), eKdBooking, 2);
-    grid->addWidget(eKdBooking, row, 3);
+    label(QStringLiteral("Kode Booking"), m_eKdBooking, 2);
+    grid->addWidget(m_eKdBooking, row, 3);
     ++row;
-    label(QStringLiteral("Kontak/Telp."), Edit2, 0);
-    grid->addWidget(pair(Edit2, eKontak), row, 1);
-    label(QStringLiteral("Flight No."), eFlightNo, 2);
-    grid->addWidget(eFlightNo, row, 3);
+    label(QStringLiteral("Kontak/Telp."), m_Edit2, 0);
+    grid->addWidget(pair(m_Edit2, m_eKontak), row, 1);
+    label(QStringLiteral("Flight No."), m_eFlightNo, 2);
+    grid->addWidget(m_eFlightNo, row, 3);
     ++row;
-    label(QStringLiteral("Keterangan"), eKeterangan, 0);
-    grid->addWidget(eKeterangan, row, 1);
-    label(QStringLiteral("Departure"), eDep, 2);
+    label(QStringLiteral("Keterangan"), m_eKeterangan, 0);
+    grid->addWidget(m_eKeterangan, row, 1);
+    label(QStringLiteral("Departure"), m_eDep, 2);
     {
         auto *w = new QWidget(box);
         auto *h = new QHBoxLayout(w);
         h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(eDep, 1);
-        h->addWidget(dtDepTgl);
-        h->addWidget(dtDepJam);
+        h->addWidget(m_eDep, 1);
+        h->addWidget(m_dtDepTgl);
+        h->addWidget(m_dtDepJam);
         grid->addWidget(w, row, 3);
     }
     ++row;
-    label(QStringLiteral("Cara Bayar"), cbCaraBayar, 0);
-    grid->addWidget(pair(cbCaraBayar, pBank, 0), row, 1);
-    label(QStringLiteral("Arrival"), eArr, 2);
+    label(QStringLiteral("Cara Bayar"), m_cbCaraBayar, 0);
+    grid->addWidget(pair(m_cbCaraBayar, m_pBank, 0), row, 1);
+    label(QStringLiteral("Arrival"), m_eArr, 2);
     {
         auto *w = new QWidget(box);
         auto *h = new QHBoxLayout(w);
         h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(eArr, 1);
-        h->addWidget(dtArrTgl);
-        h->addWidget(dtArrJam);
+        h->addWidget(m_eArr, 1);
+        h->addWidget(m_dtArrTgl);
+        h->addWidget(m_dtArrJam);
         grid->addWidget(w, row, 3);
     }
     ++row;
-    grid->addWidget(CheckBox1, row, 2, Qt::AlignTop);
-    grid->addWidget(FrmTransit, row, 3);
+    grid->addWidget(m_CheckBox1, row, 2, Qt::AlignTop);
+    grid->addWidget(m_FrmTransit, row, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
-    setTabOrder(dtBooking, eNoPO);
-    setTabOrder(eNoPO, eCust);
-    setTabOrder(eCust, Edit2);
-    setTabOrder(Edit2, eKontak);
-    setTabOrder(eKontak, eKeterangan);
-    setTabOrder(eKeterangan, cbCaraBayar);
-    setTabOrder(cbCaraBayar, eBank);
-    setTabOrder(eBank, eAir);
-    setTabOrder(eAir, eKdBooking);
-    setTabOrder(eKdBooking, eFlightNo);
-    setTabOrder(eFlightNo, eDep);
-    setTabOrder(eDep, dtDepTgl);
-    setTabOrder(dtDepTgl, dtDepJam);
-    setTabOrder(dtDepJam, eArr);
-    setTabOrder(eArr, dtArrTgl);
-    setTabOrder(dtArrTgl, dtArrJam);
-    setTabOrder(dtArrJam, CheckBox1);
+    setTabOrder(m_dtBooking, m_eNoPO);
+    setTabOrder(m_eNoPO, m_eCust);
+    setTabOrder(m_eCust, m_Edit2);
+    setTabOrder(m_Edit2, m_eKontak);
+    setTabOrder(m_eKontak, m_eKeterangan);
+    setTabOrder(m_eKeterangan, m_cbCaraBayar);
+    setTabOrder(m_cbCaraBayar, m_eBank);
+    setTabOrder(m_eBank, m_eAir);
+    setTabOrder(m_eAir, m_eKdBooking);
+    setTabOrder(m_eKdBooking, m_eFlightNo);
+    setTabOrder(m_eFlightNo, m_eDep);
+    setTabOrder(m_eDep, m_dtDepTgl);
+    setTabOrder(m_dtDepTgl, m_dtDepJam);
+    setTabOrder(m_dtDepJam, m_eArr);
+    setTabOrder(m_eArr, m_dtArrTgl);
+    setTabOrder(m_dtArrTgl, m_dtArrJam);
+    setTabOrder(m_dtArrJam, m_CheckBox1);
     return box;
 }
 
@@ -422,64 +422,64 @@ QWidget *TFNewIssued::buildPassengers()
     auto *caption = new QLabel(QStringLiteral("Passenger(s)"), box);
     layout->addWidget(caption);
 
-    gep = new TDBGridEh(box);
-    gep->setObjectName(QStringLiteral("gep"));
-    caption->setBuddy(gep);
-    gep->setSortsDataSet(false);
-    gep->setSortMarkersEnabled(false);
-    gep->setSearchPanelEnabled(false);
-    gep->setRowNumbersVisible(true);
-    gep->setRowCheckBoxes(true);
-    gep->setEditable(true);
+    m_gep = new TDBGridEh(box);
+    m_gep->setObjectName(QStringLiteral("gep"));
+    caption->setBuddy(m_gep);
+    m_gep->setSortsDataSet(false);
+    m_gep->setSortMarkersEnabled(false);
+    m_gep->setSearchPanelEnabled(false);
+    m_gep->setRowNumbersVisible(true);
+    m_gep->setRowCheckBoxes(true);
+    m_gep->setEditable(true);
     QList<PickItem> titles;
     for (const QString &title : PaxTitles())
         titles.append({title, title});
-    gep->addColumn(
+    m_gep->addColumn(
         {.field = QStringLiteral("salutation"), .title = QStringLiteral("Sebutan"), .width = 70, .pickList = titles});
-    gep->addColumn({.field = QStringLiteral("pass_fullname"),
-                    .title = QStringLiteral("Nama Belakang"),
-                    .width = 200,
-                    .footer = FooterKind::Text,
-                    .footerText = QStringLiteral("Total:  "),
-                    .footerAlignment = Qt::AlignRight | Qt::AlignVCenter});
-    gep->addColumn({.field = QStringLiteral("age"),
-                    .title = QStringLiteral("Usia"),
-                    .format = ColumnFormat::Number,
-                    .width = 70,
-                    .footer = FooterKind::Count,
-                    .footerSuffix = QStringLiteral(" Orang")});
-    gep->addColumn({.field = QStringLiteral("no_tiket"), .title = QStringLiteral("No. Tiket"), .width = 130});
-    gep->addColumn({.field = QStringLiteral("nta"),
-                    .title = QStringLiteral("NTA"),
-                    .format = ColumnFormat::Money,
-                    .width = 110,
-                    .footer = FooterKind::Sum});
-    gep->addColumn({.field = QStringLiteral("ntc"),
-                    .title = QStringLiteral("NTC"),
-                    .format = ColumnFormat::Money,
-                    .width = 110,
-                    .footer = FooterKind::Sum});
-    gep->addColumn({.field = QStringLiteral("laba"),
-                    .title = QStringLiteral("Laba"),
-                    .format = ColumnFormat::Money,
-                    .width = 100,
-                    .readOnly = true,
-                    .footer = FooterKind::Sum});
-    gep->addColumn({.field = QStringLiteral("persen"),
-                    .title = QStringLiteral("% Laba"),
-                    .format = ColumnFormat::Percent,
-                    .width = 70,
-                    .readOnly = true});
-    gep->addColumn({.field = QStringLiteral("Paid"),
-                    .title = QStringLiteral("Paid"),
-                    .format = ColumnFormat::Money,
-                    .width = 110,
-                    .footer = FooterKind::Sum});
-    gep->setDataSet(vtP);
-    connect(gep, &DataGrid::editFailed, this, [](const QString &message) { ShowPeringatan(message); });
-    layout->addWidget(gep, 1);
+    m_gep->addColumn({.field = QStringLiteral("pass_fullname"),
+                      .title = QStringLiteral("Nama Belakang"),
+                      .width = 200,
+                      .footer = FooterKind::Text,
+                      .footerText = QStringLiteral("Total:  "),
+                      .footerAlignment = Qt::AlignRight | Qt::AlignVCenter});
+    m_gep->addColumn({.field = QStringLiteral("age"),
+                      .title = QStringLiteral("Usia"),
+                      .format = ColumnFormat::Number,
+                      .width = 70,
+                      .footer = FooterKind::Count,
+                      .footerSuffix = QStringLiteral(" Orang")});
+    m_gep->addColumn({.field = QStringLiteral("no_tiket"), .title = QStringLiteral("No. Tiket"), .width = 130});
+    m_gep->addColumn({.field = QStringLiteral("nta"),
+                      .title = QStringLiteral("NTA"),
+                      .format = ColumnFormat::Money,
+                      .width = 110,
+                      .footer = FooterKind::Sum});
+    m_gep->addColumn({.field = QStringLiteral("ntc"),
+                      .title = QStringLiteral("NTC"),
+                      .format = ColumnFormat::Money,
+                      .width = 110,
+                      .footer = FooterKind::Sum});
+    m_gep->addColumn({.field = QStringLiteral("laba"),
+                      .title = QStringLiteral("Laba"),
+                      .format = ColumnFormat::Money,
+                      .width = 100,
+                      .readOnly = true,
+                      .footer = FooterKind::Sum});
+    m_gep->addColumn({.field = QStringLiteral("persen"),
+                      .title = QStringLiteral("% Laba"),
+                      .format = ColumnFormat::Percent,
+                      .width = 70,
+                      .readOnly = true});
+    m_gep->addColumn({.field = QStringLiteral("Paid"),
+                      .title = QStringLiteral("Paid"),
+                      .format = ColumnFormat::Money,
+                      .width = 110,
+                      .footer = FooterKind::Sum});
+    m_gep->setDataSet(m_vtP);
+    connect(m_gep, &DataGrid::editFailed, this, [](const QString &message) { ShowPeringatan(message); });
+    layout->addWidget(m_gep, 1);
 
-    auto *menu = new QMenu(gep);
+    auto *menu = new QMenu(m_gep);
     m_addAction = menu->addAction(QStringLiteral("Add"));
     m_addAction->setObjectName(QStringLiteral("acAdd"));
     m_addAction->setShortcut(QKeySequence(Qt::Key_Insert));
@@ -495,16 +495,16 @@ QWidget *TFNewIssued::buildPassengers()
     m_deleteAllAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
     for (QAction *action : {m_addAction, m_editAction, m_deleteAction, m_deleteAllAction}) {
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        gep->addAction(action);
+        m_gep->addAction(action);
     }
     connect(m_addAction, &QAction::triggered, this, [this] { RunAction([this] { addPassenger(); }); });
     connect(m_editAction, &QAction::triggered, this, [this] { RunAction([this] { editPassenger(); }); });
     connect(m_deleteAction, &QAction::triggered, this, [this] { RunAction([this] { deletePassengers(); }); });
     connect(m_deleteAllAction, &QAction::triggered, this, [this] { RunAction([this] { deleteAllPassengers(); }); });
-    gep->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(gep, &QWidget::customContextMenuRequested, menu,
-            [this, menu](const QPoint &at) { menu->popup(gep->mapToGlobal(at)); });
-    gep->setIndicatorMenu(menu);
+    m_gep->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_gep, &QWidget::customContextMenuRequested, menu,
+            [this, menu](const QPoint &at) { menu->popup(m_gep->mapToGlobal(at)); });
+    m_gep->setIndicatorMenu(menu);
     return box;
 }
 
@@ -513,24 +513,24 @@ QWidget *TFNewIssued::buildSummary()
     auto *box = new QWidget(this);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
-    LBayar = new QLabel(box);
-    LBayar->setObjectName(QStringLiteral("LBayar"));
-    QPalette red = LBayar->palette();
+    m_LBayar = new QLabel(box);
+    m_LBayar->setObjectName(QStringLiteral("LBayar"));
+    QPalette red = m_LBayar->palette();
     red.setColor(QPalette::WindowText, Qt::red);
-    LBayar->setPalette(red);
-    eTotal = NewSummaryEdit(box);
-    eTotal->setObjectName(QStringLiteral("eTotal"));
-    eBayar = NewSummaryEdit(box);
-    eBayar->setObjectName(QStringLiteral("eBayar"));
+    m_LBayar->setPalette(red);
+    m_eTotal = NewSummaryEdit(box);
+    m_eTotal->setObjectName(QStringLiteral("eTotal"));
+    m_eBayar = NewSummaryEdit(box);
+    m_eBayar->setObjectName(QStringLiteral("eBayar"));
     auto *totalLabel = new QLabel(QStringLiteral("Total:"), box);
-    totalLabel->setBuddy(eTotal);
+    totalLabel->setBuddy(m_eTotal);
     auto *paidLabel = new QLabel(QStringLiteral("Bayar:"), box);
-    paidLabel->setBuddy(eBayar);
-    row->addWidget(LBayar, 1);
+    paidLabel->setBuddy(m_eBayar);
+    row->addWidget(m_LBayar, 1);
     row->addWidget(totalLabel);
-    row->addWidget(eTotal);
+    row->addWidget(m_eTotal);
     row->addWidget(paidLabel);
-    row->addWidget(eBayar);
+    row->addWidget(m_eBayar);
     return box;
 }
 
@@ -540,64 +540,64 @@ void TFNewIssued::newClicked(bool asking)
 {
     if (asking && ShowKonfirmasi(QStringLiteral("Kosongkan form?")) == mrTidak)
         return;
-    vtP->emptyTable();
-    gep->clearSelection();
+    m_vtP->emptyTable();
+    m_gep->clearSelection();
     m_rememberedNta = 0;
     m_rememberedNtc = 0;
-    eNoPO->setText(GenNomorPOTiket(CurrentUnit().kode));
+    m_eNoPO->setText(GenNomorPOTiket(CurrentUnit().kode));
     const QDate today = QDate::currentDate();
-    dtDepTgl->setDate(today);
-    dtArrTgl->setDate(today);
-    dtDepJam->setTime(NowToTheMinute());
-    dtArrJam->setTime(NowToTheMinute());
-    eUserID->setText(CurrentUser().userName);
-    eCust->Clear();
-    Edit2->Clear();
-    eKontak->Clear();
-    eKdBooking->Clear();
-    eKeterangan->Clear();
-    cbCaraBayar->setCurrentIndex(0);
+    m_dtDepTgl->setDate(today);
+    m_dtArrTgl->setDate(today);
+    m_dtDepJam->setTime(NowToTheMinute());
+    m_dtArrJam->setTime(NowToTheMinute());
+    m_eUserID->setText(CurrentUser().userName);
+    m_eCust->Clear();
+    m_Edit2->Clear();
+    m_eKontak->Clear();
+    m_eKdBooking->Clear();
+    m_eKeterangan->Clear();
+    m_cbCaraBayar->setCurrentIndex(0);
     methodChanged();
-    eAir->Clear();
+    m_eAir->Clear();
     m_supplierId = 0;
-    eDep->Clear();
-    eArr->Clear();
-    FrmTransit->clear();
+    m_eDep->Clear();
+    m_eArr->Clear();
+    m_FrmTransit->clear();
     if (isVisible())
-        FocusControlSafe(dtBooking);
+        FocusControlSafe(m_dtBooking);
 }
 
 // ------------------------------------------------------------------------- method
 
 void TFNewIssued::methodChanged()
 {
-    const QString method = cbCaraBayar->currentText();
+    const QString method = m_cbCaraBayar->currentText();
     const bool bank = LowerStr(method) == QLatin1String("bank");
-    pBank->setVisible(bank);
+    m_pBank->setVisible(bank);
     if (bank)
-        FocusControlSafe(eBank);
+        FocusControlSafe(m_eBank);
     const bool kredit = IsKreditMethod(method);
     if (kredit)
         ShowInformasi(QStringLiteral("Mengubah cara bayar ke kredit akan mengubah jumlah pembayaran tiket ke 0."));
 
-    const int current = vtP->currentRow();
+    const int current = m_vtP->currentRow();
     m_holdSummary = true;
     try {
-        for (int row = 0; row < vtP->rowCount(); ++row) {
-            vtP->setCurrentRow(row);
-            vtP->edit();
-            vtP->setValue(QStringLiteral("Paid"), kredit ? 0.0 : vtP->value(QStringLiteral("ntc")).toDouble());
-            vtP->post();
+        for (int row = 0; row < m_vtP->rowCount(); ++row) {
+            m_vtP->setCurrentRow(row);
+            m_vtP->edit();
+            m_vtP->setValue(QStringLiteral("Paid"), kredit ? 0.0 : m_vtP->value(QStringLiteral("ntc")).toDouble());
+            m_vtP->post();
         }
     } catch (...) {
-        vtP->cancel();
+        m_vtP->cancel();
         m_holdSummary = false;
         updateSummary();
         throw;
     }
     m_holdSummary = false;
     if (current >= 0)
-        vtP->setCurrentRow(current);
+        m_vtP->setCurrentRow(current);
     updateSummary();
 }
 
@@ -609,7 +609,7 @@ void TFNewIssued::passengerRules(DataSet &row)
     const double nta = row.value(QStringLiteral("nta")).toDouble();
     const double ntc = row.value(QStringLiteral("ntc")).toDouble();
     row.setValue(QStringLiteral("persen"), PercentOf(double(Cents(ntc) - Cents(nta)) / 100.0, nta));
-    if (IsKreditMethod(cbCaraBayar->currentText()))
+    if (IsKreditMethod(m_cbCaraBayar->currentText()))
         row.setValue(QStringLiteral("Paid"), 0.0);
 }
 
@@ -619,20 +619,20 @@ void TFNewIssued::updateSummary()
         return;
     qint64 totalCents = 0;
     qint64 paidCents = 0;
-    for (int row = 0; row < vtP->rowCount(); ++row) {
-        totalCents += Cents(vtP->valueAt(row, vtP->fieldIndex(QStringLiteral("ntc"))).toDouble());
-        paidCents += Cents(vtP->valueAt(row, vtP->fieldIndex(QStringLiteral("Paid"))).toDouble());
+    for (int row = 0; row < m_vtP->rowCount(); ++row) {
+        totalCents += Cents(m_vtP->valueAt(row, m_vtP->fieldIndex(QStringLiteral("ntc"))).toDouble());
+        paidCents += Cents(m_vtP->valueAt(row, m_vtP->fieldIndex(QStringLiteral("Paid"))).toDouble());
     }
     const double total = double(totalCents) / 100.0;
     const double paid = double(paidCents) / 100.0;
-    eTotal->setValue(total);
-    eBayar->setValue(paid);
-    const PaymentSummary summary = SummaryOf(total, paid, cbCaraBayar->currentText(), vtP->rowCount());
-    SetDisabledBase(eTotal, SummaryGrey);
-    SetDisabledBase(eBayar, summary.highlight ? SummaryOrange : SummaryGrey);
-    LBayar->setText(summary.note);
+    m_eTotal->setValue(total);
+    m_eBayar->setValue(paid);
+    const PaymentSummary summary = SummaryOf(total, paid, m_cbCaraBayar->currentText(), m_vtP->rowCount());
+    SetDisabledBase(m_eTotal, SummaryGrey);
+    SetDisabledBase(m_eBayar, summary.highlight ? SummaryOrange : SummaryGrey);
+    m_LBayar->setText(summary.note);
     // Only what the box shows changes; what was paid and the bank panel stay.
-    cbCaraBayar->setCurrentText(summary.method);
+    m_cbCaraBayar->setCurrentText(summary.method);
 }
 
 // ------------------------------------------------------------------------- passengers
@@ -643,7 +643,7 @@ void TFNewIssued::addPassenger()
     ClearPax(pax);
     pax.nta = m_rememberedNta;
     pax.ntc = m_rememberedNtc;
-    if (!AddPax(pax, !IsKreditMethod(UpperStr(cbCaraBayar->currentText())), this))
+    if (!AddPax(pax, !IsKreditMethod(UpperStr(m_cbCaraBayar->currentText())), this))
         return;
     appendPassenger(pax);
 }
@@ -652,65 +652,65 @@ void TFNewIssued::appendPassenger(const TPax &pax)
 {
     m_rememberedNta = pax.nta;
     m_rememberedNtc = pax.ntc;
-    vtP->append();
+    m_vtP->append();
     postPassenger(pax);
 }
 
 void TFNewIssued::editPassenger()
 {
-    if (vtP->isEmpty())
+    if (m_vtP->isEmpty())
         return;
-    if (gep->selectedCount() > 0) {
+    if (m_gep->selectedCount() > 0) {
         ShowInformasi(QStringLiteral("Pilih satu baris saja untuk diedit."));
         return;
     }
     // The row as the grid shows it, a cell being typed in included.
-    TPax pax = PassengerOf([this](const QString &field) { return vtP->value(field); });
+    TPax pax = PassengerOf([this](const QString &field) { return m_vtP->value(field); });
     if (!EditPax(pax, true, this))
         return;
-    vtP->cancel();
-    vtP->edit();
+    m_vtP->cancel();
+    m_vtP->edit();
     postPassenger(pax);
 }
 
 void TFNewIssued::postPassenger(const TPax &pax)
 {
-    vtP->setValue(QStringLiteral("salutation"), pax.salutation);
-    vtP->setValue(QStringLiteral("pass_fullname"), pax.name);
-    vtP->setValue(QStringLiteral("age"), int(pax.age));
-    vtP->setValue(QStringLiteral("no_tiket"), pax.no_tiket);
-    vtP->setValue(QStringLiteral("nta"), pax.nta);
-    vtP->setValue(QStringLiteral("ntc"), pax.ntc);
-    vtP->setValue(QStringLiteral("Paid"), pax.paid);
+    m_vtP->setValue(QStringLiteral("salutation"), pax.salutation);
+    m_vtP->setValue(QStringLiteral("pass_fullname"), pax.name);
+    m_vtP->setValue(QStringLiteral("age"), int(pax.age));
+    m_vtP->setValue(QStringLiteral("no_tiket"), pax.no_tiket);
+    m_vtP->setValue(QStringLiteral("nta"), pax.nta);
+    m_vtP->setValue(QStringLiteral("ntc"), pax.ntc);
+    m_vtP->setValue(QStringLiteral("Paid"), pax.paid);
     try {
-        vtP->post();  // the row's rules work out the margin (persen)
+        m_vtP->post();  // the row's rules work out the margin (persen)
     } catch (...) {
-        vtP->cancel();
+        m_vtP->cancel();
         throw;
     }
 }
 
 void TFNewIssued::deletePassengers()
 {
-    if (vtP->isEmpty() || gep->selectedCount() == 0)
+    if (m_vtP->isEmpty() || m_gep->selectedCount() == 0)
         return;
     if (ShowKonfirmasi(QStringLiteral("Hapus data yang dilih?")) == mrTidak)
         return;
-    vtP->cancel();
-    gep->deleteSelectedRows();
+    m_vtP->cancel();
+    m_gep->deleteSelectedRows();
     updateSummary();
 }
 
 void TFNewIssued::deleteAllPassengers()
 {
-    if (vtP->isEmpty())
+    if (m_vtP->isEmpty())
         return;
     if (ShowKonfirmasi(QStringLiteral("Hapus semua data?")) == mrTidak)
         return;
-    gep->selectAll();
-    vtP->cancel();
-    vtP->emptyTable();
-    gep->clearSelection();
+    m_gep->selectAll();
+    m_vtP->cancel();
+    m_vtP->emptyTable();
+    m_gep->clearSelection();
     updateSummary();
 }
 
@@ -734,7 +734,7 @@ void TFNewIssued::pickCustomer()
     QStringList result;
     if (SelectKodeName(lookup, result, this) && result.size() == 4)
         setCustomer(result.at(0).toLongLong(), result.at(2), result.at(1).toLongLong(), result.at(3));
-    eCust->FocusAndSelect();
+    m_eCust->FocusAndSelect();
 }
 
 void TFNewIssued::customerWindowClicked()
@@ -742,16 +742,16 @@ void TFNewIssued::customerWindowClicked()
     CustomerChoice choice;
     if (PilihCustomer(choice, this))
         setCustomer(choice.id, choice.nama, choice.categoryId, choice.telepon1);
-    eCust->FocusAndSelect();
+    m_eCust->FocusAndSelect();
 }
 
 void TFNewIssued::setCustomer(qint64 id, const QString &nama, qint64 categoryId, const QString &telepon)
 {
-    eCust->setDataId(id);
-    eCust->setText(nama);
-    Edit2->setText(CutText(nama, BookingRecord::NamaSize));
-    cbKategori->setCurrentIndex(cbKategori->findData(categoryId));
-    eKontak->setText(CutText(telepon, BookingRecord::KontakSize));
+    m_eCust->setDataId(id);
+    m_eCust->setText(nama);
+    m_Edit2->setText(CutText(nama, BookingRecord::NamaSize));
+    m_cbKategori->setCurrentIndex(m_cbKategori->findData(categoryId));
+    m_eKontak->setText(CutText(telepon, BookingRecord::KontakSize));
 }
 
 void TFNewIssued::pickAirline()
@@ -770,14 +770,14 @@ void TFNewIssued::pickAirline()
     QStringList result;
     if (SelectKodeName(lookup, result, this) && result.size() == 4)
         setAirline(result.at(0).toLongLong(), result.at(1).toLongLong(), result.at(2), result.at(3));
-    eAir->FocusAndSelect();
+    m_eAir->FocusAndSelect();
 }
 
 void TFNewIssued::setAirline(qint64 supplierId, qint64 airlineId, const QString &iata, const QString &agen)
 {
     m_supplierId = supplierId;
-    eAir->setText(FormatNumberGroup3(QString(), airlineId) + u' ' + iata + u'-' + agen);
-    eAir->setDataId(airlineId);
+    m_eAir->setText(FormatNumberGroup3(QString(), airlineId) + u' ' + iata + u'-' + agen);
+    m_eAir->setDataId(airlineId);
 }
 
 namespace {
@@ -801,16 +801,16 @@ void TFNewIssued::pickDeparture()
 {
     QStringList result;
     if (PickAirport(QStringLiteral("Departure Airport"), result, this))
-        setAirport(eDep, result.at(0).toLongLong(), result.at(1));
-    eDep->FocusAndSelect();
+        setAirport(m_eDep, result.at(0).toLongLong(), result.at(1));
+    m_eDep->FocusAndSelect();
 }
 
 void TFNewIssued::pickArrival()
 {
     QStringList result;
     if (PickAirport(QStringLiteral("Arrival Airport"), result, this))
-        setAirport(eArr, result.at(0).toLongLong(), result.at(1));
-    eArr->FocusAndSelect();
+        setAirport(m_eArr, result.at(0).toLongLong(), result.at(1));
+    m_eArr->FocusAndSelect();
 }
 
 void TFNewIssued::setAirport(TButtonedEdit *edit, qint64 id, const QString &nama)
@@ -834,48 +834,50 @@ void TFNewIssued::pickBank()
     QStringList result;
     if (SelectKodeName(lookup, result, this) && result.size() == 4)
         setBank(result.at(0).toLongLong(), result.at(1), result.at(2));
-    eBank->FocusAndSelect();
+    m_eBank->FocusAndSelect();
 }
 
 void TFNewIssued::setBank(qint64 bankAccountId, const QString &namaBank, const QString &noRek)
 {
-    eBank->setText(FormatNumberGroup3(QString(), bankAccountId) + u' ' + namaBank + QStringLiteral(", Rek.: ") + noRek);
-    eBank->setDataId(bankAccountId);
+    m_eBank->setText(FormatNumberGroup3(QString(), bankAccountId) + u' ' + namaBank + QStringLiteral(", Rek.: ")
+                     + noRek);
+    m_eBank->setDataId(bankAccountId);
 }
 
 // ------------------------------------------------------------------------- transit
 
 void TFNewIssued::transitToggled(bool on)
 {
-    FrmTransit->setVisible(on);
-    if (on && FrmTransit->listBox()->isVisible())
-        FocusControlSafe(FrmTransit->listBox());
+    m_FrmTransit->setVisible(on);
+    if (on && m_FrmTransit->listBox()->isVisible())
+        FocusControlSafe(m_FrmTransit->listBox());
     else
-        eArr->FocusAndSelect();
+        m_eArr->FocusAndSelect();
 }
 
 void TFNewIssued::keyPressEvent(QKeyEvent *event)
 {
     QWidget *focused = focusWidget();
-    if (IsEnterKey(event) && focused == CheckBox1) {
-        CheckBox1->toggle();
+    if (IsEnterKey(event) && focused == m_CheckBox1) {
+        m_CheckBox1->toggle();
         return;
     }
     // The passenger grid keeps its own Enter.
-    if (focused && !gep->isAncestorOf(focused) && MoveOnWithEnter(this, event))
+    if (focused && !m_gep->isAncestorOf(focused) && MoveOnWithEnter(this, event))
         return;
     TagDialog::keyPressEvent(event);
 }
 
 bool TFNewIssued::hasUnsavedInput() const
 {
-    if (!vtP->isEmpty())
+    if (!m_vtP->isEmpty())
         return true;
-    for (const QLineEdit *field : {static_cast<const QLineEdit *>(eCust), static_cast<const QLineEdit *>(Edit2),
-                                   static_cast<const QLineEdit *>(eKontak), static_cast<const QLineEdit *>(eKdBooking),
-                                   static_cast<const QLineEdit *>(eFlightNo),
-                                   static_cast<const QLineEdit *>(eKeterangan), static_cast<const QLineEdit *>(eAir),
-                                   static_cast<const QLineEdit *>(eDep), static_cast<const QLineEdit *>(eArr)})
+    for (const QLineEdit *field :
+         {static_cast<const QLineEdit *>(m_eCust), static_cast<const QLineEdit *>(m_Edit2),
+          static_cast<const QLineEdit *>(m_eKontak), static_cast<const QLineEdit *>(m_eKdBooking),
+          static_cast<const QLineEdit *>(m_eFlightNo), static_cast<const QLineEdit *>(m_eKeterangan),
+          static_cast<const QLineEdit *>(m_eAir), static_cast<const QLineEdit *>(m_eDep),
+          static_cast<const QLineEdit *>(m_eArr)})
         if (!field->text().trimmed().isEmpty())
             return true;
     return false;
@@ -886,39 +888,39 @@ bool TFNewIssued::hasUnsavedInput() const
 NewIssuedInput TFNewIssued::input() const
 {
     NewIssuedInput in;
-    in.customerText = eCust->text();
-    in.customerId = eCust->dataId();
-    in.contactName = Edit2->text();
-    in.contactPhone = eKontak->text();
-    in.airline = eAir->text();
-    in.departure = eDep->text();
-    in.arrival = eArr->text();
-    in.bookingCode = eKdBooking->text();
-    in.flightNo = eFlightNo->text();
-    in.method = cbCaraBayar->currentText();
-    in.bankAccountId = eBank->dataId();
-    in.transit = CheckBox1->isChecked();
-    in.transitCount = FrmTransit->listBox()->count();
-    in.passengerCount = vtP->rowCount();
-    in.issuedDate = dtBooking->date();
+    in.customerText = m_eCust->text();
+    in.customerId = m_eCust->dataId();
+    in.contactName = m_Edit2->text();
+    in.contactPhone = m_eKontak->text();
+    in.airline = m_eAir->text();
+    in.departure = m_eDep->text();
+    in.arrival = m_eArr->text();
+    in.bookingCode = m_eKdBooking->text();
+    in.flightNo = m_eFlightNo->text();
+    in.method = m_cbCaraBayar->currentText();
+    in.bankAccountId = m_eBank->dataId();
+    in.transit = m_CheckBox1->isChecked();
+    in.transitCount = m_FrmTransit->listBox()->count();
+    in.passengerCount = m_vtP->rowCount();
+    in.issuedDate = m_dtBooking->date();
     return in;
 }
 
 QWidget *TFNewIssued::fieldOf(NewIssuedField field) const
 {
     switch (field) {
-    case NewIssuedField::Customer: return eCust;
-    case NewIssuedField::ContactName: return Edit2;
-    case NewIssuedField::ContactPhone: return eKontak;
-    case NewIssuedField::Airline: return eAir;
-    case NewIssuedField::Departure: return eDep;
-    case NewIssuedField::Arrival: return eArr;
-    case NewIssuedField::BookingCode: return eKdBooking;
-    case NewIssuedField::FlightNo: return eFlightNo;
-    case NewIssuedField::Bank: return eBank;
-    case NewIssuedField::Transit: return FrmTransit->listBox();
-    case NewIssuedField::Passengers: return gep->view();
-    case NewIssuedField::IssuedDate: return dtBooking;
+    case NewIssuedField::Customer: return m_eCust;
+    case NewIssuedField::ContactName: return m_Edit2;
+    case NewIssuedField::ContactPhone: return m_eKontak;
+    case NewIssuedField::Airline: return m_eAir;
+    case NewIssuedField::Departure: return m_eDep;
+    case NewIssuedField::Arrival: return m_eArr;
+    case NewIssuedField::BookingCode: return m_eKdBooking;
+    case NewIssuedField::FlightNo: return m_eFlightNo;
+    case NewIssuedField::Bank: return m_eBank;
+    case NewIssuedField::Transit: return m_FrmTransit->listBox();
+    case NewIssuedField::Passengers: return m_gep->view();
+    case NewIssuedField::IssuedDate: return m_dtBooking;
     }
     return nullptr;
 }
@@ -935,7 +937,7 @@ bool TFNewIssued::validateInput()
         case NewIssuedRule::Kind::Warning:
             checks.add([this, fails = rule.fails] { return !fails(input()); }, field, rule.message);
             break;
-        case NewIssuedRule::Kind::BookDate: checks.addBookDate(dtBooking, rule.message); break;
+        case NewIssuedRule::Kind::BookDate: checks.addBookDate(m_dtBooking, rule.message); break;
         }
     }
     return checks.validate();
@@ -943,35 +945,35 @@ bool TFNewIssued::validateInput()
 
 TPax TFNewIssued::passengerAt(int row) const
 {
-    return PassengerOf([this, row](const QString &field) { return vtP->valueAt(row, vtP->fieldIndex(field)); });
+    return PassengerOf([this, row](const QString &field) { return m_vtP->valueAt(row, m_vtP->fieldIndex(field)); });
 }
 
 BookingRecord TFNewIssued::booking() const
 {
     BookingRecord b;
-    b.orderNumber = eNoPO->text();
-    b.contactName = Edit2->text();
-    b.contactPhone = eKontak->text();
-    b.bookingDate = dtBooking->date();
-    b.bookingCode = eKdBooking->text();
-    b.customerId = eCust->dataId();
+    b.orderNumber = m_eNoPO->text();
+    b.contactName = m_Edit2->text();
+    b.contactPhone = m_eKontak->text();
+    b.bookingDate = m_dtBooking->date();
+    b.bookingCode = m_eKdBooking->text();
+    b.customerId = m_eCust->dataId();
     b.supplierId = m_supplierId;
-    b.airlineId = eAir->dataId();
-    b.departureId = eDep->dataId();
-    b.arrivalId = eArr->dataId();
-    if (CheckBox1->isChecked())  // a list left behind the unticked box is no transit
-        b.transitIds = FrmTransit->transitIdList();
-    b.flightNo = eFlightNo->text();
-    b.flightDate = dtDepTgl->date();
-    b.flightTime = dtDepJam->time();
-    b.arrivalDate = dtArrTgl->date();
-    b.arrivalTime = dtArrJam->time();
-    b.remarks = eKeterangan->text();
-    b.method = cbCaraBayar->currentText();
-    b.bankAccountId = eBank->dataId();
+    b.airlineId = m_eAir->dataId();
+    b.departureId = m_eDep->dataId();
+    b.arrivalId = m_eArr->dataId();
+    if (m_CheckBox1->isChecked())  // a list left behind the unticked box is no transit
+        b.transitIds = m_FrmTransit->transitIdList();
+    b.flightNo = m_eFlightNo->text();
+    b.flightDate = m_dtDepTgl->date();
+    b.flightTime = m_dtDepJam->time();
+    b.arrivalDate = m_dtArrTgl->date();
+    b.arrivalTime = m_dtArrJam->time();
+    b.remarks = m_eKeterangan->text();
+    b.method = m_cbCaraBayar->currentText();
+    b.bankAccountId = m_eBank->dataId();
     b.userLogin = CurrentUser().userLogin;
     b.unit = CurrentUnit().kode;
-    for (int row = 0; row < vtP->rowCount(); ++row)
+    for (int row = 0; row < m_vtP->rowCount(); ++row)
         b.passengers.append(passengerAt(row));
     return b;
 }
@@ -980,20 +982,20 @@ bool TFNewIssued::saveClicked()
 {
     // A passenger row still being edited belongs to the booking: it is taken (and passes
     // the row rules) before anything is checked.
-    if (vtP->state() != DataSet::State::Browse)
-        vtP->post();
+    if (m_vtP->state() != DataSet::State::Browse)
+        m_vtP->post();
     if (!validateInput())
         return false;
 
-    const Bookmark current = vtP->bookmark();
+    const Bookmark current = m_vtP->bookmark();
     const BookingRecord record = booking();
     bool saved = false;
     QString failure;
     {
         const BusyCursor busy;
-        gep->setUpdatesEnabled(false);
+        m_gep->setUpdatesEnabled(false);
         // The grid draws again however the save ends, a lost connection included.
-        const auto redraw = qScopeGuard([this] { gep->setUpdatesEnabled(true); });
+        const auto redraw = qScopeGuard([this] { m_gep->setUpdatesEnabled(true); });
         CountedSave save;
         WriteBooking(save, record);
         saved = save.finish();
@@ -1001,7 +1003,7 @@ bool TFNewIssued::saveClicked()
     }
     if (!saved) {
         ShowError(failure);
-        vtP->gotoBookmark(current);
+        m_vtP->gotoBookmark(current);
         return false;
     }
     ShowInformasi(QStringLiteral("Data telah disimpan."));
