@@ -92,64 +92,64 @@ TFaddPax::TFaddPax(QWidget *parent)
     layOut({fields}, {}, {m_saveButton, m_cancelButton});
     titleChanged();
     faresChanged();
-    cbSalut->setFocus();
+    m_cbSalut->setFocus();
 }
 
 QWidget *TFaddPax::buildFields()
 {
     auto *fields = new QWidget(this);
-    cbSalut = new QComboBox(fields);
-    cbSalut->setObjectName(QStringLiteral("cbSalut"));
-    cbSalut->addItems(PaxTitles());
-    cbSalut->setCurrentIndex(0);
-    eNama = new TButtonedEdit(fields);
-    eNama->setObjectName(QStringLiteral("eNama"));
-    eNama->setMaxLength(NameMaxLength);
-    connect(eNama, &TButtonedEdit::rightButtonClicked, this, [this] { pickPastPassenger(); });
-    eAge = new QLineEdit(DefaultAge, fields);
-    eAge->setObjectName(QStringLiteral("eAge"));
-    eAge->setMaxLength(2);
-    eAge->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), eAge));
-    eSex = new QLineEdit(fields);
-    eSex->setObjectName(QStringLiteral("eSex"));
-    eSex->setReadOnly(true);
-    eSex->setFocusPolicy(Qt::NoFocus);
-    eSex->setAccessibleName(QStringLiteral("Jenis Kelamin"));  // shown beside the salutation it follows
-    eNoTiket = new TEdit(fields);
-    eNoTiket->setObjectName(QStringLiteral("eNoTiket"));
-    eNoTiket->setMaxLength(TicketTypedMaxLength);
-    eNTA = NewFareEdit(fields);
-    eNTA->setObjectName(QStringLiteral("eNTA"));
-    eNTC = NewFareEdit(fields);
-    eNTC->setObjectName(QStringLiteral("eNTC"));
-    eMargin = new NumberEdit(fields);
-    eMargin->setObjectName(QStringLiteral("eMargin"));
-    LookComputed(eMargin);
-    epersen = new NumberEdit(fields);
-    epersen->setObjectName(QStringLiteral("epersen"));
-    LookComputed(epersen);
-    epersen->setAccessibleName(QStringLiteral("Margin %"));
-    eBayar = NewFareEdit(fields);
-    eBayar->setObjectName(QStringLiteral("eBayar"));
-    lbKet = new QLabel(fields);
-    lbKet->setObjectName(QStringLiteral("lbKet"));
-    QPalette red = lbKet->palette();
+    m_cbSalut = new QComboBox(fields);
+    m_cbSalut->setObjectName(QStringLiteral("cbSalut"));
+    m_cbSalut->addItems(PaxTitles());
+    m_cbSalut->setCurrentIndex(0);
+    m_eNama = new TButtonedEdit(fields);
+    m_eNama->setObjectName(QStringLiteral("eNama"));
+    m_eNama->setMaxLength(NameMaxLength);
+    connect(m_eNama, &TButtonedEdit::rightButtonClicked, this, [this] { pickPastPassenger(); });
+    m_eAge = new QLineEdit(DefaultAge, fields);
+    m_eAge->setObjectName(QStringLiteral("eAge"));
+    m_eAge->setMaxLength(2);
+    m_eAge->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), m_eAge));
+    m_eSex = new QLineEdit(fields);
+    m_eSex->setObjectName(QStringLiteral("eSex"));
+    m_eSex->setReadOnly(true);
+    m_eSex->setFocusPolicy(Qt::NoFocus);
+    m_eSex->setAccessibleName(QStringLiteral("Jenis Kelamin"));  // shown beside the salutation it follows
+    m_eNoTiket = new TEdit(fields);
+    m_eNoTiket->setObjectName(QStringLiteral("eNoTiket"));
+    m_eNoTiket->setMaxLength(TicketTypedMaxLength);
+    m_eNTA = NewFareEdit(fields);
+    m_eNTA->setObjectName(QStringLiteral("eNTA"));
+    m_eNTC = NewFareEdit(fields);
+    m_eNTC->setObjectName(QStringLiteral("eNTC"));
+    m_eMargin = new NumberEdit(fields);
+    m_eMargin->setObjectName(QStringLiteral("eMargin"));
+    LookComputed(m_eMargin);
+    m_epersen = new NumberEdit(fields);
+    m_epersen->setObjectName(QStringLiteral("epersen"));
+    LookComputed(m_epersen);
+    m_epersen->setAccessibleName(QStringLiteral("Margin %"));
+    m_eBayar = NewFareEdit(fields);
+    m_eBayar->setObjectName(QStringLiteral("eBayar"));
+    m_lbKet = new QLabel(fields);
+    m_lbKet->setObjectName(QStringLiteral("lbKet"));
+    QPalette red = m_lbKet->palette();
     red.setColor(QPalette::WindowText, Qt::red);
-    lbKet->setPalette(red);
-    lbKet->hide();
+    m_lbKet->setPalette(red);
+    m_lbKet->hide();
 
-    connect(cbSalut, &QComboBox::currentIndexChanged, this, &TFaddPax::titleChanged);
-    connect(eNoTiket, &QLineEdit::textEdited, this, [this](const QString &text) {
+    connect(m_cbSalut, &QComboBox::currentIndexChanged, this, &TFaddPax::titleChanged);
+    connect(m_eNoTiket, &QLineEdit::textEdited, this, [this](const QString &text) {
         const QString upper = UpperStr(text);
         if (upper == text)
             return;
-        const int cursor = eNoTiket->cursorPosition();
-        eNoTiket->setText(upper);
-        eNoTiket->setCursorPosition(cursor);
+        const int cursor = m_eNoTiket->cursorPosition();
+        m_eNoTiket->setText(upper);
+        m_eNoTiket->setCursorPosition(cursor);
     });
-    connect(eNTA, &NumberEdit::valueChanged, this, &TFaddPax::faresChanged);
-    connect(eNTC, &NumberEdit::valueChanged, this, &TFaddPax::faresChanged);
-    connect(eBayar, &NumberEdit::valueChanged, this, &TFaddPax::paidChanged);
+    connect(m_eNTA, &NumberEdit::valueChanged, this, &TFaddPax::faresChanged);
+    connect(m_eNTC, &NumberEdit::valueChanged, this, &TFaddPax::faresChanged);
+    connect(m_eBayar, &NumberEdit::valueChanged, this, &TFaddPax::paidChanged);
 
     auto *grid = new QGridLayout(fields);
     int row = 0;
@@ -167,23 +167,23 @@ QWidget *TFaddPax::buildFields()
         }
         ++row;
     };
-    addRow(QStringLiteral("Salutation"), cbSalut, eSex);
-    addRow(QStringLiteral("&Nama"), eNama);
-    addRow(QStringLiteral("&Usia"), eAge);
-    addRow(QStringLiteral("No. &Tiket"), eNoTiket);
-    addRow(QStringLiteral("N.T.A."), eNTA);
-    addRow(QStringLiteral("N.T.C."), eNTC);
+    addRow(QStringLiteral("Salutation"), m_cbSalut, m_eSex);
+    addRow(QStringLiteral("&Nama"), m_eNama);
+    addRow(QStringLiteral("&Usia"), m_eAge);
+    addRow(QStringLiteral("No. &Tiket"), m_eNoTiket);
+    addRow(QStringLiteral("N.T.A."), m_eNTA);
+    addRow(QStringLiteral("N.T.C."), m_eNTC);
 
     auto *marginLine = new QHBoxLayout;
-    marginLine->addWidget(eMargin, 2);
+    marginLine->addWidget(m_eMargin, 2);
     marginLine->addWidget(new QLabel(QStringLiteral("="), fields));
-    marginLine->addWidget(epersen, 1);
+    marginLine->addWidget(m_epersen, 1);
     marginLine->addWidget(new QLabel(QStringLiteral("%"), fields));
     auto *marginLabel = new QLabel(QStringLiteral("Margin"), fields);
-    marginLabel->setBuddy(eMargin);
+    marginLabel->setBuddy(m_eMargin);
     grid->addWidget(marginLabel, row, 0);
     grid->addLayout(marginLine, row++, 1);
-    addRow(QStringLiteral("Dibayar"), eBayar, lbKet);
+    addRow(QStringLiteral("Dibayar"), m_eBayar, m_lbKet);
 
     auto *noteLine = new QHBoxLayout;
     auto *picture = new QLabel(fields);
@@ -200,7 +200,7 @@ QWidget *TFaddPax::buildFields()
 void TFaddPax::setPaymentEditable(bool editable)
 {
     m_paymentEditable = editable;
-    eBayar->setEnabled(editable);
+    m_eBayar->setEnabled(editable);
 }
 
 void TFaddPax::prepareAdd(const TPax &pax, bool paymentEditable)
@@ -208,10 +208,10 @@ void TFaddPax::prepareAdd(const TPax &pax, bool paymentEditable)
     setWindowTitle(QStringLiteral("Add Passenger"));
     setPaymentEditable(paymentEditable);
     {
-        const QSignalBlocker holdNta(eNTA);
-        const QSignalBlocker holdNtc(eNTC);
-        eNTA->setValue(pax.nta);
-        eNTC->setValue(pax.ntc);
+        const QSignalBlocker holdNta(m_eNTA);
+        const QSignalBlocker holdNtc(m_eNTC);
+        m_eNTA->setValue(pax.nta);
+        m_eNTC->setValue(pax.ntc);
     }
     faresChanged();
 }
@@ -221,47 +221,47 @@ void TFaddPax::prepareEdit(const TPax &pax, bool paymentEditable)
     setWindowTitle(QStringLiteral("Edit Tiket"));
     setPaymentEditable(paymentEditable);
     // -1 (no title) when the stored salutation matches none; "Save" then refuses it.
-    cbSalut->setCurrentIndex(pax.salutation.isEmpty() ? -1 : IndexOfPrefix(PaxTitles(), pax.salutation, false));
-    eNama->setText(pax.name);
-    eAge->setText(QString::number(std::min<int>(pax.age, 99)));
-    eNoTiket->setText(UpperStr(pax.no_tiket));
+    m_cbSalut->setCurrentIndex(pax.salutation.isEmpty() ? -1 : IndexOfPrefix(PaxTitles(), pax.salutation, false));
+    m_eNama->setText(pax.name);
+    m_eAge->setText(QString::number(std::min<int>(pax.age, 99)));
+    m_eNoTiket->setText(UpperStr(pax.no_tiket));
     {
         // The fares are loaded without the fare handler, which would set the amount paid
         // to the NTC: an edited ticket keeps what was paid.
-        const QSignalBlocker holdNta(eNTA);
-        const QSignalBlocker holdNtc(eNTC);
-        eNTA->setValue(pax.nta);
-        eNTC->setValue(pax.ntc);
+        const QSignalBlocker holdNta(m_eNTA);
+        const QSignalBlocker holdNtc(m_eNTC);
+        m_eNTA->setValue(pax.nta);
+        m_eNTC->setValue(pax.ntc);
     }
     showMargin();
-    eBayar->setValue(paymentEditable ? pax.paid : 0);
+    m_eBayar->setValue(paymentEditable ? pax.paid : 0);
     paidChanged();
     titleChanged();
 }
 
 void TFaddPax::showMargin()
 {
-    const double margin = PaxMargin(eNTA->value(), eNTC->value());
-    eMargin->setValue(margin);
-    epersen->setValue(PercentOf(margin, eNTA->value()));
+    const double margin = PaxMargin(m_eNTA->value(), m_eNTC->value());
+    m_eMargin->setValue(margin);
+    m_epersen->setValue(PercentOf(margin, m_eNTA->value()));
 }
 
 void TFaddPax::faresChanged()
 {
     showMargin();
-    eBayar->setValue(eNTC->value());
+    m_eBayar->setValue(m_eNTC->value());
     paidChanged();  // also when the amount was already the NTC and setValue emitted nothing
 }
 
 void TFaddPax::paidChanged()
 {
-    lbKet->setText(PaidNoteText(eBayar->value(), eNTC->value()));
-    lbKet->setVisible(PaidNoteVisible(eBayar->value(), eNTC->value()));
+    m_lbKet->setText(PaidNoteText(m_eBayar->value(), m_eNTC->value()));
+    m_lbKet->setVisible(PaidNoteVisible(m_eBayar->value(), m_eNTC->value()));
 }
 
 void TFaddPax::titleChanged()
 {
-    eSex->setText(cbSalut->currentIndex() < 0 ? QString() : GenderOfTitle(cbSalut->currentText()));
+    m_eSex->setText(m_cbSalut->currentIndex() < 0 ? QString() : GenderOfTitle(m_cbSalut->currentText()));
 }
 
 void TFaddPax::pickPastPassenger()
@@ -283,9 +283,9 @@ void TFaddPax::pickPastPassenger()
 
 void TFaddPax::takePastPassenger(const QString &salutation, const QString &name, const QString &age)
 {
-    eNama->setText(name);
-    cbSalut->setCurrentIndex(IndexOfPrefix(PaxTitles(), salutation, false));
-    eAge->setText(QString::number(AgeOfText(age)));
+    m_eNama->setText(name);
+    m_cbSalut->setCurrentIndex(IndexOfPrefix(PaxTitles(), salutation, false));
+    m_eAge->setText(QString::number(AgeOfText(age)));
     titleChanged();
 }
 
@@ -294,19 +294,20 @@ void TFaddPax::saveClicked()
     // The blank name and ticket number are flagged by the edit itself (CheckKosong), which
     // shows its own "Warning" box; a fare whose text is no amount is refused with its reason.
     ValidationList checks;
-    checks.add([this] { return cbSalut->currentIndex() >= 0; }, cbSalut,
+    checks.add([this] { return m_cbSalut->currentIndex() >= 0; }, m_cbSalut,
                QStringLiteral("Sebutan (Salutation) tidak valid."));
-    checks.addRequired(eNama, QStringLiteral("Nama masih passenger kosong."));
-    checks.addRequired(eNoTiket, QStringLiteral("Nomor Tiket tidak valid,"));
-    checks.add([this] { return StrToIntDefault(eAge->text(), 0) != 0; }, eAge, QStringLiteral("Usia tidak valid."));
-    checks.addAmount(eNTA);
-    checks.add([this] { return Cents(eNTA->value()) > 0; }, eNTA, QStringLiteral("Nett To Agent (NTA) tidak valid."));
-    checks.addAmount(eNTC);
-    checks.add([this] { return Cents(eNTC->value()) > 0; }, eNTC,
+    checks.addRequired(m_eNama, QStringLiteral("Nama masih passenger kosong."));
+    checks.addRequired(m_eNoTiket, QStringLiteral("Nomor Tiket tidak valid,"));
+    checks.add([this] { return StrToIntDefault(m_eAge->text(), 0) != 0; }, m_eAge, QStringLiteral("Usia tidak valid."));
+    checks.addAmount(m_eNTA);
+    checks.add([this] { return Cents(m_eNTA->value()) > 0; }, m_eNTA,
+               QStringLiteral("Nett To Agent (NTA) tidak valid."));
+    checks.addAmount(m_eNTC);
+    checks.add([this] { return Cents(m_eNTC->value()) > 0; }, m_eNTC,
                QStringLiteral("Nett To Customer (NTC) tidak valid."));
-    if (eBayar->isEnabled())
-        checks.addAmount(eBayar);
-    checks.add([this] { return Cents(eBayar->value()) >= 0; }, eBayar,
+    if (m_eBayar->isEnabled())
+        checks.addAmount(m_eBayar);
+    checks.add([this] { return Cents(m_eBayar->value()) >= 0; }, m_eBayar,
                QStringLiteral("Jumlah pembayaran tidak valid."));
     if (!checks.validate())
         return;
@@ -315,15 +316,15 @@ void TFaddPax::saveClicked()
 
 void TFaddPax::fillPax(TPax &pax) const
 {
-    pax.name = CutText(eNama->text(), NameMaxLength);
-    pax.age = quint8(StrToIntDefault(eAge->text(), 0));
-    pax.sex = CutText(eSex->text(), TPax::SexSize);
-    pax.salutation = CutText(cbSalut->currentText(), TPax::SalutationSize);
-    pax.no_tiket = CutText(eNoTiket->text(), TPax::NoTiketSize);
-    pax.nta = eNTA->value();
-    pax.ntc = eNTC->value();
-    pax.paid = m_paymentEditable ? eBayar->value() : 0;
-    pax.persen = epersen->value();
+    pax.name = CutText(m_eNama->text(), NameMaxLength);
+    pax.age = quint8(StrToIntDefault(m_eAge->text(), 0));
+    pax.sex = CutText(m_eSex->text(), TPax::SexSize);
+    pax.salutation = CutText(m_cbSalut->currentText(), TPax::SalutationSize);
+    pax.no_tiket = CutText(m_eNoTiket->text(), TPax::NoTiketSize);
+    pax.nta = m_eNTA->value();
+    pax.ntc = m_eNTC->value();
+    pax.paid = m_paymentEditable ? m_eBayar->value() : 0;
+    pax.persen = m_epersen->value();
 }
 
 void TFaddPax::keyPressEvent(QKeyEvent *event)

@@ -69,17 +69,17 @@ private:
     void titleChanged();
     void setPaymentEditable(bool editable);
 
-    QComboBox *cbSalut = nullptr;
-    TButtonedEdit *eNama = nullptr;
-    QLineEdit *eAge = nullptr;
-    QLineEdit *eSex = nullptr;
-    TEdit *eNoTiket = nullptr;
-    CalcEdit *eNTA = nullptr;
-    CalcEdit *eNTC = nullptr;
-    NumberEdit *eMargin = nullptr;
-    NumberEdit *epersen = nullptr;
-    CalcEdit *eBayar = nullptr;
-    QLabel *lbKet = nullptr;
+    QComboBox *m_cbSalut = nullptr;
+    TButtonedEdit *m_eNama = nullptr;
+    QLineEdit *m_eAge = nullptr;
+    QLineEdit *m_eSex = nullptr;
+    TEdit *m_eNoTiket = nullptr;
+    CalcEdit *m_eNTA = nullptr;
+    CalcEdit *m_eNTC = nullptr;
+    NumberEdit *m_eMargin = nullptr;
+    NumberEdit *m_epersen = nullptr;
+    CalcEdit *m_eBayar = nullptr;
+    QLabel *m_lbKet = nullptr;
     QPushButton *m_saveButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
     bool m_paymentEditable = true;
