@@ -44,15 +44,15 @@ QWidget *TFEditCustomer::buildFields()
 {
     auto *fields = new QWidget(this);
 
-    eNama = makeNameEdit(NamaSize, fields);
-    cbCat = new QComboBox(fields);
-    cbCat->setObjectName(QStringLiteral("cbCat"));
-    eAlamat = NewPartnerTextEdit("eAlamat", AlamatSize, fields);
-    eTelp1 = NewPartnerTextEdit("eTelp1", TeleponSize, fields);
-    eTelp2 = NewPartnerTextEdit("eTelp2", TeleponSize, fields);
-    eTelp2->setAccessibleName(QStringLiteral("Telp. 2"));  // behind eTelp1 under the label "Telp. 1/Telp. 2"
-    eFax = NewPartnerTextEdit("eFax", TeleponSize, fields);
-    eEmail = NewPartnerTextEdit("eEmail", EmailSize, fields);
+    m_eNama = makeNameEdit(NamaSize, fields);
+    m_cbCat = new QComboBox(fields);
+    m_cbCat->setObjectName(QStringLiteral("cbCat"));
+    m_eAlamat = NewPartnerTextEdit("eAlamat", AlamatSize, fields);
+    m_eTelp1 = NewPartnerTextEdit("eTelp1", TeleponSize, fields);
+    m_eTelp2 = NewPartnerTextEdit("eTelp2", TeleponSize, fields);
+    m_eTelp2->setAccessibleName(QStringLiteral("Telp. 2"));  // behind eTelp1 under the label "Telp. 1/Telp. 2"
+    m_eFax = NewPartnerTextEdit("eFax", TeleponSize, fields);
+    m_eEmail = NewPartnerTextEdit("eEmail", EmailSize, fields);
 
     auto accountEdit = [this, fields](const char *name, const char *prefix) {
         auto *edit = new TButtonedEdit(fields);
@@ -65,14 +65,14 @@ QWidget *TFEditCustomer::buildFields()
                 [this, edit] { RunAction([this, edit] { pickAccount(edit); }); });
         return edit;
     };
-    eAKunDeposit = accountEdit("eAKunDeposit", PrefixDeposit);
-    eAkunPiutang = accountEdit("eAkunPiutang", PrefixPiutang);
-    eAkunHutang = accountEdit("eAkunHutang", PrefixHutang);
+    m_eAKunDeposit = accountEdit("eAKunDeposit", PrefixDeposit);
+    m_eAkunPiutang = accountEdit("eAkunPiutang", PrefixPiutang);
+    m_eAkunHutang = accountEdit("eAkunHutang", PrefixHutang);
 
     auto *phones = new QHBoxLayout;
     phones->setContentsMargins(0, 0, 0, 0);
-    phones->addWidget(eTelp1);
-    phones->addWidget(eTelp2);
+    phones->addWidget(m_eTelp1);
+    phones->addWidget(m_eTelp2);
 
     auto *grid = new QGridLayout(fields);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -81,16 +81,16 @@ QWidget *TFEditCustomer::buildFields()
         grid->addWidget(BuddyLabel(caption, field, fields), row, 0);
         grid->addWidget(field, row++, 1);
     };
-    addRow(QStringLiteral("Nama Customer"), eNama);
-    addRow(QStringLiteral("Kategori"), cbCat);
-    addRow(QStringLiteral("Alamat"), eAlamat);
-    grid->addWidget(BuddyLabel(QStringLiteral("Telp. 1/Telp. 2"), eTelp1, fields), row, 0);
+    addRow(QStringLiteral("Nama Customer"), m_eNama);
+    addRow(QStringLiteral("Kategori"), m_cbCat);
+    addRow(QStringLiteral("Alamat"), m_eAlamat);
+    grid->addWidget(BuddyLabel(QStringLiteral("Telp. 1/Telp. 2"), m_eTelp1, fields), row, 0);
     grid->addLayout(phones, row++, 1);
-    addRow(QStringLiteral("Fax."), eFax);
-    addRow(QStringLiteral("E-Mail"), eEmail);
-    addRow(QStringLiteral("Akun Deposit"), eAKunDeposit);
-    addRow(QStringLiteral("Akun Piutang"), eAkunPiutang);
-    addRow(QStringLiteral("Akun Hutang"), eAkunHutang);
+    addRow(QStringLiteral("Fax."), m_eFax);
+    addRow(QStringLiteral("E-Mail"), m_eEmail);
+    addRow(QStringLiteral("Akun Deposit"), m_eAKunDeposit);
+    addRow(QStringLiteral("Akun Piutang"), m_eAkunPiutang);
+    addRow(QStringLiteral("Akun Hutang"), m_eAkunHutang);
     grid->addWidget(makeAccountWarning(), row++, 1);
     grid->setColumnStretch(1, 1);
     return fields;
@@ -98,31 +98,31 @@ QWidget *TFEditCustomer::buildFields()
 
 void TFEditCustomer::fillCategories()
 {
-    cbCat->clear();
+    m_cbCat->clear();
     DbQuery query(RequireKoneksi(),
                   QStringLiteral("select id, kategori from ref_category_customer "
                                  "order by kategori asc"));
     for (query.open(); !query.eof(); query.next())
-        cbCat->addItem(query.value(1).toString(), query.value(0).toInt());
-    cbCat->setCurrentIndex(-1);
+        m_cbCat->addItem(query.value(1).toString(), query.value(0).toInt());
+    m_cbCat->setCurrentIndex(-1);
 }
 
 void TFEditCustomer::loadRow(const DbQuery &query)
 {
     auto text = [&query](const char *field) { return query.value(QString::fromLatin1(field)).toString(); };
-    eNama->setText(text("nama"));
-    eAlamat->setText(text("alamat"));
-    eTelp1->setText(text("telepon_1"));
-    eTelp2->setText(text("telepon_2"));
-    eFax->setText(text("fax"));
-    eEmail->setText(text("email"));
-    eAkunPiutang->setText(text("rek_piutang"));
-    eAkunPiutang->setDataText(text("akun_piutang"));
-    eAkunHutang->setText(text("rek_hutang"));
-    eAkunHutang->setDataText(text("akun_hutang"));
-    eAKunDeposit->setText(text("rek_deposit"));
-    eAKunDeposit->setDataText(text("akun_deposit"));
-    cbCat->setCurrentIndex(cbCat->findData(query.value(QStringLiteral("category_id")).toInt()));
+    m_eNama->setText(text("nama"));
+    m_eAlamat->setText(text("alamat"));
+    m_eTelp1->setText(text("telepon_1"));
+    m_eTelp2->setText(text("telepon_2"));
+    m_eFax->setText(text("fax"));
+    m_eEmail->setText(text("email"));
+    m_eAkunPiutang->setText(text("rek_piutang"));
+    m_eAkunPiutang->setDataText(text("akun_piutang"));
+    m_eAkunHutang->setText(text("rek_hutang"));
+    m_eAkunHutang->setDataText(text("akun_hutang"));
+    m_eAKunDeposit->setText(text("rek_deposit"));
+    m_eAKunDeposit->setDataText(text("akun_deposit"));
+    m_cbCat->setCurrentIndex(m_cbCat->findData(query.value(QStringLiteral("category_id")).toInt()));
 }
 
 void TFEditCustomer::pickAccount(TButtonedEdit *edit)
@@ -137,23 +137,24 @@ void TFEditCustomer::pickAccount(TButtonedEdit *edit)
 
 void TFEditCustomer::addChecks(ValidationList &checks)
 {
-    checks.addRequired(eNama).addRequired(eAKunDeposit).addRequired(eAkunPiutang).addRequired(eAkunHutang);
-    checks.add([this] { return cbCat->currentData().toInt() != 0; }, cbCat, QStringLiteral("Kategori masih kosong!"));
+    checks.addRequired(m_eNama).addRequired(m_eAKunDeposit).addRequired(m_eAkunPiutang).addRequired(m_eAkunHutang);
+    checks.add([this] { return m_cbCat->currentData().toInt() != 0; }, m_cbCat,
+               QStringLiteral("Kategori masih kosong!"));
 }
 
 ColumnValues TFEditCustomer::rowValues(bool) const
 {
     return {
-        {QStringLiteral("category_id"), cbCat->currentData().toInt()},
-        {QStringLiteral("nama"), CutText(eNama->text(), NamaSize)},
-        {QStringLiteral("alamat"), CutText(eAlamat->text(), AlamatSize)},
-        {QStringLiteral("telepon_1"), CutText(eTelp1->text(), TeleponSize)},
-        {QStringLiteral("telepon_2"), CutText(eTelp2->text(), TeleponSize)},
-        {QStringLiteral("fax"), CutText(eFax->text(), TeleponSize)},
-        {QStringLiteral("email"), CutText(eEmail->text(), EmailSize)},
-        {QStringLiteral("akun_piutang"), CutText(eAkunPiutang->dataText(), AkunSize)},
-        {QStringLiteral("akun_hutang"), CutText(eAkunHutang->dataText(), AkunSize)},
-        {QStringLiteral("akun_deposit"), CutText(eAKunDeposit->dataText(), AkunSize)},
+        {QStringLiteral("category_id"), m_cbCat->currentData().toInt()},
+        {QStringLiteral("nama"), CutText(m_eNama->text(), NamaSize)},
+        {QStringLiteral("alamat"), CutText(m_eAlamat->text(), AlamatSize)},
+        {QStringLiteral("telepon_1"), CutText(m_eTelp1->text(), TeleponSize)},
+        {QStringLiteral("telepon_2"), CutText(m_eTelp2->text(), TeleponSize)},
+        {QStringLiteral("fax"), CutText(m_eFax->text(), TeleponSize)},
+        {QStringLiteral("email"), CutText(m_eEmail->text(), EmailSize)},
+        {QStringLiteral("akun_piutang"), CutText(m_eAkunPiutang->dataText(), AkunSize)},
+        {QStringLiteral("akun_hutang"), CutText(m_eAkunHutang->dataText(), AkunSize)},
+        {QStringLiteral("akun_deposit"), CutText(m_eAKunDeposit->dataText(), AkunSize)},
     };
 }
 

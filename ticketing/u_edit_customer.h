@@ -41,16 +41,16 @@ private:
     QWidget *buildFields();
     void fillCategories();
 
-    TButtonedEdit *eNama = nullptr;
-    QComboBox *cbCat = nullptr;
-    TEdit *eAlamat = nullptr;
-    TEdit *eTelp1 = nullptr;
-    TEdit *eTelp2 = nullptr;
-    TEdit *eFax = nullptr;
-    TEdit *eEmail = nullptr;
-    TButtonedEdit *eAKunDeposit = nullptr;
-    TButtonedEdit *eAkunPiutang = nullptr;
-    TButtonedEdit *eAkunHutang = nullptr;
+    TButtonedEdit *m_eNama = nullptr;
+    QComboBox *m_cbCat = nullptr;
+    TEdit *m_eAlamat = nullptr;
+    TEdit *m_eTelp1 = nullptr;
+    TEdit *m_eTelp2 = nullptr;
+    TEdit *m_eFax = nullptr;
+    TEdit *m_eEmail = nullptr;
+    TButtonedEdit *m_eAKunDeposit = nullptr;
+    TButtonedEdit *m_eAkunPiutang = nullptr;
+    TButtonedEdit *m_eAkunHutang = nullptr;
 };
 
 // "Tambah Customer": the new customer's id when it was saved, else 0.

@@ -74,20 +74,20 @@ QWidget *TFEditSupplier::buildFields()
 {
     auto *fields = new QWidget(this);
 
-    eNama = makeNameEdit(NamaSize, fields);
-    eMaskapai = lookupEdit("eMaskapai", -1, true, fields);
-    eMaskapai->rightButton()->setText(QStringLiteral("Pilih Maskapai"));
-    connect(eMaskapai, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickMaskapai(); }); });
-    eAlamat = NewPartnerTextEdit("eAlamat", AlamatSize, fields);
-    eKota = lookupEdit("eKota", KotaSize, false, fields);
-    eKota->rightButton()->setText(QStringLiteral("Pilih Lokasi"));
-    connect(eKota, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickKota(); }); });
-    eTelp1 = NewPartnerTextEdit("eTelp1", TeleponSize, fields);
-    eTelp2 = NewPartnerTextEdit("eTelp2", TeleponSize, fields);
-    eTelp2->setAccessibleName(QStringLiteral("Telp. 2"));  // behind eTelp1 under the label "Telp. 1/Telp. 2"
-    eFax = NewPartnerTextEdit("eFax", TeleponSize, fields);
-    eEmail = NewPartnerTextEdit("eEmail", EmailSize, fields);
-    eWebsite = NewPartnerTextEdit("eWebsite", WebsiteSize, fields);
+    m_eNama = makeNameEdit(NamaSize, fields);
+    m_eMaskapai = lookupEdit("eMaskapai", -1, true, fields);
+    m_eMaskapai->rightButton()->setText(QStringLiteral("Pilih Maskapai"));
+    connect(m_eMaskapai, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickMaskapai(); }); });
+    m_eAlamat = NewPartnerTextEdit("eAlamat", AlamatSize, fields);
+    m_eKota = lookupEdit("eKota", KotaSize, false, fields);
+    m_eKota->rightButton()->setText(QStringLiteral("Pilih Lokasi"));
+    connect(m_eKota, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickKota(); }); });
+    m_eTelp1 = NewPartnerTextEdit("eTelp1", TeleponSize, fields);
+    m_eTelp2 = NewPartnerTextEdit("eTelp2", TeleponSize, fields);
+    m_eTelp2->setAccessibleName(QStringLiteral("Telp. 2"));  // behind eTelp1 under the label "Telp. 1/Telp. 2"
+    m_eFax = NewPartnerTextEdit("eFax", TeleponSize, fields);
+    m_eEmail = NewPartnerTextEdit("eEmail", EmailSize, fields);
+    m_eWebsite = NewPartnerTextEdit("eWebsite", WebsiteSize, fields);
     for (int role = 0; role < RoleCount; ++role) {
         TButtonedEdit *edit = lookupEdit(Roles[role].editName, -1, true, fields);
         edit->rightButton()->setText(QStringLiteral("Pilih Rekening"));
@@ -95,11 +95,11 @@ QWidget *TFEditSupplier::buildFields()
                 [this, role] { RunAction([this, role] { pickRoleAccount(Role(role)); }); });
         m_roleEdits[role] = edit;
     }
-    eBank = lookupEdit("eBank", BankNamaSize, true, fields);
-    eBank->rightButton()->setText(QStringLiteral("Pilih Bank"));
-    connect(eBank, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickBank(); }); });
-    eRekening = NewPartnerTextEdit("eRekening", RekeningSize, fields);
-    eAtasNama = NewPartnerTextEdit("eAtasNama", AtasNamaSize, fields);
+    m_eBank = lookupEdit("eBank", BankNamaSize, true, fields);
+    m_eBank->rightButton()->setText(QStringLiteral("Pilih Bank"));
+    connect(m_eBank, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickBank(); }); });
+    m_eRekening = NewPartnerTextEdit("eRekening", RekeningSize, fields);
+    m_eAtasNama = NewPartnerTextEdit("eAtasNama", AtasNamaSize, fields);
 
     // Left: the supplier; right: its accounts and bank.
     auto *left = new QGridLayout;
@@ -110,18 +110,18 @@ QWidget *TFEditSupplier::buildFields()
         grid->addWidget(field, at++, 1);
     };
     m_namaLabel = new QLabel(QStringLiteral("Nama Supplier"), fields);
-    addRow(left, row, m_namaLabel, eNama);
-    addRow(left, row, new QLabel(QStringLiteral("Maskapai "), fields), eMaskapai);
-    addRow(left, row, new QLabel(QStringLiteral("Alamat"), fields), eAlamat);
-    addRow(left, row, new QLabel(QStringLiteral("Lokasi/Kota"), fields), eKota);
+    addRow(left, row, m_namaLabel, m_eNama);
+    addRow(left, row, new QLabel(QStringLiteral("Maskapai "), fields), m_eMaskapai);
+    addRow(left, row, new QLabel(QStringLiteral("Alamat"), fields), m_eAlamat);
+    addRow(left, row, new QLabel(QStringLiteral("Lokasi/Kota"), fields), m_eKota);
     auto *phones = new QHBoxLayout;
-    phones->addWidget(eTelp1);
-    phones->addWidget(eTelp2);
-    left->addWidget(BuddyLabel(QStringLiteral("Telp. 1/Telp. 2"), eTelp1, fields), row, 0);
+    phones->addWidget(m_eTelp1);
+    phones->addWidget(m_eTelp2);
+    left->addWidget(BuddyLabel(QStringLiteral("Telp. 1/Telp. 2"), m_eTelp1, fields), row, 0);
     left->addLayout(phones, row++, 1);
-    addRow(left, row, new QLabel(QStringLiteral("Fax."), fields), eFax);
-    addRow(left, row, new QLabel(QStringLiteral("E-Mail"), fields), eEmail);
-    addRow(left, row, new QLabel(QStringLiteral("Website"), fields), eWebsite);
+    addRow(left, row, new QLabel(QStringLiteral("Fax."), fields), m_eFax);
+    addRow(left, row, new QLabel(QStringLiteral("E-Mail"), fields), m_eEmail);
+    addRow(left, row, new QLabel(QStringLiteral("Website"), fields), m_eWebsite);
     left->setRowStretch(row, 1);
     left->setColumnStretch(1, 1);
 
@@ -140,9 +140,9 @@ QWidget *TFEditSupplier::buildFields()
     auto *bank = new QGroupBox(QStringLiteral("Data Bank"), fields);
     auto *bankGrid = new QGridLayout(bank);
     row = 0;
-    addRow(bankGrid, row, new QLabel(QStringLiteral("Nama Bank"), bank), eBank);
-    addRow(bankGrid, row, new QLabel(QStringLiteral("No. Rekening"), bank), eRekening);
-    addRow(bankGrid, row, new QLabel(QStringLiteral("Atas Nama"), bank), eAtasNama);
+    addRow(bankGrid, row, new QLabel(QStringLiteral("Nama Bank"), bank), m_eBank);
+    addRow(bankGrid, row, new QLabel(QStringLiteral("No. Rekening"), bank), m_eRekening);
+    addRow(bankGrid, row, new QLabel(QStringLiteral("Atas Nama"), bank), m_eAtasNama);
     bankGrid->setColumnStretch(1, 1);
 
     auto *right = new QVBoxLayout;
@@ -156,10 +156,11 @@ QWidget *TFEditSupplier::buildFields()
     columns->addLayout(right, 5);
 
     // Tab order of meaning: the supplier, then its accounts, then its bank.
-    QList<QWidget *> order = {eNama, eMaskapai, eAlamat, eKota, eTelp1, eTelp2, eFax, eEmail, eWebsite};
+    QList<QWidget *> order = {m_eNama,  m_eMaskapai, m_eAlamat, m_eKota,   m_eTelp1,
+                              m_eTelp2, m_eFax,      m_eEmail,  m_eWebsite};
     for (TButtonedEdit *edit : m_roleEdits)
         order.append(edit);
-    order << eBank << eRekening << eAtasNama;
+    order << m_eBank << m_eRekening << m_eAtasNama;
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
     return fields;
@@ -169,29 +170,29 @@ void TFEditSupplier::resetForAdd()
 {
     m_namaLabel->setText(QStringLiteral("Nama Supplier"));
     m_pembelianLabel->setText(QStringLiteral("Akun Pembelian"));
-    eMaskapai->setEnabled(true);
+    m_eMaskapai->setEnabled(true);
 }
 
 void TFEditSupplier::loadRow(const DbQuery &query)
 {
     auto text = [&query](const char *field) { return query.value(QString::fromLatin1(field)).toString(); };
-    eNama->setText(text("nama"));
-    eAlamat->setText(text("alamat"));
-    eKota->setText(text("kota"));
-    eTelp1->setText(text("telepon_1"));
-    eTelp2->setText(text("telepon_2"));
-    eFax->setText(text("fax"));
-    eEmail->setText(text("email"));
-    eWebsite->setText(text("website"));
-    eBank->setText(text("bank_nama"));
-    eAtasNama->setText(text("bank_atas_nama"));
-    eRekening->setText(text("bank_rekening"));
+    m_eNama->setText(text("nama"));
+    m_eAlamat->setText(text("alamat"));
+    m_eKota->setText(text("kota"));
+    m_eTelp1->setText(text("telepon_1"));
+    m_eTelp2->setText(text("telepon_2"));
+    m_eFax->setText(text("fax"));
+    m_eEmail->setText(text("email"));
+    m_eWebsite->setText(text("website"));
+    m_eBank->setText(text("bank_nama"));
+    m_eAtasNama->setText(text("bank_atas_nama"));
+    m_eRekening->setText(text("bank_rekening"));
     for (int role = 0; role < RoleCount; ++role) {
         m_codes[role] = text(Roles[role].column);
         m_roleEdits[role]->setText(text(Roles[role].displayField));
         m_roleEdits[role]->setCursorPosition(0);  // the code first, where the text is cut
     }
-    eMaskapai->setText(MaskapaiText(query.value(QStringLiteral("id_maskapai")).toLongLong(), text("nama_maskapai")));
+    m_eMaskapai->setText(MaskapaiText(query.value(QStringLiteral("id_maskapai")).toLongLong(), text("nama_maskapai")));
 }
 
 void TFEditSupplier::pickRoleAccount(Role role)
@@ -209,14 +210,14 @@ void TFEditSupplier::pickBank()
 {
     QString nama;
     if (PilihNamaBank(nama, this))
-        eBank->setText(nama);
+        m_eBank->setText(nama);
 }
 
 void TFEditSupplier::pickKota()
 {
     QString kota;
     if (PilihKota(kota, this))
-        eKota->setText(kota);
+        m_eKota->setText(kota);
 }
 
 void TFEditSupplier::pickMaskapai()
@@ -224,12 +225,12 @@ void TFEditSupplier::pickMaskapai()
     qint64 id = 0;
     QString nama;
     if (PilihMaskapai(id, nama, this))
-        eMaskapai->setText(MaskapaiText(id, nama));
+        m_eMaskapai->setText(MaskapaiText(id, nama));
 }
 
 void TFEditSupplier::addChecks(ValidationList &checks)
 {
-    checks.addRequired(eNama).addRequired(eMaskapai);
+    checks.addRequired(m_eNama).addRequired(m_eMaskapai);
     for (TButtonedEdit *edit : m_roleEdits)
         checks.addRequired(edit);
 }
@@ -237,20 +238,20 @@ void TFEditSupplier::addChecks(ValidationList &checks)
 ColumnValues TFEditSupplier::rowValues(bool adding) const
 {
     // The airline is read back from the leading digits of its edit's text.
-    const qint64 idMaskapai = LeadingInt(eMaskapai->text());
+    const qint64 idMaskapai = LeadingInt(m_eMaskapai->text());
     ColumnValues values = {
-        {QStringLiteral("nama"), CutText(eNama->text(), NamaSize)},
-        {QStringLiteral("alamat"), CutText(eAlamat->text(), AlamatSize)},
-        {QStringLiteral("kota"), CutText(eKota->text(), KotaSize)},
+        {QStringLiteral("nama"), CutText(m_eNama->text(), NamaSize)},
+        {QStringLiteral("alamat"), CutText(m_eAlamat->text(), AlamatSize)},
+        {QStringLiteral("kota"), CutText(m_eKota->text(), KotaSize)},
         {QStringLiteral("negara"), QStringLiteral("ID")},
-        {QStringLiteral("telepon_1"), CutText(eTelp1->text(), TeleponSize)},
-        {QStringLiteral("telepon_2"), CutText(eTelp2->text(), TeleponSize)},
-        {QStringLiteral("fax"), CutText(eFax->text(), TeleponSize)},
-        {QStringLiteral("email"), CutText(eEmail->text(), EmailSize)},
-        {QStringLiteral("website"), CutText(eWebsite->text(), WebsiteSize)},
-        {QStringLiteral("bank_nama"), CutText(eBank->text(), BankNamaSize)},
-        {QStringLiteral("bank_atas_nama"), CutText(eAtasNama->text(), AtasNamaSize)},
-        {QStringLiteral("bank_rekening"), CutText(eRekening->text(), RekeningSize)},
+        {QStringLiteral("telepon_1"), CutText(m_eTelp1->text(), TeleponSize)},
+        {QStringLiteral("telepon_2"), CutText(m_eTelp2->text(), TeleponSize)},
+        {QStringLiteral("fax"), CutText(m_eFax->text(), TeleponSize)},
+        {QStringLiteral("email"), CutText(m_eEmail->text(), EmailSize)},
+        {QStringLiteral("website"), CutText(m_eWebsite->text(), WebsiteSize)},
+        {QStringLiteral("bank_nama"), CutText(m_eBank->text(), BankNamaSize)},
+        {QStringLiteral("bank_atas_nama"), CutText(m_eAtasNama->text(), AtasNamaSize)},
+        {QStringLiteral("bank_rekening"), CutText(m_eRekening->text(), RekeningSize)},
         {QStringLiteral("akun_piutang"), CutText(m_codes[Piutang], AkunSize)},
         {QStringLiteral("akun_hutang"), CutText(m_codes[Hutang], AkunSize)},
         {QStringLiteral("akun_deposit"), CutText(m_codes[Deposit], AkunSize)},

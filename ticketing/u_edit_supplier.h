@@ -55,19 +55,19 @@ private:
 
     std::array<QString, RoleCount> m_codes;  // the chosen account codes, beside the edits
 
-    TButtonedEdit *eNama = nullptr;
-    TButtonedEdit *eMaskapai = nullptr;
-    TEdit *eAlamat = nullptr;
-    TButtonedEdit *eKota = nullptr;
-    TEdit *eTelp1 = nullptr;
-    TEdit *eTelp2 = nullptr;
-    TEdit *eFax = nullptr;
-    TEdit *eEmail = nullptr;
-    TEdit *eWebsite = nullptr;
+    TButtonedEdit *m_eNama = nullptr;
+    TButtonedEdit *m_eMaskapai = nullptr;
+    TEdit *m_eAlamat = nullptr;
+    TButtonedEdit *m_eKota = nullptr;
+    TEdit *m_eTelp1 = nullptr;
+    TEdit *m_eTelp2 = nullptr;
+    TEdit *m_eFax = nullptr;
+    TEdit *m_eEmail = nullptr;
+    TEdit *m_eWebsite = nullptr;
     std::array<TButtonedEdit *, RoleCount> m_roleEdits{};
-    TButtonedEdit *eBank = nullptr;
-    TEdit *eRekening = nullptr;
-    TEdit *eAtasNama = nullptr;
+    TButtonedEdit *m_eBank = nullptr;
+    TEdit *m_eRekening = nullptr;
+    TEdit *m_eAtasNama = nullptr;
     QLabel *m_namaLabel = nullptr;
     QLabel *m_pembelianLabel = nullptr;
 };
