@@ -47,28 +47,28 @@ TFRiwayatBayar::TFRiwayatBayar(qint64 ticketId, QWidget *parent)
     setWindowTitle(QStringLiteral("Riwayat Pembayaran"));
 
     auto *header = new QWidget(this);
-    Edit1 = new TEdit(header);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setReadOnly(true);
-    Edit1->setDataId(ticketId);
-    eKodeBooking = NewTextBox(header);
-    eKodeBooking->setObjectName(QStringLiteral("eKodeBooking"));
-    eNoTiket = NewTextBox(header);
-    eNoTiket->setObjectName(QStringLiteral("eNoTiket"));
-    eNTC = NewAmountBox(header);
-    eNTC->setObjectName(QStringLiteral("eNTC"));
-    eTerbayar = NewAmountBox(header);
-    eTerbayar->setObjectName(QStringLiteral("eTerbayar"));
-    ePiutang = NewAmountBox(header);
-    ePiutang->setObjectName(QStringLiteral("ePiutang"));
+    m_Edit1 = new TEdit(header);
+    m_Edit1->setObjectName(QStringLiteral("Edit1"));
+    m_Edit1->setReadOnly(true);
+    m_Edit1->setDataId(ticketId);
+    m_eKodeBooking = NewTextBox(header);
+    m_eKodeBooking->setObjectName(QStringLiteral("eKodeBooking"));
+    m_eNoTiket = NewTextBox(header);
+    m_eNoTiket->setObjectName(QStringLiteral("eNoTiket"));
+    m_eNTC = NewAmountBox(header);
+    m_eNTC->setObjectName(QStringLiteral("eNTC"));
+    m_eTerbayar = NewAmountBox(header);
+    m_eTerbayar->setObjectName(QStringLiteral("eTerbayar"));
+    m_ePiutang = NewAmountBox(header);
+    m_ePiutang->setObjectName(QStringLiteral("ePiutang"));
     auto *fields = new QGridLayout(header);
     fields->setContentsMargins(0, 0, 0, 0);
-    const QList<QPair<QString, QWidget *>> left = {{QStringLiteral("Nama"), Edit1},
-                                                   {QStringLiteral("Kode Booking"), eKodeBooking},
-                                                   {QStringLiteral("No. Tiket"), eNoTiket}};
-    const QList<QPair<QString, QWidget *>> right = {{QStringLiteral("NTC"), eNTC},
-                                                    {QStringLiteral("Terbayar"), eTerbayar},
-                                                    {QStringLiteral("Piutang"), ePiutang}};
+    const QList<QPair<QString, QWidget *>> left = {{QStringLiteral("Nama"), m_Edit1},
+                                                   {QStringLiteral("Kode Booking"), m_eKodeBooking},
+                                                   {QStringLiteral("No. Tiket"), m_eNoTiket}};
+    const QList<QPair<QString, QWidget *>> right = {{QStringLiteral("NTC"), m_eNTC},
+                                                    {QStringLiteral("Terbayar"), m_eTerbayar},
+                                                    {QStringLiteral("Piutang"), m_ePiutang}};
     for (int row = 0; row < 3; ++row) {
         for (int side = 0; side < 2; ++side) {
             const auto &[caption, field] = side == 0 ? left.at(row) : right.at(row);
@@ -80,35 +80,35 @@ TFRiwayatBayar::TFRiwayatBayar(qint64 ticketId, QWidget *parent)
     }
     fields->setColumnStretch(1, 1);
 
-    QRBayar = new DataSet(this);
-    QRBayar->setObjectName(QStringLiteral("QRBayar"));
-    QRBayar->setQuery(RequireKoneksi(),
-                      QStringLiteral("select *, format_akun_name(akun_bayar) as rek_bayar "
-                                     "from trans_issued_bayar where id_tiket = :idtiket "
-                                     "order by tanggal asc, id asc"));
-    QRBayar->bind(QStringLiteral("idtiket"), ticketId);
-    QRBayar->setKeyFields({QStringLiteral("id")});
+    m_QRBayar = new DataSet(this);
+    m_QRBayar->setObjectName(QStringLiteral("QRBayar"));
+    m_QRBayar->setQuery(RequireKoneksi(),
+                        QStringLiteral("select *, format_akun_name(akun_bayar) as rek_bayar "
+                                       "from trans_issued_bayar where id_tiket = :idtiket "
+                                       "order by tanggal asc, id asc"));
+    m_QRBayar->bind(QStringLiteral("idtiket"), ticketId);
+    m_QRBayar->setKeyFields({QStringLiteral("id")});
     // The program's grid, for its money format, kept plain: the payments keep their own
     // order and the grid its design.
     auto *grid = new TDBGridEh(this);
     grid->setSortsDataSet(false);
     grid->setStoresLayout(false);
     grid->setSortMarkersEnabled(false);
-    GDeposit = grid;
-    GDeposit->setObjectName(QStringLiteral("GDeposit"));
-    GDeposit->setSearchPanelEnabled(false);
-    GDeposit->addColumn({.field = QStringLiteral("tanggal"),
-                         .title = QStringLiteral("Tanggal"),
-                         .format = ColumnFormat::Date,
-                         .width = 90});
-    GDeposit->addColumn({.field = QStringLiteral("rek_bayar"), .title = QStringLiteral("Dibayar Ke"), .width = 220});
-    GDeposit->addColumn({.field = QStringLiteral("paid"),
-                         .title = QStringLiteral("Jumlah"),
-                         .format = ColumnFormat::Money,
-                         .width = 120,
-                         .footer = FooterKind::Sum});
-    GDeposit->addColumn({.field = QStringLiteral("user_id"), .title = QStringLiteral("User"), .width = 100});
-    GDeposit->setDataSet(QRBayar);
+    m_GDeposit = grid;
+    m_GDeposit->setObjectName(QStringLiteral("GDeposit"));
+    m_GDeposit->setSearchPanelEnabled(false);
+    m_GDeposit->addColumn({.field = QStringLiteral("tanggal"),
+                           .title = QStringLiteral("Tanggal"),
+                           .format = ColumnFormat::Date,
+                           .width = 90});
+    m_GDeposit->addColumn({.field = QStringLiteral("rek_bayar"), .title = QStringLiteral("Dibayar Ke"), .width = 220});
+    m_GDeposit->addColumn({.field = QStringLiteral("paid"),
+                           .title = QStringLiteral("Jumlah"),
+                           .format = ColumnFormat::Money,
+                           .width = 120,
+                           .footer = FooterKind::Sum});
+    m_GDeposit->addColumn({.field = QStringLiteral("user_id"), .title = QStringLiteral("User"), .width = 100});
+    m_GDeposit->setDataSet(m_QRBayar);
 
     auto action = [this](const QString &name, const QString &caption, const QKeySequence &key,
                          void (TFRiwayatBayar::*handler)()) {
@@ -135,9 +135,9 @@ TFRiwayatBayar::TFRiwayatBayar(qint64 ticketId, QWidget *parent)
     menu->addAction(m_hapusAction);
     menu->addSeparator();
     menu->addAction(m_refreshAction);
-    GDeposit->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(GDeposit->view(), &QWidget::customContextMenuRequested, menu,
-            [this, menu](const QPoint &at) { menu->popup(GDeposit->view()->viewport()->mapToGlobal(at)); });
+    m_GDeposit->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_GDeposit->view(), &QWidget::customContextMenuRequested, menu,
+            [this, menu](const QPoint &at) { menu->popup(m_GDeposit->view()->viewport()->mapToGlobal(at)); });
 
     auto *bayarButton = new QPushButton(QStringLiteral("Bayar..."), this);
     connect(bayarButton, &QPushButton::clicked, m_bayarAction, &QAction::trigger);
@@ -150,14 +150,14 @@ TFRiwayatBayar::TFRiwayatBayar(qint64 ticketId, QWidget *parent)
     auto *bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->addWidget(header);
-    bodyLayout->addWidget(GDeposit, 1);
+    bodyLayout->addWidget(m_GDeposit, 1);
     layOut({body}, {bayarButton, refreshButton}, {closeButton});
     resize(620, 360);
 }
 
 qint64 TFRiwayatBayar::ticketId() const
 {
-    return Edit1->dataId();
+    return m_Edit1->dataId();
 }
 
 void TFRiwayatBayar::refresh()
@@ -168,33 +168,33 @@ void TFRiwayatBayar::refresh()
     ticket.bind(QStringLiteral("id"), ticketId());
     ticket.open();
     if (!ticket.eof()) {
-        Edit1->setText(ticket.value(0).toString());
-        eKodeBooking->setText(ticket.value(1).toString());
-        eNoTiket->setText(ticket.value(2).toString());
+        m_Edit1->setText(ticket.value(0).toString());
+        m_eKodeBooking->setText(ticket.value(1).toString());
+        m_eNoTiket->setText(ticket.value(2).toString());
         const double ntc = ticket.value(3).toDouble();
         const double paid = ticket.value(4).toDouble();
-        eNTC->setValue(ntc);
-        eTerbayar->setValue(paid);
+        m_eNTC->setValue(ntc);
+        m_eTerbayar->setValue(paid);
         TicketBalance balance;
         balance.ntc = ntc;
         balance.paid = paid;
-        ePiutang->setValue(balance.remaining());
+        m_ePiutang->setValue(balance.remaining());
     }
     ticket.close();
-    const Bookmark current = QRBayar->isActive() ? QRBayar->bookmark() : Bookmark{};
-    if (QRBayar->isActive())
-        QRBayar->refresh();
+    const Bookmark current = m_QRBayar->isActive() ? m_QRBayar->bookmark() : Bookmark{};
+    if (m_QRBayar->isActive())
+        m_QRBayar->refresh();
     else
-        QRBayar->open();
+        m_QRBayar->open();
     if (!current.isNull())
-        QRBayar->gotoBookmark(current);
+        m_QRBayar->gotoBookmark(current);
 }
 
 RowAsRead TFRiwayatBayar::paymentAsRead() const
 {
     RowAsRead asRead;
-    for (int i = 0; i < QRBayar->fieldCount(); ++i)
-        asRead.append({QRBayar->field(i).name, QRBayar->value(i)});
+    for (int i = 0; i < m_QRBayar->fieldCount(); ++i)
+        asRead.append({m_QRBayar->field(i).name, m_QRBayar->value(i)});
     return asRead;
 }
 
@@ -215,16 +215,16 @@ void TFRiwayatBayar::bayarClicked()
 
 void TFRiwayatBayar::editClicked()
 {
-    if (QRBayar->isEmpty())
+    if (m_QRBayar->isEmpty())
         return;
     if (KonfirmasiJurnal() == mrTidak)
         return;
-    const qint64 paymentId = QRBayar->value(QStringLiteral("id")).toLongLong();
+    const qint64 paymentId = m_QRBayar->value(QStringLiteral("id")).toLongLong();
     const RowAsRead asRead = paymentAsRead();
-    QString account = QRBayar->value(QStringLiteral("akun_bayar")).toString();
-    const QString accountText = QRBayar->value(QStringLiteral("rek_bayar")).toString();
-    double amount = QRBayar->value(QStringLiteral("paid")).toDouble();
-    QDateTime date(QRBayar->value(QStringLiteral("tanggal")).toDate(), QTime(0, 0));
+    QString account = m_QRBayar->value(QStringLiteral("akun_bayar")).toString();
+    const QString accountText = m_QRBayar->value(QStringLiteral("rek_bayar")).toString();
+    double amount = m_QRBayar->value(QStringLiteral("paid")).toDouble();
+    QDateTime date(m_QRBayar->value(QStringLiteral("tanggal")).toDate(), QTime(0, 0));
     const TicketBalance balance = ReadTicketBalance(ticketId());
     const double limit = balance.remaining() + amount;  // what is owed once this payment is taken out
     if (!EditBayar(QStringLiteral("Pembayaran Tiket"), QStringLiteral("Jumlah"), amount, limit, date, account,
@@ -243,11 +243,11 @@ void TFRiwayatBayar::editClicked()
 
 void TFRiwayatBayar::hapusClicked()
 {
-    if (QRBayar->isEmpty())
+    if (m_QRBayar->isEmpty())
         return;
     if (KonfirmasiJurnal() == mrTidak)
         return;
-    const qint64 paymentId = QRBayar->value(QStringLiteral("id")).toLongLong();
+    const qint64 paymentId = m_QRBayar->value(QStringLiteral("id")).toLongLong();
     const RowAsRead asRead = paymentAsRead();
     if (!SavePaymentChange([&] { DeleteTicketPayment(paymentId, asRead); },
                            QStringLiteral("Penghapusan pembayaran gagal...")))

@@ -36,14 +36,14 @@ public:
 private:
     RowAsRead paymentAsRead() const;  // the current payment as the grid read it
 
-    TEdit *Edit1 = nullptr;
-    QLineEdit *eKodeBooking = nullptr;
-    QLineEdit *eNoTiket = nullptr;
-    NumberEdit *eNTC = nullptr;
-    NumberEdit *eTerbayar = nullptr;
-    NumberEdit *ePiutang = nullptr;
-    DataSet *QRBayar = nullptr;
-    DataGrid *GDeposit = nullptr;
+    TEdit *m_Edit1 = nullptr;
+    QLineEdit *m_eKodeBooking = nullptr;
+    QLineEdit *m_eNoTiket = nullptr;
+    NumberEdit *m_eNTC = nullptr;
+    NumberEdit *m_eTerbayar = nullptr;
+    NumberEdit *m_ePiutang = nullptr;
+    DataSet *m_QRBayar = nullptr;
+    DataGrid *m_GDeposit = nullptr;
     QAction *m_bayarAction = nullptr;
     QAction *m_editAction = nullptr;
     QAction *m_hapusAction = nullptr;
