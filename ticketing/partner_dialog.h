@@ -79,6 +79,7 @@ protected:
 
     // The name field, made once by the dialog's field builder.
     TButtonedEdit *makeNameEdit(int maxLength, QWidget *parent);
+    TButtonedEdit *nameEdit() const { return m_eNama; }
     // The buttons around the fields, and the dialog laid out (fields made first: the
     // focus chain follows the order of creation, and the form opens on its first field).
     void layOutAround(QWidget *fields);

@@ -44,7 +44,7 @@ QWidget *TFEditCustomer::buildFields()
 {
     auto *fields = new QWidget(this);
 
-    m_eNama = makeNameEdit(NamaSize, fields);
+    makeNameEdit(NamaSize, fields);
     m_cbCat = new QComboBox(fields);
     m_cbCat->setObjectName(QStringLiteral("cbCat"));
     m_eAlamat = NewPartnerTextEdit("eAlamat", AlamatSize, fields);
@@ -81,7 +81,7 @@ QWidget *TFEditCustomer::buildFields()
         grid->addWidget(BuddyLabel(caption, field, fields), row, 0);
         grid->addWidget(field, row++, 1);
     };
-    addRow(QStringLiteral("Nama Customer"), m_eNama);
+    addRow(QStringLiteral("Nama Customer"), nameEdit());
     addRow(QStringLiteral("Kategori"), m_cbCat);
     addRow(QStringLiteral("Alamat"), m_eAlamat);
     grid->addWidget(BuddyLabel(QStringLiteral("Telp. 1/Telp. 2"), m_eTelp1, fields), row, 0);
@@ -110,7 +110,7 @@ void TFEditCustomer::fillCategories()
 void TFEditCustomer::loadRow(const DbQuery &query)
 {
     auto text = [&query](const char *field) { return query.value(QString::fromLatin1(field)).toString(); };
-    m_eNama->setText(text("nama"));
+    nameEdit()->setText(text("nama"));
     m_eAlamat->setText(text("alamat"));
     m_eTelp1->setText(text("telepon_1"));
     m_eTelp2->setText(text("telepon_2"));
@@ -137,7 +137,7 @@ void TFEditCustomer::pickAccount(TButtonedEdit *edit)
 
 void TFEditCustomer::addChecks(ValidationList &checks)
 {
-    checks.addRequired(m_eNama).addRequired(m_eAKunDeposit).addRequired(m_eAkunPiutang).addRequired(m_eAkunHutang);
+    checks.addRequired(nameEdit()).addRequired(m_eAKunDeposit).addRequired(m_eAkunPiutang).addRequired(m_eAkunHutang);
     checks.add([this] { return m_cbCat->currentData().toInt() != 0; }, m_cbCat,
                QStringLiteral("Kategori masih kosong!"));
 }
@@ -146,7 +146,7 @@ ColumnValues TFEditCustomer::rowValues(bool) const
 {
     return {
         {QStringLiteral("category_id"), m_cbCat->currentData().toInt()},
-        {QStringLiteral("nama"), CutText(m_eNama->text(), NamaSize)},
+        {QStringLiteral("nama"), CutText(nameEdit()->text(), NamaSize)},
         {QStringLiteral("alamat"), CutText(m_eAlamat->text(), AlamatSize)},
         {QStringLiteral("telepon_1"), CutText(m_eTelp1->text(), TeleponSize)},
         {QStringLiteral("telepon_2"), CutText(m_eTelp2->text(), TeleponSize)},

@@ -40,8 +40,6 @@ protected:
 private:
     QWidget *buildFields();
     void fillCategories();
-
-    TButtonedEdit *m_eNama = nullptr;
     QComboBox *m_cbCat = nullptr;
     TEdit *m_eAlamat = nullptr;
     TEdit *m_eTelp1 = nullptr;

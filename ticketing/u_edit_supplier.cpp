@@ -74,7 +74,7 @@ QWidget *TFEditSupplier::buildFields()
 {
     auto *fields = new QWidget(this);
 
-    m_eNama = makeNameEdit(NamaSize, fields);
+    makeNameEdit(NamaSize, fields);
     m_eMaskapai = lookupEdit("eMaskapai", -1, true, fields);
     m_eMaskapai->rightButton()->setText(QStringLiteral("Pilih Maskapai"));
     connect(m_eMaskapai, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickMaskapai(); }); });
@@ -110,7 +110,7 @@ QWidget *TFEditSupplier::buildFields()
         grid->addWidget(field, at++, 1);
     };
     m_namaLabel = new QLabel(QStringLiteral("Nama Supplier"), fields);
-    addRow(left, row, m_namaLabel, m_eNama);
+    addRow(left, row, m_namaLabel, nameEdit());
     addRow(left, row, new QLabel(QStringLiteral("Maskapai "), fields), m_eMaskapai);
     addRow(left, row, new QLabel(QStringLiteral("Alamat"), fields), m_eAlamat);
     addRow(left, row, new QLabel(QStringLiteral("Lokasi/Kota"), fields), m_eKota);
@@ -156,8 +156,8 @@ QWidget *TFEditSupplier::buildFields()
     columns->addLayout(right, 5);
 
     // Tab order of meaning: the supplier, then its accounts, then its bank.
-    QList<QWidget *> order = {m_eNama,  m_eMaskapai, m_eAlamat, m_eKota,   m_eTelp1,
-                              m_eTelp2, m_eFax,      m_eEmail,  m_eWebsite};
+    QList<QWidget *> order = {nameEdit(), m_eMaskapai, m_eAlamat, m_eKota,   m_eTelp1,
+                              m_eTelp2,   m_eFax,      m_eEmail,  m_eWebsite};
     for (TButtonedEdit *edit : m_roleEdits)
         order.append(edit);
     order << m_eBank << m_eRekening << m_eAtasNama;
@@ -176,7 +176,7 @@ void TFEditSupplier::resetForAdd()
 void TFEditSupplier::loadRow(const DbQuery &query)
 {
     auto text = [&query](const char *field) { return query.value(QString::fromLatin1(field)).toString(); };
-    m_eNama->setText(text("nama"));
+    nameEdit()->setText(text("nama"));
     m_eAlamat->setText(text("alamat"));
     m_eKota->setText(text("kota"));
     m_eTelp1->setText(text("telepon_1"));
@@ -230,7 +230,7 @@ void TFEditSupplier::pickMaskapai()
 
 void TFEditSupplier::addChecks(ValidationList &checks)
 {
-    checks.addRequired(m_eNama).addRequired(m_eMaskapai);
+    checks.addRequired(nameEdit()).addRequired(m_eMaskapai);
     for (TButtonedEdit *edit : m_roleEdits)
         checks.addRequired(edit);
 }
@@ -240,7 +240,7 @@ ColumnValues TFEditSupplier::rowValues(bool adding) const
     // The airline is read back from the leading digits of its edit's text.
     const qint64 idMaskapai = LeadingInt(m_eMaskapai->text());
     ColumnValues values = {
-        {QStringLiteral("nama"), CutText(m_eNama->text(), NamaSize)},
+        {QStringLiteral("nama"), CutText(nameEdit()->text(), NamaSize)},
         {QStringLiteral("alamat"), CutText(m_eAlamat->text(), AlamatSize)},
         {QStringLiteral("kota"), CutText(m_eKota->text(), KotaSize)},
         {QStringLiteral("negara"), QStringLiteral("ID")},

@@ -54,8 +54,6 @@ private:
     QWidget *buildFields();
 
     std::array<QString, RoleCount> m_codes;  // the chosen account codes, beside the edits
-
-    TButtonedEdit *m_eNama = nullptr;
     TButtonedEdit *m_eMaskapai = nullptr;
     TEdit *m_eAlamat = nullptr;
     TButtonedEdit *m_eKota = nullptr;
