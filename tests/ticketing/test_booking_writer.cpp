@@ -11,6 +11,7 @@
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/counted_save.h"
 #include "core/dialogs/u_input_float.h"
+#include "core/number_format.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
 #include "platform/data/error_text.h"
@@ -31,7 +32,6 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -236,8 +236,8 @@ private slots:
         qint64 debet = 0;
         qint64 kredit = 0;
         for (const QVariantList &line : rows().linesOf(journals.first())) {
-            debet += std::llround(line.at(2).toDouble() * 100);
-            kredit += std::llround(line.at(3).toDouble() * 100);
+            debet += Cents(line.at(2).toDouble());
+            kredit += Cents(line.at(3).toDouble());
         }
         QVERIFY(debet > 0);
         QCOMPARE(debet, kredit);

@@ -17,6 +17,7 @@
 #include "core/dialogs/u_show_plain_text.h"
 #include "core/menu_registry.h"
 #include "core/messages.h"
+#include "core/number_format.h"
 #include "core/options.h"
 #include "platform/data/data_set.h"
 #include "platform/data/row_as_read.h"
@@ -43,7 +44,6 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include <cmath>
 #include <memory>
 
 namespace {
@@ -255,8 +255,8 @@ private slots:
         qint64 debetCents = 0;
         qint64 kreditCents = 0;
         for (const CancelJournalLine &line : proposal.lines) {
-            debetCents += std::llround(line.debet * 100);
-            kreditCents += std::llround(line.kredit * 100);
+            debetCents += Cents(line.debet);
+            kreditCents += Cents(line.kredit);
         }
         QCOMPARE(debetCents, kreditCents);
         if (cleared > 0) {
