@@ -22,10 +22,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace {
-
-}  // namespace
-
 TFNrcSaldo::TFNrcSaldo(QWidget *parent)
     : QWidget(parent)
 {
