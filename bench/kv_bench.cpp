@@ -19,6 +19,9 @@
 #include "accounting/u_buku_besar.h"
 #include "accounting/u_daftar_jurnal.h"
 #include "core/saldo_ringkasan.h"
+#include "platform/data/data_set.h"
+#include "platform/data/db_connection.h"
+#include "platform/data/db_query.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -33,6 +36,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <ctime>
 #include <unistd.h>
 
 #include <algorithm>
@@ -281,6 +285,64 @@ Timing measure(QSqlDatabase &db, const Operation &op, int reps)
     return timing;
 }
 
+// What the journal list's window waits for before it shows a row, read as the window
+// reads it (DataSet::open on the program's connection): the statement until all its rows
+// have arrived (the driver takes the whole result before the first row can be read), then
+// the rows read into the list's dataset, with this program's processor time for that.
+struct ListWait
+{
+    double receivedMs = NAN;  // medians
+    double readMs = NAN;
+    double readCpuMs = NAN;
+    int rows = 0;
+};
+
+double programCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
+ListWait measureJournalListWait(const QString &database, int reps)
+{
+    ListWait wait;
+    DbConnection connection;
+    try {
+        connection.open({.server = qEnvironmentVariable("KV_TEST_DB_HOST"),
+                         .port = qEnvironmentVariableIntValue("KV_TEST_DB_PORT"),
+                         .database = database,
+                         .user = qEnvironmentVariable("KV_TEST_DB_USER"),
+                         .password = qEnvironmentVariable("KV_TEST_DB_PASSWORD")});
+        QList<double> received, read, readCpu;
+        for (int i = 0; i < reps; ++i) {
+            DataSet rows;
+            QElapsedTimer timer;
+            timer.start();
+            DbQuery query(connection, DaftarJurnalCall(QStringLiteral("001"), QDate(2025, 3, 1), QDate(2025, 3, 31)));
+            query.open();
+            received << timer.nsecsElapsed() / 1e6;
+            const double cpu = programCpuMs();
+            timer.restart();
+            rows.loadFrom(query);
+            read << timer.nsecsElapsed() / 1e6;
+            readCpu << programCpuMs() - cpu;
+            query.close();
+            wait.rows = rows.rowCount();
+        }
+        auto median = [](QList<double> times) {
+            std::sort(times.begin(), times.end());
+            return times.at(times.size() / 2);
+        };
+        wait.receivedMs = median(received);
+        wait.readMs = median(read);
+        wait.readCpuMs = median(readCpu);
+    } catch (const DbError &error) {
+        out << "journal list in its dataset: " << error.message() << Qt::endl;
+    }
+    return wait;
+}
+
 // The writes, against the same book as it was before the lines carried their journal's
 // unit and date: bench_plain_jurnal and bench_plain_detail hold the same rows, without the
 // two columns, the books index and the triggers that copy them. Made once per book.
@@ -489,6 +551,7 @@ int main(int argc, char **argv)
               {QStringLiteral("_dated"), QStringLiteral("the book appended in date order")}};
     std::map<QString, std::map<QString, Timing>> timings;  // book -> operation
     std::map<QString, WriteTimings> writes;                // book -> writes
+    std::map<QString, ListWait> listWaits;                 // book -> the journal list's wait
     bool allSame = true;
     for (const QString &size : args) {
         for (const auto &kind : kinds) {
@@ -527,6 +590,8 @@ int main(int argc, char **argv)
             for (const Operation &op : ops)
                 if (!writesOnly)
                     timings[book][op.name] = measure(db, op, reps);
+            if (!writesOnly)
+                listWaits[book] = measureJournalListWait(db.databaseName(), reps);
             if (preparePlainCopies(db))
                 writes[book] = measureWrites(db, std::min(reps, 2));
             db.close();
@@ -570,6 +635,15 @@ int main(int argc, char **argv)
                                                         'f', 1);
                 out << line << "\n";
             }
+        }
+        out << "\nThe journal list of one month as its window reads it, medians in ms: the statement until "
+               "all rows have arrived, then the rows read into the list's dataset (wall / this program's "
+               "processor time):\n\n";
+        for (const QString &size : args) {
+            const ListWait &w = listWaits[size + kind.first];
+            out << "  " << size << " lines: " << w.rows << " rows, received " << QString::number(w.receivedMs, 'f', 0)
+                << ", read " << QString::number(w.readMs, 'f', 0) << " / " << QString::number(w.readCpuMs, 'f', 0)
+                << "\n";
         }
         // The writes: x = ratio to the same writes on the plain copy.
         out << "\nWrites of 10,000 journals of 4 lines, in ms (wall median / server processor mean); x = ratio "
