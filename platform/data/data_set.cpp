@@ -277,6 +277,7 @@ void DataSet::loadFrom(DbQuery &query)
         limited[i] = fields.at(i).type == FieldType::Text && fields.at(i).size > 0;
     }
     QList<Row> rows;
+    rows.reserve(std::max(query.size(), 0));  // the list is not copied as it grows
     for (; !query.eof(); query.next()) {
         Row row{m_nextRowId++, QList<QVariant>(fields.size())};
         for (int i = 0; i < fields.size(); ++i) {
