@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -50,12 +51,21 @@ double ServerCpuMs()
     return (fields.at(11).toDouble() + fields.at(12).toDouble()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
-// Wall, program and server time of one step.
+// Pages this program was given (minor faults): memory it touched for the first time.
+double ProgramPageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_minflt);
+}
+
+// Wall, program and server time of one step, and the pages the program was given.
 struct Spent
 {
     double wallMs = 0;
     double programMs = 0;
     double serverMs = 0;
+    double pageFaults = 0;
 };
 
 class Stopwatch
@@ -66,11 +76,13 @@ public:
     {
         const double program = ProgramCpuMs();
         const double server = ServerCpuMs();
-        const Spent spent{double(m_wall.nsecsElapsed()) / 1e6, program - m_program,
-                          server < 0 ? -1 : server - m_server};
+        const double faults = ProgramPageFaults();
+        const Spent spent{double(m_wall.nsecsElapsed()) / 1e6, program - m_program, server < 0 ? -1 : server - m_server,
+                          faults - m_faults};
         m_wall.start();
         m_program = program;
         m_server = server;
+        m_faults = faults;
         return spent;
     }
 
@@ -78,6 +90,7 @@ private:
     QElapsedTimer m_wall;
     double m_program = 0;
     double m_server = 0;
+    double m_faults = 0;
 };
 
 QByteArray Describe(const Spent &spent)
@@ -86,7 +99,7 @@ QByteArray Describe(const Spent &spent)
         + QByteArray::number(qRound(spent.programMs)) + " ms";
     if (spent.serverMs >= 0)
         text += ", server " + QByteArray::number(qRound(spent.serverMs)) + " ms";
-    return text + ")";
+    return text + ", " + QByteArray::number(qRound(spent.pageFaults)) + " pages)";
 }
 
 // Each time's median on its own.
@@ -99,7 +112,7 @@ Spent Median(const QList<Spent> &runs)
         std::sort(times.begin(), times.end());
         return times.at(times.size() / 2);
     };
-    return {median(&Spent::wallMs), median(&Spent::programMs), median(&Spent::serverMs)};
+    return {median(&Spent::wallMs), median(&Spent::programMs), median(&Spent::serverMs), median(&Spent::pageFaults)};
 }
 
 }  // namespace
@@ -152,10 +165,16 @@ private slots:
 
         Stopwatch timer;
         Spent open;
+        Spent shown;
         {
             TFIssuedFlat list;
             open = timer.restart();
             QVERIFY(list.rows()->rowCount() >= 10000);
+            // Then shown, the size of a small screen, and painted once with its rows.
+            list.resize(1366, 768);
+            list.show();
+            QVERIFY(!list.grab().isNull());
+            shown = timer.restart();
         }
         // Opened again, as a user opens it again later: the median of five, each step
         // timed on its own.
@@ -183,10 +202,11 @@ private slots:
         grid->setGroupColumns({QStringLiteral("payment_type")});
         const Spent group = timer.restart();
         QVERIFY(filtered > 0 && filtered < 10000);
-        qInfo("10,000 tickets: open %s, open again (median of 5) %s, reload %s, sort %s, filter %s (%d rows), "
-              "group %s",
-              Describe(open).constData(), Describe(Median(again)).constData(), Describe(reload).constData(),
-              Describe(sort).constData(), Describe(filter).constData(), filtered, Describe(group).constData());
+        qInfo("10,000 tickets: open %s, then shown and painted %s, open again (median of 5) %s, reload %s, sort %s, "
+              "filter %s (%d rows), group %s",
+              Describe(open).constData(), Describe(shown).constData(), Describe(Median(again)).constData(),
+              Describe(reload).constData(), Describe(sort).constData(), Describe(filter).constData(), filtered,
+              Describe(group).constData());
     }
 };
 
