@@ -2,7 +2,7 @@
 // the floor of one full scan of the journal lines, and checks first that every statement
 // gives the same rows as the plain computation (tests/db/books_reference.sql).
 //
-//   kv_bench [--reps N] [--no-check] [--writes-only] LINES...
+//   kv_bench [--reps N] [--no-check] [--writes-only | --no-writes] LINES...
 //
 // Each LINES names two databases that scripts/bench prepared on the server of
 // KV_TEST_DB_HOST, _PORT, _USER, _PASSWORD: kv_bench_<LINES> (journals on days drawn at
@@ -523,12 +523,16 @@ int main(int argc, char **argv)
     int reps = 5;
     bool check = true;
     bool writesOnly = false;  // the writes alone, while their triggers are worked on
+    bool writes = true;       // false: the statements alone, while they are worked on
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
         if (args.first() == QLatin1String("--reps") && args.size() >= 2) {
             reps = std::max(1, args.at(1).toInt());
             args = args.mid(2);
         } else if (args.first() == QLatin1String("--no-check")) {
             check = false;
+            args = args.mid(1);
+        } else if (args.first() == QLatin1String("--no-writes")) {
+            writes = false;
             args = args.mid(1);
         } else if (args.first() == QLatin1String("--writes-only")) {
             writesOnly = true;
@@ -539,7 +543,7 @@ int main(int argc, char **argv)
         }
     }
     if (args.isEmpty()) {
-        out << "usage: kv_bench [--reps N] [--no-check] [--writes-only] LINES..." << Qt::endl;
+        out << "usage: kv_bench [--reps N] [--no-check] [--writes-only | --no-writes] LINES..." << Qt::endl;
         return 2;
     }
 
@@ -550,7 +554,7 @@ int main(int argc, char **argv)
         kinds{{QString(), QStringLiteral("the generated book (journals on days drawn at random)")},
               {QStringLiteral("_dated"), QStringLiteral("the book appended in date order")}};
     std::map<QString, std::map<QString, Timing>> timings;  // book -> operation
-    std::map<QString, WriteTimings> writes;                // book -> writes
+    std::map<QString, WriteTimings> writeTimings;          // book -> writes
     std::map<QString, ListWait> listWaits;                 // book -> the journal list's wait
     bool allSame = true;
     for (const QString &size : args) {
@@ -592,8 +596,8 @@ int main(int argc, char **argv)
                     timings[book][op.name] = measure(db, op, reps);
             if (!writesOnly)
                 listWaits[book] = measureJournalListWait(db.databaseName(), reps);
-            if (preparePlainCopies(db))
-                writes[book] = measureWrites(db, std::min(reps, 2));
+            if (writes && preparePlainCopies(db))
+                writeTimings[book] = measureWrites(db, std::min(reps, 2));
             db.close();
         }
     }
@@ -636,14 +640,16 @@ int main(int argc, char **argv)
                 out << line << "\n";
             }
         }
-        out << "\nThe journal list of one month as its window reads it, medians in ms: the statement until "
-               "all rows have arrived, then the rows read into the list's dataset (wall / this program's "
-               "processor time):\n\n";
-        for (const QString &size : args) {
-            const ListWait &w = listWaits[size + kind.first];
-            out << "  " << size << " lines: " << w.rows << " rows, received " << QString::number(w.receivedMs, 'f', 0)
-                << ", read " << QString::number(w.readMs, 'f', 0) << " / " << QString::number(w.readCpuMs, 'f', 0)
-                << "\n";
+        if (!writesOnly) {
+            out << "\nThe journal list of one month as its window reads it, medians in ms: the statement until "
+                   "all rows have arrived, then the rows read into the list's dataset (wall / this program's "
+                   "processor time):\n\n";
+            for (const QString &size : args) {
+                const ListWait &w = listWaits[size + kind.first];
+                out << "  " << size << " lines: " << w.rows << " rows, received "
+                    << QString::number(w.receivedMs, 'f', 0) << ", read " << QString::number(w.readMs, 'f', 0) << " / "
+                    << QString::number(w.readCpuMs, 'f', 0) << "\n";
+            }
         }
         // The writes: x = ratio to the same writes on the plain copy.
         out << "\nWrites of 10,000 journals of 4 lines, in ms (wall median / server processor mean); x = ratio "
@@ -662,7 +668,7 @@ int main(int argc, char **argv)
         for (int row = 0; row < 4; ++row) {
             QString line = QStringLiteral("| %1 |").arg(rowNames[row]);
             for (const QString &size : args) {
-                const WriteTimings &w = writes[size + kind.first];
+                const WriteTimings &w = writeTimings[size + kind.first];
                 const Timing *books[] = {&w.insertBook, &w.moveBook, &w.oneInsertBook, &w.oneMoveBook};
                 const Timing *plains[] = {&w.insertPlain, &w.movePlain, &w.oneInsertPlain, &w.oneMovePlain};
                 const Timing &book = *books[row];
