@@ -256,10 +256,10 @@ SqlCondition TFIssuedFlat::listQuery() const
     SqlCondition query;
     query.text = QStringLiteral(
         "select id, id_tiket, tanggal, kode_booking, kode_maskapai, pass_salutation, pass_name, sex, age, no_tiket, "
-        "kode_departure, kode_arrival, transit_ids, flight_no, flight_date, flight_time, arrival_date, "
-        "arrival_time, user_id, nta, ntc, paid, profit, percent_profit, sisa, status_tiket, keterangan_tiket, "
-        "kategori, nama, kontak, payment_type, payment_date, nama_bank, no_rek_bank, atas_nama_bank, kode_bank, "
-        "kode_akun_bank, status, keterangan, terjurnal "
+        "departure, kode_departure, arrival, kode_arrival, transit_ids, flight_no, flight_date, flight_time, "
+        "arrival_date, arrival_time, user_id, nta, ntc, paid, profit, percent_profit, sisa, status_tiket, "
+        "keterangan_tiket, kategori, nama, kontak, payment_type, payment_date, nama_bank, no_rek_bank, "
+        "atas_nama_bank, kode_bank, kode_akun_bank, status, keterangan, terjurnal, unit "
         "from vw_issued_flat where unit = :u and tanggal >= :first and tanggal < :next "
         "order by tanggal asc, id asc");
     query.values = {{QStringLiteral("u"), CurrentUnit().kode},
