@@ -2,7 +2,7 @@
 // the floor of one full scan of the journal lines, and checks first that every statement
 // gives the same rows as the plain computation (tests/db/books_reference.sql).
 //
-//   kv_bench [--reps N] [--no-check] [--writes-only] LINES...
+//   kv_bench [--reps N] [--no-check] [--writes-only | --no-writes] LINES...
 //
 // Each LINES names two databases that scripts/bench prepared on the server of
 // KV_TEST_DB_HOST, _PORT, _USER, _PASSWORD: kv_bench_<LINES> (journals on days drawn at
@@ -19,6 +19,9 @@
 #include "accounting/u_buku_besar.h"
 #include "accounting/u_daftar_jurnal.h"
 #include "core/saldo_ringkasan.h"
+#include "platform/data/data_set.h"
+#include "platform/data/db_connection.h"
+#include "platform/data/db_query.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -33,6 +36,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <ctime>
 #include <unistd.h>
 
 #include <algorithm>
@@ -281,6 +285,64 @@ Timing measure(QSqlDatabase &db, const Operation &op, int reps)
     return timing;
 }
 
+// What the journal list's window waits for before it shows a row, read as the window
+// reads it (DataSet::open on the program's connection): the statement until all its rows
+// have arrived (the driver takes the whole result before the first row can be read), then
+// the rows read into the list's dataset, with this program's processor time for that.
+struct ListWait
+{
+    double receivedMs = NAN;  // medians
+    double readMs = NAN;
+    double readCpuMs = NAN;
+    int rows = 0;
+};
+
+double programCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
+ListWait measureJournalListWait(const QString &database, int reps)
+{
+    ListWait wait;
+    DbConnection connection;
+    try {
+        connection.open({.server = qEnvironmentVariable("KV_TEST_DB_HOST"),
+                         .port = qEnvironmentVariableIntValue("KV_TEST_DB_PORT"),
+                         .database = database,
+                         .user = qEnvironmentVariable("KV_TEST_DB_USER"),
+                         .password = qEnvironmentVariable("KV_TEST_DB_PASSWORD")});
+        QList<double> received, read, readCpu;
+        for (int i = 0; i < reps; ++i) {
+            DataSet rows;
+            QElapsedTimer timer;
+            timer.start();
+            DbQuery query(connection, DaftarJurnalCall(QStringLiteral("001"), QDate(2025, 3, 1), QDate(2025, 3, 31)));
+            query.open();
+            received << timer.nsecsElapsed() / 1e6;
+            const double cpu = programCpuMs();
+            timer.restart();
+            rows.loadFrom(query);
+            read << timer.nsecsElapsed() / 1e6;
+            readCpu << programCpuMs() - cpu;
+            query.close();
+            wait.rows = rows.rowCount();
+        }
+        auto median = [](QList<double> times) {
+            std::sort(times.begin(), times.end());
+            return times.at(times.size() / 2);
+        };
+        wait.receivedMs = median(received);
+        wait.readMs = median(read);
+        wait.readCpuMs = median(readCpu);
+    } catch (const DbError &error) {
+        out << "journal list in its dataset: " << error.message() << Qt::endl;
+    }
+    return wait;
+}
+
 // The writes, against the same book as it was before the lines carried their journal's
 // unit and date: bench_plain_jurnal and bench_plain_detail hold the same rows, without the
 // two columns, the books index and the triggers that copy them. Made once per book.
@@ -461,12 +523,16 @@ int main(int argc, char **argv)
     int reps = 5;
     bool check = true;
     bool writesOnly = false;  // the writes alone, while their triggers are worked on
+    bool writes = true;       // false: the statements alone, while they are worked on
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
         if (args.first() == QLatin1String("--reps") && args.size() >= 2) {
             reps = std::max(1, args.at(1).toInt());
             args = args.mid(2);
         } else if (args.first() == QLatin1String("--no-check")) {
             check = false;
+            args = args.mid(1);
+        } else if (args.first() == QLatin1String("--no-writes")) {
+            writes = false;
             args = args.mid(1);
         } else if (args.first() == QLatin1String("--writes-only")) {
             writesOnly = true;
@@ -477,7 +543,7 @@ int main(int argc, char **argv)
         }
     }
     if (args.isEmpty()) {
-        out << "usage: kv_bench [--reps N] [--no-check] [--writes-only] LINES..." << Qt::endl;
+        out << "usage: kv_bench [--reps N] [--no-check] [--writes-only | --no-writes] LINES..." << Qt::endl;
         return 2;
     }
 
@@ -488,7 +554,8 @@ int main(int argc, char **argv)
         kinds{{QString(), QStringLiteral("the generated book (journals on days drawn at random)")},
               {QStringLiteral("_dated"), QStringLiteral("the book appended in date order")}};
     std::map<QString, std::map<QString, Timing>> timings;  // book -> operation
-    std::map<QString, WriteTimings> writes;                // book -> writes
+    std::map<QString, WriteTimings> writeTimings;          // book -> writes
+    std::map<QString, ListWait> listWaits;                 // book -> the journal list's wait
     bool allSame = true;
     for (const QString &size : args) {
         for (const auto &kind : kinds) {
@@ -527,8 +594,10 @@ int main(int argc, char **argv)
             for (const Operation &op : ops)
                 if (!writesOnly)
                     timings[book][op.name] = measure(db, op, reps);
-            if (preparePlainCopies(db))
-                writes[book] = measureWrites(db, std::min(reps, 2));
+            if (!writesOnly)
+                listWaits[book] = measureJournalListWait(db.databaseName(), reps);
+            if (writes && preparePlainCopies(db))
+                writeTimings[book] = measureWrites(db, std::min(reps, 2));
             db.close();
         }
     }
@@ -571,6 +640,17 @@ int main(int argc, char **argv)
                 out << line << "\n";
             }
         }
+        if (!writesOnly) {
+            out << "\nThe journal list of one month as its window reads it, medians in ms: the statement until "
+                   "all rows have arrived, then the rows read into the list's dataset (wall / this program's "
+                   "processor time):\n\n";
+            for (const QString &size : args) {
+                const ListWait &w = listWaits[size + kind.first];
+                out << "  " << size << " lines: " << w.rows << " rows, received "
+                    << QString::number(w.receivedMs, 'f', 0) << ", read " << QString::number(w.readMs, 'f', 0) << " / "
+                    << QString::number(w.readCpuMs, 'f', 0) << "\n";
+            }
+        }
         // The writes: x = ratio to the same writes on the plain copy.
         out << "\nWrites of 10,000 journals of 4 lines, in ms (wall median / server processor mean); x = ratio "
                "to the book without the lines' unit and date:\n\n";
@@ -588,7 +668,7 @@ int main(int argc, char **argv)
         for (int row = 0; row < 4; ++row) {
             QString line = QStringLiteral("| %1 |").arg(rowNames[row]);
             for (const QString &size : args) {
-                const WriteTimings &w = writes[size + kind.first];
+                const WriteTimings &w = writeTimings[size + kind.first];
                 const Timing *books[] = {&w.insertBook, &w.moveBook, &w.oneInsertBook, &w.oneMoveBook};
                 const Timing *plains[] = {&w.insertPlain, &w.movePlain, &w.oneInsertPlain, &w.oneMovePlain};
                 const Timing &book = *books[row];

@@ -430,6 +430,8 @@ END$$
 -- whose unit or date changes marks both units once, from the header, and hands the new
 -- values to its lines itself; the lines' trigger then neither reads the header again nor
 -- marks each line.
+-- The mark's INSERT is written out in each trigger: a procedure called per line made
+-- inserts of many lines measurably slower (bench/README.md).
 
 -- A line that names no existing header (foreign key checks off while a backup is read
 -- back) keeps the values it was given. The header is read once, by its key.

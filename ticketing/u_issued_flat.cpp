@@ -249,13 +249,23 @@ void TFIssuedFlat::setUpPeriod()
 
 SqlCondition TFIssuedFlat::listQuery() const
 {
+    // Only the fields the list shows or its actions read: every field is a value per
+    // ticket to read and keep, and a month holds thousands of tickets. The month is a
+    // range of days, which the index of unit and date reads in the list's order.
     const TPeriodeBulanTahun *pb1 = periodPicker();
+    const QDate first(int(pb1->Year()), int(pb1->Month()), 1);
     SqlCondition query;
-    query.text = QStringLiteral("select * from vw_issued_flat where unit = :u and year(tanggal) = :y "
-                                "and month(tanggal) = :m order by tanggal asc, id asc");
+    query.text = QStringLiteral(
+        "select id, id_tiket, tanggal, kode_booking, kode_maskapai, pass_salutation, pass_name, sex, age, no_tiket, "
+        "departure, kode_departure, arrival, kode_arrival, transit_ids, flight_no, flight_date, flight_time, "
+        "arrival_date, arrival_time, user_id, nta, ntc, paid, profit, percent_profit, sisa, status_tiket, "
+        "keterangan_tiket, kategori, nama, kontak, payment_type, payment_date, nama_bank, no_rek_bank, "
+        "atas_nama_bank, kode_bank, kode_akun_bank, status, keterangan, terjurnal, unit "
+        "from vw_issued_flat where unit = :u and tanggal >= :first and tanggal < :next "
+        "order by tanggal asc, id asc");
     query.values = {{QStringLiteral("u"), CurrentUnit().kode},
-                    {QStringLiteral("y"), int(pb1->Year())},
-                    {QStringLiteral("m"), int(pb1->Month())}};
+                    {QStringLiteral("first"), first},
+                    {QStringLiteral("next"), first.addMonths(1)}};
     return query;
 }
 

@@ -104,6 +104,7 @@ void DataSet::addField(const QString &name, FieldType type, int size)
     m_fieldsFromCode = true;
     base.append({name, type, size});
     m_fields = withCalculated(base);
+    m_fieldNamesValid = false;
     for (Row &row : m_rows) {
         row.values.insert(base.size() - 1, QVariant());
         row.values.resize(m_fields.size());
@@ -117,6 +118,7 @@ void DataSet::addCalculatedField(const QString &name, FieldType type, int size, 
     if (!calculation)
         throw DbError(QStringLiteral("The calculated field '%1' has no calculation.").arg(name));
     m_fields.append({name, type, size});
+    m_fieldNamesValid = false;
     m_calculations.append(std::move(calculation));
     if (m_rows.isEmpty())
         return;
@@ -143,10 +145,20 @@ void DataSet::calculate(QList<QVariant> &values) const
 
 int DataSet::fieldIndex(const QString &name) const
 {
-    for (int i = 0; i < m_fields.size(); ++i)
-        if (m_fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    // Asked for every row that a calculation, a filter or a painted cell reads by name: a
+    // table of the names (case folded; the first of a name wins), made again when the
+    // fields change, instead of comparing the name with every field's.
+    if (!m_fieldNamesValid) {
+        m_fieldByName.clear();
+        m_fieldByName.reserve(m_fields.size());
+        for (int i = 0; i < m_fields.size(); ++i) {
+            const QString folded = m_fields.at(i).name.toCaseFolded();
+            if (!m_fieldByName.contains(folded))
+                m_fieldByName.insert(folded, i);
+        }
+        m_fieldNamesValid = true;
+    }
+    return m_fieldByName.value(name.toCaseFolded(), -1);
 }
 
 int DataSet::requireField(const QString &name) const
@@ -204,8 +216,10 @@ void DataSet::close()
         if (hasQuery()) {
             m_rows.clear();
             clearUpdates();
-            if (!m_fieldsFromCode)
+            if (!m_fieldsFromCode) {
                 m_fields = withCalculated({});
+                m_fieldNamesValid = false;
+            }
         }
         m_visible.clear();
     });
@@ -254,13 +268,26 @@ void DataSet::loadFrom(DbQuery &query)
     constexpr qsizetype kDistinctTexts = 512;
     std::vector<QHash<QString, QString>> texts(fields.size());
     std::vector<bool> repeats(fields.size(), true);
+    // A value the query gives in the field's own type is kept as it comes; only the others
+    // go through normalized().
+    std::vector<QMetaType> stored(fields.size());
+    std::vector<bool> limited(fields.size());
+    for (int i = 0; i < fields.size(); ++i) {
+        stored[i] = storedType(fields.at(i).type);
+        limited[i] = fields.at(i).type == FieldType::Text && fields.at(i).size > 0;
+    }
     QList<Row> rows;
+    rows.reserve(std::max(query.size(), 0));  // the list is not copied as it grows
     for (; !query.eof(); query.next()) {
         Row row{m_nextRowId++, QList<QVariant>(fields.size())};
         for (int i = 0; i < fields.size(); ++i) {
             if (sourceIndex.at(i) < 0)
                 continue;
-            QVariant value = normalized(fields.at(i), query.value(sourceIndex.at(i)));
+            QVariant value = query.value(sourceIndex.at(i));
+            if (value.isNull())
+                continue;  // stays an empty value, as normalized() gives it
+            if (value.metaType() != stored[i] || limited[i])
+                value = normalized(fields.at(i), value);
             if (repeats[i] && value.typeId() == QMetaType::QString) {
                 QHash<QString, QString> &known = texts[i];
                 const QString text = value.toString();
@@ -312,6 +339,7 @@ void DataSet::replaceRows(QList<FieldDef> fields, QList<Row> rows)
     const State before = m_state;
     resetWith([&] {
         m_fields = std::move(fields);
+        m_fieldNamesValid = false;
         m_rows = std::move(rows);
         if (!m_calculations.isEmpty())
             for (Row &row : m_rows)

@@ -363,6 +363,8 @@ private:
     bool m_resetHeld = false;     // aboutToReset sent while the controls were disabled
     bool m_currentMoved = false;  // the current row moved while they were disabled
 
+    mutable bool m_fieldNamesValid = false;
+    mutable QHash<QString, int> m_fieldByName;  // case-folded name -> field, see fieldIndex
     mutable bool m_indexesValid = false;
     mutable QHash<quint64, int> m_rowById;   // row id -> visible row
     mutable QHash<QString, int> m_rowByKey;  // key text -> visible row

@@ -56,6 +56,9 @@ public:
 
     bool eof() const { return !m_onRow; }
     void next();
+    // The number of rows of the open result, as the driver tells it (the whole result
+    // is received when the query opens); -1 when it does not.
+    int size() const { return m_query.size(); }
 
     int fieldCount() const { return int(m_record.count()); }
     QString fieldName(int index) const { return m_record.fieldName(index); }
