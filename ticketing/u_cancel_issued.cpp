@@ -492,7 +492,7 @@ void TFCancelIssued::generateJurnal()
     CancelJournalProposal proposal;
     {
         BusyCursor busy;
-        CancelReceivable receivable{.outstanding = m_outstanding};
+        CancelReceivable receivable{.outstanding = m_outstanding, .akun = {}};
         if (m_outstanding > 0) {
             const QString piutang = GetOption(QStringLiteral("COMMON_TICKETING_PIUTANG"), false).trimmed();
             if (!piutang.isEmpty())

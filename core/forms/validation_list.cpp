@@ -89,6 +89,7 @@ bool ValidationList::validate() const
     case BoxKind::Warning: ShowWarning(message, check.widget ? check.widget->window() : nullptr); break;
     case BoxKind::Konfirmasi:  // a check is no question; shown as a warning
     case BoxKind::Peringatan: ShowPeringatan(message); break;
+    case BoxKind::Pesan: ShowPesan(message); break;
     }
     FocusForCorrection(check.widget);
     if (check.afterFailure)

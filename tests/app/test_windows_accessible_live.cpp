@@ -752,8 +752,8 @@ private slots:
     {
         QMdiArea *area = m_program.workArea();
         QPointer<QMdiSubWindow> previous;
-        for (const QString item : {QStringLiteral("TiketPesawat1"), QStringLiteral("CancelRefund1"),
-                                   QStringLiteral("TopupSaldo1"), QStringLiteral("WebViewer1")}) {
+        for (const QString &item : {QStringLiteral("TiketPesawat1"), QStringLiteral("CancelRefund1"),
+                                    QStringLiteral("TopupSaldo1"), QStringLiteral("WebViewer1")}) {
             const QList<QMdiSubWindow *> before = area->subWindowList();
             MenuAction(m_program.window(), item)->trigger();
             QApplication::processEvents();

@@ -253,7 +253,7 @@ private slots:
                            "signal sqlstate '45000' set message_text = 'Tiket uji ditolak.'; end if; end")));
         const QString code = nextCode();
         BookingRecord booking = record(code, QStringLiteral("Cash"));
-        for (const QString &name : {"Satu", "Gagal Dua", "Tiga", "Gagal Empat"})
+        for (const char *name : {"Satu", "Gagal Dua", "Tiga", "Gagal Empat"})
             booking.passengers.append(paxFromDialog({"Mr.", name, 100, 110, 110}, true));
         const int journalsBefore = count(QStringLiteral("select count(*) from acc_jurnal"));
         CountedSave save;
