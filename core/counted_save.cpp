@@ -2,11 +2,15 @@
 
 #include "core/messages.h"
 #include "core/sql_utils.h"
+#include "platform/data/db_connection.h"
+#include "platform/data/db_query.h"
 #include "platform/data/error_text.h"
 #include "platform/data/row_as_read.h"
 #include "platform/data/transaction.h"
 
 #include <QLoggingCategory>
+#include <QRandomGenerator>
+#include <QThread>
 
 #include <exception>
 
@@ -31,12 +35,38 @@ void CountedSave::begin(DbConnection *connection)
     try {
         if (!connection)
             connection = &RequireKoneksi();  // throws "No database connection."
+        m_connection = connection;
         m_guard = std::make_unique<TransactionGuard>(connection->transactions());
+        if (m_guard->ownsTransaction())
+            writeToken();
     } catch (const std::exception &error) {
         // Nothing of the save can reach the server: one failure, and no step runs.
         countError(error, "transaction not started:");
         m_stopped = true;
     }
+}
+
+void CountedSave::writeToken()
+{
+    // Positive and random: two saves never look up each other's token.
+    m_token = static_cast<qint64>(QRandomGenerator::system()->generate64() >> 1);
+    if (m_token == 0)
+        m_token = 1;
+    DbQuery insert(*m_connection, QStringLiteral("insert into sys_save_token (token) values (:token)"));
+    insert.bind(QStringLiteral("token"), m_token);
+    insert.execute();
+}
+
+bool CountedSave::tokenLanded()
+{
+    // The transaction is over (the COMMIT lost its connection): the connection may be
+    // opened again to read, nothing of the save is sent again.
+    if (!m_connection->reopenIfLost())
+        throw AppError(ErrorTexts::commitUnknown());
+    DbQuery find(*m_connection, QStringLiteral("select count(*) from sys_save_token where token = :token"));
+    find.bind(QStringLiteral("token"), m_token);
+    find.open();
+    return find.value(0).toInt() > 0;
 }
 
 void CountedSave::countError(const std::exception &error, const char *what)
@@ -46,6 +76,12 @@ void CountedSave::countError(const std::exception &error, const char *what)
     addReason(UserReasonText(error));
     if (IsConnectionLost(error))
         m_stopped = true;  // every later statement would fail the same way, unsent
+    if (IsConflict(error) || (m_connection && m_connection->transactions().isGoneOnServer())) {
+        // Another session held the rows, or the server gave the transaction up: what
+        // follows would run outside it. The whole save may be run again.
+        m_stopped = true;
+        m_conflict = m_conflict || IsConflict(error);
+    }
     if (const auto *changed = dynamic_cast<const RowChangedMeanwhile *>(&error)) {
         // Another user changed or deleted the row: nothing of this save may be written.
         m_stopped = true;
@@ -108,14 +144,74 @@ bool CountedSave::finish()
         return false;
     }
     QString failure;
-    const bool committed = m_guard->commit(&failure);
+    bool committed = m_guard->commit(&failure);
+    const bool owner = m_guard->ownsTransaction();
     m_guard.reset();
-    if (!committed) {
-        qCWarning(lcSave).noquote() << "commit refused:" << failure;
-        ++m_errors;
-        addReason(failure);
+    if (committed || !owner)
+        return committed;
+    const TransactionManager &transactions = m_connection->transactions();
+    if (transactions.commitInDoubt() && m_token != 0) {
+        try {
+            committed = tokenLanded();
+            qCWarning(lcSave).noquote() << "the commit lost its connection; the save was"
+                                        << (committed ? "written" : "not written");
+        } catch (const std::exception &error) {
+            qCWarning(lcSave).noquote() << "the commit lost its connection; whether it was written is unknown:"
+                                        << error.what();
+            failure = ErrorTexts::commitUnknown();
+        }
+        if (committed)
+            return true;
     }
-    return committed;
+    qCWarning(lcSave).noquote() << "commit refused:" << failure;
+    m_conflict = m_conflict || IsConflictCode(transactions.lastFailureCode());
+    ++m_errors;
+    addReason(failure);
+    return false;
+}
+
+bool CountedSave::runWhole(const std::function<void()> &body)
+{
+    for (m_tries = 1;; ++m_tries) {
+        if (!m_stopped) {
+            try {
+                body();
+            } catch (const std::exception &error) {
+                countError(error, "save refused:");
+            }
+        }
+        if (finish())
+            return true;
+        const bool owner = m_token != 0;
+        if (!m_conflict || !owner)
+            return false;
+        if (m_tries >= maxTries) {
+            qCWarning(lcSave) << "the save collided with other sessions" << m_tries << "times; given up";
+            m_reasons = {ErrorTexts::savedByOthers()};
+            return false;
+        }
+        // A short random pause, longer after each collision, so that the sessions that
+        // collided do not meet again at once.
+        const int pause = QRandomGenerator::global()->bounded(10, 60) * m_tries;
+        qCInfo(lcSave) << "the save collided with another session; run again after" << pause << "ms";
+        QThread::msleep(static_cast<unsigned long>(pause));
+        DbConnection *connection = m_connection;
+        m_errors = 0;
+        m_stopped = false;
+        m_finished = false;
+        m_conflict = false;
+        m_token = 0;
+        m_reasons.clear();
+        m_changedMeanwhile.clear();
+        begin(connection);
+    }
+}
+
+void CountedSave::purgeOldTokens(DbConnection &connection)
+{
+    DbQuery purge(connection,
+                  QStringLiteral("delete from sys_save_token where dibuat < current_timestamp - interval 1 day"));
+    purge.execute();
 }
 
 QString CountedSave::countText(int errors)

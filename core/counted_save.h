@@ -29,6 +29,28 @@
 // A step that throws RowChangedMeanwhile (a write that goes by the row as read) stops the
 // save the same way; changedMeanwhileText() then holds its message, which a window shows
 // alone: nothing was written, and reading the record again is all the user can do.
+//
+// Collisions with other workstations. When a step meets a deadlock, a lock wait, an
+// auto-increment lock the server gave up or a cluster's certification conflict (at the
+// commit too), or the server rolled the transaction back by itself, the save stops there:
+// no later step runs, since it would run outside any transaction. runWhole() then runs
+// the whole save again on a fresh transaction, a few times with a short random pause,
+// before it tells the user that others were saving the same data:
+//
+//     CountedSave save;
+//     if (save.runWhole([&] { WriteBooking(save, booking); }))
+//         ShowInformasi("Data telah disimpan.");
+//     else save.showFailure();
+//
+// The body must begin from the record the window holds each time: nothing of a failed
+// try is left (ids it read, rows it counted). A save that joins an outer transaction is
+// not run again by itself: the outer one fails and is retried whole.
+//
+// A save that owns its transaction writes a token of its own (sys_save_token) with its
+// first statement. When the connection drops while the COMMIT is on its way, the token is
+// looked up once the connection is open again: found, the save was written and is
+// reported saved; not found, it was not; when the server cannot be reached, the user is
+// told that it is not known, and to look before saving again.
 
 #include <QString>
 #include <QStringList>
@@ -53,6 +75,16 @@ public:
     // Runs one write. A database or program error counts one failure; the next step is
     // still tried unless the save was stopped. True when the step ran to its end.
     bool run(const std::function<void()> &step);
+
+    // Runs the whole save (body writes its steps on this save) and finishes it; runs it
+    // again from its start after a collision with another session, up to maxTries times
+    // in all. True when saved.
+    bool runWhole(const std::function<void()> &body);
+    static constexpr int maxTries = 5;
+    // How many times runWhole() ran the body (1 when the first try ended it).
+    int tries() const { return m_tries; }
+    // Whether the last try was stopped by a collision with another session.
+    bool collided() const { return m_conflict; }
 
     // The check that a row is unchanged since the window read it: run as a step, but a
     // failure stops the save (nothing after it runs) and its text reaches the user.
@@ -87,13 +119,22 @@ public:
     void showFailure(const QString &headline = {}) const;
     // The headline of the counted saves without a headline of their own.
     static QString countText(int errors);
+    // Removes the tokens of saves older than a day (a commit lost today is still looked
+    // up); called at login.
+    static void purgeOldTokens(DbConnection &connection);
 
 private:
     void begin(DbConnection *connection);
+    void writeToken();
+    bool tokenLanded();
     void countError(const std::exception &error, const char *what);
     void addReason(const QString &text);
 
+    DbConnection *m_connection = nullptr;
     std::unique_ptr<TransactionGuard> m_guard;
+    qint64 m_token = 0;  // 0: the save joined an outer transaction and wrote none
+    int m_tries = 0;
+    bool m_conflict = false;
     int m_errors = 0;
     bool m_stopped = false;
     bool m_finished = false;

@@ -136,6 +136,18 @@ CREATE TABLE IF NOT EXISTS sys_trans_counter (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
   COMMENT='Penghitung nomor dokumen';
 
+-- One row per save of the program, written in the save's own transaction: when the
+-- connection drops while the COMMIT is on its way, the program looks its token up once
+-- connected again to learn whether the save was written. Rows older than a day are
+-- removed at login.
+CREATE TABLE IF NOT EXISTS sys_save_token (
+    token       BIGINT       NOT NULL,
+    dibuat      TIMESTAMP    NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    PRIMARY KEY (token),
+    KEY ix_sys_save_token_dibuat (dibuat)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+  COMMENT='Tanda penyimpanan';
+
 -- Value lists by kind.
 CREATE TABLE IF NOT EXISTS sys_variables (
     tipe        VARCHAR(50)  NOT NULL,

@@ -1,5 +1,6 @@
 #include "session/login_session.h"
 
+#include "core/counted_save.h"
 #include "core/db_lookups.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
@@ -58,6 +59,7 @@ bool LoginSession::startSession()
     ClearUnitKerja(CurrentUnit());
     user.token = NewSessionToken(CurrentUnit().kode, user.userName);
     DropSessionTables(user.token, false);
+    CountedSave::purgeOldTokens(RequireKoneksi());
     user.workYear = QDate::currentDate().year();
 
     QString code = user.activeUnit;

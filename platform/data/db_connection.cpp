@@ -72,9 +72,24 @@ void DbConnection::open(const ConnectionSettings &settings)
 
 void DbConnection::noteFailure(const DbError &error)
 {
-    if (!m_lost && IsConnectionLostCode(error.code())) {
+    if (m_lost)
+        return;
+    if (IsConnectionLostCode(error.code())) {
         m_lost = true;
         qCWarning(connectionLog).noquote() << "The connection" << m_name << "was lost:" << error.message();
+        return;
+    }
+    // A statement the server refused inside a transaction: a deadlock always ends the
+    // transaction, a lock wait or an auto-increment lock may, depending on the server's
+    // settings; a trigger's refusal does not. The server knows, so it is asked.
+    if (error.code() == 0 || !m_transactions.isActive() || m_transactions.isGoneOnServer())
+        return;
+    QSqlQuery q(database());
+    const bool stillRunning = q.exec(QStringLiteral("SELECT @@in_transaction")) && q.next() && q.value(0).toInt() == 1;
+    if (!stillRunning) {
+        m_transactions.markGoneOnServer(error.code());
+        qCWarning(connectionLog).noquote() << "The server rolled back the transaction of" << m_name << "after error"
+                                           << error.code() << error.message();
     }
 }
 

@@ -126,6 +126,12 @@ void DbQuery::run()
     checkBindings();
     if (m_connection.isLost())
         throw LostConnectionError(m_sql);  // nothing reaches a dead session
+    if (m_connection.transactions().isGoneOnServer()) {
+        // The server rolled the transaction back: this statement would run in
+        // autocommit, committed alone. It fails as the statement that found it did.
+        throw DbError(QStringLiteral("The server rolled the transaction back; the rest of it is not sent."),
+                      m_connection.transactions().goneCode(), m_sql);
+    }
     m_lastInsertId = 0;
     m_rowsAffected = 0;
     m_query.setForwardOnly(true);

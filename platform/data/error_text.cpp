@@ -17,6 +17,8 @@ enum ServerError {
     NoReferencedRow2 = 1452,
     LockWaitTimeout = 1205,
     LockDeadlock = 1213,
+    AutoIncrementRead = 1467,
+    RecordChangedSinceRead = 1020,
     SignalException = 1644,
     ServerShutdown = 1053,
     ConnectionKilled = 1927,
@@ -39,7 +41,9 @@ QString plainMessageFor(int code)
     case NoReferencedRow:
     case NoReferencedRow2: return ErrorTexts::referencedRowMissing();
     case LockWaitTimeout:
-    case LockDeadlock: return ErrorTexts::rowLocked();
+    case LockDeadlock:
+    case AutoIncrementRead:
+    case RecordChangedSinceRead: return ErrorTexts::rowLocked();
     default: return IsConnectionLostCode(code) ? ErrorTexts::connectionLost() : QString();
     }
 }
@@ -68,6 +72,17 @@ QString connectionLost()
 QString rowLocked()
 {
     return QStringLiteral("Data sedang dipakai oleh pengguna lain. Tunggu sebentar, lalu ulangi.");
+}
+QString savedByOthers()
+{
+    return QStringLiteral("Data yang sama sedang disimpan oleh pengguna lain, dan penyimpanan sudah "
+                          "dicoba beberapa kali. Tidak ada yang tersimpan; silakan ulangi sebentar lagi.");
+}
+QString commitUnknown()
+{
+    return QStringLiteral("Koneksi ke database terputus saat data disimpan, dan belum dapat dipastikan "
+                          "apakah data tersimpan. Periksa datanya setelah koneksi kembali sebelum "
+                          "mengulanginya.");
 }
 }  // namespace ErrorTexts
 
@@ -111,6 +126,23 @@ bool IsConnectionLost(const std::exception &error)
 {
     const auto *dbError = dynamic_cast<const DbError *>(&error);
     return dbError && IsConnectionLostCode(dbError->code());
+}
+
+bool IsConflictCode(int code)
+{
+    switch (code) {
+    case LockWaitTimeout:
+    case LockDeadlock:
+    case AutoIncrementRead:
+    case RecordChangedSinceRead: return true;
+    default: return false;
+    }
+}
+
+bool IsConflict(const std::exception &error)
+{
+    const auto *dbError = dynamic_cast<const DbError *>(&error);
+    return dbError && IsConflictCode(dbError->code());
 }
 
 QString UserErrorText(const std::exception &error)

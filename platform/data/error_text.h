@@ -36,6 +36,13 @@ bool IsConnectionLostCode(int code);
 // The same for an error of any kind: a DbError with such a number.
 bool IsConnectionLost(const std::exception &error);
 
+// Whether the number means that another session held the rows a statement needed: a
+// deadlock (also a cluster's certification conflict), a lock wait that timed out, an
+// auto-increment lock the server gave up, a row changed since the transaction read it.
+// Running the whole work again a moment later is expected to succeed.
+bool IsConflictCode(int code);
+bool IsConflict(const std::exception &error);
+
 // The plain messages, for the tests and for windows that compare against them.
 namespace ErrorTexts {
 QString duplicateKey();
@@ -43,4 +50,8 @@ QString rowInUse();
 QString referencedRowMissing();
 QString connectionLost();
 QString rowLocked();
+// A save retried after conflicts with other sessions that still could not be written.
+QString savedByOthers();
+// A commit whose connection dropped, when it cannot be found out whether it was written.
+QString commitUnknown();
 }  // namespace ErrorTexts

@@ -28,6 +28,7 @@ bool TransactionManager::begin()
     }
     m_depth = 1;
     m_abandoned = false;
+    m_goneCode = 0;
     return true;
 }
 
@@ -36,11 +37,29 @@ bool TransactionManager::commit(QString *failure)
     if (m_depth == 0)
         return true;
     if (--m_depth > 0) {
+        if (m_goneCode != 0) {
+            if (failure)
+                *failure = UserErrorText(DbError(QString(), m_goneCode));
+            return false;
+        }
         if (m_abandoned && failure)
             *failure = abandonedText();
         return !m_abandoned;
     }
     QSqlDatabase db = m_connection.database();
+    m_commitInDoubt = false;
+    m_lastFailureCode = 0;
+    if (m_goneCode != 0) {
+        // The server rolled it back already; the ROLLBACK only ends Qt's own state.
+        m_lastFailureCode = m_goneCode;
+        m_goneCode = 0;
+        m_abandoned = false;
+        if (!m_connection.isLost())
+            db.rollback();
+        if (failure)
+            *failure = UserErrorText(DbError(QString(), m_lastFailureCode));
+        return false;
+    }
     if (m_abandoned) {
         m_abandoned = false;
         db.rollback();
@@ -60,6 +79,9 @@ bool TransactionManager::commit(QString *failure)
         return true;
     const DbError error = DbError::fromSqlError(db.lastError(), commit);
     m_connection.noteFailure(error);
+    m_lastFailureCode = error.code();
+    // The COMMIT went out and its answer did not come back: the server may have written it.
+    m_commitInDoubt = m_connection.isLost();
     if (!m_connection.isLost())
         db.rollback();  // after a lost connection the server has already dropped it
     if (failure)
@@ -76,6 +98,7 @@ bool TransactionManager::rollback()
         return true;
     }
     m_abandoned = false;
+    m_goneCode = 0;
     if (m_connection.isLost())
         return true;  // the server dropped the transaction with the session
     return m_connection.database().rollback();

@@ -8,6 +8,16 @@
 // everything back and returns false. A window therefore never says "Data telah
 // disimpan." after part of its work was undone. Statements that define tables or
 // routines end a running transaction on the server by themselves.
+//
+// The server may also give the transaction up by itself: a deadlock, a lock wait or
+// auto-increment lock it rolled back, a certification conflict of a cluster. The
+// connection then runs in autocommit, and every later statement of the save would be
+// committed alone. When a statement fails inside a transaction the connection asks the
+// server whether the transaction still runs (markGoneOnServer); from then on no
+// statement is sent until the outermost level ends, and that end reports the failure.
+//
+// A COMMIT whose connection is lost before its answer arrives may have been written or
+// not; commitInDoubt() says so, and the save that made it finds out (CountedSave).
 
 #include <QString>
 
@@ -26,6 +36,22 @@ public:
     int depth() const { return m_depth; }
     // Whether an inner step rolled back: the running transaction can only be undone.
     bool isAbandoned() const { return m_abandoned; }
+    // Whether the server rolled the running transaction back by itself; goneCode() is
+    // the error number of the statement that found it.
+    bool isGoneOnServer() const { return m_goneCode != 0; }
+    int goneCode() const { return m_goneCode; }
+    // Called by the connection when a statement inside the transaction found it gone.
+    void markGoneOnServer(int code)
+    {
+        if (m_depth > 0 && m_goneCode == 0)
+            m_goneCode = code;
+    }
+    // The server's error number of the last refused outermost commit (or of the
+    // statement that found the transaction gone); 0 after a commit that succeeded.
+    int lastFailureCode() const { return m_lastFailureCode; }
+    // Whether the last outermost COMMIT lost its connection before the server answered:
+    // it may have been written.
+    bool commitInDoubt() const { return m_commitInDoubt; }
 
     // Starts a transaction unless one is active, else joins it (one level deeper).
     // Returns true when it started one. Throws DbError when the server refuses; the
@@ -51,6 +77,7 @@ public:
     {
         m_depth = 0;
         m_abandoned = false;
+        m_goneCode = 0;
     }
 
     // The reason commit() gives for a transaction abandoned by an inner step.
@@ -60,6 +87,9 @@ private:
     DbConnection &m_connection;
     int m_depth = 0;
     bool m_abandoned = false;
+    int m_goneCode = 0;
+    int m_lastFailureCode = 0;
+    bool m_commitInDoubt = false;
 };
 
 // A transaction for one block of code: it starts (or joins) the transaction, and ends

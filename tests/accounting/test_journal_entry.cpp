@@ -430,6 +430,9 @@ private slots:
         ScriptedAnswerer answers;
         CommitLostWindow window;
         window.observer = m_db.connection();
+        // The connection opens again once the save is over: the journal is looked for
+        // there, and it was not written.
+        RequireKoneksi().setReopenSource([this] { return std::optional(SharedConnection::settingsFor(m_db)); });
         fill(*window.lines(), {{100, 0}, {0, 100}});
         window.save();
         QCOMPARE(answers.count(), 1);

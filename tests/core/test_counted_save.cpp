@@ -57,6 +57,9 @@ private slots:
         QSqlQuery q(m_db.connection());
         QVERIFY(q.exec(QStringLiteral("create table t (id int auto_increment primary key, nama varchar(10)) "
                                       "engine=InnoDB")));
+        // The table of the saves' tokens, as db/010_tables.sql makes it.
+        QVERIFY(q.exec(QStringLiteral("create table sys_save_token (token bigint not null primary key, "
+                                      "dibuat timestamp not null default current_timestamp) engine=InnoDB")));
         QVERIFY(q.exec(QStringLiteral(
             "create trigger t_refuse before insert on t for each row "
             "if new.nama = 'tolak' then signal sqlstate '45000' set message_text = 'Nama ini ditolak.'; end if")));
@@ -167,6 +170,9 @@ private slots:
         QFETCH(int, stepsRun);
         if (when == QLatin1String("begin"))
             killProgramSession();
+        // The connection can be opened again (the enabled profile): a commit that lost
+        // its connection is looked up there, and found not written.
+        RequireKoneksi().setReopenSource([this] { return std::optional(SharedConnection::settingsFor(m_db)); });
         int ran = 0;
         {
             CountedSave save;
@@ -190,7 +196,6 @@ private slots:
         QCOMPARE(committedRows(), 0);
         QVERIFY(!RequireKoneksi().transactions().isActive());
         // The next action opens the connection again and saves.
-        RequireKoneksi().setReopenSource([this] { return std::optional(SharedConnection::settingsFor(m_db)); });
         QVERIFY(ReopenLostKoneksi());
         CountedSave again;
         again.run([] { insertRow(QStringLiteral("d")); });
