@@ -37,11 +37,13 @@ SaldoRingkasan ReadSaldoRingkasan(DbConnection &connection, const QString &unit,
     return figures;
 }
 
+// The change mark is the sum of the unit's rows, read as text: a double would lose the
+// last digits of numbers this large, and with them the change.
 QString SaldoRingkasanStampSql()
 {
     return QStringLiteral(
         "select database() as basis_data, "
-        "(select v.versi from acc_jurnal_versi v where v.unit = :kdunit) as versi, "
+        "(select cast(sum(v.versi) as char) from acc_jurnal_versi v where v.unit = :kdunit) as versi, "
         "(select t.create_time from information_schema.tables t "
         "where t.table_schema = database() and t.table_name = 'acc_jurnal_detail') as dibuat, "
         "get_tgl_start(:kdunit) as mulai, current_date() as hari_ini, "

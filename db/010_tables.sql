@@ -280,16 +280,22 @@ CREATE TABLE IF NOT EXISTS acc_jurnal_detail (
   COMMENT='Detail jurnal';
 
 -- The change mark of each unit's lines: every insert, update and delete of a line, and the
--- delete of a journal with its lines, gives the row of the line's unit (both units when a
--- line changes unit) a new number, in the same transaction (040_triggers.sql). A reader
--- that finds the number it saw at its last read knows that the unit's lines are as they
--- were then, and need not read them again (the summary beside the work area). The number
--- is UUID_SHORT(): it rises across restarts, so a number read back from a backup never
--- equals one given since. No row: no line of the unit was written since the table came.
+-- delete of a journal with its lines, gives a row of the line's unit (of both units when a
+-- line changes unit) a new number, in the same transaction (040_triggers.sql). The unit's
+-- mark is the sum of its rows. A reader that finds the sum it saw at its last read knows
+-- that the unit's lines are as they were then, and need not read them again (the summary
+-- beside the work area). The number is UUID_SHORT(): it rises across restarts, so every
+-- write makes the sum larger, and a sum read back from a backup never equals one made
+-- since. No row: no line of the unit was written since the table came.
+--
+-- A unit has a row per slot, the writing connection's id modulo 1024: a writer locks only
+-- the row of its own slot until it commits, so the unit's other writers do not wait for
+-- it, and a unit never has more than 1024 rows to add up.
 CREATE TABLE IF NOT EXISTS acc_jurnal_versi (
-    unit        VARCHAR(3)      NOT NULL,
-    versi       BIGINT UNSIGNED NOT NULL,
-    PRIMARY KEY (unit)
+    unit        VARCHAR(3)        NOT NULL,
+    slot        SMALLINT UNSIGNED NOT NULL DEFAULT 0,
+    versi       BIGINT UNSIGNED   NOT NULL,
+    PRIMARY KEY (unit, slot)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
   COMMENT='Tanda perubahan baris jurnal per unit';
 
@@ -446,7 +452,11 @@ CREATE TABLE IF NOT EXISTS ref_bank_account (
 -- Tickets
 -- ---------------------------------------------------------------------------------------
 
--- Bookings: one per issue of tickets.
+-- Bookings: one per issue of tickets. kode_jurnal is the id of the booking's sale journal
+-- (kept by the triggers of 040_triggers.sql; 0 while it has none), so that saving a ticket
+-- finds its journal by key: looking it up by its source took locks on the range where
+-- other bookings' journals are added, and two bookings saved at once waited for each
+-- other.
 CREATE TABLE IF NOT EXISTS trans_issued (
     id              INT          NOT NULL AUTO_INCREMENT,
     no_po           VARCHAR(30)  NOT NULL DEFAULT '',
@@ -473,6 +483,7 @@ CREATE TABLE IF NOT EXISTS trans_issued (
     user_id         VARCHAR(30)  NOT NULL DEFAULT '',
     unit            VARCHAR(3)   NOT NULL DEFAULT '',
     diskon          DOUBLE       NOT NULL DEFAULT 0,
+    kode_jurnal     BIGINT       NOT NULL DEFAULT 0,
     PRIMARY KEY (id),
     KEY ix_trans_issued_unit_tanggal (unit, tanggal),
     KEY ix_trans_issued_supp (id_supp),

@@ -50,3 +50,35 @@ ALTER TABLE acc_jurnal_detail
 
 ALTER TABLE trans_issued_detail
     ADD INDEX IF NOT EXISTS ix_trans_issued_detail_pass_name (pass_name);
+
+-- ---------------------------------------------------------------------------------------
+-- Bookings name their sale journal; the change mark of the journal lines has a row per
+-- connection slot
+-- ---------------------------------------------------------------------------------------
+
+ALTER TABLE trans_issued
+    ADD COLUMN IF NOT EXISTS kode_jurnal BIGINT NOT NULL DEFAULT 0 AFTER diskon;
+
+-- A booking written before the column existed gets its sale journal's id once (where a
+-- load was cut short, the next load fills what is left).
+UPDATE trans_issued b
+JOIN (SELECT j.det_id, MIN(j.id) AS id FROM acc_jurnal j
+      WHERE j.det_table = 'trans_issued' AND j.jenis = 'KJO' GROUP BY j.det_id) s ON s.det_id = b.id
+SET b.kode_jurnal = s.id
+WHERE b.kode_jurnal = 0;
+
+-- The change mark had one row per unit, which every writer of the unit locked until it
+-- committed. Its rows are now per unit and connection slot; the old row becomes slot 0.
+ALTER TABLE acc_jurnal_versi
+    ADD COLUMN IF NOT EXISTS slot SMALLINT UNSIGNED NOT NULL DEFAULT 0 AFTER unit;
+SET @kv_upgrade = IF(
+    (SELECT GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX)
+     FROM information_schema.STATISTICS
+     WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'acc_jurnal_versi'
+       AND INDEX_NAME = 'PRIMARY') <=> 'unit,slot',
+    'DO 0',
+    'ALTER TABLE acc_jurnal_versi DROP PRIMARY KEY, ADD PRIMARY KEY (unit, slot)');
+PREPARE kv_upgrade FROM @kv_upgrade;
+EXECUTE kv_upgrade;
+DEALLOCATE PREPARE kv_upgrade;
+SET @kv_upgrade = NULL;

@@ -96,39 +96,70 @@ BEGIN
     RETURN LEFT(COALESCE(NULLIF(v_nama, ''), p_uid, ''), 30);
 END$$
 
--- The id of the sale journal of a booking. The header is written when the booking has
--- none yet (its first ticket).
-CREATE PROCEDURE book_sale_journal(IN p_issue_id INT, OUT p_jurnal_id BIGINT)
+-- The id of the sale journal of a booking, whose row the caller has read and locked
+-- (FOR UPDATE) with the journal it names (p_kode_jurnal). The header is written when the
+-- booking has none yet (its first ticket), from the booking's values, and the booking
+-- keeps its id.
+--
+-- The journal is found by its key, never by a search of the journals' source: that search
+-- locks the range of the index where the next bookings' journals go, and two bookings
+-- saved at once then each waited for the other's insert (a deadlock). A booking whose
+-- journal moved to another id (two journals swapped) is searched for once and names the
+-- new id from then on.
+CREATE PROCEDURE book_sale_journal(IN p_issue_id INT, IN p_kode_jurnal BIGINT,
+                                   IN p_tanggal DATE, IN p_no_po VARCHAR(30),
+                                   IN p_user_id VARCHAR(30), IN p_unit VARCHAR(3),
+                                   IN p_kode_booking VARCHAR(30), IN p_flight_no VARCHAR(20),
+                                   OUT p_jurnal_id BIGINT)
 BEGIN
-    SET p_jurnal_id = (SELECT MIN(j.id) FROM acc_jurnal j
-                       WHERE j.det_table = 'trans_issued' AND j.det_id = p_issue_id
-                         AND j.jenis = 'KJO');
+    SET p_jurnal_id = NULL;
+    IF p_kode_jurnal <> 0 THEN
+        SET p_jurnal_id = (SELECT j.id FROM acc_jurnal j
+                           WHERE j.id = p_kode_jurnal AND j.det_table = 'trans_issued'
+                             AND j.det_id = p_issue_id AND j.jenis = 'KJO');
+        IF p_jurnal_id IS NULL THEN
+            SET p_jurnal_id = (SELECT MIN(j.id) FROM acc_jurnal j
+                               WHERE j.det_table = 'trans_issued' AND j.det_id = p_issue_id
+                                 AND j.jenis = 'KJO');
+        END IF;
+    END IF;
     IF p_jurnal_id IS NULL THEN
         INSERT INTO acc_jurnal (tgl_buku, tgl_bukti, bukti, jenis, `user`, unit, det_table,
                                 det_id, keterangan, crosscheks)
-        SELECT b.tanggal, b.tanggal, LEFT(b.no_po, 30), 'KJO', book_user_name(b.user_id),
-               b.unit, 'trans_issued', b.id,
-               LEFT(CONCAT('Penjualan tiket kode booking ', b.kode_booking,
-                           ', penerbangan ', b.flight_no), 255),
-               ''
-        FROM trans_issued b
-        WHERE b.id = p_issue_id;
-        IF ROW_COUNT() <> 1 THEN
-            CALL book_refuse('Booking tiket tidak ditemukan.');
-        END IF;
+        VALUES (p_tanggal, p_tanggal, LEFT(p_no_po, 30), 'KJO', book_user_name(p_user_id),
+                p_unit, 'trans_issued', p_issue_id,
+                LEFT(CONCAT('Penjualan tiket kode booking ', p_kode_booking,
+                            ', penerbangan ', p_flight_no), 255),
+                '');
         SET p_jurnal_id = LAST_INSERT_ID();
+    END IF;
+    IF NOT (p_jurnal_id <=> p_kode_jurnal) THEN
+        UPDATE trans_issued SET kode_jurnal = p_jurnal_id WHERE id = p_issue_id;
     END IF;
 END$$
 
 -- Writes the sale lines of one ticket anew into the sale journal of its booking.
 -- p_paid_at_issue is what the customer paid when the ticket was issued (later payments
 -- have journals of their own). It only matters for a Kredit booking.
+-- p_new_ticket: the ticket was just written, so it has no lines yet to take away.
+--
+-- Locks are taken in one order by every writer of a booking's books: the booking row
+-- (FOR UPDATE: the writers of one booking's journal wait for each other here, before
+-- either holds anything the other needs), the supplier and accounts read, the journal
+-- header, its lines and the unit's change mark.
 CREATE PROCEDURE book_ticket_sale_lines(IN p_ticket_id INT, IN p_issue_id INT,
                                         IN p_no_tiket VARCHAR(30), IN p_pass_name VARCHAR(75),
                                         IN p_nta DOUBLE, IN p_ntc DOUBLE,
-                                        IN p_paid_at_issue DOUBLE)
+                                        IN p_paid_at_issue DOUBLE, IN p_new_ticket BOOLEAN)
 BEGIN
     DECLARE v_found BOOLEAN DEFAULT TRUE;
+    DECLARE v_tanggal DATE;
+    DECLARE v_no_po VARCHAR(30);
+    DECLARE v_user_id VARCHAR(30);
+    DECLARE v_unit VARCHAR(3);
+    DECLARE v_kode_booking VARCHAR(30);
+    DECLARE v_flight_no VARCHAR(20);
+    DECLARE v_kode_jurnal BIGINT;
     DECLARE v_payment_type VARCHAR(20);
     DECLARE v_cara VARCHAR(20);
     DECLARE v_bank_id INT;
@@ -146,9 +177,12 @@ BEGIN
                                                COALESCE(p_pass_name, ''));
     DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_found = FALSE;
 
-    SELECT b.payment_type, b.payment_bank_id, b.id_supp
-      INTO v_payment_type, v_bank_id, v_supp_id
-      FROM trans_issued b WHERE b.id = p_issue_id;
+    SELECT b.payment_type, b.payment_bank_id, b.id_supp, b.tanggal, b.no_po, b.user_id, b.unit,
+           b.kode_booking, b.flight_no, b.kode_jurnal
+      INTO v_payment_type, v_bank_id, v_supp_id, v_tanggal, v_no_po, v_user_id, v_unit,
+           v_kode_booking, v_flight_no, v_kode_jurnal
+      FROM trans_issued b WHERE b.id = p_issue_id
+       FOR UPDATE;
     IF NOT v_found THEN
         CALL book_refuse('Booking tiket tidak ditemukan.');
     END IF;
@@ -187,8 +221,11 @@ BEGIN
                                      COALESCE(v_payment_type, '')), 128));
     END IF;
 
-    CALL book_sale_journal(p_issue_id, v_jurnal);
-    DELETE FROM acc_jurnal_detail WHERE kode_jurnal = v_jurnal AND detail = p_ticket_id;
+    CALL book_sale_journal(p_issue_id, v_kode_jurnal, v_tanggal, v_no_po, v_user_id, v_unit,
+                           v_kode_booking, v_flight_no, v_jurnal);
+    IF NOT p_new_ticket THEN
+        DELETE FROM acc_jurnal_detail WHERE kode_jurnal = v_jurnal AND detail = p_ticket_id;
+    END IF;
 
     INSERT INTO acc_jurnal_detail (kode_jurnal, rekening, detail, uraian, debet, kredit) VALUES
         (v_jurnal, v_akun_transaksi, p_ticket_id,
@@ -219,10 +256,12 @@ BEGIN
 END$$
 
 -- Writes the journal of one ticket payment: its header when it has none yet, else the
--- header dates follow the payment. The lines are written anew.
+-- header dates follow the payment. The lines are written anew. A new payment
+-- (p_new_payment) has no journal yet: its header is written without looking for one,
+-- since that search would lock the range where the next payments' journals go.
 CREATE PROCEDURE book_payment_journal(IN p_bayar_id INT, IN p_tanggal DATE, IN p_id_tiket INT,
                                       IN p_paid DOUBLE, IN p_akun_bayar VARCHAR(30),
-                                      IN p_user VARCHAR(30))
+                                      IN p_user VARCHAR(30), IN p_new_payment BOOLEAN)
 BEGIN
     DECLARE v_found BOOLEAN DEFAULT TRUE;
     DECLARE v_unit VARCHAR(3);
@@ -250,8 +289,10 @@ BEGIN
     SET v_akun_piutang = book_checked_account(LEFT(get_option('COMMON_TICKETING_PIUTANG'), 30),
         'Opsi COMMON_TICKETING_PIUTANG (Perkiraan Piutang Kredit Penjualan Tiket)');
 
-    SET v_jurnal = (SELECT MIN(j.id) FROM acc_jurnal j
-                    WHERE j.det_table = 'trans_issued_bayar' AND j.det_id = p_bayar_id);
+    IF NOT p_new_payment THEN
+        SET v_jurnal = (SELECT MIN(j.id) FROM acc_jurnal j
+                        WHERE j.det_table = 'trans_issued_bayar' AND j.det_id = p_bayar_id);
+    END IF;
     IF v_jurnal IS NULL THEN
         INSERT INTO acc_jurnal (tgl_buku, tgl_bukti, bukti, jenis, `user`, unit, det_table,
                                 det_id, keterangan, crosscheks)
@@ -280,7 +321,7 @@ FOR EACH ROW
 BEGIN
     IF COALESCE(@trigger_disabled, 0) <> 1 THEN
         CALL book_ticket_sale_lines(NEW.id, NEW.issue_id, NEW.no_tiket, NEW.pass_name,
-                                    NEW.nta, NEW.ntc, NEW.paid);
+                                    NEW.nta, NEW.ntc, NEW.paid, TRUE);
     END IF;
 END$$
 
@@ -295,7 +336,8 @@ BEGIN
                                     NEW.nta, NEW.ntc,
                                     NEW.paid - (SELECT COALESCE(SUM(p.paid), 0)
                                                 FROM trans_issued_bayar p
-                                                WHERE p.id_tiket = NEW.id));
+                                                WHERE p.id_tiket = NEW.id),
+                                    FALSE);
     END IF;
 END$$
 
@@ -325,6 +367,7 @@ BEGIN
                        WHERE t.issue_id = OLD.issue_id AND t.id <> OLD.id) THEN
             DELETE FROM acc_jurnal
             WHERE det_table = 'trans_issued' AND det_id = OLD.issue_id AND jenis = 'KJO';
+            UPDATE trans_issued SET kode_jurnal = 0 WHERE id = OLD.issue_id;
         END IF;
     END IF;
 END$$
@@ -357,7 +400,7 @@ BEGIN
     IF COALESCE(@trigger_disabled, 0) <> 1 THEN
         UPDATE trans_issued_detail SET paid = ROUND(paid + NEW.paid, 2) WHERE id = NEW.id_tiket;
         CALL book_payment_journal(NEW.id, NEW.tanggal, NEW.id_tiket, NEW.paid, NEW.akun_bayar,
-                                  NEW.user_id);
+                                  NEW.user_id, TRUE);
     END IF;
 END$$
 
@@ -368,7 +411,7 @@ BEGIN
         UPDATE trans_issued_detail SET paid = ROUND(paid - OLD.paid, 2) WHERE id = OLD.id_tiket;
         UPDATE trans_issued_detail SET paid = ROUND(paid + NEW.paid, 2) WHERE id = NEW.id_tiket;
         CALL book_payment_journal(NEW.id, NEW.tanggal, NEW.id_tiket, NEW.paid, NEW.akun_bayar,
-                                  NEW.user_id);
+                                  NEW.user_id, FALSE);
     END IF;
 END$$
 
@@ -424,8 +467,8 @@ END$$
 
 -- Journal lines carry their header's unit and booking date -------------------------------
 --
--- Each write of lines also gives the unit's row of acc_jurnal_versi a new number (see
--- 010_tables.sql), in the same transaction: lines written, changed or deleted, and a
+-- Each write of lines also gives the unit's row of acc_jurnal_versi of the writing
+-- connection's slot a new number (see 010_tables.sql), in the same transaction: lines written, changed or deleted, and a
 -- journal deleted with its lines (the cascade fires no trigger of the lines). A journal
 -- whose unit or date changes marks both units once, from the header, and hands the new
 -- values to its lines itself; the lines' trigger then neither reads the header again nor
@@ -445,7 +488,7 @@ BEGIN
     IF v_tgl_buku IS NOT NULL THEN
         SET NEW.unit = v_unit, NEW.tgl_buku = v_tgl_buku;
     END IF;
-    INSERT INTO acc_jurnal_versi (unit, versi) VALUES (NEW.unit, UUID_SHORT())
+    INSERT INTO acc_jurnal_versi (unit, slot, versi) VALUES (NEW.unit, CONNECTION_ID() % 1024, UUID_SHORT())
         ON DUPLICATE KEY UPDATE versi = VALUES(versi);
 END$$
 
@@ -473,10 +516,10 @@ BEGIN
                 SET NEW.unit = v_unit, NEW.tgl_buku = v_tgl_buku;
             END IF;
         END IF;
-        INSERT INTO acc_jurnal_versi (unit, versi) VALUES (NEW.unit, UUID_SHORT())
+        INSERT INTO acc_jurnal_versi (unit, slot, versi) VALUES (NEW.unit, CONNECTION_ID() % 1024, UUID_SHORT())
             ON DUPLICATE KEY UPDATE versi = VALUES(versi);
         IF NOT (NEW.unit <=> OLD.unit) THEN
-            INSERT INTO acc_jurnal_versi (unit, versi) VALUES (OLD.unit, UUID_SHORT())
+            INSERT INTO acc_jurnal_versi (unit, slot, versi) VALUES (OLD.unit, CONNECTION_ID() % 1024, UUID_SHORT())
                 ON DUPLICATE KEY UPDATE versi = VALUES(versi);
         END IF;
     END IF;
@@ -485,7 +528,7 @@ END$$
 CREATE TRIGGER acc_jurnal_detail_ad AFTER DELETE ON acc_jurnal_detail
 FOR EACH ROW
 BEGIN
-    INSERT INTO acc_jurnal_versi (unit, versi) VALUES (OLD.unit, UUID_SHORT())
+    INSERT INTO acc_jurnal_versi (unit, slot, versi) VALUES (OLD.unit, CONNECTION_ID() % 1024, UUID_SHORT())
         ON DUPLICATE KEY UPDATE versi = VALUES(versi);
 END$$
 
@@ -500,10 +543,10 @@ BEGIN
         RESIGNAL;
     END;
     IF NOT (NEW.unit <=> OLD.unit) OR NOT (NEW.tgl_buku <=> OLD.tgl_buku) THEN
-        INSERT INTO acc_jurnal_versi (unit, versi) VALUES (NEW.unit, UUID_SHORT())
+        INSERT INTO acc_jurnal_versi (unit, slot, versi) VALUES (NEW.unit, CONNECTION_ID() % 1024, UUID_SHORT())
             ON DUPLICATE KEY UPDATE versi = VALUES(versi);
         IF NOT (NEW.unit <=> OLD.unit) THEN
-            INSERT INTO acc_jurnal_versi (unit, versi) VALUES (OLD.unit, UUID_SHORT())
+            INSERT INTO acc_jurnal_versi (unit, slot, versi) VALUES (OLD.unit, CONNECTION_ID() % 1024, UUID_SHORT())
                 ON DUPLICATE KEY UPDATE versi = VALUES(versi);
         END IF;
         SET @book_jurnal_pindah = CONCAT(NEW.id, '|', NEW.unit, '|', NEW.tgl_buku, '|', NOW(6));
@@ -517,7 +560,7 @@ END$$
 CREATE TRIGGER acc_jurnal_ad AFTER DELETE ON acc_jurnal
 FOR EACH ROW
 BEGIN
-    INSERT INTO acc_jurnal_versi (unit, versi) VALUES (OLD.unit, UUID_SHORT())
+    INSERT INTO acc_jurnal_versi (unit, slot, versi) VALUES (OLD.unit, CONNECTION_ID() % 1024, UUID_SHORT())
         ON DUPLICATE KEY UPDATE versi = VALUES(versi);
 END$$
 

@@ -165,6 +165,20 @@ bool DbRows::insertBooking(const BookingRow &b, BookingIds *ids)
         m_error = m_db.lastError().text();
         return false;
     }
+    if (!writeBooking(b, ids)) {
+        m_db.rollback();
+        return false;
+    }
+    if (!m_db.commit()) {
+        m_error = m_db.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool DbRows::writeBooking(const BookingRow &b, BookingIds *ids)
+{
+    *ids = BookingIds{};
     bool ok = exec(QStringLiteral("insert into trans_issued (no_po, nama, kontak, tanggal, "
                                   "kode_booking, departure_id, arrival_id, transit_ids, "
                                   "airline_id, id_supp, id_cust, flight_no, status, "
@@ -185,15 +199,7 @@ bool DbRows::insertBooking(const BookingRow &b, BookingIds *ids)
         if (ok)
             ids->tickets << int(m_lastInsertId);
     }
-    if (!ok) {
-        m_db.rollback();
-        return false;
-    }
-    if (!m_db.commit()) {
-        m_error = m_db.lastError().text();
-        return false;
-    }
-    return true;
+    return ok;
 }
 
 int DbRows::insertPayment(int ticketId, double amount, const QString &akunBayar, const QString &tanggal)

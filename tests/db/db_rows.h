@@ -96,6 +96,8 @@ public:
     // The booking and its tickets in one transaction, as the new-issue form saves them;
     // rolled back on any failure.
     bool insertBooking(const BookingRow &booking, BookingIds *ids);
+    // The same statements inside the caller's transaction, which is left open.
+    bool writeBooking(const BookingRow &booking, BookingIds *ids);
     int insertPayment(int ticketId, double amount, const QString &akunBayar,
                       const QString &tanggal = QStringLiteral("2024-05-12"));
 

@@ -270,13 +270,14 @@ private slots:
             QCOMPARE(lines.at(i), plainLines.at(i));
     }
 
-    // Every write of journal lines gives their unit's change mark (acc_jurnal_versi) a new
-    // number, in the writer's transaction; other units keep theirs.
+    // Every write of journal lines gives their unit's change mark (the sum of its rows of
+    // acc_jurnal_versi) a new number, in the writer's transaction; other units keep theirs.
     void everyWriteOfLinesMarksItsUnit()
     {
         DbRows r = rows();
         auto mark = [&](const char *unit) {
-            return r.value(QStringLiteral("select versi from acc_jurnal_versi where unit = ?"), {QLatin1String(unit)});
+            return r.value(QStringLiteral("select cast(sum(versi) as char) from acc_jurnal_versi where unit = ?"),
+                           {QLatin1String(unit)});
         };
         struct Marks
         {

@@ -33,8 +33,12 @@ class TestDbUpgrade : public QObject
     Q_OBJECT
 
     TestDatabase m_db;
-    QStringList m_currentLines;    // acc_jurnal_detail as the current scripts make it
-    QStringList m_currentTickets;  // trans_issued_detail likewise
+    QStringList m_currentLines;     // acc_jurnal_detail as the current scripts make it
+    QStringList m_currentTickets;   // trans_issued_detail likewise
+    QStringList m_currentBookings;  // trans_issued likewise
+    QStringList m_currentMarks;     // acc_jurnal_versi likewise
+    qint64 m_oldBooking = 0;        // a booking with its sale journal, written by the old program
+    qint64 m_oldSaleJournal = 0;
 
     DbRows rows() { return DbRows(m_db.connection()); }
 
@@ -75,6 +79,8 @@ private slots:
         KV_CREATE_TEST_DATABASE(m_db);
         m_currentLines = shapeOf(QStringLiteral("acc_jurnal_detail"));
         m_currentTickets = shapeOf(QStringLiteral("trans_issued_detail"));
+        m_currentBookings = shapeOf(QStringLiteral("trans_issued"));
+        m_currentMarks = shapeOf(QStringLiteral("acc_jurnal_versi"));
         QVERIFY(m_currentLines.contains(QStringLiteral("column|tgl_buku|9|date|YES|NULL")));
         QVERIFY(m_currentTickets.join(QLatin1Char('\n')).contains(QLatin1String("ix_trans_issued_detail_pass_name")));
 
@@ -86,10 +92,23 @@ private slots:
               "alter table acc_jurnal_detail drop index ix_acc_jurnal_detail_books, "
               "drop index ix_acc_jurnal_detail_jurnal, add index ix_acc_jurnal_detail_jurnal (kode_jurnal), "
               "drop column unit, drop column tgl_buku",
-              "alter table trans_issued_detail drop index ix_trans_issued_detail_pass_name"})
+              "alter table trans_issued_detail drop index ix_trans_issued_detail_pass_name",
+              // Bookings did not name their sale journal, and the change mark had a row per unit.
+              "drop trigger trans_issued_detail_ai", "alter table trans_issued drop column kode_jurnal",
+              "alter table acc_jurnal_versi drop primary key, drop column slot, add primary key (unit)",
+              "insert into acc_jurnal_versi (unit, versi) values ('001', 5)"})
             QVERIFY2(r.exec(QString::fromLatin1(sql)), qPrintable(r.error()));
         QVERIFY2(r.call(QStringLiteral("CALL bench_generate_books(3000, 0)")), qPrintable(r.error()));
         QVERIFY(r.value(QStringLiteral("select count(*) from acc_jurnal_detail")).toInt() > 2500);
+        QVERIFY2(r.exec(QStringLiteral("insert into trans_issued (no_po, tanggal, unit) values ('PO-LAMA', "
+                                       "'2025-02-01', '001')")),
+                 qPrintable(r.error()));
+        m_oldBooking = r.lastInsertId();
+        QVERIFY2(r.exec(QStringLiteral("insert into acc_jurnal (tgl_buku, tgl_bukti, jenis, unit, det_table, det_id) "
+                                       "values ('2025-02-01', '2025-02-01', 'KJO', '001', 'trans_issued', ?)"),
+                        {m_oldBooking}),
+                 qPrintable(r.error()));
+        m_oldSaleJournal = r.lastInsertId();
         QVERIFY(shapeOf(QStringLiteral("acc_jurnal_detail")) != m_currentLines);
     }
 
@@ -100,7 +119,19 @@ private slots:
 
         QCOMPARE(shapeOf(QStringLiteral("acc_jurnal_detail")), m_currentLines);
         QCOMPARE(shapeOf(QStringLiteral("trans_issued_detail")), m_currentTickets);
+        QCOMPARE(shapeOf(QStringLiteral("trans_issued")), m_currentBookings);
+        QCOMPARE(shapeOf(QStringLiteral("acc_jurnal_versi")), m_currentMarks);
         QCOMPARE(rows().value(kLinesChecksum).toString(), before);
+        // The old booking names its sale journal; the unit's change mark keeps its number.
+        QCOMPARE(rows()
+                     .value(QStringLiteral("select kode_jurnal from trans_issued where id = ?"), {m_oldBooking})
+                     .toLongLong(),
+                 m_oldSaleJournal);
+        QCOMPARE(rows()
+                     .value(QStringLiteral("select concat(slot, ':', versi) from acc_jurnal_versi where unit = "
+                                           "'001'"))
+                     .toString(),
+                 QStringLiteral("0:5"));
         QCOMPARE(linesOffTheirJournal(), 0);
         QCOMPARE(rows().value(QStringLiteral("select count(*) from acc_jurnal_detail where tgl_buku is null")).toInt(),
                  0);
