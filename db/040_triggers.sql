@@ -408,8 +408,15 @@ CREATE TRIGGER trans_issued_bayar_au AFTER UPDATE ON trans_issued_bayar
 FOR EACH ROW
 BEGIN
     IF COALESCE(@trigger_disabled, 0) <> 1 THEN
-        UPDATE trans_issued_detail SET paid = ROUND(paid - OLD.paid, 2) WHERE id = OLD.id_tiket;
-        UPDATE trans_issued_detail SET paid = ROUND(paid + NEW.paid, 2) WHERE id = NEW.id_tiket;
+        -- One write per ticket: the paid amount never passes through a value below what
+        -- its payments add up to, which the ticket's own rule refuses.
+        IF NEW.id_tiket <=> OLD.id_tiket THEN
+            UPDATE trans_issued_detail SET paid = ROUND(paid - OLD.paid + NEW.paid, 2)
+            WHERE id = NEW.id_tiket;
+        ELSE
+            UPDATE trans_issued_detail SET paid = ROUND(paid - OLD.paid, 2) WHERE id = OLD.id_tiket;
+            UPDATE trans_issued_detail SET paid = ROUND(paid + NEW.paid, 2) WHERE id = NEW.id_tiket;
+        END IF;
         CALL book_payment_journal(NEW.id, NEW.tanggal, NEW.id_tiket, NEW.paid, NEW.akun_bayar,
                                   NEW.user_id, FALSE);
     END IF;

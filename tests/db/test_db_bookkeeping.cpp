@@ -383,13 +383,15 @@ private slots:
             qPrintable(rows.error()));
         const QList<QVariantList> otherBefore = saleLines(rows, ids.tickets.at(1));
 
-        QVERIFY2(rows.exec(QStringLiteral("update trans_issued_detail set ntc = nta where id = ?"),
+        // (NTC cannot go below what was paid: the NTA is matched to the NTC here.)
+        QVERIFY2(rows.exec(QStringLiteral("update trans_issued_detail set nta = ntc where id = ?"),
                            {ids.tickets.at(0)}),
                  qPrintable(rows.error()));
         const QList<QVariantList> changed = saleLines(rows, ids.tickets.at(0));
         QCOMPARE(changed.size(), 4);
-        QCOMPARE(changed.at(2).at(3).toDouble(), 800000.0);  // sales credit
-        QCOMPARE(changed.at(3).at(2).toDouble(), 800000.0);  // cash debit
+        QCOMPARE(changed.at(0).at(2).toDouble(), 900000.0);  // purchase debit
+        QCOMPARE(changed.at(1).at(3).toDouble(), 900000.0);  // deposit credit
+        QCOMPARE(changed.at(2).at(3).toDouble(), 900000.0);  // sales credit
         QCOMPARE(saleLines(rows, ids.tickets.at(1)), otherBefore);
         const QList<qint64> journals = saleJournals(rows, ids.booking);
         QCOMPARE(journals.size(), 1);
@@ -412,6 +414,89 @@ private slots:
         const QList<QVariantList> creditLines = saleLines(rows, credit.tickets.first());
         QCOMPARE(debitLines(creditLines.mid(3)), (QStringList{kCash + "=300000.00", kReceivable + "=900000.00"}));
         QCOMPARE(creditLines.at(2).at(3).toDouble(), 1200000.0);
+    }
+
+    // What a ticket's money may become, whoever writes it: a cancelled ticket takes no
+    // payment, no correction or removal of one, and keeps its fares and paid amount; paid
+    // stays between what its payments add up to and its NTC.
+    void aTicketsMoneyStaysWhatTheBooksHold_data()
+    {
+        QTest::addColumn<QString>("sql");  // ? is the ticket, ! its payment
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<QString>("refusal");  // empty: the write is taken
+        const QString cancelled = QStringLiteral("Tiket ini [%1] sudah dibatalkan.");
+        const QString payment = QStringLiteral("insert into trans_issued_bayar (tanggal, id_tiket, paid, akun_bayar, "
+                                               "user_id) values ('2024-05-12', ?, 1000, '1110103', 'Kasir')");
+        QTest::newRow("payment") << payment << false << QString();
+        QTest::newRow("payment on a cancelled ticket") << payment << true << cancelled;
+        QTest::newRow("payment corrected on a cancelled ticket")
+            << "update trans_issued_bayar set paid = 1000 where id = !" << true << cancelled;
+        QTest::newRow("payment removed from a cancelled ticket")
+            << "delete from trans_issued_bayar where id = !" << true << cancelled;
+        QTest::newRow("fare of a cancelled ticket")
+            << "update trans_issued_detail set nta = 1 where id = ?" << true << cancelled;
+        QTest::newRow("paid of a cancelled ticket")
+            << "update trans_issued_detail set paid = 0 where id = ?" << true << cancelled;
+        QTest::newRow("passenger of a cancelled ticket")
+            << "update trans_issued_detail set pass_name = 'Nama Baru' where id = ?" << true << QString();
+        QTest::newRow("paid raised within NTC")
+            << "update trans_issued_detail set paid = 900000 where id = ?" << false << QString();
+        QTest::newRow("paid above NTC") << "update trans_issued_detail set paid = 1000001 where id = ?" << false
+                                        << "Dibayar tidak boleh melebihi NTC.";
+        QTest::newRow("paid below its payments") << "update trans_issued_detail set paid = 399999 where id = ?" << false
+                                                 << "Dibayar tidak boleh lebih kecil dari jumlah pembayaran tiket ini.";
+        QTest::newRow("NTC below paid") << "update trans_issued_detail set ntc = 999999, paid = 1000000 where id = ?"
+                                        << false << "NTC tidak boleh lebih kecil dari yang sudah dibayar.";
+        QTest::newRow("NTC raised") << "update trans_issued_detail set ntc = 1200000 where id = ?" << false
+                                    << QString();
+    }
+    void aTicketsMoneyStaysWhatTheBooksHold()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, cancelled);
+        QFETCH(QString, refusal);
+        DbRows rows(m_db.connection());
+        // A credit ticket of NTC 1,000,000: 100,000 paid at issue, 400,000 by a payment.
+        BookingIds ids;
+        const BookingRow booking =
+            this->booking(QStringLiteral("Kredit"),
+                          {{QStringLiteral("Lina"), QStringLiteral("T-RULE"), 900000, 1000000, 100000}});
+        QVERIFY2(rows.insertBooking(booking, &ids), qPrintable(rows.error()));
+        const int ticket = ids.tickets.first();
+        const int paymentId = rows.insertPayment(ticket, 400000, kCash);
+        QVERIFY2(paymentId > 0, qPrintable(rows.error()));
+        if (cancelled)
+            QVERIFY2(rows.exec(QStringLiteral("update trans_issued_detail set status_tiket = 'Cancel' where id = ?"),
+                               {ticket}),
+                     qPrintable(rows.error()));
+        const QString before = rows.value(QStringLiteral("select concat_ws('|', nta, ntc, paid, (select count(*) "
+                                                         "from trans_issued_bayar where id_tiket = t.id)) "
+                                                         "from trans_issued_detail t where id = ?"),
+                                          {ticket})
+                                   .toString();
+
+        QString statement = sql;
+        statement.replace(u'!', QString::number(paymentId));
+        const bool taken = rows.exec(statement, sql.contains(u'?') ? QVariantList{ticket} : QVariantList{});
+        if (refusal.isEmpty()) {
+            QVERIFY2(taken, qPrintable(rows.error()));
+        } else {
+            QVERIFY(!taken);
+            QVERIFY2(rows.error().startsWith(refusal.arg(booking.kodeBooking)), qPrintable(rows.error()));
+            QCOMPARE(rows.value(QStringLiteral("select concat_ws('|', nta, ntc, paid, (select count(*) "
+                                               "from trans_issued_bayar where id_tiket = t.id)) "
+                                               "from trans_issued_detail t where id = ?"),
+                                {ticket})
+                         .toString(),
+                     before);
+        }
+        // Whatever was taken, paid is still what was paid at issue plus the payments.
+        QCOMPARE(Cents(rows.value(QStringLiteral("select paid - (select coalesce(sum(p.paid), 0) from "
+                                                 "trans_issued_bayar p where p.id_tiket = t.id) "
+                                                 "from trans_issued_detail t where t.id = ?"),
+                                  {ticket})
+                           .toDouble()),
+                 sql.contains(QLatin1String("set paid")) && taken ? Cents(900000 - 400000) : Cents(100000));
     }
 
     // The list deletes a ticket and then every booking left without tickets.
