@@ -63,7 +63,16 @@ bool CountedSave::tokenLanded()
     // opened again to read, nothing of the save is sent again.
     if (!m_connection->reopenIfLost())
         throw AppError(ErrorTexts::commitUnknown());
-    DbQuery find(*m_connection, QStringLiteral("select count(*) from sys_save_token where token = :token"));
+    // The old session may still live on the server with the transaction open: its COMMIT
+    // late in the network, or still being written. A plain read would not see the token
+    // yet and say "not written" a moment before it is. A locking read waits for the
+    // transaction that holds the token's row to end, then reads what it left; a wait
+    // longer than tokenWaitSeconds throws (lock wait timeout), and the answer is unknown.
+    DbQuery find(*m_connection,
+                 QStringLiteral("set statement innodb_lock_wait_timeout = %1 for "
+                                "select count(*) from sys_save_token where token = :token "
+                                "lock in share mode")
+                     .arg(tokenWaitSeconds));
     find.bind(QStringLiteral("token"), m_token);
     find.open();
     return find.value(0).toInt() > 0;

@@ -48,6 +48,11 @@ public:
         }
         m_changed.notify_all();
     }
+    bool isRaised()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_raised;
+    }
     // False when it was not raised within the limit.
     bool wait(std::chrono::milliseconds limit = 20s)
     {
@@ -106,23 +111,26 @@ public:
         m_failure = sql + QStringLiteral(": ") + m_query->lastError().text();
         return false;
     }
-    // In the script: waits until the session `connectionId` runs a statement that starts
-    // with `statement` (it is then waiting for a row this workstation holds).
-    bool waitUntilRunning(qint64 connectionId, const QString &statement)
+    // In the script: waits until a session of the server (not this one) runs a statement
+    // that matches `where` (a condition on information_schema.processlist), or until
+    // `gaveUp` is raised.
+    bool waitUntilRunning(const QString &where, Flag *gaveUp = nullptr)
     {
+        const QString sql = QStringLiteral("select count(*) from information_schema.processlist "
+                                           "where id <> connection_id() and (%1)")
+                                .arg(where);
         const QDeadlineTimer deadline(20s);
-        while (m_failure.isEmpty() && !deadline.hasExpired()) {
-            if (!m_query->exec(QStringLiteral("select info from information_schema.processlist where id = %1")
-                                   .arg(connectionId))) {
+        while (m_failure.isEmpty() && !deadline.hasExpired() && !(gaveUp && gaveUp->isRaised())) {
+            if (!m_query->exec(sql)) {
                 m_failure = m_query->lastError().text();
                 return false;
             }
-            if (m_query->next() && m_query->value(0).toString().startsWith(statement))
+            if (m_query->next() && m_query->value(0).toInt() > 0)
                 return true;
             QThread::yieldCurrentThread();
         }
-        if (m_failure.isEmpty())
-            m_failure = QStringLiteral("the program's session never ran: ") + statement;
+        if (m_failure.isEmpty() && !(gaveUp && gaveUp->isRaised()))
+            m_failure = QStringLiteral("no session ever ran: ") + where;
         return false;
     }
 
@@ -217,7 +225,7 @@ class TestSaveCollisions : public QObject
             other.exec(QStringLiteral("update beban set n = n + 1"));
             other.exec(QStringLiteral("update t set nama = 'lain' where id = 2"));
             holdsRow2.raise();
-            other.waitUntilRunning(program, QStringLiteral("update t set nama = 'p2'"));
+            other.waitUntilRunning(QStringLiteral("id = %1 and info like 'update t set nama = ''p2''%'").arg(program));
             other.exec(QStringLiteral("update t set nama = 'lain' where id = 1"));
             other.exec(QStringLiteral("commit"));
         });
@@ -508,6 +516,44 @@ private slots:
             QVERIFY(next.finish());
             QCOMPARE(count(QStringLiteral("t where nama = 'e'")), 1);
         }
+    }
+
+    // The COMMIT is late in the network: the program's side of the connection is gone
+    // while the server has not received it yet, and it arrives while the program looks
+    // its token up. The lookup waits for the old session's transaction to end and reads
+    // what it left: the user is told the save was written, as it was.
+    void aCommitStillOnItsWayIsWaitedFor()
+    {
+        CommitCuttingProxy proxy(m_db.server().host, m_db.server().port, CommitCuttingProxy::AtCommit::HeldBack);
+        QVERIFY2(proxy.start(), qPrintable(proxy.errorText()));
+        const ConnectionSettings direct = SharedConnection::settingsFor(m_db);
+        ConnectionSettings viaProxy = direct;
+        viaProxy.server = QStringLiteral("127.0.0.1");
+        viaProxy.port = proxy.port();
+        DbConnection &program = RequireKoneksi();
+        program.open(viaProxy);
+        program.setReopenSource([direct] { return std::optional(direct); });
+
+        // Another session watches for the lookup and lets the COMMIT arrive meanwhile.
+        Flag finished;
+        OtherWorkstation watcher(m_db, [&](OtherWorkstation &session) {
+            if (session.waitUntilRunning(QStringLiteral("info like '%from sys_save_token where token%'"), &finished))
+                proxy.releaseHeldCommit();
+        });
+        CountedSave save;
+        save.run([] { exec(QStringLiteral("insert into t (nama) values ('c')")); });
+        save.run([] { exec(QStringLiteral("insert into t (nama) values ('d')")); });
+        const bool written = save.finish();
+        finished.raise();
+        watcher.join();
+        QVERIFY2(watcher.failure().isEmpty(), qPrintable(watcher.failure()));
+        // Had the lookup not waited, the COMMIT arrives now, after the user was told.
+        proxy.releaseHeldCommit();
+        QCOMPARE(proxy.withheldAnswer(10000), CommitCuttingProxy::ServerAnswer::Ok);
+
+        QCOMPARE(count(QStringLiteral("t where nama in ('c', 'd')")), 2);
+        QVERIFY2(written, qPrintable(save.failureText()));
+        QVERIFY(save.reasons().isEmpty());
     }
 };
 

@@ -18,6 +18,8 @@ namespace {
 constexpr char ComQuery = 0x03;
 constexpr unsigned char OkPacket = 0x00;
 constexpr int PacketHeader = 4;  // 3 bytes of length (little-endian), 1 of sequence
+constexpr char StopThread = 's';
+constexpr char ReleaseCommit = 'r';
 
 // One client connection and the proxy's connection to the server for it.
 struct Link
@@ -26,8 +28,14 @@ struct Link
     int server = -1;
     QByteArray fromClient;  // bytes of a packet not yet whole
     QByteArray fromServer;  // the answer to the withheld COMMIT, while it arrives
+    QByteArray heldCommit;  // HeldBack: the COMMIT not sent yet
     bool commitSent = false;
 };
+
+bool isClosed(const Link &link)
+{
+    return link.client < 0 && link.server < 0;
+}
 
 void closeLink(Link &link)
 {
@@ -102,8 +110,7 @@ CommitCuttingProxy::CommitCuttingProxy(QString serverHost, int serverPort, AtCom
 CommitCuttingProxy::~CommitCuttingProxy()
 {
     if (m_thread.joinable()) {
-        const char stop = 1;
-        (void)!::write(m_wakeFds[1], &stop, 1);
+        wake(StopThread);
         m_thread.join();
     }
     for (int fd : {m_listenFd, m_wakeFds[0], m_wakeFds[1]})
@@ -130,6 +137,32 @@ bool CommitCuttingProxy::start()
     return true;
 }
 
+void CommitCuttingProxy::wake(char why)
+{
+    (void)!::write(m_wakeFds[1], &why, 1);
+}
+
+void CommitCuttingProxy::releaseHeldCommit()
+{
+    wake(ReleaseCommit);
+}
+
+void CommitCuttingProxy::setAnswer(ServerAnswer answer)
+{
+    {
+        std::lock_guard lock(m_answerMutex);
+        m_answer = answer;
+    }
+    m_answered.notify_all();
+}
+
+CommitCuttingProxy::ServerAnswer CommitCuttingProxy::withheldAnswer(int timeoutMs) const
+{
+    std::unique_lock lock(m_answerMutex);
+    m_answered.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_answer != ServerAnswer::None; });
+    return m_answer;
+}
+
 void CommitCuttingProxy::serve()
 {
     std::vector<Link> links;
@@ -144,8 +177,19 @@ void CommitCuttingProxy::serve()
                 continue;
             break;
         }
-        if (fds[0].revents != 0)
-            break;  // asked to stop
+        if (fds[0].revents != 0) {
+            char why = StopThread;
+            if (::read(m_wakeFds[0], &why, 1) != 1 || why == StopThread)
+                break;
+            for (Link &link : links) {
+                if (link.heldCommit.isEmpty() || link.server < 0)
+                    continue;
+                link.commitSent = true;
+                if (!sendAll(link.server, link.heldCommit.constData(), link.heldCommit.size()))
+                    closeLink(link);
+                link.heldCommit.clear();
+            }
+        }
         // The links of this round first: a link accepted now has no entry in fds yet.
         for (size_t i = 0; i < links.size(); ++i) {
             Link &link = links[i];
@@ -167,6 +211,13 @@ void CommitCuttingProxy::serve()
                         ++m_commitsSeen;
                         if (m_atCommit == AtCommit::Dropped) {
                             closeLink(link);
+                            break;
+                        }
+                        if (m_atCommit == AtCommit::HeldBack) {
+                            // The client gives the connection up; the COMMIT is still on its way.
+                            link.heldCommit = packet;
+                            ::close(link.client);
+                            link.client = -1;
                             break;
                         }
                         link.commitSent = true;
@@ -191,12 +242,12 @@ void CommitCuttingProxy::serve()
                 link.fromServer.append(buffer, got);
                 if (wholePacketSize(link.fromServer) > 0) {
                     const auto first = static_cast<unsigned char>(link.fromServer.at(PacketHeader));
-                    m_answer = first == OkPacket ? ServerAnswer::Ok : ServerAnswer::Error;
+                    setAnswer(first == OkPacket ? ServerAnswer::Ok : ServerAnswer::Error);
                     closeLink(link);
                 }
             }
         }
-        std::erase_if(links, [](const Link &link) { return link.client < 0; });
+        std::erase_if(links, isClosed);
         if (fds[1].revents & POLLIN) {
             Link link;
             link.client = ::accept(m_listenFd, nullptr, nullptr);

@@ -11,6 +11,9 @@
 //   client only loses its connection.
 // - AtCommit::Dropped: the COMMIT is not passed on and both sides are closed. The server
 //   sees its client gone and rolls the transaction back: nothing was written.
+// - AtCommit::HeldBack: the client's side is closed at once, the server's stays open with
+//   the COMMIT kept on the way, as a packet late in the network; releaseHeldCommit()
+//   passes it on and the server's answer is awaited as for AnswerWithheld.
 //
 //   CommitCuttingProxy proxy(server.host, server.port, CommitCuttingProxy::AtCommit::Dropped);
 //   QVERIFY2(proxy.start(), qPrintable(proxy.errorText()));
@@ -22,12 +25,14 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 class CommitCuttingProxy
 {
 public:
-    enum class AtCommit { AnswerWithheld, Dropped };
+    enum class AtCommit { AnswerWithheld, Dropped, HeldBack };
     // What the server answered to the COMMIT the proxy withheld.
     enum class ServerAnswer { None, Ok, Error };
 
@@ -43,11 +48,16 @@ public:
 
     // How many COMMIT commands the proxy found in the client's bytes (and cut at).
     int commitsSeen() const { return m_commitsSeen.load(); }
-    // AnswerWithheld: the server's answer to the COMMIT, once it has arrived.
-    ServerAnswer withheldAnswer() const { return m_answer.load(); }
+    // HeldBack: sends the COMMIT kept on the way to the server.
+    void releaseHeldCommit();
+    // The server's answer to the COMMIT the proxy passed on (AnswerWithheld, HeldBack);
+    // waits for it up to timeoutMs, None when it did not come.
+    ServerAnswer withheldAnswer(int timeoutMs = 0) const;
 
 private:
     void serve();
+    void setAnswer(ServerAnswer answer);
+    void wake(char why);
 
     QString m_serverHost;
     int m_serverPort = 0;
@@ -58,5 +68,7 @@ private:
     QString m_error;
     std::thread m_thread;
     std::atomic<int> m_commitsSeen{0};
-    std::atomic<ServerAnswer> m_answer{ServerAnswer::None};
+    mutable std::mutex m_answerMutex;
+    mutable std::condition_variable m_answered;
+    ServerAnswer m_answer = ServerAnswer::None;
 };
