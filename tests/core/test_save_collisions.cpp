@@ -337,6 +337,34 @@ private slots:
         QVERIFY(!RequireKoneksi().transactions().isActive());
     }
 
+    // A save that joined an outer transaction is not run again by itself when the server
+    // gives the transaction up: the outer work is gone with it, so the outer commit fails
+    // and nothing of either is written.
+    void aJoinedSaveThatDeadlocksFailsTheOuterTransaction()
+    {
+        Flag holdsRow2;
+        auto other = startDeadlockPartner(programConnectionId(), holdsRow2);
+        QVERIFY(holdsRow2.wait());
+        BeginTrans();
+        exec(QStringLiteral("insert into t (nama) values ('luar')"));
+        QStringList ran;
+        int tryNumber = 0;
+        {
+            CountedSave inner;
+            QVERIFY(!inner.runWhole([&] { writeTheSave(inner, ++tryNumber, ran); }));
+            QCOMPARE(inner.tries(), 1);
+            QVERIFY(inner.collided());
+        }
+        other->join();
+        QVERIFY2(other->failure().isEmpty(), qPrintable(other->failure()));
+        QCOMPARE(ran, QStringList({"1:p1", "1:p2"}));
+        QVERIFY_THROWS_EXCEPTION(DbError, exec(QStringLiteral("insert into t (nama) values ('sendiri')")));
+        QVERIFY_THROWS_EXCEPTION(DbError, CommitTrans());
+        QVERIFY(!RequireKoneksi().transactions().isActive());
+        QCOMPARE(count(QStringLiteral("t where nama in ('luar', 'sendiri') or nama like 'p%'")), 0);
+        QCOMPARE(nameOfRow(1), QStringLiteral("lain"));
+    }
+
     // A lock wait that times out (the server keeps the transaction, only the statement is
     // undone): the save stops at that step and runWhole runs it again. When the other
     // workstation lets go after the first try the save is written; when it never lets go
