@@ -111,13 +111,13 @@ public:
         m_failure = sql + QStringLiteral(": ") + m_query->lastError().text();
         return false;
     }
-    // In the script: waits until a session of the server (not this one) runs a statement
-    // that matches `where` (a condition on information_schema.processlist), or until
-    // `gaveUp` is raised.
+    // In the script: waits until another session on this test's database (tests running
+    // at the same time have databases of their own) runs a statement that matches `where`
+    // (a condition on information_schema.processlist), or until `gaveUp` is raised.
     bool waitUntilRunning(const QString &where, Flag *gaveUp = nullptr)
     {
         const QString sql = QStringLiteral("select count(*) from information_schema.processlist "
-                                           "where id <> connection_id() and (%1)")
+                                           "where id <> connection_id() and db = database() and (%1)")
                                 .arg(where);
         const QDeadlineTimer deadline(20s);
         while (m_failure.isEmpty() && !deadline.hasExpired() && !(gaveUp && gaveUp->isRaised())) {
