@@ -68,14 +68,29 @@ bool CountedSave::tokenLanded()
     // yet and say "not written" a moment before it is. A locking read waits for the
     // transaction that holds the token's row to end, then reads what it left; a wait
     // longer than tokenWaitSeconds throws (lock wait timeout), and the answer is unknown.
-    DbQuery find(*m_connection,
-                 QStringLiteral("set statement innodb_lock_wait_timeout = %1 for "
-                                "select count(*) from sys_save_token where token = :token "
-                                "lock in share mode")
-                     .arg(tokenWaitSeconds));
-    find.bind(QStringLiteral("token"), m_token);
-    find.open();
-    return find.value(0).toInt() > 0;
+    // The wait is set for this read alone, in a way every MySQL-compatible server takes.
+    DbQuery setting(*m_connection, QStringLiteral("select @@session.innodb_lock_wait_timeout"));
+    setting.open();
+    const qint64 usualWait = setting.value(0).toLongLong();
+    const auto setWait = [this](qint64 seconds) {
+        DbQuery set(*m_connection, QStringLiteral("set session innodb_lock_wait_timeout = %1").arg(seconds));
+        set.execute();
+    };
+    setWait(tokenWaitSeconds);
+    int found = 0;
+    try {
+        DbQuery find(*m_connection,
+                     QStringLiteral("select count(*) from sys_save_token where token = :token "
+                                    "lock in share mode"));
+        find.bind(QStringLiteral("token"), m_token);
+        find.open();
+        found = find.value(0).toInt();
+    } catch (...) {
+        setWait(usualWait);
+        throw;
+    }
+    setWait(usualWait);
+    return found > 0;
 }
 
 void CountedSave::countError(const std::exception &error, const char *what)

@@ -539,6 +539,12 @@ private slots:
         // the server, and the next save is written.
         QCOMPARE(!program.isLost(), serverReachable);
         if (serverReachable) {
+            // The look-up's own lock wait does not stay on the session.
+            DbQuery wait(program,
+                         QStringLiteral("select @@session.innodb_lock_wait_timeout = "
+                                        "@@global.innodb_lock_wait_timeout"));
+            wait.open();
+            QCOMPARE(wait.value(0).toInt(), 1);
             CountedSave next;
             next.run([] { exec(QStringLiteral("insert into t (nama) values ('e')")); });
             QVERIFY(next.finish());
