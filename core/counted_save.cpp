@@ -63,10 +63,34 @@ bool CountedSave::tokenLanded()
     // opened again to read, nothing of the save is sent again.
     if (!m_connection->reopenIfLost())
         throw AppError(ErrorTexts::commitUnknown());
-    DbQuery find(*m_connection, QStringLiteral("select count(*) from sys_save_token where token = :token"));
-    find.bind(QStringLiteral("token"), m_token);
-    find.open();
-    return find.value(0).toInt() > 0;
+    // The old session may still live on the server with the transaction open: its COMMIT
+    // late in the network, or still being written. A plain read would not see the token
+    // yet and say "not written" a moment before it is. A locking read waits for the
+    // transaction that holds the token's row to end, then reads what it left; a wait
+    // longer than tokenWaitSeconds throws (lock wait timeout), and the answer is unknown.
+    // The wait is set for this read alone, in a way every MySQL-compatible server takes.
+    DbQuery setting(*m_connection, QStringLiteral("select @@session.innodb_lock_wait_timeout"));
+    setting.open();
+    const qint64 usualWait = setting.value(0).toLongLong();
+    const auto setWait = [this](qint64 seconds) {
+        DbQuery set(*m_connection, QStringLiteral("set session innodb_lock_wait_timeout = %1").arg(seconds));
+        set.execute();
+    };
+    setWait(tokenWaitSeconds);
+    int found = 0;
+    try {
+        DbQuery find(*m_connection,
+                     QStringLiteral("select count(*) from sys_save_token where token = :token "
+                                    "lock in share mode"));
+        find.bind(QStringLiteral("token"), m_token);
+        find.open();
+        found = find.value(0).toInt();
+    } catch (...) {
+        setWait(usualWait);
+        throw;
+    }
+    setWait(usualWait);
+    return found > 0;
 }
 
 void CountedSave::countError(const std::exception &error, const char *what)

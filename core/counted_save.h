@@ -50,7 +50,9 @@
 // first statement. When the connection drops while the COMMIT is on its way, the token is
 // looked up once the connection is open again: found, the save was written and is
 // reported saved; not found, it was not; when the server cannot be reached, the user is
-// told that it is not known, and to look before saving again.
+// told that it is not known, and to look before saving again. The look-up waits while
+// the old session still holds its transaction open on the server (its COMMIT may still
+// arrive), and tells "not known" when that lasts longer than tokenWaitSeconds.
 
 #include <QString>
 #include <QStringList>
@@ -122,6 +124,9 @@ public:
     // Removes the tokens of saves older than a day (a commit lost today is still looked
     // up); called at login.
     static void purgeOldTokens(DbConnection &connection);
+    // How long the look-up of a commit whose connection dropped waits for the old
+    // session's transaction to end before the answer is "unknown".
+    static constexpr int tokenWaitSeconds = 10;
 
 private:
     void begin(DbConnection *connection);

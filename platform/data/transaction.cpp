@@ -6,6 +6,17 @@
 
 #include <QSqlError>
 
+namespace {
+
+// The reason a commit gives for a transaction the server rolled back by itself.
+QString goneText(int code)
+{
+    return UserErrorText(
+        DbError(QStringLiteral("The server had rolled the transaction back."), code, QStringLiteral("COMMIT")));
+}
+
+}  // namespace
+
 QString TransactionManager::abandonedText()
 {
     return QStringLiteral("Sebagian pekerjaan gagal; seluruh transaksi dibatalkan.");
@@ -39,7 +50,7 @@ bool TransactionManager::commit(QString *failure)
     if (--m_depth > 0) {
         if (m_goneCode != 0) {
             if (failure)
-                *failure = UserErrorText(DbError(QString(), m_goneCode));
+                *failure = goneText(m_goneCode);
             return false;
         }
         if (m_abandoned && failure)
@@ -57,7 +68,7 @@ bool TransactionManager::commit(QString *failure)
         if (!m_connection.isLost())
             db.rollback();
         if (failure)
-            *failure = UserErrorText(DbError(QString(), m_lastFailureCode));
+            *failure = goneText(m_lastFailureCode);
         return false;
     }
     if (m_abandoned) {
