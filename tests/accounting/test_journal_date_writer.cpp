@@ -68,8 +68,9 @@ class TestJournalDateWriter : public QObject
         change.jenis = header.value(QStringLiteral("jenis")).toString();
         change.keterangan = header.value(QStringLiteral("keterangan")).toString();
         change.bukti = header.value(QStringLiteral("bukti")).toString();
-        DbQuery lines(RequireKoneksi(), QStringLiteral("select * from acc_jurnal_detail where kode_jurnal = :id "
-                                                       "order by id"));
+        DbQuery lines(RequireKoneksi(),
+                      QStringLiteral("select * from acc_jurnal_detail where kode_jurnal = :id "
+                                     "order by id"));
         lines.bind(QStringLiteral("id"), m_journal);
         lines.open();
         for (; !lines.eof(); lines.next()) {
@@ -188,10 +189,10 @@ private slots:
             QVERIFY(db.exec(QStringLiteral("delete from acc_jurnal where id = ?"), {m_journal}));
             break;
         case Meanwhile::LineRefused:
-            QVERIFY(db.exec(QStringLiteral(
-                "create trigger test_refuse_line before insert on acc_jurnal_detail for each row "
-                "begin if new.rekening = '1110102' then signal sqlstate '45000' set message_text = "
-                "'Baris uji ditolak.'; end if; end")));
+            QVERIFY(db.exec(
+                QStringLiteral("create trigger test_refuse_line before insert on acc_jurnal_detail for each row "
+                               "begin if new.rekening = '1110102' then signal sqlstate '45000' set message_text = "
+                               "'Baris uji ditolak.'; end if; end")));
             break;
         }
         const QStringList before = journalText();
@@ -199,9 +200,7 @@ private slots:
         QVERIFY(!save.runWhole([&] { WriteJournalDateChange(save, change); }));
         QCOMPARE(save.tries(), 1);
         switch (meanwhile) {
-        case Meanwhile::LineChanged:
-            QCOMPARE(save.changedMeanwhileText(), RowChangedMeanwhile::changedText());
-            break;
+        case Meanwhile::LineChanged: QCOMPARE(save.changedMeanwhileText(), RowChangedMeanwhile::changedText()); break;
         case Meanwhile::JournalDeleted:
             QVERIFY2(save.changedMeanwhileText().startsWith(RowChangedMeanwhile::deletedText()),
                      qPrintable(save.changedMeanwhileText()));

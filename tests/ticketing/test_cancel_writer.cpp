@@ -165,8 +165,8 @@ private slots:
         QString before;
         switch (meanwhile) {
         case Meanwhile::Cancelled:
-            QVERIFY(rows().exec(
-                QStringLiteral("update trans_issued_detail set status_tiket = 'Cancel' where id = ?"), {ticket()}));
+            QVERIFY(rows().exec(QStringLiteral("update trans_issued_detail set status_tiket = 'Cancel' where id = ?"),
+                                {ticket()}));
             before = ticketState(ticket());
             break;
         case Meanwhile::Deleted:
@@ -185,9 +185,7 @@ private slots:
         QVERIFY(!writer.runWhole([&] { WriteCancellation(writer, record()); }));
         QCOMPARE(writer.tries(), 1);  // a refusal is no collision: not run again
         switch (meanwhile) {
-        case Meanwhile::Cancelled:
-            QCOMPARE(writer.changedMeanwhileText(), AlreadyCancelledText(kodeBooking));
-            break;
+        case Meanwhile::Cancelled: QCOMPARE(writer.changedMeanwhileText(), AlreadyCancelledText(kodeBooking)); break;
         case Meanwhile::Deleted:
             QVERIFY2(writer.changedMeanwhileText().startsWith(RowChangedMeanwhile::deletedText()),
                      qPrintable(writer.changedMeanwhileText()));
@@ -210,7 +208,8 @@ private slots:
     void aCollisionRunsTheWholeCancellationAgain()
     {
         DbRows db = rows();
-        QVERIFY2(db.armCollision(QStringLiteral("insert"), QStringLiteral("acc_jurnal_detail")), qPrintable(db.error()));
+        QVERIFY2(db.armCollision(QStringLiteral("insert"), QStringLiteral("acc_jurnal_detail")),
+                 qPrintable(db.error()));
         DbQuery(RequireKoneksi(), QStringLiteral("set @test_collide = 1")).execute();
         JournalWriter writer;
         qint64 journalId = 0;

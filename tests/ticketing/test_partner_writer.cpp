@@ -104,14 +104,17 @@ private slots:
                 columnValue = QStringLiteral("Jl. Sudirman 2");
         CountedSave save;
         qint64 written = 0;
-        QVERIFY2(save.runWhole([&] { written = WritePartner(save, {CustomerTable, id, asRead, values}); }),
+        QVERIFY2(save.runWhole([&] {
+            written = WritePartner(save, {CustomerTable, id, asRead, values});
+        }),
                  qPrintable(save.failureText()));
         QCOMPARE(written, id);
         QCOMPARE(value(QStringLiteral("select concat(nama, '|', alamat, '|', email) from ref_customer where id = ?"),
                        {id})
                      .toString(),
                  name + QStringLiteral(" Baru|Jl. Sudirman 2|cs@contoh.id"));
-        QCOMPARE(value(QStringLiteral("select count(*) from ref_customer where nama like ?"), {name + u'%'}).toInt(), 1);
+        QCOMPARE(value(QStringLiteral("select count(*) from ref_customer where nama like ?"), {name + u'%'}).toInt(),
+                 1);
     }
 
     // A supplier the other workstation changed or deleted since the dialog read it: the
@@ -160,10 +163,10 @@ private slots:
     {
         const QString name = nextName("PT Tolak");
         const ColumnValues values = customerValues(name);
-        QVERIFY(rows().exec(QStringLiteral(
-            "create trigger test_refuse_customer before insert on ref_customer for each row "
-            "begin if new.nama like 'PT Tolak%' then signal sqlstate '45000' set message_text = "
-            "'Customer uji ditolak.'; end if; end")));
+        QVERIFY(rows().exec(
+            QStringLiteral("create trigger test_refuse_customer before insert on ref_customer for each row "
+                           "begin if new.nama like 'PT Tolak%' then signal sqlstate '45000' set message_text = "
+                           "'Customer uji ditolak.'; end if; end")));
         CountedSave save;
         qint64 id = -1;
         QVERIFY(!save.runWhole([&] { id = WritePartner(save, {CustomerTable, 0, {}, values}); }));

@@ -3,7 +3,9 @@
 // on the real database: the edit writes the passenger's fields cut to their columns and
 // the database follows the new fare in the sale journal; a ticket another workstation
 // paid, changed or deleted meanwhile is refused and nothing is written; an edit that
-// collided with another session is run whole again.
+// collided with another session is run whole again. And the list's payment change
+// (SavePaymentChange): it shows nothing itself, returns the text its caller shows, and a
+// payment that collided is run again and paid once.
 #include "ticketing/ticket_edit_writer.h"
 
 #include "core/counted_save.h"
@@ -12,8 +14,10 @@
 #include "platform/data/db_query.h"
 #include "platform/data/row_as_read.h"
 #include "tests/db/db_rows.h"
+#include "tests/support/scripted_answerer.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
+#include "ticketing/ticket_payments.h"
 
 #include <QTest>
 
@@ -50,10 +54,10 @@ class TestTicketEditWriter : public QObject
     // The passenger as the list reads it from its row.
     TPax readAsList()
     {
-        const QList<QVariantList> row = rows().rows(
-            QStringLiteral("select pass_salutation, pass_name, sex, age, no_tiket, nta, ntc, paid "
-                           "from vw_issued_flat where id_tiket = ?"),
-            {ticket()});
+        const QList<QVariantList> row =
+            rows().rows(QStringLiteral("select pass_salutation, pass_name, sex, age, no_tiket, nta, ntc, paid "
+                                       "from vw_issued_flat where id_tiket = ?"),
+                        {ticket()});
         TPax pax;
         ClearPax(pax);
         if (row.size() != 1)
@@ -120,16 +124,15 @@ private slots:
         CountedSave save;
         QVERIFY2(save.runWhole([&] { WriteTicketEdit(save, edit); }), qPrintable(save.failureText()));
         QCOMPARE(save.tries(), 1);
-        QCOMPARE(ticketText(), QStringLiteral("Mrs.|Gita %1|Perempuan|31|T-20|800000|900000|600000")
-                                   .arg(QString(70, u'S')));
+        QCOMPARE(ticketText(),
+                 QStringLiteral("Mrs.|Gita %1|Perempuan|31|T-20|800000|900000|600000").arg(QString(70, u'S')));
         const QPair<qint64, qint64> totals = saleTotals();
         QVERIFY(totals.first > 0);
         QCOMPARE(totals.first, totals.second);
-        QVERIFY2(rows()
-                     .value(QStringLiteral("select count(*) from acc_jurnal_detail d join acc_jurnal j on j.id = "
-                                           "d.kode_jurnal where j.det_table = 'trans_issued' and j.det_id = ? and "
-                                           "round(d.debet + d.kredit) = 900000"),
-                            {m_booking.booking})
+        QVERIFY2(rows().value(QStringLiteral("select count(*) from acc_jurnal_detail d join acc_jurnal j on j.id = "
+                                             "d.kode_jurnal where j.det_table = 'trans_issued' and j.det_id = ? and "
+                                             "round(d.debet + d.kredit) = 900000"),
+                              {m_booking.booking})
                          .toInt()
                      > 0,
                  "the sale journal does not carry the new fare");
@@ -191,11 +194,45 @@ private slots:
         CountedSave save;
         QVERIFY2(save.runWhole([&] { WriteTicketEdit(save, edit); }), qPrintable(save.failureText()));
         QCOMPARE(save.tries(), 2);
-        QCOMPARE(ticketText(), QStringLiteral("%1|Gita Tabrak|%2|%3|T-20|810000|850000|600000")
-                                   .arg(edit.asRead.salutation, edit.asRead.sex)
-                                   .arg(edit.asRead.age));
+        QCOMPARE(ticketText(),
+                 QStringLiteral("%1|Gita Tabrak|%2|%3|T-20|810000|850000|600000")
+                     .arg(edit.asRead.salutation, edit.asRead.sex)
+                     .arg(edit.asRead.age));
         const QPair<qint64, qint64> totals = saleTotals();
         QCOMPARE(totals.first, totals.second);
+    }
+
+    // A payment above what remains is refused by the database: no box is shown, the
+    // result carries the caller's headline and the database's words, nothing is paid. A
+    // payment that collides is run again and paid once.
+    void aPaymentChangeReturnsItsFailure()
+    {
+        ScriptedAnswerer boxes;
+        const QString failText = QStringLiteral("Pembayaran gagal. Coba lagi...");
+        const auto pay = [this](double amount) {
+            return [this, amount] {
+                InsertTicketPayment(QDate(2024, 5, 12), ticket(), amount, QStringLiteral("1110103"),
+                                    QStringLiteral("Kasir"));
+            };
+        };
+        const PaymentChangeResult refused = SavePaymentChange(pay(300000), failText);
+        QVERIFY(!refused.saved());
+        QCOMPARE(refused.failureText, failText + QStringLiteral("\rPembayaran melebihi sisa piutang."));
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(
+            value(QStringLiteral("select count(*) from trans_issued_bayar where id_tiket = ?"), {ticket()}).toInt(), 0);
+
+        DbRows db = rows();
+        QVERIFY2(db.armCollision(QStringLiteral("insert"), QStringLiteral("trans_issued_bayar")),
+                 qPrintable(db.error()));
+        DbQuery(RequireKoneksi(), QStringLiteral("set @test_collide = 1")).execute();
+        const PaymentChangeResult saved = SavePaymentChange(pay(250000), failText);
+        QVERIFY2(saved.saved(), qPrintable(saved.failureText));
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(
+            value(QStringLiteral("select count(*) from trans_issued_bayar where id_tiket = ?"), {ticket()}).toInt(), 1);
+        QCOMPARE(value(QStringLiteral("select round(paid) from trans_issued_detail where id = ?"), {ticket()}).toInt(),
+                 850000);
     }
 
     void cleanupTestCase() { QVERIFY(rows().dropCollision()); }
