@@ -528,8 +528,9 @@ void JournalEntryWindow::save()
     JournalWriter writer;
     {
         ControlsDisabled held(*m_lines);
-        writeJournal(writer);
-        writer.finish();
+        // Run whole again after a collision with another workstation: writeJournal
+        // starts from the entry as it stands each time.
+        writer.runWhole([&] { writeJournal(writer); });
     }
     if (!writer.saved()) {
         writer.showFailure();

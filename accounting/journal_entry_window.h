@@ -153,6 +153,9 @@ protected:
     // The header as written (kind, dates, voucher, user, unit, source, description).
     virtual TJurnal journalHeader() const;
     // Writes the header and the lines; a window with a row of its own writes it first.
+    // The save may run it again after a collision with another workstation
+    // (CountedSave::runWhole): it starts from the entry as shown each time, and sets
+    // again whatever it keeps (a new row's id) before using it.
     virtual void writeJournal(JournalWriter &writer);
 
     bool eventFilter(QObject *watched, QEvent *event) override;

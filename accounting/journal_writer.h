@@ -4,9 +4,12 @@
 // as a failure, and its lines are not written.
 //
 //     JournalWriter writer;
-//     const qint64 id = writer.writeHeader(header);      // SaveJurnal
-//     writer.writeLines(id, lines.detailLines(id));      // only when id > 0
-//     if (writer.finish()) ShowInformasi("Data telah disimpan.");
+//     const bool saved = writer.runWhole([&] {           // again after a collision
+//         TJurnal header = ...;                          // from the entry, each time
+//         const qint64 id = writer.writeHeader(header);  // SaveJurnal
+//         writer.writeLines(id, lines.detailLines(id));  // only when id > 0
+//     });
+//     if (saved) ShowInformasi("Data telah disimpan.");
 //     else writer.showFailure();
 //
 // Windows that write a row of their own first (a payment the journal points to) run it

@@ -1,5 +1,6 @@
 #include "accounting/u_detail_jurnal.h"
 
+#include "accounting/journal_date_writer.h"
 #include "accounting/journal_lines.h"
 #include "core/akun.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
@@ -48,6 +49,16 @@ QLineEdit *makeLineEdit(QWidget *parent, const QString &name, int maxLength = 0)
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
     return edit;
+}
+
+// A row of the dataset as it stands, by field name: the journal or a line as read.
+RowAsRead RowOfDataSet(const DataSet &rows, int row)
+{
+    RowAsRead values;
+    for (int field = 0; field < rows.fieldCount(); ++field)
+        if (!rows.isCalculated(field))
+            values.append({rows.field(field).name, rows.valueAt(row, field)});
+    return values;
 }
 
 }  // namespace
@@ -230,6 +241,11 @@ void TFDetailJurnal::refresh()
     m_lines->bind(QStringLiteral("idjurnal"), m_journalId);
     m_header->open();
     m_lines->open();
+    // What the save compares with: the journal and its lines as read now.
+    m_headerAsRead = hasJournal() ? RowOfDataSet(*m_header, 0) : RowAsRead();
+    m_linesAsRead.clear();
+    for (int row = 0; row < m_lines->rowCount(); ++row)
+        m_linesAsRead.append(RowOfDataSet(*m_lines, row));
     showHeader();
     if (!hasJournal() && m_editing)
         setEditing(false);
@@ -305,24 +321,29 @@ void TFDetailJurnal::deleteLines()
     m_grid->deleteSelectedRows();
 }
 
-void TFDetailJurnal::headerToCache()
+JournalDateChangeRecord TFDetailJurnal::correction() const
 {
-    const QList<QPair<QString, QVariant>> values = {
-        {QStringLiteral("tgl_buku"), m_tglBuku->date()}, {QStringLiteral("tgl_bukti"), m_tglBukti->date()},
-        {QStringLiteral("jenis"), m_jenis->text()},      {QStringLiteral("keterangan"), m_keterangan->text()},
-        {QStringLiteral("bukti"), m_bukti->text()},
-    };
-    bool changed = false;
-    for (const auto &[field, value] : values)
-        if (value.typeId() == QMetaType::QString ? m_header->value(field).toString() != value.toString()
-                                                 : m_header->value(field) != value)
-            changed = true;
-    if (!changed)
-        return;
-    m_header->edit();
-    for (const auto &[field, value] : values)
-        m_header->setValue(field, value);
-    m_header->post();
+    JournalDateChangeRecord change;
+    change.journalId = m_journalId;
+    change.headerAsRead = m_headerAsRead;
+    change.linesAsRead = m_linesAsRead;
+    change.tglBuku = m_tglBuku->date();
+    change.tglBukti = m_tglBukti->date();
+    change.jenis = m_jenis->text();
+    change.keterangan = m_keterangan->text();
+    change.bukti = m_bukti->text();
+    for (int row = 0; row < m_lines->rowCount(); ++row) {
+        auto value = [&](const char *field) {
+            return m_lines->valueAt(row, m_lines->requireField(QString::fromLatin1(field)));
+        };
+        change.lines.append({.id = value("id").toLongLong(),
+                             .rekening = value("rekening").toString(),
+                             .detail = value("detail").toLongLong(),
+                             .uraian = value("uraian").toString(),
+                             .debet = value("debet").toDouble(),
+                             .kredit = value("kredit").toDouble()});
+    }
+    return change;
 }
 
 void TFDetailJurnal::save()
@@ -342,20 +363,14 @@ void TFDetailJurnal::save()
         return;
     if (KonfirmasiJurnal() != mrYa)
         return;
-    headerToCache();
 
     // Header and lines together: all of it, or nothing and the changes still here.
+    const JournalDateChangeRecord change = correction();
     CountedSave save;
-    save.run([this] {
-        m_header->applyUpdates();
-        m_lines->applyUpdates();
-    });
-    if (!save.finish()) {
+    if (!save.runWhole([&] { WriteJournalDateChange(save, change); })) {
         save.showFailure(QStringLiteral("Gagal mengupdate data jurnal."));
         return;
     }
-    m_header->commitUpdates();
-    m_lines->commitUpdates();
     m_saved = true;
     ShowInformasi(QStringLiteral("Data jurnal diupdate."));
     setEditing(false);

@@ -16,6 +16,7 @@
 // The ledger and the statements open it with ShowDetailJurnal and re-read their lists
 // when it reports a saved correction.
 
+#include "accounting/journal_date_writer.h"
 #include "platform/widgets/modal_dialog.h"
 
 #include <QString>
@@ -56,7 +57,9 @@ private:
     void buildWidgets();
     void setEditing(bool editing);
     void showHeader();
-    void headerToCache();
+    // The correction as the window holds it, written by WriteJournalDateChange
+    // (journal_date_writer.h) over the journal and lines as read.
+    JournalDateChangeRecord correction() const;
     QAction *addDialogAction(const QString &name, const QString &caption, const QKeySequence &key,
                              void (TFDetailJurnal::*handler)());
 
@@ -65,6 +68,8 @@ private:
     bool m_editing = false;
     QKeySequence m_editShortcut;
 
+    RowAsRead m_headerAsRead;
+    QList<RowAsRead> m_linesAsRead;
     DataSet *m_header = nullptr;  // QJ
     DataSet *m_lines = nullptr;   // QD
     TDBGridEh *m_grid = nullptr;

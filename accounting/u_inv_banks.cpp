@@ -114,17 +114,19 @@ void TFInvBanks::toggleCetakDiInvoice()
     // changed, marked or deleted meanwhile is left as he left it.
     const int mark = currentRowMarked() ? 0 : 1;
     CountedSave save;
-    save.run([this, mark] {
-        WriteRowAsRead(RequireKoneksi(), QStringLiteral("ref_bank_account"),
-                       {{QStringLiteral("id"), m_rows->value(QStringLiteral("ref_id"))}},
-                       {{QStringLiteral("bank_id"), m_rows->value(QStringLiteral("bank_id"))},
-                        {QStringLiteral("no_rek"), m_rows->value(QStringLiteral("no_rek"))},
-                        {QStringLiteral("nama"), m_rows->value(QStringLiteral("nama"))},
-                        {QStringLiteral("akun"), m_rows->value(QStringLiteral("akun"))},
-                        {QStringLiteral("opt_inv"), m_rows->value(QStringLiteral("opt_inv"))}},
-                       {{QStringLiteral("opt_inv"), mark}});
+    const bool saved = save.runWhole([&] {
+        save.run([this, mark] {
+            WriteRowAsRead(RequireKoneksi(), QStringLiteral("ref_bank_account"),
+                           {{QStringLiteral("id"), m_rows->value(QStringLiteral("ref_id"))}},
+                           {{QStringLiteral("bank_id"), m_rows->value(QStringLiteral("bank_id"))},
+                            {QStringLiteral("no_rek"), m_rows->value(QStringLiteral("no_rek"))},
+                            {QStringLiteral("nama"), m_rows->value(QStringLiteral("nama"))},
+                            {QStringLiteral("akun"), m_rows->value(QStringLiteral("akun"))},
+                            {QStringLiteral("opt_inv"), m_rows->value(QStringLiteral("opt_inv"))}},
+                           {{QStringLiteral("opt_inv"), mark}});
+        });
     });
-    if (!save.finish()) {
+    if (!saved) {
         followCurrentRow();  // the action toggled its mark by itself: put it back
         save.showFailure();
         return;

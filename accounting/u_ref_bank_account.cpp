@@ -234,8 +234,7 @@ bool TFRefBankAccount::saveClicked()
     if (!checks.validate())
         return false;
     CountedSave save;
-    save.run([this] { writeRow(); });
-    if (!save.finish()) {
+    if (!save.runWhole([&] { save.run([this] { writeRow(); }); })) {
         // Another user changed or deleted the account meanwhile: said plainly. Otherwise the
         // server's own text goes to the log; the user reads what he can act on.
         const QString changed = save.changedMeanwhileText();

@@ -292,14 +292,16 @@ bool TFMapingUserUnit::writePendingUser()
     // Over the settings as this dialog read them: a user another administrator changed
     // or deleted meanwhile keeps what he was given.
     CountedSave save;
-    save.run([&] {
-        WriteRowAsRead(RequireKoneksi(), QStringLiteral("sys_user"), {{QStringLiteral("id"), user.id}},
-                       {{QStringLiteral("uid"), user.uid},
-                        {QStringLiteral("unit"), user.unit},
-                        {QStringLiteral("kons_akses"), user.konsAkses}},
-                       {{QStringLiteral("unit"), unit}, {QStringLiteral("kons_akses"), kons}});
+    const bool saved = save.runWhole([&] {
+        save.run([&] {
+            WriteRowAsRead(RequireKoneksi(), QStringLiteral("sys_user"), {{QStringLiteral("id"), user.id}},
+                           {{QStringLiteral("uid"), user.uid},
+                            {QStringLiteral("unit"), user.unit},
+                            {QStringLiteral("kons_akses"), user.konsAkses}},
+                           {{QStringLiteral("unit"), unit}, {QStringLiteral("kons_akses"), kons}});
+        });
     });
-    if (!save.finish()) {
+    if (!saved) {
         save.showFailure();
         readUserAgain(user);
         return false;
@@ -359,14 +361,16 @@ void TFMapingUserUnit::deleteAccessRows(const QList<int> &rows)
     const int uidField = m_access->fieldIndex(QStringLiteral("uid"));
     const int unitField = m_access->fieldIndex(QStringLiteral("unit"));
     CountedSave save;
-    for (int row : rows)
-        save.run([&] {
-            TableWriter(RequireKoneksi(), QStringLiteral("ref_unit_user"))
-                .removeAsRead({{QStringLiteral("id"), m_access->valueAt(row, idField)}},
-                              {{QStringLiteral("uid"), m_access->valueAt(row, uidField)},
-                               {QStringLiteral("unit"), m_access->valueAt(row, unitField)}});
-        });
-    if (!save.finish())
+    const bool saved = save.runWhole([&] {
+        for (int row : rows)
+            save.run([&] {
+                TableWriter(RequireKoneksi(), QStringLiteral("ref_unit_user"))
+                    .removeAsRead({{QStringLiteral("id"), m_access->valueAt(row, idField)}},
+                                  {{QStringLiteral("uid"), m_access->valueAt(row, uidField)},
+                                   {QStringLiteral("unit"), m_access->valueAt(row, unitField)}});
+            });
+    });
+    if (!saved)
         save.showFailure();
     readAccess();
 }

@@ -331,29 +331,31 @@ QList<QPair<QString, QString>> TFSysVars::optionValues() const
 bool TFSysVars::save()
 {
     CountedSave save;
-    // The unit's row is locked first, so two saves of the system variables follow each
-    // other; neither writes over what another user changed since the dialog read it.
-    save.requireUnchanged([this] {
-        CheckRowAsRead(RequireKoneksi(), QStringLiteral("sys_unit"), {{QStringLiteral("kode"), m_unitCode}},
-                       m_unitAsRead);
-        checkOptionsAsRead();
+    const bool saved = save.runWhole([&] {
+        // The unit's row is locked first, so two saves of the system variables follow each
+        // other; neither writes over what another user changed since the dialog read it.
+        save.requireUnchanged([this] {
+            CheckRowAsRead(RequireKoneksi(), QStringLiteral("sys_unit"), {{QStringLiteral("kode"), m_unitCode}},
+                           m_unitAsRead);
+            checkOptionsAsRead();
+        });
+        save.run([this] {
+            WriteRowAsRead(RequireKoneksi(), QStringLiteral("sys_unit"), {{QStringLiteral("kode"), m_unitCode}},
+                           m_unitAsRead,
+                           {{QStringLiteral("nama"), m_nama->text()},
+                            {QStringLiteral("kota"), m_kota->text()},
+                            {QStringLiteral("alamat"), m_alamat->text()},
+                            {QStringLiteral("email"), m_email->text()},
+                            {QStringLiteral("telepon"), m_telepon1->text()},
+                            {QStringLiteral("telepon2"), m_telepon2->text()},
+                            {QStringLiteral("fax"), m_fax->text()},
+                            {QStringLiteral("tagline"), m_tagline->text()}});
+        });
+        // The ten options in their order; none of them changed since it was read.
+        for (const auto &[name, value] : optionValues())
+            save.run([&name, &value] { SetOption(name, value, false); });
     });
-    save.run([this] {
-        WriteRowAsRead(RequireKoneksi(), QStringLiteral("sys_unit"), {{QStringLiteral("kode"), m_unitCode}},
-                       m_unitAsRead,
-                       {{QStringLiteral("nama"), m_nama->text()},
-                        {QStringLiteral("kota"), m_kota->text()},
-                        {QStringLiteral("alamat"), m_alamat->text()},
-                        {QStringLiteral("email"), m_email->text()},
-                        {QStringLiteral("telepon"), m_telepon1->text()},
-                        {QStringLiteral("telepon2"), m_telepon2->text()},
-                        {QStringLiteral("fax"), m_fax->text()},
-                        {QStringLiteral("tagline"), m_tagline->text()}});
-    });
-    // The ten options in their order; none of them changed since it was read.
-    for (const auto &[name, value] : optionValues())
-        save.run([&name, &value] { SetOption(name, value, false); });
-    if (save.finish())
+    if (saved)
         return true;
     save.showFailure();
     return false;

@@ -10,6 +10,7 @@
 #include "core/ui_helpers.h"
 #include "platform/data/db_query.h"
 #include "platform/widgets/action_boundary.h"
+#include "ticketing/partner_writer.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -81,30 +82,29 @@ bool PartnerDialog::saveClicked()
     addChecks(checks);
     if (!checks.validate())
         return false;
+    const PartnerRecord partner = record();
     CountedSave save;
-    save.run([this] { write(); });
-    if (!save.finish()) {
+    qint64 id = 0;
+    if (!save.runWhole([&] { id = WritePartner(save, partner); })) {
         // The dialog's own text for the user, with what the user can act on (the
         // connection was lost); a row another user changed or deleted meanwhile is told
         // plainly. The server's own text goes to the log.
         save.showFailure(QStringLiteral("Error. Data %1 gagal disimpan.").arg(m_kind.word));
         return false;
     }
+    m_id = int(id);
     ShowInformasi(QStringLiteral("Data %1 telah disimpan.").arg(m_kind.word));
     done(TagAccepted);
     return true;
 }
 
-// Edit: writes what the user changed to the partner's row, refused when another user
-// changed or deleted the row since it was read. Add: inserts the row.
-void PartnerDialog::write()
+PartnerRecord PartnerDialog::record() const
 {
-    TableWriter writer(RequireKoneksi(), m_kind.table);
-    if (m_mode == ModeEdit) {
-        writer.updateAsRead(rowValues(false), {{QStringLiteral("id"), m_id}}, m_asRead);
-        return;
-    }
-    m_id = int(writer.insert(rowValues(true)));
+    const bool editing = m_mode == ModeEdit;
+    return {.table = m_kind.table,
+            .id = editing ? m_id : 0,
+            .asRead = editing ? m_asRead : RowAsRead(),
+            .values = rowValues(!editing)};
 }
 
 void PartnerDialog::clearClicked()

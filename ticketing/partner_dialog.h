@@ -19,6 +19,7 @@
 
 #include "platform/data/row_as_read.h"
 #include "platform/widgets/modal_dialog.h"
+#include "ticketing/partner_writer.h"
 
 #include <functional>
 
@@ -88,7 +89,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void write();
+    // The partner as the dialog holds it, written by WritePartner (partner_writer.h): an
+    // edit writes what the user changed over the row as read, an add inserts the row.
+    PartnerRecord record() const;
 
     Kind m_kind;
     int m_mode = ModeAdd;

@@ -100,15 +100,17 @@ int PayTicket(qint64 ticketId, double ntc, double paid, const QString &failText,
     }
 
     const auto write = [&] { InsertTicketPayment(date.date(), ticketId, amount, account, CurrentUser().userName); };
-    return SavePaymentChange(write, failText) ? 1 : -1;
+    const PaymentChangeResult result = SavePaymentChange(write, failText);
+    if (result.saved())
+        return 1;
+    ShowPeringatan(result.failureText);
+    return -1;
 }
 
-bool SavePaymentChange(const std::function<void()> &write, const QString &failText)
+PaymentChangeResult SavePaymentChange(const std::function<void()> &write, const QString &failText)
 {
     CountedSave save;
-    save.run(write);
-    if (save.finish())
-        return true;
-    ShowPeringatan(save.failureText(failText));
-    return false;
+    if (save.runWhole([&] { save.run(write); }))
+        return {};
+    return {save.failureText(failText)};
 }

@@ -36,15 +36,26 @@ bool TicketPaidInFull(double ntc, double paid);
 // dialog ("Pembayaran Tiket": "Jumlah (NTC)", "Terbayar", "Sisa", "Akan dibayar" proposed
 // at what remains; no date before the ticket's sale date) and writes it in a transaction
 // of its own, under the user's display name. Returns 1 when the payment is committed, 0
-// when the dialog was cancelled, -1 when writing failed (SavePaymentChange).
+// when the dialog was cancelled, -1 when writing failed (SavePaymentChange; its failure
+// text shown as a warning).
 int PayTicket(qint64 ticketId, double ntc, double paid, const QString &failText, QWidget *parent = nullptr);
 
+// What became of a change of a ticket's payments: saved, or the text the user is to read.
+struct PaymentChangeResult
+{
+    // Empty when saved; else failText with the reasons the user can act on beside it.
+    QString failureText;
+    bool saved() const { return failureText.isEmpty(); }
+};
+
 // Runs one change of a ticket's payments (a new payment, a correction, a deletion) as a
-// counted save (core/counted_save.h). True when it was committed; otherwise the work is
-// rolled back and failText is shown as a warning, with the reasons the user can act on
-// beside it (the database's refusal "Pembayaran melebihi sisa piutang.", a lost
-// connection, a payment deleted meanwhile).
-bool SavePaymentChange(const std::function<void()> &write, const QString &failText);
+// counted save (core/counted_save.h), run whole again after a collision with another
+// workstation: write must start from what the window holds each time. Saved when it was
+// committed; otherwise the work is rolled back and the result holds failText with the
+// reasons the user can act on beside it (the database's refusal "Pembayaran melebihi sisa
+// piutang.", a lost connection, a payment deleted meanwhile), which the caller shows as a
+// warning. Shows nothing itself.
+PaymentChangeResult SavePaymentChange(const std::function<void()> &write, const QString &failText);
 
 // The payment row written with bound values (inside the caller's transaction, or on its own).
 // The database refuses a payment above what remains of the ticket ("Pembayaran melebihi

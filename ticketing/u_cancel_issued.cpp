@@ -17,10 +17,8 @@
 #include "core/options.h"
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
-#include "core/trans_num.h"
 #include "core/ui_helpers.h"
 #include "platform/data/db_query.h"
-#include "platform/data/row_as_read.h"
 #include "platform/grid/grid_column.h"
 #include "platform/login/user_control.h"
 #include "platform/widgets/action_boundary.h"
@@ -28,6 +26,7 @@
 #include "platform/widgets/number_edit.h"
 #include "session/session_state.h"
 #include "ticketing/cancel_refund_journal.h"
+#include "ticketing/cancel_writer.h"
 #include "ticketing/issued_targets.h"
 
 #include <QAction>
@@ -57,8 +56,6 @@ namespace {
 const QString DesignCaption = QStringLiteral("Pembatalan Tiket");
 const QString ChildCaption = QStringLiteral("Pembatalan/Cancel Tiket");
 const QString DefaultKeterangan = QStringLiteral("Cancel/Pembatalan Tiket");
-const QString SeriesName = QStringLiteral("Jurnal Cancel Tiket");
-const QString SeriesPrefix = QStringLiteral("KCO");
 constexpr int TiketSize = 100;
 
 TEdit *readOnlyEdit(QWidget *parent, const QString &name)
@@ -325,7 +322,7 @@ void TFCancelIssued::newEntry()
         ClearDataSet(*lines());
     updateBalance();
     setIdJenisJurnal(0);
-    setJenisJurnal(SeriesPrefix);
+    setJenisJurnal(CancellationJournalKind());
     setDetTable(QStringLiteral("trans_issued"));
     FocusControlSafe(m_eTiket);
 }
@@ -558,61 +555,25 @@ bool TFCancelIssued::validate()
     return JournalEntryWindow::validate() && KonfirmasiJurnal() != mrTidak;
 }
 
-void TFCancelIssued::writeJournal(JournalWriter &writer)
+CancellationRecord TFCancelIssued::cancellation() const
 {
-    // The ticket first; only a ticket not cancelled yet changes. A ticket cancelled
-    // meanwhile counts as a failure, so that it never gets a second reversal.
-    writer.run([this, &writer] {
-        DbQuery update(RequireKoneksi(),
-                       QStringLiteral("update trans_issued_detail set status_tiket = 'Cancel', retur_supp = :beli, "
-                                      "retur_cust = :jual, retur_adm = :admin "
-                                      "where id = :id and lower(status_tiket) <> 'cancel'"));
-        update.bind(QStringLiteral("beli"), m_eValBeli->value());
-        update.bind(QStringLiteral("jual"), m_eValJual->value());
-        update.bind(QStringLiteral("admin"), m_eValAdmin->value());
-        update.bind(QStringLiteral("id"), m_eTiket->dataId());
-        update.execute();
-        if (update.rowsAffected() != 1)
-            refuseCancelledMeanwhile(writer);
-    });
-
-    // A journal without a number is never stored.
-    QString bukti;
-    writer.run([&bukti] { bukti = GenTransNum(CurrentUnit().kode, SeriesName, SeriesPrefix, true); });
-    if (IsBlank(bukti)) {
-        if (writer.errors() == 0)
-            writer.fail(QStringLiteral("cancellation journal without a number"));
-        return;
-    }
-    TJurnal header;
-    header.tgl_buku = tanggalEdit()->date().startOfDay();
-    header.tgl_bukti = header.tgl_buku;
-    header.user = CurrentUser().userName;
-    header.bukti = bukti;
-    header.unit = CurrentUnit().kode;
-    header.jenis = SeriesPrefix;
-    header.det_table = QStringLiteral("trans_issued");
-    header.det_id = m_eKdBooking->dataId();
-    header.keterangan = keteranganEdit()->text();
-    const qint64 id = writer.writeHeader(header);
-    writer.writeLines(id, lines()->detailLines(id));
+    CancellationRecord record;
+    record.ticketId = m_eTiket->dataId();
+    record.bookingId = m_eKdBooking->dataId();
+    record.agentRefund = m_eValBeli->value();
+    record.customerRefund = m_eValJual->value();
+    record.adminFee = m_eValAdmin->value();
+    record.journalDate = tanggalEdit()->date();
+    record.description = keteranganEdit()->text();
+    record.userName = CurrentUser().userName;
+    record.unit = CurrentUnit().kode;
+    record.lines = lines()->detailLines(0);
+    return record;
 }
 
-void TFCancelIssued::refuseCancelledMeanwhile(JournalWriter &writer) const
+void TFCancelIssued::writeJournal(JournalWriter &writer)
 {
-    // The window was loaded before another user cancelled (or deleted) the ticket: the
-    // user is told that, in the words of the ticket list, not only a count of errors.
-    DbQuery ticket(RequireKoneksi(),
-                   QStringLiteral("select d.status_tiket, b.kode_booking from trans_issued_detail d "
-                                  "join trans_issued b on b.id = d.issue_id where d.id = :id"));
-    ticket.bind(QStringLiteral("id"), m_eTiket->dataId());
-    ticket.open();
-    if (ticket.eof())
-        throw RowChangedMeanwhile(true, QStringLiteral("trans_issued_detail"));
-    if (LowerStr(ticket.value(QStringLiteral("status_tiket")).toString()) == QLatin1String("cancel"))
-        throw RowChangedMeanwhile(AlreadyCancelledText(ticket.value(QStringLiteral("kode_booking")).toString()),
-                                  QStringLiteral("trans_issued_detail"));
-    writer.fail(QStringLiteral("ticket %1 not cancelled").arg(m_eTiket->dataId()));
+    WriteCancellation(writer, cancellation());
 }
 
 // ---------------------------------------------------------------------------- keys

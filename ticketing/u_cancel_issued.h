@@ -26,6 +26,7 @@
 
 #include "accounting/journal_entry_window.h"
 #include "core/akun.h"
+#include "ticketing/cancel_writer.h"
 
 #include <array>
 
@@ -63,10 +64,10 @@ protected:
     QDate earliestBookDate() const override;
     QString earliestBookDateWhat() const override;
     bool validate() override;
+    // The cancellation as the window holds it, written by WriteCancellation
+    // (cancel_writer.h), which refuses a ticket cancelled or deleted meanwhile.
+    CancellationRecord cancellation() const;
     void writeJournal(JournalWriter &writer) override;
-    // The cancellation changed no ticket: says why (cancelled or deleted by another user
-    // since the window read it: the save stops with that alone), else counts a failure.
-    void refuseCancelledMeanwhile(JournalWriter &writer) const;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

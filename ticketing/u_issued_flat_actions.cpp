@@ -15,10 +15,12 @@
 #include "core/pax.h"
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
+#include "platform/data/app_error.h"
 #include "platform/data/data_set.h"
 #include "platform/data/row_as_read.h"
 #include "platform/data/transaction.h"
 #include "ticketing/issued_targets.h"
+#include "ticketing/ticket_edit_writer.h"
 #include "ticketing/ticket_payments.h"
 #include "ticketing/u_add_pax.h"
 #include "ticketing/u_cancel_issued.h"
@@ -135,13 +137,12 @@ void TFIssuedFlat::editClicked()
         ShowInformasi(QStringLiteral("Tiket ini sudah terjurnal, tak dapat diedit lagi."));
         return;
     }
-    // The ticket's columns as the list read them: the save writes only what the dialog
-    // changed, and is refused when another user changed the ticket meanwhile (a payment
-    // posted since moves its paid amount) or deleted it.
-    RowAsRead asRead;
-    for (const char *column : {"pass_salutation", "pass_name", "sex", "age", "no_tiket", "nta", "ntc", "paid"})
-        asRead.append({QString::fromLatin1(column), rowValue(row, QString::fromLatin1(column))});
-    TPax pax;
+    // The passenger as the list read it: the save writes only what the dialog changed,
+    // and is refused when another user changed the ticket meanwhile (a payment posted
+    // since moves its paid amount) or deleted it.
+    TicketEditRecord edit;
+    edit.ticketId = ticketId;
+    TPax &pax = edit.asRead;
     ClearPax(pax);
     pax.salutation = rowValue(row, QStringLiteral("pass_salutation")).toString();
     pax.name = rowValue(row, QStringLiteral("pass_name")).toString();
@@ -151,18 +152,19 @@ void TFIssuedFlat::editClicked()
     pax.nta = rowValue(row, QStringLiteral("nta")).toDouble();
     pax.ntc = rowValue(row, QStringLiteral("ntc")).toDouble();
     pax.paid = rowValue(row, QStringLiteral("paid")).toDouble();
-    if (!EditPax(pax, true, this))
+    edit.edited = pax;
+    if (!EditPax(edit.edited, true, this))
         return;
     auto reload = qScopeGuard([this] { RefreshList(); });
-    WriteRowAsRead(RequireKoneksi(), QStringLiteral("trans_issued_detail"), {{QStringLiteral("id"), ticketId}}, asRead,
-                   {{QStringLiteral("pass_salutation"), CutText(pax.salutation, 10)},
-                    {QStringLiteral("pass_name"), CutText(pax.name, 75)},
-                    {QStringLiteral("sex"), CutText(pax.sex, 20)},
-                    {QStringLiteral("age"), int(pax.age)},
-                    {QStringLiteral("no_tiket"), CutText(pax.no_tiket, 30)},
-                    {QStringLiteral("nta"), pax.nta},
-                    {QStringLiteral("ntc"), pax.ntc},
-                    {QStringLiteral("paid"), pax.paid}});
+    CountedSave save;
+    if (save.runWhole([&] { WriteTicketEdit(save, edit); }))
+        return;
+    // Told in the error box of the action, as every refusal of this action: a ticket
+    // changed or deleted meanwhile in its own words, else what the user can act on.
+    const QStringList reasons = save.reasons();
+    throw AppError(!save.changedMeanwhileText().isEmpty() ? save.changedMeanwhileText()
+                       : reasons.isEmpty()                ? save.failureText()
+                                                          : reasons.join(u'\r'));
 }
 
 void TFIssuedFlat::ntcNtaClicked()
@@ -182,23 +184,25 @@ void TFIssuedFlat::ntcNtaClicked()
     // writes their sale lines anew. Each ticket's fares must still be the ones the list
     // shows: a fare another user changed meanwhile (or a ticket he deleted) is not matched
     // to a value this user never saw, and nothing is written.
-    CountedSave save;
-    save.requireUnchanged([&] {
-        for (int row : found.rows)
-            CheckRowAsRead(RequireKoneksi(), QStringLiteral("trans_issued_detail"),
-                           {{QStringLiteral("id"), rowValue(row, QStringLiteral("id_tiket"))}},
-                           {{QStringLiteral("nta"), rowValue(row, QStringLiteral("nta"))},
-                            {QStringLiteral("ntc"), rowValue(row, QStringLiteral("ntc"))}});
-    });
     const QString sql = option == 0 ? QStringLiteral("update trans_issued_detail set nta = ntc where id = :id")
                                     : QStringLiteral("update trans_issued_detail set ntc = nta where id = :id");
-    for (int row : found.rows)
-        save.run([&] {
-            DbQuery update(RequireKoneksi(), sql);
-            update.bind(QStringLiteral("id"), rowValue(row, QStringLiteral("id_tiket")).toLongLong());
-            update.execute();
+    CountedSave save;
+    const bool saved = save.runWhole([&] {
+        save.requireUnchanged([&] {
+            for (int row : found.rows)
+                CheckRowAsRead(RequireKoneksi(), QStringLiteral("trans_issued_detail"),
+                               {{QStringLiteral("id"), rowValue(row, QStringLiteral("id_tiket"))}},
+                               {{QStringLiteral("nta"), rowValue(row, QStringLiteral("nta"))},
+                                {QStringLiteral("ntc"), rowValue(row, QStringLiteral("ntc"))}});
         });
-    if (!save.finish())
+        for (int row : found.rows)
+            save.run([&] {
+                DbQuery update(RequireKoneksi(), sql);
+                update.bind(QStringLiteral("id"), rowValue(row, QStringLiteral("id_tiket")).toLongLong());
+                update.execute();
+            });
+    });
+    if (!saved)
         save.showFailure();
 }
 
@@ -217,13 +221,15 @@ void TFIssuedFlat::ubahTanggalClicked()
     // Only over the date the list showed: a booking another user moved or deleted
     // meanwhile is left as he left it.
     CountedSave save;
-    save.run([&] {
-        WriteRowAsRead(RequireKoneksi(), QStringLiteral("trans_issued"),
-                       {{QStringLiteral("id"), rowValue(row, QStringLiteral("id"))}},
-                       {{QStringLiteral("tanggal"), rowValue(row, QStringLiteral("tanggal"))}},
-                       {{QStringLiteral("tanggal"), date}});
+    const bool saved = save.runWhole([&] {
+        save.run([&] {
+            WriteRowAsRead(RequireKoneksi(), QStringLiteral("trans_issued"),
+                           {{QStringLiteral("id"), rowValue(row, QStringLiteral("id"))}},
+                           {{QStringLiteral("tanggal"), rowValue(row, QStringLiteral("tanggal"))}},
+                           {{QStringLiteral("tanggal"), date}});
+        });
     });
-    if (!save.finish())
+    if (!saved)
         save.showFailure();
 }
 

@@ -234,9 +234,13 @@ void TFRiwayatBayar::editClicked()
         ShowPeringatan(QStringLiteral("Edit data pembayaran gagal. Coba lagi..."));
         return;
     }
-    if (!SavePaymentChange([&] { UpdateTicketPayment(paymentId, date.date(), amount, account, asRead); },
-                           QStringLiteral("Edit data pembayaran gagal. Coba lagi...")))
+    const PaymentChangeResult result =
+        SavePaymentChange([&] { UpdateTicketPayment(paymentId, date.date(), amount, account, asRead); },
+                          QStringLiteral("Edit data pembayaran gagal. Coba lagi..."));
+    if (!result.saved()) {
+        ShowPeringatan(result.failureText);
         return;
+    }
     m_changed = true;
     refresh();
 }
@@ -249,9 +253,12 @@ void TFRiwayatBayar::hapusClicked()
         return;
     const qint64 paymentId = m_QRBayar->value(QStringLiteral("id")).toLongLong();
     const RowAsRead asRead = paymentAsRead();
-    if (!SavePaymentChange([&] { DeleteTicketPayment(paymentId, asRead); },
-                           QStringLiteral("Penghapusan pembayaran gagal...")))
+    const PaymentChangeResult result = SavePaymentChange([&] { DeleteTicketPayment(paymentId, asRead); },
+                                                         QStringLiteral("Penghapusan pembayaran gagal..."));
+    if (!result.saved()) {
+        ShowPeringatan(result.failureText);
         return;
+    }
     m_changed = true;
     refresh();
 }

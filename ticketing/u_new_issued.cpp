@@ -997,8 +997,7 @@ bool TFNewIssued::saveClicked()
         // The grid draws again however the save ends, a lost connection included.
         const auto redraw = qScopeGuard([this] { m_gep->setUpdatesEnabled(true); });
         CountedSave save;
-        WriteBooking(save, record);
-        saved = save.finish();
+        saved = save.runWhole([&] { WriteBooking(save, record); });
         failure = save.failureText();
     }
     if (!saved) {

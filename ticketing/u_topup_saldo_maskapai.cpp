@@ -336,8 +336,7 @@ bool TFTopupSaldo::transferClicked()
     if (!checkInput())
         return false;
     JournalWriter writer;
-    writeJournal(writer);
-    if (!writer.finish()) {
+    if (!writer.runWhole([&] { writeJournal(writer); })) {
         writer.showFailure(QStringLiteral("Gagal melakukan topup saldo deposit."));
         return false;
     }

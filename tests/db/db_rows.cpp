@@ -62,6 +62,21 @@ bool DbRows::exec(const QString &sql, const QVariantList &values)
     return true;
 }
 
+bool DbRows::armCollision(const QString &event, const QString &table)
+{
+    return dropCollision()
+        && exec(QStringLiteral("create trigger test_collide_once before %1 on %2 for each row "
+                               "begin if @test_collide = 1 then set @test_collide = 0; "
+                               "signal sqlstate '40001' set mysql_errno = 1213, message_text = "
+                               "'Deadlock found when trying to get lock; try restarting transaction'; end if; end")
+                    .arg(event, table));
+}
+
+bool DbRows::dropCollision()
+{
+    return exec(QStringLiteral("drop trigger if exists test_collide_once"));
+}
+
 bool DbRows::call(const QString &sql, QList<QVariantMap> *rows, QStringList *columns)
 {
     QSqlQuery q(m_db);

@@ -101,6 +101,14 @@ public:
     int insertPayment(int ticketId, double amount, const QString &akunBayar,
                       const QString &tanggal = QStringLiteral("2024-05-12"));
 
+    // A collision with another workstation, made to order: a trigger (test_collide_once)
+    // that fails the first `event` ("insert", "update" or "delete") of `table` in a
+    // session whose @test_collide is 1, with the error a deadlock gives (1213, SQLSTATE
+    // 40001), and sets @test_collide to 0. Set the variable in the session that is to
+    // collide (SET @test_collide = 1); dropCollision() removes the trigger.
+    bool armCollision(const QString &event, const QString &table);
+    bool dropCollision();
+
     // What a restore must give back: every base table's name with its checksum, then the
     // routines, triggers and views of the database, in name order.
     QStringList databaseImage();

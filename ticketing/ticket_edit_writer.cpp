@@ -1,0 +1,33 @@
+#include "ticketing/ticket_edit_writer.h"
+
+#include "core/counted_save.h"
+#include "core/sql_utils.h"
+#include "core/text_utils.h"
+#include "platform/data/row_as_read.h"
+
+namespace {
+
+// The widths of the ticket's columns (trans_issued_detail).
+constexpr int PassNameSize = 75;
+
+ColumnValues TicketColumns(const TPax &pax)
+{
+    return {{QStringLiteral("pass_salutation"), CutText(pax.salutation, TPax::SalutationSize)},
+            {QStringLiteral("pass_name"), CutText(pax.name, PassNameSize)},
+            {QStringLiteral("sex"), CutText(pax.sex, TPax::SexSize)},
+            {QStringLiteral("age"), int(pax.age)},
+            {QStringLiteral("no_tiket"), CutText(pax.no_tiket, TPax::NoTiketSize)},
+            {QStringLiteral("nta"), pax.nta},
+            {QStringLiteral("ntc"), pax.ntc},
+            {QStringLiteral("paid"), pax.paid}};
+}
+
+}  // namespace
+
+void WriteTicketEdit(CountedSave &save, const TicketEditRecord &edit)
+{
+    save.run([&] {
+        WriteRowAsRead(RequireKoneksi(), QStringLiteral("trans_issued_detail"), {{QStringLiteral("id"), edit.ticketId}},
+                       TicketColumns(edit.asRead), TicketColumns(edit.edited));
+    });
+}
