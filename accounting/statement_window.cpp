@@ -90,29 +90,24 @@ bool StatementRowHasLedger(int level)
     return level >= 1 && level <= 3;
 }
 
-QString StatementWorkTable(const QString &token, const QString &suffix)
-{
-    return token + suffix;
-}
-
-QString StatementSelectSql(const QString &table, bool showEmpty)
+QString StatementSelectSql(bool showEmpty)
 {
     // The routine rounds its amounts to cents; the round() keeps a balance of float dust
     // from counting as not empty all the same.
-    return QStringLiteral("select * from `%1` where %2(level <> 100) order by fake_kode asc")
-        .arg(table, showEmpty ? QString() : QStringLiteral("(round(saldo, 2) <> 0) and "));
+    return QStringLiteral("select * from tmp_statement_result where %1(level <> 100) order by fake_kode asc")
+        .arg(showEmpty ? QString() : QStringLiteral("(round(saldo, 2) <> 0) and "));
 }
 
-void ReadStatementTable(DataSet &rows, const QString &callSql, const QString &table, bool showEmpty)
+void ReadStatementRows(DataSet &rows, const QString &callSql, bool showEmpty)
 {
     OpenSQL(callSql);
     {
-        DbQuery read(RequireKoneksi(), StatementSelectSql(table, showEmpty));
+        DbQuery read(RequireKoneksi(), StatementSelectSql(showEmpty));
         read.open();
         rows.loadFrom(read);
     }
-    // A read that failed leaves the table; the next refresh makes it anew.
-    OpenSQL(QStringLiteral("drop table if exists `%1`").arg(table));
+    // A read that failed leaves the table to the next call, which makes it anew.
+    OpenSQL(QStringLiteral("drop temporary table if exists tmp_statement_result"));
 }
 
 QDate StatementDefaultStart(const QString &unit, const QDate &today)

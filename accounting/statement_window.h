@@ -3,11 +3,11 @@
 // two dates, "Tampilkan Rekening Kosong", a read-only grid of statement rows, and the
 // actions Close, Refresh, Lihat Transaksi and Print.
 //
-// The rows come from a routine of the database that writes them into a work table named
-// after the session token (<token>_tbl_neraca, <token>_tbl_laba_rugi). A refresh calls the
-// routine, reads the table whole into the window and drops it at once, so the table lives
-// only inside one refresh; one left by a failed read is replaced by the next refresh and
-// dropped at log off.
+// The rows come from a routine of the database that leaves them in a temporary table of
+// the session (tmp_statement_result). A refresh calls the routine, reads the table whole
+// into the window and drops it at once. A refresh writes nothing to the database: it runs
+// unchanged on a read-only replica and makes no schema change a cluster would have to
+// order across its nodes, and a session that ends takes its temporary table along.
 //
 // Row levels: 1, 2 and 3 are accounts of the chart; 100, 200, 300 and 400 rows of the
 // routine's own making (subtotals, totals, the closing row). Level 100 rows are never
@@ -46,13 +46,11 @@ bool StatementShowsTotalAmount(int level);   // levels 300, 400
 // Only the account rows (levels 1-3) have a ledger to open.
 bool StatementRowHasLedger(int level);
 
-// The work table of a statement for a session token: token + suffix.
-QString StatementWorkTable(const QString &token, const QString &suffix);
-// The read of a work table: every row but level 100 in fake_kode order, without the rows
-// whose balance is 0 to the cent unless empty accounts are asked for.
-QString StatementSelectSql(const QString &table, bool showEmpty);
-// Runs the routine's CALL, reads the work table into `rows` and drops the table.
-void ReadStatementTable(DataSet &rows, const QString &callSql, const QString &table, bool showEmpty);
+// The read of the routine's rows: every row but level 100 in fake_kode order, without the
+// rows whose balance is 0 to the cent unless empty accounts are asked for.
+QString StatementSelectSql(bool showEmpty);
+// Runs the routine's CALL, reads its rows into `rows` and drops the session's table.
+void ReadStatementRows(DataSet &rows, const QString &callSql, bool showEmpty);
 
 // The first date of a statement opened today: the start of the unit's fiscal year of
 // this year, or of the year before when that start lies after today.

@@ -72,13 +72,11 @@ TFLabaRugi::TFLabaRugi(QWidget *parent)
 
 void TFLabaRugi::readRows(bool showEmpty)
 {
-    const QString table = StatementWorkTable(CurrentUser().token, QStringLiteral("_tbl_laba_rugi"));
     // A CALL cannot take bound values (DbQuery): its arguments are written with QStr.
-    ReadStatementTable(*rows(),
-                       QStringLiteral("call gen_nrlr(%1, %2, %3, %4, %5)")
-                           .arg(QStr(unitCode()), QStr(DateToSql(dp1()->date())), QStr(DateToSql(dp2()->date())),
-                                QStr(QStringLiteral("N")), QStr(table)),
-                       table, showEmpty);
+    ReadStatementRows(*rows(),
+                      QStringLiteral("call gen_nrlr(%1, %2, %3, 'N', '')")
+                          .arg(QStr(unitCode()), QStr(DateToSql(dp1()->date())), QStr(DateToSql(dp2()->date()))),
+                      showEmpty);
     // The profit of the period from its own function, not added up from the rows shown:
     // hiding empty accounts does not change it. A failure before this line keeps the
     // footers of the last reading.

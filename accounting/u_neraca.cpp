@@ -104,11 +104,9 @@ bool TFNeraca::isComparison() const
 
 void TFNeraca::readRows(bool showEmpty)
 {
-    const QString table = StatementWorkTable(CurrentUser().token, QStringLiteral("_tbl_neraca"));
-    const QString call =
-        QStringLiteral("call gen_neraca(%1, %2, %3, %4)")
-            .arg(QStr(unitCode()), QStr(DateToSql(dp1()->date())), QStr(DateToSql(dp2()->date())), QStr(table));
-    ReadStatementTable(*rows(), call, table, showEmpty);
+    const QString call = QStringLiteral("call gen_neraca(%1, %2, %3, '')")
+                             .arg(QStr(unitCode()), QStr(DateToSql(dp1()->date())), QStr(DateToSql(dp2()->date())));
+    ReadStatementRows(*rows(), call, showEmpty);
 }
 
 void TFNeraca::applyView()

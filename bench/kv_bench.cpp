@@ -48,8 +48,8 @@ namespace {
 
 QTextStream out(stdout);
 
-const QString kTable = QStringLiteral("0123456789abcdef0123456789abcdef_tbl_neraca");
-const QString kTableLr = QStringLiteral("0123456789abcdef0123456789abcdef_tbl_laba_rugi");
+// The session's table the statement routines leave their rows in.
+const QString kResultTable = QStringLiteral("tmp_statement_result");
 
 // Reads every row of every result set of an executed query, as a window would; the rows
 // of the first result set when asked.
@@ -139,7 +139,7 @@ struct Operation
     QString name;
     QList<Statement> statements;  // as the window sends them
     QList<Statement> reference;   // the plain computation; empty: the same with the ref_ routines
-    QString readTable;            // a work table the statements fill
+    QString readTable;            // the session's table the statements fill
     QList<Statement> checked;     // the statements whose rows are checked; empty: statements
     bool check = true;            // false: no figures to check (a change stamp)
 };
@@ -196,18 +196,14 @@ QList<Operation> operations()
          {},
          {}},
         {QStringLiteral("balance sheet, Jan to quarter end"),
-         {{QStringLiteral("CALL gen_neraca(") + unit + QStringLiteral(", ") + toQ3 + QStringLiteral(", '") + kTable
-               + QStringLiteral("')"),
-           {}}},
+         {{QStringLiteral("CALL gen_neraca(") + unit + QStringLiteral(", ") + toQ3 + QStringLiteral(", '')"), {}}},
          {},
-         kTable},
+         kResultTable},
         {QStringLiteral("profit and loss with its footer"),
-         {{QStringLiteral("CALL gen_nrlr(") + unit + QStringLiteral(", ") + toQ3 + QStringLiteral(", 'N', '") + kTableLr
-               + QStringLiteral("')"),
-           {}},
+         {{QStringLiteral("CALL gen_nrlr(") + unit + QStringLiteral(", ") + toQ3 + QStringLiteral(", 'N', '')"), {}},
           {QStringLiteral("select get_saldo_lr_kini(") + unit + QStringLiteral(", ") + toQ3 + QStringLiteral(")"), {}}},
          {},
-         kTableLr},
+         kResultTable},
         // The window's own two statements (accounting/u_buku_besar); the plain computation
         // filters on the header's unit and date, as the window did before the lines
         // carried them.

@@ -51,12 +51,15 @@
 --   period. Over the level-5 rows the balances of the D accounts equal those of the K
 --   accounts when every journal balances.
 --
--- * Statement work tables (gen_neraca, gen_nrlr): the name must be 32 hexadecimal digits
---   followed by _tbl_neraca or _tbl_laba_rugi (the session token); any other name is
---   refused, since it is written into the statement text. The table is dropped and made
---   anew (a CREATE TABLE ends an open transaction). Columns: id (the order), kode,
---   fake_kode, rekening, vrek (dotted code : name), level, no_urut, saldo, saldo_lalu (the
---   balance sheet only), induk. Amounts are rounded to two decimals.
+-- * Statement rows (gen_neraca, gen_nrlr): the routine leaves its rows in the temporary
+--   table tmp_statement_result of the calling session (made anew at every call), which the
+--   caller reads and drops. A refresh thus writes nothing to the database: no real table
+--   is made or dropped (which would end an open transaction, be a schema change that a
+--   cluster orders across every node, and be refused on a read-only replica), and nothing
+--   is left behind by a session that ends. The last argument, once the name of a work
+--   table, is accepted and not used. Columns: id (the order), kode, fake_kode, rekening,
+--   vrek (dotted code : name), level, no_urut, saldo, saldo_lalu (the balance sheet
+--   only), induk. Amounts are rounded to two decimals.
 --     level 1, 2, 3   account rows: the class-signed sum of every account under the code,
 --                     headings included (they carry their group's amount). kode and
 --                     fake_kode are the account code, induk the parent code.
@@ -103,6 +106,7 @@ DROP PROCEDURE IF EXISTS statement_line_sums;
 DROP PROCEDURE IF EXISTS statement_account_rows;
 DROP PROCEDURE IF EXISTS statement_add_row;
 DROP PROCEDURE IF EXISTS statement_write_table;
+DROP PROCEDURE IF EXISTS statement_write_result;
 DROP PROCEDURE IF EXISTS statement_drop_scratch;
 DROP PROCEDURE IF EXISTS gen_neraca;
 DROP PROCEDURE IF EXISTS gen_nrlr;
@@ -472,18 +476,6 @@ END$$
 -- Balance sheet and profit and loss
 -- ---------------------------------------------------------------------------------------
 
--- Refuses a work-table name that is not a session token followed by _tbl_neraca or
--- _tbl_laba_rugi. The length is checked too: $ of the pattern also matches before a
--- final line break.
-CREATE PROCEDURE statement_check_table(IN p_table VARCHAR(255))
-BEGIN
-    IF p_table IS NULL
-       OR CHAR_LENGTH(p_table) NOT IN (43, 46)
-       OR NOT (p_table REGEXP '^[0-9a-fA-F]{32}_tbl_(neraca|laba_rugi)$') THEN
-        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Nama tabel kerja laporan tidak valid.';
-    END IF;
-END$$
-
 CREATE PROCEDURE statement_drop_scratch()
 BEGIN
     DROP TEMPORARY TABLE IF EXISTS tmp_statement_pass;
@@ -581,48 +573,51 @@ BEGIN
             ROUND(COALESCE(p_saldo, 0), 2), ROUND(COALESCE(p_saldo_lalu, 0), 2), '');
 END$$
 
--- Makes the work table anew and copies the rows into it in fake_kode order, so id follows
--- the order of the statement. The profit and loss table has no saldo_lalu.
-CREATE PROCEDURE statement_write_table(IN p_table VARCHAR(255), IN p_with_saldo_lalu BOOLEAN)
+-- Makes the session's result table anew and copies the rows into it in fake_kode order,
+-- so id follows the order of the statement. The profit and loss rows have no saldo_lalu.
+CREATE PROCEDURE statement_write_result(IN p_with_saldo_lalu BOOLEAN)
 BEGIN
-    CALL statement_check_table(p_table);
-    SET @statement_sql = CONCAT('DROP TABLE IF EXISTS `', p_table, '`');
-    PREPARE statement_stmt FROM @statement_sql;
-    EXECUTE statement_stmt;
-    DEALLOCATE PREPARE statement_stmt;
-
-    SET @statement_sql = CONCAT(
-        'CREATE TABLE `', p_table, '` (',
-        'id INT NOT NULL AUTO_INCREMENT, ',
-        'kode CHAR(7) NOT NULL, ',
-        'fake_kode CHAR(7) NOT NULL, ',
-        'rekening VARCHAR(150) NOT NULL, ',
-        'vrek VARCHAR(255) NOT NULL, ',
-        'level INT NOT NULL, ',
-        'no_urut INT NOT NULL, ',
-        'saldo DOUBLE NOT NULL, ',
-        IF(p_with_saldo_lalu, 'saldo_lalu DOUBLE NOT NULL, ', ''),
-        'induk CHAR(7) NOT NULL, ',
-        'PRIMARY KEY (id)',
-        ') ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci');
-    PREPARE statement_stmt FROM @statement_sql;
-    EXECUTE statement_stmt;
-    DEALLOCATE PREPARE statement_stmt;
-
-    SET @statement_sql = CONCAT(
-        'INSERT INTO `', p_table, '` (kode, fake_kode, rekening, vrek, level, no_urut, saldo, ',
-        IF(p_with_saldo_lalu, 'saldo_lalu, ', ''), 'induk) ',
-        'SELECT kode, fake_kode, rekening, vrek, level, no_urut, saldo, ',
-        IF(p_with_saldo_lalu, 'saldo_lalu, ', ''), 'induk ',
-        'FROM tmp_statement_rows ORDER BY fake_kode, level');
-    PREPARE statement_stmt FROM @statement_sql;
-    EXECUTE statement_stmt;
-    DEALLOCATE PREPARE statement_stmt;
-    SET @statement_sql = NULL;
+    DROP TEMPORARY TABLE IF EXISTS tmp_statement_result;
+    IF p_with_saldo_lalu THEN
+        CREATE TEMPORARY TABLE tmp_statement_result (
+            id         INT          NOT NULL AUTO_INCREMENT,
+            kode       CHAR(7)      NOT NULL,
+            fake_kode  CHAR(7)      NOT NULL,
+            rekening   VARCHAR(150) NOT NULL,
+            vrek       VARCHAR(255) NOT NULL,
+            level      INT          NOT NULL,
+            no_urut    INT          NOT NULL,
+            saldo      DOUBLE       NOT NULL,
+            saldo_lalu DOUBLE       NOT NULL,
+            induk      CHAR(7)      NOT NULL,
+            PRIMARY KEY (id)
+        ) DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+        INSERT INTO tmp_statement_result (kode, fake_kode, rekening, vrek, level, no_urut, saldo,
+                                          saldo_lalu, induk)
+        SELECT kode, fake_kode, rekening, vrek, level, no_urut, saldo, saldo_lalu, induk
+        FROM tmp_statement_rows ORDER BY fake_kode, level;
+    ELSE
+        CREATE TEMPORARY TABLE tmp_statement_result (
+            id         INT          NOT NULL AUTO_INCREMENT,
+            kode       CHAR(7)      NOT NULL,
+            fake_kode  CHAR(7)      NOT NULL,
+            rekening   VARCHAR(150) NOT NULL,
+            vrek       VARCHAR(255) NOT NULL,
+            level      INT          NOT NULL,
+            no_urut    INT          NOT NULL,
+            saldo      DOUBLE       NOT NULL,
+            induk      CHAR(7)      NOT NULL,
+            PRIMARY KEY (id)
+        ) DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+        INSERT INTO tmp_statement_result (kode, fake_kode, rekening, vrek, level, no_urut, saldo,
+                                          induk)
+        SELECT kode, fake_kode, rekening, vrek, level, no_urut, saldo, induk
+        FROM tmp_statement_rows ORDER BY fake_kode, level;
+    END IF;
 END$$
 
--- The balance sheet of a unit at p_to (saldo) and at p_from (saldo_lalu) into the work
--- table p_table. Rows: the accounts of levels 1-3 of classes AS, LI, EQ; "Jumlah Aktiva",
+-- The balance sheet of a unit at p_to (saldo) and at p_from (saldo_lalu) into the
+-- session's tmp_statement_result (p_table is not used). Rows: the accounts of levels 1-3 of classes AS, LI, EQ; "Jumlah Aktiva",
 -- "Jumlah Kewajiban" (300); in equity "Laba (Rugi) Tahun Lalu" and "Laba (Rugi) Tahun
 -- Berjalan" (200) and "Jumlah Modal" (300, the profit rows included); at the end
 -- "Jumlah Kewajiban dan Modal" (400), equal to "Jumlah Aktiva" when the books balance.
@@ -637,7 +632,6 @@ BEGIN
     DECLARE v_laba_dulu, v_laba_dulu_lalu, v_laba_kini, v_laba_kini_lalu DOUBLE DEFAULT 0;
     DECLARE v_grup_as, v_grup_li, v_grup_eq CHAR(1);
 
-    CALL statement_check_table(p_table);
     SET v_start = get_tgl_start(p_unit);
 
     SET v_fiskal = fiscal_year_start(p_unit, p_to);
@@ -716,11 +710,12 @@ BEGIN
                            v_kewajiban + v_modal + v_laba_dulu + v_laba_kini,
                            v_kewajiban_lalu + v_modal_lalu + v_laba_dulu_lalu + v_laba_kini_lalu);
 
-    CALL statement_write_table(p_table, TRUE);
+    CALL statement_write_result(TRUE);
     CALL statement_drop_scratch();
 END$$
 
--- The profit and loss statement of a unit over p_from..p_to into the work table p_table.
+-- The profit and loss statement of a unit over p_from..p_to into the session's
+-- tmp_statement_result (p_unused and p_table are not used).
 -- Rows: the accounts of levels 1-3 of classes SL, PC, PY, EX, IC; per class present a
 -- total (300): "Jumlah Pendapatan", "Jumlah Harga Pokok Penjualan", "Jumlah Pembayaran",
 -- "Jumlah Beban", "Jumlah Pendapatan Lain-lain"; "Laba (Rugi) Kotor" (200, sales less
@@ -736,7 +731,6 @@ BEGIN
     DECLARE v_grup_ex CHAR(1) DEFAULT statement_section_key('EX');
     DECLARE v_grup_ic CHAR(1) DEFAULT statement_section_key('IC');
 
-    CALL statement_check_table(p_table);
     CALL statement_line_sums(p_unit, 'LR', p_from, NULL, p_to);
     CALL statement_account_rows('LR');
 
@@ -770,7 +764,7 @@ BEGIN
     CALL statement_add_row('Z', 'Z', 'Laba (Rugi) Bersih', 400,
                            v_sl + v_ic - v_pc - v_py - v_ex, 0);
 
-    CALL statement_write_table(p_table, FALSE);
+    CALL statement_write_result(FALSE);
     CALL statement_drop_scratch();
 END$$
 

@@ -11,6 +11,9 @@
 #include "core/number_format.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
+#include "platform/data/db_connection.h"
+#include "platform/data/db_query.h"
+#include "platform/data/transaction.h"
 #include "platform/login/user_control.h"
 #include "platform/report/report.h"
 #include "platform/report/report_preview.h"
@@ -338,32 +341,46 @@ private slots:
         QCOMPARE(answers.count(), 0);
     }
 
-    void workTableIsTheSessionsOwn()
+    // A refresh of either statement writes nothing to the database: no table is made,
+    // altered or dropped (a replica refuses that, a cluster orders it across its nodes,
+    // and it would end an open transaction), and tables left by an older version are
+    // not touched. The rows come all the same.
+    void aRefreshMakesNoSchemaChange()
     {
         ScriptedAnswerer answers;
-        // A table left by an interrupted reading of this session, and one of another session.
-        QVERIFY(ExecOn(m_db.connection(), QStringLiteral("create table `%1_tbl_neraca` (id int)").arg(kToken)));
         QVERIFY(ExecOn(m_db.connection(), QStringLiteral("create table `%1_tbl_neraca` (id int)").arg(kOtherToken)));
-        TFNeraca window;
-        setDates(window, QDate(2023, 12, 31), QDate(2024, 6, 30));
-        QVERIFY(window.rows()->rowCount() > 5);
+        auto schemaChanges = [] {
+            DbQuery q(RequireKoneksi(),
+                      QStringLiteral("select sum(variable_value) from information_schema.session_status "
+                                     "where variable_name in ('COM_CREATE_TABLE', 'COM_DROP_TABLE', "
+                                     "'COM_ALTER_TABLE', 'COM_RENAME_TABLE', 'COM_TRUNCATE', 'COM_CREATE_INDEX', "
+                                     "'COM_DROP_INDEX')"));
+            q.open();
+            return q.value(0).toLongLong();
+        };
+        TFNeraca balanceSheet;
+        TFLabaRugi profitAndLoss;
+        // Inside a transaction, which a schema change would have committed.
+        TransactionGuard transaction(RequireKoneksi().transactions());
+        const qint64 before = schemaChanges();
+        setDates(balanceSheet, QDate(2023, 12, 31), QDate(2024, 6, 30));
+        NamedChild<QCheckBox>(balanceSheet, "ckDual")->setChecked(true);
+        balanceSheet.refresh();
+        setDates(profitAndLoss, QDate(2024, 1, 1), QDate(2024, 6, 30));
+        profitAndLoss.refresh();
+        QCOMPARE(schemaChanges(), before);
         QCOMPARE(answers.count(), 0);
+        QVERIFY(balanceSheet.rows()->rowCount() > 5);
+        QVERIFY(profitAndLoss.rows()->rowCount() > 3);
+        DbQuery stillOpen(RequireKoneksi(), QStringLiteral("select @@in_transaction"));
+        stillOpen.open();
+        QCOMPARE(stillOpen.value(0).toInt(), 1);
         QCOMPARE(ValueOn(m_db.connection(),
                          QStringLiteral("select group_concat(table_name) from information_schema.tables "
                                         "where table_schema = database() and table_name like '%tbl%'"))
                      .toString(),
                  kOtherToken + QStringLiteral("_tbl_neraca"));
         QVERIFY(ExecOn(m_db.connection(), QStringLiteral("drop table `%1_tbl_neraca`").arg(kOtherToken)));
-
-        // Without a session token the database refuses to make a table; the user is told
-        // and the list stays empty.
-        m_users->currentUser().token.clear();
-        window.action(QStringLiteral("acRefresh"))->trigger();
-        m_users->currentUser().token = kToken;
-        QCOMPARE(answers.count(), 1);
-        QCOMPARE(answers.last().text, QStringLiteral("Nama tabel kerja laporan tidak valid."));
-        QCOMPARE(window.rows()->rowCount(), 0);
-        QVERIFY(!window.grid()->isTitleRowVisible());
     }
 
     void balanceSheetPrintsTheGridsFigures()

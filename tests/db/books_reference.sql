@@ -193,7 +193,6 @@ BEGIN
     DECLARE v_laba_dulu, v_laba_dulu_lalu, v_laba_kini, v_laba_kini_lalu DOUBLE DEFAULT 0;
     DECLARE v_grup_as, v_grup_li, v_grup_eq CHAR(1);
 
-    CALL statement_check_table(p_table);
     SET v_start = get_tgl_start(p_unit);
 
     CALL ref_statement_line_sums(p_unit, 'NR', v_start, p_from, p_to);
@@ -234,7 +233,7 @@ BEGIN
                            v_kewajiban + v_modal + v_laba_dulu + v_laba_kini,
                            v_kewajiban_lalu + v_modal_lalu + v_laba_dulu_lalu + v_laba_kini_lalu);
 
-    CALL statement_write_table(p_table, TRUE);
+    CALL statement_write_result(TRUE);
     CALL statement_drop_scratch();
 END$$
 
@@ -248,7 +247,6 @@ BEGIN
     DECLARE v_grup_ex CHAR(1) DEFAULT statement_section_key('EX');
     DECLARE v_grup_ic CHAR(1) DEFAULT statement_section_key('IC');
 
-    CALL statement_check_table(p_table);
     CALL ref_statement_line_sums(p_unit, 'LR', p_from, NULL, p_to);
     CALL ref_statement_account_rows('LR');
 
@@ -282,7 +280,7 @@ BEGIN
     CALL statement_add_row('Z', 'Z', 'Laba (Rugi) Bersih', 400,
                            v_sl + v_ic - v_pc - v_py - v_ex, 0);
 
-    CALL statement_write_table(p_table, FALSE);
+    CALL statement_write_result(FALSE);
     CALL statement_drop_scratch();
 END$$
 

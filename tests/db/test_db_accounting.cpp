@@ -95,13 +95,13 @@ class TestDbAccounting : public QObject
 
     // Calls a statement procedure with the work table of a fresh token, reads the table
     // as the window does (every row, in fake_kode order) and drops it.
-    bool statement(const QString &procedureCall, const QString &suffix, QList<QVariantMap> *table, QStringList *columns)
+    // A statement routine's rows, which it leaves in the session's tmp_statement_result.
+    bool statement(const QString &procedureCall, QList<QVariantMap> *table, QStringList *columns)
     {
-        const QString name = token(procedureCall) + suffix;
         DbRows r = rows();
-        const bool ok = r.call(procedureCall.arg(lit(name)))
-            && r.call(QStringLiteral("select * from `%1` order by fake_kode asc").arg(name), table, columns)
-            && r.call(QStringLiteral("drop table if exists `%1`").arg(name));
+        const bool ok = r.call(procedureCall.arg(lit(QString())))
+            && r.call(QStringLiteral("select * from tmp_statement_result order by fake_kode asc"), table, columns)
+            && r.call(QStringLiteral("drop temporary table if exists tmp_statement_result"));
         if (!ok)
             qWarning("%s", qPrintable(r.error()));
         return ok;
@@ -404,7 +404,7 @@ private slots:
         const bool made =
             statement(QStringLiteral("call gen_neraca(%1, %2, %3, %4)")
                           .arg(lit(kUnit), lit(from.toString(Qt::ISODate)), lit(to.toString(Qt::ISODate))),
-                      QStringLiteral("_tbl_neraca"), &table, &columns);
+                      &table, &columns);
         QVERIFY(r.exec(QStringLiteral("select set_option('001tahunfiskal', '20000101')")));
         QVERIFY(made);
         QCOMPARE(columns,
@@ -526,7 +526,7 @@ private slots:
         QStringList columns;
         QVERIFY(statement(QStringLiteral("call gen_nrlr(%1, %2, %3, 'N', %4)")
                               .arg(lit(kUnit), lit(from.toString(Qt::ISODate)), lit(to.toString(Qt::ISODate))),
-                          QStringLiteral("_tbl_laba_rugi"), &table, &columns));
+                          &table, &columns));
         QCOMPARE(columns,
                  (QStringList{"id", "kode", "fake_kode", "rekening", "vrek", "level", "no_urut", "saldo", "induk"}));
 
@@ -584,24 +584,22 @@ private slots:
         QVERIFY(addJournal(unit, QDate(2024, 2, 1), QStringLiteral("Sen"),
                            {{"1110101", 0.1, 0}, {"1110101", 0.2, 0}, {"1110102", 0, 0.3}})
                 > 0);
-        const QString name = token(QStringLiteral("sen")) + QStringLiteral("_tbl_neraca");
         DbRows r = rows();
         QList<QVariantMap> shown;
-        QVERIFY2(r.call(QStringLiteral("call gen_neraca('U05', '2024-01-01', '2024-12-31', %1)").arg(lit(name)))
-                     && r.call(QStringLiteral("select * from `%1` where  (saldo <> 0) and  (level <> 100) "
-                                              "order by fake_kode asc")
-                                   .arg(name),
+        QVERIFY2(r.call(QStringLiteral("call gen_neraca('U05', '2024-01-01', '2024-12-31', '')"))
+                     && r.call(QStringLiteral("select * from tmp_statement_result where  (saldo <> 0) and  "
+                                              "(level <> 100) order by fake_kode asc"),
                                &shown)
-                     && r.call(QStringLiteral("drop table if exists `%1`").arg(name)),
+                     && r.call(QStringLiteral("drop temporary table if exists tmp_statement_result")),
                  qPrintable(r.error()));
         QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0).value(QStringLiteral("rekening")).toString()));
         QCOMPARE(saldo(QStringLiteral("1110000"), unit, QDate(2024, 1, 1), QDate(2024, 12, 31)), 0.0);
         QCOMPARE(Cents(saldo(QStringLiteral("1110101"), unit, QDate(2024, 1, 1), QDate(2024, 12, 31))), 30);
     }
 
-    // The work-table name is written into the procedure's statements, so only a session
-    // token followed by a work-table suffix is accepted.
-    void badWorkTableNameIsRefused_data()
+    // The last argument once named a work table written into the routine's statements; it
+    // is not used any more, so no text in it makes, drops or changes a table.
+    void theWorkTableArgumentIsNotUsed_data()
     {
         QTest::addColumn<QString>("name");
         const QString t = token(QStringLiteral("nama"));
@@ -618,7 +616,7 @@ private slots:
         QTest::newRow("line break at the end") << t + "_tbl_neraca\n";
         QTest::newRow("path") << "../" + t + "_tbl_neraca";
     }
-    void badWorkTableNameIsRefused()
+    void theWorkTableArgumentIsNotUsed()
     {
         QFETCH(QString, name);
         DbRows r = rows();
@@ -626,8 +624,10 @@ private slots:
                                                            "where table_schema = database()")));
         for (const QString &call : {QStringLiteral("call gen_neraca('001', '2024-01-01', '2024-06-30', %1)"),
                                     QStringLiteral("call gen_nrlr('001', '2024-01-01', '2024-06-30', 'N', %1)")}) {
-            QVERIFY(!r.call(call.arg(lit(name))));
-            QVERIFY2(r.error().contains(QLatin1String("Nama tabel kerja laporan tidak valid")), qPrintable(r.error()));
+            QList<QVariantMap> result;
+            QVERIFY2(r.call(call.arg(lit(name))), qPrintable(r.error()));
+            QVERIFY2(r.call(QStringLiteral("select * from tmp_statement_result"), &result), qPrintable(r.error()));
+            QVERIFY(!result.isEmpty());
         }
         QCOMPARE(int(number(QStringLiteral("select count(*) from information_schema.tables "
                                            "where table_schema = database()"))),

@@ -16,8 +16,6 @@
 
 namespace {
 
-const QString kToken = QStringLiteral("0123456789abcdef0123456789abcdef");
-
 bool isAmount(const QVariant &value)
 {
     return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
@@ -131,8 +129,8 @@ private slots:
         QTest::addColumn<QString>("call");
         QTest::addColumn<QString>("table");
 
-        const QString neraca = kToken + QStringLiteral("_tbl_neraca");
-        const QString labaRugi = kToken + QStringLiteral("_tbl_laba_rugi");
+        // The statements leave their rows in a temporary table of the session.
+        const QString result = QStringLiteral("tmp_statement_result");
         struct Period
         {
             const char *name;
@@ -153,12 +151,10 @@ private slots:
                                          .arg(QLatin1String(unit), QLatin1String(p.from), QLatin1String(p.to));
                 QTest::addRow("trial balance %s, %s", unit, p.name)
                     << QStringLiteral("CALL %1gen_neraca_saldo(") + args + QStringLiteral(", '')") << QString();
-                QTest::addRow("balance sheet %s, %s", unit, p.name) << QStringLiteral("CALL %1gen_neraca(") + args
-                        + QStringLiteral(", '") + neraca
-                        + QStringLiteral("')") << neraca;
-                QTest::addRow("profit and loss %s, %s", unit, p.name) << QStringLiteral("CALL %1gen_nrlr(") + args
-                        + QStringLiteral(", 'N', '") + labaRugi
-                        + QStringLiteral("')") << labaRugi;
+                QTest::addRow("balance sheet %s, %s", unit, p.name)
+                    << QStringLiteral("CALL %1gen_neraca(") + args + QStringLiteral(", '')") << result;
+                QTest::addRow("profit and loss %s, %s", unit, p.name)
+                    << QStringLiteral("CALL %1gen_nrlr(") + args + QStringLiteral(", 'N', '')") << result;
                 QTest::addRow("balances of every account %s, %s", unit, p.name)
                     << QStringLiteral("select a.kode, %1get_saldo(a.kode, ") + args
                         + QStringLiteral(") as saldo from sys_akun a order by a.kode")
