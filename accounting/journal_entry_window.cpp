@@ -517,6 +517,11 @@ void JournalEntryWindow::writeJournal(JournalWriter &writer)
     writer.writeLines(id, m_lines->detailLines(id));
 }
 
+void JournalEntryWindow::saveRefused(const JournalWriter &writer)
+{
+    writer.showFailure();
+}
+
 void JournalEntryWindow::save()
 {
     if (m_lines->state() != DataSet::State::Browse && m_lines->isActive())
@@ -533,8 +538,8 @@ void JournalEntryWindow::save()
         writer.runWhole([&] { writeJournal(writer); });
     }
     if (!writer.saved()) {
-        writer.showFailure();
         m_lines->gotoBookmark(current);
+        saveRefused(writer);
         return;
     }
     ShowInformasi(QStringLiteral("Data telah disimpan."));

@@ -157,6 +157,10 @@ protected:
     // (CountedSave::runWhole): it starts from the entry as shown each time, and sets
     // again whatever it keeps (a new row's id) before using it.
     virtual void writeJournal(JournalWriter &writer);
+    // Tells the user why the save wrote nothing: the writer's failure in the error box. A
+    // window that can mend the entry itself (propose its lines anew from what another
+    // workstation changed) does so and says so instead.
+    virtual void saveRefused(const JournalWriter &writer);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Esc does not reach a dialog the entry is shown in while it holds lines: the dialog

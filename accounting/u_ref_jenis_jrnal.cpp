@@ -13,7 +13,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChildEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSplitter>
@@ -32,6 +34,42 @@ const QString LinesSql = QStringLiteral("select r.*, format_akun(r.rek) as vkode
                                         " where r.jenis_jurnal = :idjenis order by r.id");
 
 const QColor BuiltInColour(255, 187, 187);
+
+// The width of ref_jenis_jurnal.ref (the kind written to acc_jurnal.jenis).
+constexpr int RefSize = 3;
+
+// Keeps what is typed into one column's cells within the width of its database column:
+// the view puts a cell's editor on its viewport, and the editor of that column gets the
+// limit when it is polished, before it shows and takes the first key.
+class CellLengthLimit : public QObject
+{
+public:
+    CellLengthLimit(QAbstractItemView *view, int column, int maxLength)
+        : QObject(view)
+        , m_view(view)
+        , m_column(column)
+        , m_maxLength(maxLength)
+    {
+        view->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildPolished) {
+            // The editor already lies over its cell: the cell under it tells its column.
+            auto *edit = qobject_cast<QLineEdit *>(static_cast<QChildEvent *>(event)->child());
+            if (edit && m_view->indexAt(edit->geometry().center()).column() == m_column)
+                edit->setMaxLength(m_maxLength);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QAbstractItemView *m_view;
+    int m_column;
+    int m_maxLength;
+};
 
 void popupOn(TDBGridEh *grid, QMenu *menu)
 {
@@ -67,6 +105,7 @@ TFRefJenisJurnal::TFRefJenisJurnal(QWidget *parent)
     m_typesGrid->setMultiSelect(true);
     m_typesGrid->setSearchPanelEnabled(false);
     m_typesGrid->addColumn({.field = QStringLiteral("ref"), .title = QStringLiteral("Ref"), .width = 55});
+    new CellLengthLimit(m_typesGrid->view(), m_typesGrid->columnIndex(QStringLiteral("ref")), RefSize);
     m_typesGrid->addColumn({.field = QStringLiteral("jenis"),
                             .title = QStringLiteral("Jenis Jurnal"),
                             .width = 260,

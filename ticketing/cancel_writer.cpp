@@ -1,6 +1,7 @@
 #include "ticketing/cancel_writer.h"
 
 #include "accounting/journal_writer.h"
+#include "core/number_format.h"
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
 #include "core/trans_num.h"
@@ -29,6 +30,32 @@ void RefuseCancelledMeanwhile(JournalWriter &writer, qint64 ticketId)
     writer.fail(QStringLiteral("ticket %1 not cancelled").arg(ticketId));
 }
 
+// Step 0: the ticket under its row lock, as the proposal knew it. Throws
+// RowChangedMeanwhile when it is gone, cancelled, or its paid amount or NTC moved (in
+// whole cents) since the proposal.
+void CheckTicketAsProposed(const CancellationRecord &cancellation)
+{
+    // The ticket's row alone is locked: the booking's code is read without a lock, and
+    // only for the message.
+    DbQuery ticket(RequireKoneksi(),
+                   QStringLiteral("select status_tiket, paid, ntc, issue_id from trans_issued_detail "
+                                  "where id = :id for update"));
+    ticket.bind(QStringLiteral("id"), cancellation.ticketId);
+    ticket.open();
+    if (ticket.eof())
+        throw RowChangedMeanwhile(true, TicketTable);
+    if (LowerStr(ticket.value(QStringLiteral("status_tiket")).toString().trimmed()) == QLatin1String("cancel")) {
+        DbQuery booking(RequireKoneksi(), QStringLiteral("select kode_booking from trans_issued where id = :id"));
+        booking.bind(QStringLiteral("id"), ticket.value(QStringLiteral("issue_id")));
+        booking.open();
+        throw RowChangedMeanwhile(AlreadyCancelledText(booking.eof() ? QString() : booking.value(0).toString()),
+                                  TicketTable);
+    }
+    if (Cents(ticket.value(QStringLiteral("paid")).toDouble()) != Cents(cancellation.paidAsProposed)
+        || Cents(ticket.value(QStringLiteral("ntc")).toDouble()) != Cents(cancellation.ntcAsProposed))
+        throw RowChangedMeanwhile(false, TicketTable);
+}
+
 }  // namespace
 
 QString CancellationSeriesName()
@@ -43,6 +70,10 @@ QString CancellationJournalKind()
 
 qint64 WriteCancellation(JournalWriter &writer, const CancellationRecord &cancellation)
 {
+    // The ticket as the proposal knew it, locked until the commit: the journal's amounts
+    // hold for what is written.
+    if (!writer.requireUnchanged([&] { CheckTicketAsProposed(cancellation); }))
+        return 0;
     // The ticket first; only a ticket not cancelled yet changes. A ticket cancelled
     // meanwhile is refused, so that it never gets a second reversal.
     writer.run([&] {

@@ -9,6 +9,11 @@
 //
 // WriteCancellation writes, as steps of the caller's journal writer (JournalWriter, a
 // counted save), in this order:
+//   0. reads the ticket again under its row lock (select ... for update) and compares it
+//      with what the proposal was made from: what was paid and the NTC. The journal
+//      clears what was still owed and pays back what was paid; a payment posted since
+//      (or an NTC changed) would leave the receivable wrong, so the lock holds them as
+//      compared until the cancellation is committed;
 //   1. the ticket: status "Cancel" and the refunds (retur_supp, retur_cust, retur_adm),
 //      changed only while the ticket is not cancelled yet;
 //   2. a number of the series "Jurnal Cancel Tiket" (KCO) of the unit;
@@ -16,6 +21,9 @@
 //      (trans_issued) as its source;
 //   4. its lines, each a step of its own.
 // Refused, with nothing written:
+//   - a ticket whose paid amount or NTC changed since the proposal (another workstation
+//     paid it): RowChangedMeanwhile with its changed-meanwhile text, which stops the
+//     save; the window reads the ticket anew and proposes the journal again;
 //   - a ticket cancelled meanwhile (another window, another user): RowChangedMeanwhile
 //     with the ticket list's words "Tiket ini [<booking code>] sudah dibatalkan.", which
 //     stops the save;
@@ -46,6 +54,10 @@ struct CancellationRecord
     QString userName;            // the user's display name, written to the journal
     QString unit;                // the work unit: the journal's and its number's
     QList<TJurnalDetail> lines;  // account, text, debit and credit; ids are not read
+    // What the proposal was made from: the ticket's paid amount and NTC as the window
+    // read them when it proposed the lines.
+    double paidAsProposed = 0;
+    double ntcAsProposed = 0;
 };
 
 // The series the cancellation journals are numbered in, and their kind.

@@ -15,6 +15,10 @@
 // Refused, with nothing written, and the save stopped: a ticket another user changed
 // since the list read it (a payment posted since moves its paid amount) or deleted
 // (RowChangedMeanwhile, whose message the user reads alone).
+// Refused by the database, with nothing written and its text as the save's reason: an
+// amount paid below what the ticket's payment rows add up to or above its NTC, an NTC
+// below what is paid, any change of a cancelled ticket's money (the passenger dialog
+// EditIssuedPax checks the same first, for a friendlier message).
 // The writer keeps nothing between calls: run whole again after a collision
 // (CountedSave::runWhole), it compares and writes anew.
 

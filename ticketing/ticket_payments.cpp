@@ -23,7 +23,10 @@ double TicketBalance::remaining() const
 
 TicketBalance ReadTicketBalance(qint64 ticketId)
 {
-    DbQuery q(RequireKoneksi(), QStringLiteral("select ntc, paid, tanggal from vw_issued_flat where id_tiket = :id"));
+    DbQuery q(RequireKoneksi(),
+              QStringLiteral("select f.ntc, f.paid, f.tanggal, f.status_tiket, f.kode_booking, "
+                             "(select coalesce(sum(p.paid), 0) from trans_issued_bayar p where p.id_tiket = :id) "
+                             "from vw_issued_flat f where f.id_tiket = :id"));
     q.bind(QStringLiteral("id"), ticketId);
     q.open();
     TicketBalance balance;
@@ -32,8 +35,16 @@ TicketBalance ReadTicketBalance(qint64 ticketId)
         balance.ntc = q.value(0).toDouble();
         balance.paid = q.value(1).toDouble();
         balance.saleDate = q.value(2).toDate();
+        balance.cancelled = IsCancelledStatus(q.value(3).toString());
+        balance.kodeBooking = q.value(4).toString();
+        balance.payments = q.value(5).toDouble();
     }
     return balance;
+}
+
+bool IsCancelledStatus(const QString &statusTiket)
+{
+    return LowerStr(statusTiket.trimmed()) == QLatin1String("cancel");
 }
 
 bool TicketPaidInFull(double ntc, double paid)

@@ -21,13 +21,20 @@ struct TicketBalance
 {
     bool found = false;
     double ntc = 0;
-    double paid = 0;
+    double paid = 0;           // paid at issue plus the payments
+    double payments = 0;       // what the payment rows (trans_issued_bayar) add up to
     QDate saleDate;            // the ticket's booking date: no payment is dated before it
+    bool cancelled = false;    // status "Cancel": no payment, no change of its money
+    QString kodeBooking;       // the booking's code, as the refusals name it
     double remaining() const;  // ntc - paid, in whole cents
 };
 
-// The ticket's NTC, paid amount and sale date; not found (zeros, no date) for an unknown id.
+// The ticket's money, sale date and status as they stand now; not found (zeros, no date)
+// for an unknown id.
 TicketBalance ReadTicketBalance(qint64 ticketId);
+
+// Whether the status text is the one of a cancelled ticket ("Cancel", in any case).
+bool IsCancelledStatus(const QString &statusTiket);
 
 // True when nothing remains to be paid (paid - ntc >= 0, in whole cents).
 bool TicketPaidInFull(double ntc, double paid);
@@ -37,7 +44,9 @@ bool TicketPaidInFull(double ntc, double paid);
 // at what remains; no date before the ticket's sale date) and writes it in a transaction
 // of its own, under the user's display name. Returns 1 when the payment is committed, 0
 // when the dialog was cancelled, -1 when writing failed (SavePaymentChange; its failure
-// text shown as a warning).
+// text shown as a warning: failText, then the reason, such as the database's "Tiket ini
+// [<kode booking>] sudah dibatalkan." for a ticket another workstation cancelled while
+// the dialog was open). Callers refuse a cancelled ticket before they call it.
 int PayTicket(qint64 ticketId, double ntc, double paid, const QString &failText, QWidget *parent = nullptr);
 
 // What became of a change of a ticket's payments: saved, or the text the user is to read.

@@ -237,6 +237,31 @@ void TFaddPax::prepareEdit(const TPax &pax, bool paymentEditable)
     m_eBayar->setValue(paymentEditable ? pax.paid : 0);
     paidChanged();
     titleChanged();
+    m_ntcAsLoaded = pax.ntc;
+    m_paidAsLoaded = pax.paid;
+}
+
+void TFaddPax::setPaidByPayments(double payments)
+{
+    m_limitToPayments = true;
+    m_paidByPayments = payments;
+}
+
+QString NtcBelowPaymentsText(double payments)
+{
+    return QStringLiteral("NTC tidak boleh lebih kecil dari jumlah pembayaran tiket ini (%1).")
+        .arg(FormatMoney(payments));
+}
+
+QString PaidBelowPaymentsText(double payments)
+{
+    return QStringLiteral("Dibayar tidak boleh lebih kecil dari jumlah pembayaran tiket ini (%1).")
+        .arg(FormatMoney(payments));
+}
+
+QString PaidAboveNtcText()
+{
+    return QStringLiteral("Dibayar tidak boleh melebihi NTC.");
 }
 
 void TFaddPax::showMargin()
@@ -309,6 +334,19 @@ void TFaddPax::saveClicked()
         checks.addAmount(m_eBayar);
     checks.add([this] { return Cents(m_eBayar->value()) >= 0; }, m_eBayar,
                QStringLiteral("Jumlah pembayaran tidak valid."));
+    if (m_limitToPayments) {
+        // Only a change of the money is held to the rules, as the database holds it: a
+        // ticket an older version left otherwise can still have its passenger edited.
+        const auto moneyChanged = [this] {
+            return Cents(m_eNTC->value()) != Cents(m_ntcAsLoaded) || Cents(m_eBayar->value()) != Cents(m_paidAsLoaded);
+        };
+        checks.add([=, this] { return !moneyChanged() || Cents(m_eNTC->value()) >= Cents(m_paidByPayments); }, m_eNTC,
+                   NtcBelowPaymentsText(m_paidByPayments));
+        checks.add([=, this] { return !moneyChanged() || Cents(m_eBayar->value()) >= Cents(m_paidByPayments); },
+                   m_eBayar, PaidBelowPaymentsText(m_paidByPayments));
+        checks.add([=, this] { return !moneyChanged() || Cents(m_eBayar->value()) <= Cents(m_eNTC->value()); },
+                   m_eBayar, PaidAboveNtcText());
+    }
     if (!checks.validate())
         return;
     done(TagAccepted);
@@ -335,13 +373,17 @@ void TFaddPax::keyPressEvent(QKeyEvent *event)
 
 namespace {
 
-bool RunPaxDialog(TPax &pax, bool paymentEditable, bool edit, QWidget *parent)
+// payments: what an issued ticket's payment rows add up to; negative for a passenger of
+// a booking not saved yet.
+bool RunPaxDialog(TPax &pax, bool paymentEditable, bool edit, QWidget *parent, double payments = -1)
 {
     TFaddPax dialog(parent);
     if (edit)
         dialog.prepareEdit(pax, paymentEditable);
     else
         dialog.prepareAdd(pax, paymentEditable);
+    if (payments >= 0)
+        dialog.setPaidByPayments(payments);
     const bool saved = ExecModal(dialog) == TagAccepted;
     ClearPax(pax);
     if (saved)
@@ -359,4 +401,9 @@ bool AddPax(TPax &pax, bool paymentEditable, QWidget *parent)
 bool EditPax(TPax &pax, bool paymentEditable, QWidget *parent)
 {
     return RunPaxDialog(pax, paymentEditable, true, parent);
+}
+
+bool EditIssuedPax(TPax &pax, double payments, QWidget *parent)
+{
+    return RunPaxDialog(pax, true, true, parent, payments);
 }

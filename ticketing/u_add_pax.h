@@ -11,6 +11,10 @@
 // "Save" checks, in this order, and keeps the dialog open with the focus on the field at
 // the first failure: a title chosen, the name and the ticket number filled in (each
 // flagged "KOSONG!"), an age above 0, NTA and NTC above 0, the amount paid not negative.
+// An issued ticket's Edit (EditIssuedPax) then keeps its money to what the books hold,
+// once its NTC or amount paid was changed: the NTC not below what its payment rows add
+// up to, the amount paid neither below that nor above the NTC (the database refuses the
+// same, whoever writes).
 // Enter moves to the next field like Tab, except on the buttons, where it presses them.
 
 #include "core/pax.h"
@@ -50,6 +54,9 @@ public:
     void prepareEdit(const TPax &pax, bool paymentEditable);
     // The record as the dialog holds it (called after "Save").
     void fillPax(TPax &pax) const;
+    // An issued ticket's Edit, after prepareEdit: what its payment rows add up to, the
+    // least its amount paid (and its NTC) may become.
+    void setPaidByPayments(double payments);
 
     void saveClicked();
     // The past-passenger lookup ("Pilih Data Pax"), over every stored ticket.
@@ -83,9 +90,21 @@ private:
     QPushButton *m_saveButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
     bool m_paymentEditable = true;
+    bool m_limitToPayments = false;  // an issued ticket's Edit: the money rules apply
+    double m_paidByPayments = 0;
+    double m_ntcAsLoaded = 0;
+    double m_paidAsLoaded = 0;
 };
+
+// The refusals of an issued ticket's Edit (amounts written as the program writes money).
+QString NtcBelowPaymentsText(double payments);   // "NTC tidak boleh lebih kecil dari ..."
+QString PaidBelowPaymentsText(double payments);  // "Dibayar tidak boleh lebih kecil dari ..."
+QString PaidAboveNtcText();                      // "Dibayar tidak boleh melebihi NTC."
 
 // Both show the dialog over the record and return true when it was closed by "Save".
 // The record is cleared whatever the outcome and filled again only on true.
 bool AddPax(TPax &pax, bool paymentEditable, QWidget *parent = nullptr);
 bool EditPax(TPax &pax, bool paymentEditable, QWidget *parent = nullptr);
+// The ticket list's Edit of an issued ticket whose payment rows add up to `payments`:
+// the amount paid editable, kept to what the books hold (see above).
+bool EditIssuedPax(TPax &pax, double payments, QWidget *parent = nullptr);

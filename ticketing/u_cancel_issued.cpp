@@ -19,6 +19,7 @@
 #include "core/text_utils.h"
 #include "core/ui_helpers.h"
 #include "platform/data/db_query.h"
+#include "platform/data/row_as_read.h"
 #include "platform/grid/grid_column.h"
 #include "platform/login/user_control.h"
 #include "platform/widgets/action_boundary.h"
@@ -314,6 +315,8 @@ void TFCancelIssued::newEntry()
     m_eBank->Clear();
     m_eBank->setVisible(false);
     m_outstanding = 0;
+    m_paidAsRead = 0;
+    m_ntcAsRead = 0;
     m_eValBeli->setValue(0);
     m_eValJual->setValue(0);
     m_cbReturBeli->setCurrentIndex(0);
@@ -398,7 +401,7 @@ void TFCancelIssued::LoadTiketCancel()
     }
     DbQuery ticket(RequireKoneksi(),
                    QStringLiteral("select id, id_tiket, no_tiket, pass_name, kontak, tanggal, kode_booking, flight_no, "
-                                  "status_tiket, payment_type, sisa, "
+                                  "status_tiket, payment_type, sisa, paid, "
                                   "concat(kode_maskapai, ' ', nama_maskapai) as maskapai, "
                                   "concat(kode_departure, ' ', departure) as departure, ntc, nta, "
                                   "concat(kode_arrival, ' ', arrival) as arrival "
@@ -431,7 +434,10 @@ void TFCancelIssued::LoadTiketCancel()
                               + QStringLiteral(", a.n. ") + text("pass_name") + u'.');
     m_eValBeli->setValue(ticket.value(QStringLiteral("nta")).toDouble());
     m_eValJual->setValue(ticket.value(QStringLiteral("ntc")).toDouble());
-    // What a ticket sold on credit still owes stands in the ticket receivable.
+    // What a ticket sold on credit still owes stands in the ticket receivable. The save
+    // holds the proposal to the paid amount and NTC read here.
+    m_paidAsRead = ticket.value(QStringLiteral("paid")).toDouble();
+    m_ntcAsRead = ticket.value(QStringLiteral("ntc")).toDouble();
     m_outstanding = IsRefundMethod(text("payment_type"), QStringLiteral("kredit"))
         ? std::max(ticket.value(QStringLiteral("sisa")).toDouble(), 0.0)
         : 0.0;
@@ -568,12 +574,33 @@ CancellationRecord TFCancelIssued::cancellation() const
     record.userName = CurrentUser().userName;
     record.unit = CurrentUnit().kode;
     record.lines = lines()->detailLines(0);
+    record.paidAsProposed = m_paidAsRead;
+    record.ntcAsProposed = m_ntcAsRead;
     return record;
 }
 
 void TFCancelIssued::writeJournal(JournalWriter &writer)
 {
     WriteCancellation(writer, cancellation());
+}
+
+QString CancellationProposedAgainText()
+{
+    return RowChangedMeanwhile::changedText().section(u'\r', 0, 0)
+        + QStringLiteral("\rJurnal pembatalan sudah diusulkan ulang dari pembayaran tiket yang terbaru. "
+                         "Periksa jurnalnya, lalu simpan lagi.");
+}
+
+void TFCancelIssued::saveRefused(const JournalWriter &writer)
+{
+    // Only the ticket's money moving since the proposal is refused with the plain
+    // changed-meanwhile text (a ticket cancelled or deleted meanwhile has its own).
+    if (writer.changedMeanwhileText() != RowChangedMeanwhile::changedText()) {
+        JournalEntryWindow::saveRefused(writer);
+        return;
+    }
+    LoadTiketCancel();
+    ShowError(CancellationProposedAgainText());
 }
 
 // ---------------------------------------------------------------------------- keys

@@ -20,6 +20,12 @@
 // cancelled meanwhile (another window, another user) counts as a failed statement, so
 // nothing is written.
 //
+// The proposal is made from what the ticket had paid (and its NTC) when it was loaded.
+// The save locks the ticket and compares: when another workstation paid it (or changed
+// its NTC) since, nothing is written, the window loads the ticket anew, proposes the
+// journal again from what is paid now, and tells the user (CancellationProposedAgainText)
+// to look at it and save again.
+//
 // The same window serves as a child window of the main window ("Tiket" > "Cancel &
 // Refund...", OpenCancelIssued) and as a modal dialog over the issued-ticket list
 // (ShowCancelIssued).
@@ -68,6 +74,8 @@ protected:
     // (cancel_writer.h), which refuses a ticket cancelled or deleted meanwhile.
     CancellationRecord cancellation() const;
     void writeJournal(JournalWriter &writer) override;
+    // The ticket's money changed since the proposal: loads it anew and tells the user.
+    void saveRefused(const JournalWriter &writer) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -94,7 +102,14 @@ private:
     NumberEdit *m_eValAdmin = nullptr;
     QPushButton *m_generateButton = nullptr;
     double m_outstanding = 0;  // what the loaded ticket, sold on credit, still owes
+    double m_paidAsRead = 0;   // the loaded ticket's paid amount and NTC: what the
+    double m_ntcAsRead = 0;    // proposal was made from
 };
+
+// What the window says when it proposed the journal again because the ticket was paid
+// (or its NTC changed) by another workstation since it was loaded: the changed-meanwhile
+// text's first line, then that the journal was proposed anew.
+QString CancellationProposedAgainText();
 
 // "Cancel & Refund...": a new cancellation window in the main window, maximised, with
 // the caption "Pembatalan/Cancel Tiket".

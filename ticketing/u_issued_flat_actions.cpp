@@ -66,15 +66,23 @@ void TFIssuedFlat::bayarClicked()
         return;
     }
     const int row = found.rows.first();
+    const qint64 ticketId = rowValue(row, QStringLiteral("id_tiket")).toLongLong();
+    // A cancelled ticket takes no payment: refused before the payment dialog, as the list
+    // shows it or as it stands now when another workstation cancelled it since the list
+    // was read. Cancelled while the dialog is open, the database refuses the payment with
+    // the same words.
+    if (IsCancelledStatus(rowValue(row, QStringLiteral("status_tiket")).toString())
+        || ReadTicketBalance(ticketId).cancelled) {
+        ShowInformasi(AlreadyCancelledText(rowValue(row, QStringLiteral("kode_booking")).toString()));
+        return;
+    }
     const double ntc = rowValue(row, QStringLiteral("ntc")).toDouble();
     const double paid = rowValue(row, QStringLiteral("paid")).toDouble();
     if (TicketPaidInFull(ntc, paid)) {
         ShowInformasi(QStringLiteral("Tiket ini sudah lunas."));
         return;
     }
-    if (PayTicket(rowValue(row, QStringLiteral("id_tiket")).toLongLong(), ntc, paid,
-                  QStringLiteral("Pembayaran gagal. COba lagi..."), this)
-        == 1)
+    if (PayTicket(ticketId, ntc, paid, QStringLiteral("Pembayaran gagal. COba lagi..."), this) == 1)
         RefreshList();
 }
 
@@ -137,9 +145,17 @@ void TFIssuedFlat::editClicked()
         ShowInformasi(QStringLiteral("Tiket ini sudah terjurnal, tak dapat diedit lagi."));
         return;
     }
+    // A cancelled ticket keeps the money its cancellation reversed: refused before the
+    // dialog, as the list shows it or as it stands now.
+    const TicketBalance now = ReadTicketBalance(ticketId);
+    if (IsCancelledStatus(rowValue(row, QStringLiteral("status_tiket")).toString()) || now.cancelled) {
+        ShowInformasi(AlreadyCancelledText(rowValue(row, QStringLiteral("kode_booking")).toString()));
+        return;
+    }
     // The passenger as the list read it: the save writes only what the dialog changed,
     // and is refused when another user changed the ticket meanwhile (a payment posted
-    // since moves its paid amount) or deleted it.
+    // since moves its paid amount) or deleted it. The dialog keeps the amount paid within
+    // what the books hold: not below the payment rows, not above the NTC.
     TicketEditRecord edit;
     edit.ticketId = ticketId;
     TPax &pax = edit.asRead;
@@ -153,14 +169,15 @@ void TFIssuedFlat::editClicked()
     pax.ntc = rowValue(row, QStringLiteral("ntc")).toDouble();
     pax.paid = rowValue(row, QStringLiteral("paid")).toDouble();
     edit.edited = pax;
-    if (!EditPax(edit.edited, true, this))
+    if (!EditIssuedPax(edit.edited, now.payments, this))
         return;
     auto reload = qScopeGuard([this] { RefreshList(); });
     CountedSave save;
     if (save.runWhole([&] { WriteTicketEdit(save, edit); }))
         return;
     // Told in the error box of the action, as every refusal of this action: a ticket
-    // changed or deleted meanwhile in its own words, else what the user can act on.
+    // changed or deleted meanwhile in its own words, else what the user can act on (the
+    // database's own refusal, such as "Dibayar tidak boleh melebihi NTC.", as it stands).
     const QStringList reasons = save.reasons();
     throw AppError(!save.changedMeanwhileText().isEmpty() ? save.changedMeanwhileText()
                        : reasons.isEmpty()                ? save.failureText()

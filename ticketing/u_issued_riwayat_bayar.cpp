@@ -10,6 +10,7 @@
 #include "platform/data/data_set.h"
 #include "platform/widgets/action_boundary.h"
 #include "platform/widgets/number_edit.h"
+#include "ticketing/issued_targets.h"
 #include "ticketing/ticket_payments.h"
 
 #include <QAction>
@@ -198,11 +199,21 @@ RowAsRead TFRiwayatBayar::paymentAsRead() const
     return asRead;
 }
 
+bool TFRiwayatBayar::refuseCancelled(const TicketBalance &balance) const
+{
+    if (!balance.cancelled)
+        return false;
+    ShowInformasi(AlreadyCancelledText(balance.kodeBooking));
+    return true;
+}
+
 void TFRiwayatBayar::bayarClicked()
 {
     if (KonfirmasiJurnal() == mrTidak)
         return;
     const TicketBalance balance = ReadTicketBalance(ticketId());
+    if (refuseCancelled(balance))
+        return;
     if (Cents(balance.remaining()) <= 0) {
         ShowInformasi(QStringLiteral("Tiket ini sudah lunas."));
         return;
@@ -219,13 +230,15 @@ void TFRiwayatBayar::editClicked()
         return;
     if (KonfirmasiJurnal() == mrTidak)
         return;
+    const TicketBalance balance = ReadTicketBalance(ticketId());
+    if (refuseCancelled(balance))
+        return;
     const qint64 paymentId = m_QRBayar->value(QStringLiteral("id")).toLongLong();
     const RowAsRead asRead = paymentAsRead();
     QString account = m_QRBayar->value(QStringLiteral("akun_bayar")).toString();
     const QString accountText = m_QRBayar->value(QStringLiteral("rek_bayar")).toString();
     double amount = m_QRBayar->value(QStringLiteral("paid")).toDouble();
     QDateTime date(m_QRBayar->value(QStringLiteral("tanggal")).toDate(), QTime(0, 0));
-    const TicketBalance balance = ReadTicketBalance(ticketId());
     const double limit = balance.remaining() + amount;  // what is owed once this payment is taken out
     if (!EditBayar(QStringLiteral("Pembayaran Tiket"), QStringLiteral("Jumlah"), amount, limit, date, account,
                    accountText, this, balance.saleDate))
@@ -250,6 +263,8 @@ void TFRiwayatBayar::hapusClicked()
     if (m_QRBayar->isEmpty())
         return;
     if (KonfirmasiJurnal() == mrTidak)
+        return;
+    if (refuseCancelled(ReadTicketBalance(ticketId())))
         return;
     const qint64 paymentId = m_QRBayar->value(QStringLiteral("id")).toLongLong();
     const RowAsRead asRead = paymentAsRead();

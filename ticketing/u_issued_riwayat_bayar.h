@@ -6,7 +6,9 @@
 // each asks the journal question first, since the database writes the payment journals.
 // The dialog reports whether any payment changed, so that the list reloads only then.
 // A payment that another user changed or deleted since the dialog read it is neither
-// corrected nor deleted: the warning says so.
+// corrected nor deleted: the warning says so. A cancelled ticket's payments stay as the
+// cancellation found them: each action refuses it, with "Tiket ini [<kode booking>]
+// sudah dibatalkan.", before its payment dialog and before writing anything.
 
 #include "platform/data/row_as_read.h"
 #include "platform/widgets/modal_dialog.h"
@@ -18,6 +20,7 @@ class QAction;
 class QLineEdit;
 class QPushButton;
 class TEdit;
+struct TicketBalance;
 
 class TFRiwayatBayar : public TagDialog
 {
@@ -35,6 +38,8 @@ public:
 
 private:
     RowAsRead paymentAsRead() const;  // the current payment as the grid read it
+    // Tells the user and returns true when the ticket is cancelled (as it stands now).
+    bool refuseCancelled(const TicketBalance &balance) const;
 
     TEdit *m_Edit1 = nullptr;
     QLineEdit *m_eKodeBooking = nullptr;

@@ -2,6 +2,8 @@
 
 #include "platform/data/db_error.h"
 
+#include <QRegularExpression>
+
 Q_LOGGING_CATEGORY(lcError, "kv.error")
 
 namespace {
@@ -26,13 +28,62 @@ enum ServerError {
     ServerGone = 2006,
     ServerLost = 2013,
     ServerLostExtended = 2055,
+    BadNull = 1048,
+    OutOfRange = 1264,
+    DataTruncated = 1265,
+    NoDefaultForField = 1364,
+    WrongValueForField = 1366,
+    TruncatedWrongValue = 1292,
+    DataTooLong = 1406,
+    DivisionByZero = 1365,
+    ValueOutOfRange = 1690,
+    ConstraintFailed = 4025,
+    TableAccessDenied = 1142,
+    ColumnAccessDenied = 1143,
+    ProcedureAccessDenied = 1370,
+    TableFull = 1114,
+    DiskFull = 1021,
+    ReadOnlyTable = 1036,
+    ReadOnlyServer = 1290,
 };
+
+// The column the server names in its text ("... for column 'ref' at row 1", "... for
+// column `db`.`t`.`tgl` at row 1", "Column 'nama' cannot be null", "Field 'kode' doesn't
+// have a default value"): the last name of the quoted path; empty when it names none.
+QString columnNamedIn(const QString &serverText)
+{
+    static const QRegularExpression column(QStringLiteral("(?:column|field) ((?:[`'][^`']+[`']\\.?)+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = column.match(serverText);
+    if (!match.hasMatch())
+        return {};
+    QString path = match.captured(1);
+    path.chop(1);  // the closing quote of the last name
+    return path.mid(path.lastIndexOf(QRegularExpression(QStringLiteral("[`']"))) + 1);
+}
 
 // The plain message for the server's number, or a null text when the server's own text
 // is to be shown.
-QString plainMessageFor(int code)
+QString plainMessageFor(int code, const QString &serverText)
 {
     switch (code) {
+    case DataTooLong: return ErrorTexts::textTooLong(columnNamedIn(serverText));
+    case OutOfRange:
+    case ValueOutOfRange: return ErrorTexts::numberOutOfRange(columnNamedIn(serverText));
+    case DataTruncated:
+    case WrongValueForField:
+    case TruncatedWrongValue: return ErrorTexts::wrongValue(columnNamedIn(serverText));
+    case BadNull:
+    case NoDefaultForField: return ErrorTexts::valueRequired(columnNamedIn(serverText));
+    case DivisionByZero: return ErrorTexts::divisionByZero();
+    case ConstraintFailed: return ErrorTexts::ruleBroken();
+    case TableAccessDenied:
+    case ColumnAccessDenied:
+    case ProcedureAccessDenied: return ErrorTexts::noRight();
+    case TableFull:
+    case DiskFull: return ErrorTexts::databaseFull();
+    case ReadOnlyTable:
+    case ReadOnlyServer: return ErrorTexts::readOnly();
     case DupKey:
     case DupEntry:
     case DupEntryWithKeyName: return ErrorTexts::duplicateKey();
@@ -50,7 +101,58 @@ QString plainMessageFor(int code)
 
 }  // namespace
 
+namespace {
+
+// " (kolom <name>)" when the server named the column, else nothing.
+QString columnPart(const QString &column)
+{
+    return column.isEmpty() ? QString() : QStringLiteral(" (kolom %1)").arg(column);
+}
+
+}  // namespace
+
 namespace ErrorTexts {
+QString textTooLong(const QString &column)
+{
+    return QStringLiteral("Isian terlalu panjang untuk disimpan%1. Perpendek isiannya, lalu simpan lagi.")
+        .arg(columnPart(column));
+}
+QString numberOutOfRange(const QString &column)
+{
+    return QStringLiteral("Angka terlalu besar atau terlalu kecil untuk disimpan%1. Periksa angkanya, lalu "
+                          "simpan lagi.")
+        .arg(columnPart(column));
+}
+QString wrongValue(const QString &column)
+{
+    return QStringLiteral("Isian tidak sesuai dengan jenis datanya%1 (angka, tanggal atau teks yang salah). "
+                          "Periksa isiannya, lalu simpan lagi.")
+        .arg(columnPart(column));
+}
+QString valueRequired(const QString &column)
+{
+    return QStringLiteral("Isian wajib masih kosong%1. Lengkapi isiannya, lalu simpan lagi.").arg(columnPart(column));
+}
+QString divisionByZero()
+{
+    return QStringLiteral("Perhitungan gagal karena pembagian dengan nol. Periksa angka yang diisi.");
+}
+QString ruleBroken()
+{
+    return QStringLiteral("Isian melanggar aturan data yang disimpan. Periksa isiannya, lalu simpan lagi.");
+}
+QString noRight()
+{
+    return QStringLiteral("Akun database Anda tidak berhak menjalankan pekerjaan ini. Hubungi administrator.");
+}
+QString databaseFull()
+{
+    return QStringLiteral("Database penuh; data tidak dapat disimpan. Hubungi administrator.");
+}
+QString readOnly()
+{
+    return QStringLiteral("Database sedang hanya dapat dibaca; data tidak dapat disimpan. Hubungi administrator.");
+}
 QString duplicateKey()
 {
     return QStringLiteral("Data yang sama sudah ada: kode atau nomornya sudah dipakai.");
@@ -90,7 +192,7 @@ QString UserErrorText(const DbError &error)
 {
     if (error.code() == 0 || error.code() == SignalException)
         return error.message();
-    const QString plain = plainMessageFor(error.code());
+    const QString plain = plainMessageFor(error.code(), error.message());
     // The statement text holds placeholders, never the bound values.
     qCWarning(lcError).noquote() << "database error" << error.code() << error.message() << "in" << error.statement();
     return plain.isNull() ? error.message() : plain;
@@ -103,7 +205,7 @@ QString UserReasonText(const std::exception &error)
         return dynamic_cast<const AppError *>(&error) ? UserErrorText(error) : QString();
     if (dbError->code() == 0 || dbError->code() == SignalException)
         return dbError->message();
-    const QString plain = plainMessageFor(dbError->code());
+    const QString plain = plainMessageFor(dbError->code(), dbError->message());
     qCWarning(lcError).noquote() << "database error" << dbError->code() << dbError->message() << "in"
                                  << dbError->statement();
     return plain;

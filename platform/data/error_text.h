@@ -3,8 +3,12 @@
 // error the server's number decides:
 //   - a routine's or trigger's SIGNAL: its own text, as it stands;
 //   - a duplicate key, a foreign-key refusal (the row is still in use, or the row it
-//     points at is gone), a lost connection, a lock wait timeout or deadlock: a plain
-//     Indonesian message; the server's text goes to the program's log;
+//     points at is gone), a lost connection, a lock wait timeout or deadlock, a text too
+//     long for its column, a number out of its column's range, a value of the wrong kind
+//     (truncated, incorrect), a required value left empty (NOT NULL, no default), a
+//     division by zero, a CHECK constraint, a missing right, a full or read-only
+//     database: a plain Indonesian message (naming the column where the server named
+//     it); the server's text goes to the program's log;
 //   - anything else: the server's text.
 // The program's own errors (AppError, ReportError, DbError with code 0) carry the user's
 // text already; any other exception gives its what().
@@ -45,6 +49,16 @@ bool IsConflict(const std::exception &error);
 
 // The plain messages, for the tests and for windows that compare against them.
 namespace ErrorTexts {
+// Each names the column when it is given: "... (kolom ref) ...".
+QString textTooLong(const QString &column = {});
+QString numberOutOfRange(const QString &column = {});
+QString wrongValue(const QString &column = {});
+QString valueRequired(const QString &column = {});
+QString divisionByZero();
+QString ruleBroken();
+QString noRight();
+QString databaseFull();
+QString readOnly();
 QString duplicateKey();
 QString rowInUse();
 QString referencedRowMissing();

@@ -19,7 +19,9 @@
 #include "tests/support/test_database.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -108,6 +110,47 @@ private slots:
         QCOMPARE(ValueOn(m_db.connection(), QStringLiteral("select jenis from ref_jenis_jurnal where ref = 'KBP'"))
                      .toString(),
                  QStringLiteral("ATK"));
+    }
+
+    // The Ref cell takes no more than its column holds (three characters): a longer code
+    // is never typed, so never refused by the server. The name's cell is not limited so.
+    void refCellTakesOnlyItsColumnsWidth()
+    {
+        ScriptedAnswerer answers;
+        TFRefJenisJurnal window;
+        window.resize(820, 480);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        DataSet &types = *window.types();
+        types.setCurrentRow(rowOf(types, QStringLiteral("XA2")));
+        QTableView *view = typesGrid(window)->view();
+        const auto typeInto = [&](const QString &field, const QString &text) -> QLineEdit * {
+            const QModelIndex cell = view->model()->index(types.currentRow(), typesGrid(window)->columnIndex(field));
+            view->setCurrentIndex(cell);
+            view->edit(cell);
+            auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            if (!editor)
+                return nullptr;
+            editor->clear();
+            QTest::keyClicks(editor, text);
+            return editor;
+        };
+        QLineEdit *ref = typeInto(QStringLiteral("ref"), QStringLiteral("ABCDEFGHIJK"));
+        QVERIFY(ref);
+        QCOMPARE(ref->text(), QStringLiteral("ABC"));
+        QTest::keyClick(ref, Qt::Key_Return);
+        types.first();
+        QTRY_COMPARE(ValueOn(m_db.connection(),
+                             QStringLiteral("select count(*) from ref_jenis_jurnal where ref = 'ABC'"))
+                         .toInt(),
+                     1);
+        QCOMPARE(answers.count(), 0);  // nothing refused
+
+        types.setCurrentRow(rowOf(types, QStringLiteral("XA1")));
+        QLineEdit *name = typeInto(QStringLiteral("jenis"), QStringLiteral("Jurnal Kas Kecil Cabang"));
+        QVERIFY(name);
+        QCOMPARE(name->text(), QStringLiteral("Jurnal Kas Kecil Cabang"));
+        QTest::keyClick(name, Qt::Key_Escape);
     }
 
     // The other workstation renames XA1, then deletes XA2, while this one shows them.

@@ -693,6 +693,80 @@ private slots:
         QCOMPARE(receivable(), 0.0);
     }
 
+    // Two sessions: this window proposes the cancellation of a credit ticket paid 500,000
+    // of 850,000 (350,000 of receivable cleared, 450,000 paid back); another workstation
+    // pays 200,000 before this one saves. The save is refused and writes nothing; the
+    // window proposes again from what is paid now (150,000 cleared, 650,000 paid back)
+    // and says so; saved then, the booking's receivable is 0. At each step the receivable
+    // over the sale, payment and cancellation journals is NTC - paid.
+    void dbPaymentSinceTheProposalProposesAgain()
+    {
+        DbRows db = rows();
+        BookingRow credit =
+            uniqueBooking(QStringLiteral("Kredit"), m_supplierId, m_customerId,
+                          {{QStringLiteral("Gita Dewi"), QStringLiteral("126-4444444"), 800000, 850000, 500000}});
+        credit.tanggal = QDate::currentDate().toString(Qt::ISODate);
+        BookingIds ids;
+        QVERIFY2(db.insertBooking(credit, &ids), qPrintable(db.error()));
+        const int ticketId = ids.tickets.first();
+        const auto receivable = [&] {
+            return value(QStringLiteral("select coalesce(round(sum(d.debet - d.kredit), 2), 0) from "
+                                        "acc_jurnal_detail d join acc_jurnal j on j.id = d.kode_jurnal "
+                                        "where d.rekening = '1130101' and ((j.det_table = 'trans_issued' and "
+                                        "j.det_id = ?) or (j.det_table = 'trans_issued_bayar' and j.det_id in "
+                                        "(select id from trans_issued_bayar where id_tiket = ?)))"),
+                         {ids.booking, ticketId})
+                .toDouble();
+        };
+        const auto owed = [&] {
+            return value(QStringLiteral("select if(lower(status_tiket) = 'cancel', 0, round(ntc - paid, 2)) "
+                                        "from trans_issued_detail where id = ?"),
+                         {ticketId})
+                .toDouble();
+        };
+        QCOMPARE(receivable(), 350000.0);
+        QCOMPARE(owed(), 350000.0);
+
+        ScriptedAnswerer answers;
+        TFCancelIssued form;
+        load(form, ticketId);
+        const auto proposal = [](double cleared) {
+            return QList<Line>{{QStringLiteral("1140101"), 800000, 0},
+                               {QStringLiteral("5120101"), 0, 800000},
+                               {QStringLiteral("4120101"), 850000, 0},
+                               {QStringLiteral("4130101"), 0, 50000},
+                               {QStringLiteral("1110103"), 0, 800000 - cleared},
+                               {QStringLiteral("1130101"), 0, cleared}};
+        };
+        QCOMPARE(tableLines(*form.lines()), proposal(350000));
+
+        // The other workstation pays while this window shows its proposal.
+        QVERIFY2(db.insertPayment(ticketId, 200000, QStringLiteral("1110103"),
+                                  QDate::currentDate().toString(Qt::ISODate))
+                     > 0,
+                 qPrintable(db.error()));
+        QCOMPARE(receivable(), 150000.0);
+        QCOMPARE(owed(), 150000.0);
+
+        answers.queue(mrYa);
+        form.save();
+        QCOMPARE(answers.last().kind, BoxKind::Error);
+        QCOMPARE(answers.last().text, CancellationProposedAgainText());
+        QCOMPARE(statusOf(ticketId), QStringLiteral("issued"));
+        QCOMPARE(kcoJournals(), 0);
+        QCOMPARE(receivable(), 150000.0);
+        QCOMPARE(form.eTiket()->dataId(), ticketId);
+        QCOMPARE(tableLines(*form.lines()), proposal(150000));
+
+        answers.queue(mrYa);
+        form.save();
+        QCOMPARE(answers.last().text, QStringLiteral("Data telah disimpan."));
+        QCOMPARE(statusOf(ticketId), QStringLiteral("Cancel"));
+        QCOMPARE(kcoJournals(), 1);
+        QCOMPARE(receivable(), 0.0);
+        QCOMPARE(owed(), 0.0);
+    }
+
     // Two windows load the same ticket; the second save is refused as a whole and says
     // that the ticket is cancelled already, in the list's words. Loading a cancelled
     // ticket is refused with the same words.

@@ -76,7 +76,33 @@ class TestCancelWriter : public QObject
         c.lines = {line(QStringLiteral("1140101"), 800000, 0), line(QStringLiteral("5120101"), 0, 800000),
                    line(QStringLiteral("4120101"), 900000, 0), line(QStringLiteral("4130101"), 0, 75000),
                    line(QStringLiteral("1110103"), 0, 825000)};
+        c.paidAsProposed = 900000;
+        c.ntcAsProposed = 900000;
         return c;
+    }
+
+    static QString today() { return QDate::currentDate().toString(Qt::ISODate); }
+
+    // The receivable account's balance (1130101) over every journal of the booking: its
+    // sale and cancellation journals and the journals of its tickets' payments.
+    double receivable(int bookingId)
+    {
+        return value(QStringLiteral("select coalesce(round(sum(d.debet - d.kredit), 2), 0) from acc_jurnal_detail d "
+                                    "join acc_jurnal j on j.id = d.kode_jurnal where d.rekening = '1130101' and "
+                                    "((j.det_table = 'trans_issued' and j.det_id = ?) or "
+                                    "(j.det_table = 'trans_issued_bayar' and j.det_id in (select p.id from "
+                                    "trans_issued_bayar p join trans_issued_detail t on t.id = p.id_tiket "
+                                    "where t.issue_id = ?)))"),
+                     {bookingId, bookingId})
+            .toDouble();
+    }
+    // NTC - paid of the booking's tickets that are not cancelled: what the books must hold.
+    double stillOwed(int bookingId)
+    {
+        return value(QStringLiteral("select coalesce(round(sum(ntc - paid), 2), 0) from trans_issued_detail "
+                                    "where issue_id = ? and lower(status_tiket) <> 'cancel'"),
+                     {bookingId})
+            .toDouble();
     }
 
     void checkCancelledOnce(qint64 journalId)
@@ -218,6 +244,109 @@ private slots:
                  qPrintable(writer.failureText()));
         QCOMPARE(writer.tries(), 2);
         checkCancelledOnce(journalId);
+    }
+
+    // Two sessions: this one proposes the cancellation of a credit ticket paid 500,000 of
+    // 850,000 (the proposal clears 350,000 of receivable and pays back 450,000); the other
+    // pays 200,000 before this one saves. The save re-reads the ticket under its lock and
+    // is refused with the changed-meanwhile text, writing nothing; the proposal made anew
+    // from what is paid now (clears 150,000, pays back 650,000) is written. The
+    // receivable stays NTC - paid after the sale, the payment and the cancellation.
+    void aPaymentSinceTheProposalRefusesTheCancellation()
+    {
+        DbRows db = rows();
+        BookingRow credit =
+            uniqueBooking(QStringLiteral("Kredit"), m_supplierId, m_customerId,
+                          {{QStringLiteral("Gita"), QStringLiteral("126-5555555"), 800000, 850000, 500000}});
+        credit.tanggal = QDate::currentDate().addDays(-2).toString(Qt::ISODate);
+        BookingIds ids;
+        QVERIFY2(db.insertBooking(credit, &ids), qPrintable(db.error()));
+        const int ticketId = ids.tickets.first();
+        QCOMPARE(receivable(ids.booking), 350000.0);
+        QCOMPARE(stillOwed(ids.booking), 350000.0);
+
+        const auto proposal = [&](double paid) {
+            CancellationRecord c = record();
+            c.ticketId = ticketId;
+            c.bookingId = ids.booking;
+            c.agentRefund = 800000;
+            c.customerRefund = 850000;
+            c.adminFee = 50000;
+            const double cleared = 850000 - paid;
+            c.lines = {line(QStringLiteral("1140101"), 800000, 0),
+                       line(QStringLiteral("5120101"), 0, 800000),
+                       line(QStringLiteral("4120101"), 850000, 0),
+                       line(QStringLiteral("4130101"), 0, 50000),
+                       line(QStringLiteral("1110103"), 0, 800000 - cleared),
+                       line(QStringLiteral("1130101"), 0, cleared)};
+            c.paidAsProposed = paid;
+            c.ntcAsProposed = 850000;
+            return c;
+        };
+        const CancellationRecord stale = proposal(500000);
+
+        // The other workstation pays while this one's window shows the proposal.
+        QVERIFY2(db.insertPayment(ticketId, 200000, QStringLiteral("1110103"), today()) > 0, qPrintable(db.error()));
+        QCOMPARE(receivable(ids.booking), 150000.0);
+        QCOMPARE(stillOwed(ids.booking), 150000.0);
+
+        JournalWriter refused;
+        QVERIFY(!refused.runWhole([&] { WriteCancellation(refused, stale); }));
+        QCOMPARE(refused.tries(), 1);
+        QCOMPARE(refused.changedMeanwhileText(), RowChangedMeanwhile::changedText());
+        QCOMPARE(ticketState(ticketId), QStringLiteral("issued|0|0|0"));
+        QCOMPARE(kcoJournals(), 0);
+        QCOMPARE(receivable(ids.booking), 150000.0);
+        QVERIFY(!RequireKoneksi().transactions().isActive());  // the lock is given back
+
+        // An NTC changed since the proposal is refused the same way.
+        CancellationRecord otherNtc = proposal(700000);
+        otherNtc.ntcAsProposed = 900000;
+        JournalWriter refusedAgain;
+        QVERIFY(!refusedAgain.runWhole([&] { WriteCancellation(refusedAgain, otherNtc); }));
+        QCOMPARE(refusedAgain.changedMeanwhileText(), RowChangedMeanwhile::changedText());
+        QCOMPARE(kcoJournals(), 0);
+
+        JournalWriter writer;
+        QVERIFY2(writer.runWhole([&] { WriteCancellation(writer, proposal(700000)); }),
+                 qPrintable(writer.failureText()));
+        QCOMPARE(ticketState(ticketId), QStringLiteral("Cancel|800000|850000|50000"));
+        QCOMPARE(kcoJournals(), 1);
+        QCOMPARE(receivable(ids.booking), 0.0);
+        QCOMPARE(stillOwed(ids.booking), 0.0);
+    }
+
+    // The ticket's row is locked from the check to the commit: a payment the other
+    // session sends while the cancellation is being written waits for it, and is then
+    // refused by the database because the ticket is cancelled.
+    void aPaymentWaitsForTheCancellationAndIsRefused()
+    {
+        DbRows db = rows();
+        BookingRow credit =
+            uniqueBooking(QStringLiteral("Kredit"), m_supplierId, m_customerId,
+                          {{QStringLiteral("Hana"), QStringLiteral("126-6666666"), 800000, 850000, 850000}});
+        credit.tanggal = QDate::currentDate().addDays(-2).toString(Qt::ISODate);
+        BookingIds ids;
+        QVERIFY2(db.insertBooking(credit, &ids), qPrintable(db.error()));
+        CancellationRecord c = record();
+        c.ticketId = ids.tickets.first();
+        c.bookingId = ids.booking;
+        c.paidAsProposed = 850000;
+        c.ntcAsProposed = 850000;
+        JournalWriter writer;  // its transaction stays open until finish()
+        WriteCancellation(writer, c);
+        QCOMPARE(writer.errors(), 0);
+        // The other session cannot take the ticket's row while the cancellation holds it.
+        QVERIFY(db.exec(QStringLiteral("set session innodb_lock_wait_timeout = 1")));
+        QVERIFY(!db.exec(QStringLiteral("select paid from trans_issued_detail where id = ? for update"),
+                         {ids.tickets.first()}));
+        QVERIFY2(db.error().contains(QStringLiteral("Lock wait timeout")), qPrintable(db.error()));
+        QVERIFY(writer.finish());
+        const QString kodeBooking =
+            value(QStringLiteral("select kode_booking from trans_issued where id = ?"), {ids.booking}).toString();
+        QCOMPARE(db.insertPayment(ids.tickets.first(), 1000, QStringLiteral("1110103"), today()), 0);
+        QVERIFY2(db.error().startsWith(AlreadyCancelledText(kodeBooking)), qPrintable(db.error()));
+        QVERIFY(db.exec(QStringLiteral("set session innodb_lock_wait_timeout = default")));
     }
 
     void cleanupTestCase() { QVERIFY(rows().dropCollision()); }

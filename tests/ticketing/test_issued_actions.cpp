@@ -401,6 +401,181 @@ private slots:
         verifyBookBalances();
     }
 
+    // A cancelled credit ticket (NTC 1,100,000, 50,000 paid) takes no payment from the
+    // list's F6: refused before the payment dialog when the list shows it cancelled, and
+    // when another workstation cancelled it after the list was read; cancelled while the
+    // dialog is open, the database refuses the payment and the user reads the same words
+    // after the action's headline. Nothing is written and the receivable stays put.
+    void cancelledTicketTakesNoPayment()
+    {
+        freshUnit();
+        const BookingIds ids = book({{QStringLiteral("Joko"), QStringLiteral("T-30"), 1000000, 1100000, 50000},
+                                     {QStringLiteral("Kiki"), QStringLiteral("T-31"), 1000000, 1100000, 50000},
+                                     {QStringLiteral("Lani"), QStringLiteral("T-32"), 1000000, 1100000, 50000}});
+        const QString kodeBooking =
+            rows()
+                .value(QStringLiteral("select kode_booking from trans_issued where id = ?"), {ids.booking})
+                .toString();
+        const QString cancelled = QStringLiteral("Tiket ini [%1] sudah dibatalkan.").arg(kodeBooking);
+        const auto cancel = [&](int ticket) {
+            return rows().exec(QStringLiteral("update trans_issued_detail set status_tiket = 'Cancel' where id = ?"),
+                               {ticket});
+        };
+        const auto payments = [&] {
+            return value(QStringLiteral("select count(*) from trans_issued_bayar p join trans_issued_detail t "
+                                        "on t.id = p.id_tiket where t.issue_id = ?"),
+                         {ids.booking});
+        };
+        QVERIFY(cancel(ids.tickets.at(0)));  // before the list is read
+        TFIssuedFlat list;
+        ScriptedAnswerer boxes;
+        ScriptedDialogs dialogs;
+
+        QVERIFY(list.rows()->locate(QStringLiteral("id_tiket"), ids.tickets.at(0)));
+        boxes.queueYa();
+        list.bayarClicked();
+        QCOMPARE(boxes.last().kind, BoxKind::Informasi);
+        QCOMPARE(boxes.last().text, cancelled);
+
+        QVERIFY(cancel(ids.tickets.at(1)));  // after the list was read
+        QVERIFY(list.rows()->locate(QStringLiteral("id_tiket"), ids.tickets.at(1)));
+        QCOMPARE(list.rows()->value(QStringLiteral("status_tiket")).toString(), QStringLiteral("issued"));
+        boxes.queueYa();
+        list.bayarClicked();
+        QCOMPARE(boxes.last().text, cancelled);
+        QCOMPARE(dialogs.count(), 0);  // no payment dialog was opened
+
+        // Cancelled by the other workstation while this one types the payment.
+        QVERIFY(list.rows()->locate(QStringLiteral("id_tiket"), ids.tickets.at(2)));
+        dialogs.queue<TPInputFloat>([&](TPInputFloat &d) {
+            QVERIFY(cancel(ids.tickets.at(2)));
+            d.setAccount(QStringLiteral("1110103"), QStringLiteral("Kas"));
+            NamedChild<CalcEdit>(d, "pay")->setValue(1050000);
+            d.okClicked();
+        });
+        boxes.queueYa();
+        list.bayarClicked();
+        QVERIFY(dialogs.allDone());
+        QCOMPARE(boxes.last().kind, BoxKind::Peringatan);
+        QCOMPARE(boxes.last().text, QStringLiteral("Pembayaran gagal. COba lagi...\r") + cancelled);
+        QCOMPARE(payments(), 0.0);
+        for (int ticket : ids.tickets)
+            QCOMPARE(value(QStringLiteral("select paid from trans_issued_detail where id = ?"), {ticket}), 50000.0);
+        verifyBookBalances();
+    }
+
+    // The payment history of a cancelled ticket: paying, correcting and deleting are each
+    // refused with the list's words before any dialog; the payment stays.
+    void historyRefusesACancelledTicket()
+    {
+        freshUnit();
+        const BookingIds ids = book({{QStringLiteral("Mila"), QStringLiteral("T-33"), 1000000, 1100000, 0}});
+        const int ticket = ids.tickets.at(0);
+        const int payment = rows().insertPayment(ticket, 400000, QStringLiteral("1110103"), ThisMonth(11));
+        QVERIFY(payment > 0);
+        ScriptedAnswerer boxes;
+        ScriptedDialogs dialogs;
+        TFRiwayatBayar history(ticket);
+        history.refresh();
+        QVERIFY(rows().exec(QStringLiteral("update trans_issued_detail set status_tiket = 'Cancel' where id = ?"),
+                            {ticket}));
+        const QString cancelled =
+            QStringLiteral("Tiket ini [%1] sudah dibatalkan.")
+                .arg(rows()
+                         .value(QStringLiteral("select kode_booking from trans_issued where id = ?"), {ids.booking})
+                         .toString());
+        for (void (TFRiwayatBayar::*action)() :
+             {&TFRiwayatBayar::bayarClicked, &TFRiwayatBayar::editClicked, &TFRiwayatBayar::hapusClicked}) {
+            boxes.queueYa();  // the journal question
+            (history.*action)();
+            QCOMPARE(boxes.last().kind, BoxKind::Informasi);
+            QCOMPARE(boxes.last().text, cancelled);
+        }
+        QCOMPARE(dialogs.count(), 0);
+        QVERIFY(!history.changed());
+        QCOMPARE(value(QStringLiteral("select paid from trans_issued_bayar where id = ?"), {payment}), 400000.0);
+        QCOMPARE(value(QStringLiteral("select paid from trans_issued_detail where id = ?"), {ticket}), 400000.0);
+    }
+
+    // The list's Edit of a ticket paid 850,000 of 1,000,000 (100,000 at issue, 750,000 by
+    // payment rows) keeps the amount paid to what the books hold: each case is refused in
+    // the dialog with its message and its field focused, or saved.
+    void editKeepsPaidWithinTheBooks_data()
+    {
+        QTest::addColumn<double>("ntc");
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<QString>("message");      // empty: saved
+        QTest::addColumn<QString>("focusedEdit");  // the field the message points at
+        QTest::newRow("paid below the payments") << 1000000.0 << 100000.0 << PaidBelowPaymentsText(750000) << "eBayar";
+        QTest::newRow("paid above NTC") << 1000000.0 << 1000000.01 << PaidAboveNtcText() << "eBayar";
+        QTest::newRow("NTC below the payments") << 700000.0 << 700000.0 << NtcBelowPaymentsText(750000) << "eNTC";
+        QTest::newRow("NTC lowered to what is paid") << 850000.0 << 850000.0 << QString() << QString();
+        QTest::newRow("paid raised within NTC") << 1000000.0 << 900000.0 << QString() << QString();
+        QTest::newRow("paid down to the payments") << 1000000.0 << 750000.0 << QString() << QString();
+    }
+    void editKeepsPaidWithinTheBooks()
+    {
+        QFETCH(double, ntc);
+        QFETCH(double, paid);
+        QFETCH(QString, message);
+        QFETCH(QString, focusedEdit);
+        freshUnit();
+        const BookingIds ids = book({{QStringLiteral("Nina"), QStringLiteral("T-34"), 800000, 1000000, 100000}});
+        const int ticket = ids.tickets.at(0);
+        QVERIFY(rows().insertPayment(ticket, 750000, QStringLiteral("1110103"), ThisMonth(11)) > 0);
+        TFIssuedFlat list;
+        ScriptedAnswerer boxes;
+        ScriptedDialogs dialogs;
+        QVERIFY(list.rows()->locate(QStringLiteral("id_tiket"), ticket));
+        dialogs.queue<TFaddPax>([&](TFaddPax &d) {
+            NamedChild<CalcEdit>(d, "eNTC")->setValue(ntc);
+            NamedChild<CalcEdit>(d, "eBayar")->setValue(paid);
+            d.saveClicked();
+            if (message.isEmpty())
+                return;
+            QCOMPARE(boxes.last().text, message);
+            QCOMPARE(d.focusWidget(), NamedChild<CalcEdit>(d, qPrintable(focusedEdit)));
+            d.reject();
+        });
+        QVERIFY(RunAction([&] { list.editClicked(); }));
+        QVERIFY(dialogs.allDone());
+        const QString stored = rows()
+                                   .value(QStringLiteral("select concat(round(ntc, 2), '|', round(paid, 2)) from "
+                                                         "trans_issued_detail where id = ?"),
+                                          {ticket})
+                                   .toString();
+        QCOMPARE(stored,
+                 message.isEmpty() ? QStringLiteral("%1.00|%2.00").arg(ntc, 0, 'f', 0).arg(paid, 0, 'f', 0)
+                                   : QStringLiteral("1000000.00|850000.00"));
+        // paid is still what was paid at issue plus the payments, whatever was saved.
+        QCOMPARE(value(QStringLiteral("select round(paid - (select sum(p.paid) from trans_issued_bayar p where "
+                                      "p.id_tiket = t.id), 2) from trans_issued_detail t where t.id = ?"),
+                       {ticket}),
+                 message.isEmpty() ? paid - 750000 : 100000.0);
+        verifyBookBalances();
+    }
+
+    // Edit refuses a ticket cancelled (here by another workstation, after the list was
+    // read) before its dialog, with the list's words.
+    void editRefusesACancelledTicket()
+    {
+        freshUnit();
+        const BookingIds ids = book({{QStringLiteral("Oki"), QStringLiteral("T-35"), 800000, 1000000, 100000}});
+        TFIssuedFlat list;
+        ScriptedAnswerer boxes;
+        ScriptedDialogs dialogs;
+        QVERIFY(rows().exec(QStringLiteral("update trans_issued_detail set status_tiket = 'Cancel' where id = ?"),
+                            {ids.tickets.at(0)}));
+        QVERIFY(list.rows()->locate(QStringLiteral("id_tiket"), ids.tickets.at(0)));
+        QVERIFY(RunAction([&] { list.editClicked(); }));
+        QCOMPARE(boxes.last().kind, BoxKind::Informasi);
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("Tiket ini [%1] sudah dibatalkan.")
+                     .arg(list.rows()->value(QStringLiteral("kode_booking")).toString()));
+        QCOMPARE(dialogs.count(), 0);
+        verifyBookBalances();
+    }
+
     // The other workstation deletes the ticket while this one edits it: said plainly.
     void ticketDeletedMeanwhileIsReported()
     {

@@ -179,6 +179,57 @@ private slots:
         QVERIFY(!RequireKoneksi().transactions().isActive());
     }
 
+    // An edit that reaches the writer without the dialog's checks (600,000 paid, of which
+    // 250,000 by a payment row): the database refuses what the books cannot hold, the
+    // save's reason is its text as it stands, and nothing is written.
+    void anEditTheBooksCannotHoldIsRefused_data()
+    {
+        QTest::addColumn<double>("ntc");
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<QString>("reason");  // empty: written
+        QTest::newRow("paid below the payments")
+            << 850000.0 << 200000.0 << false << "Dibayar tidak boleh lebih kecil dari jumlah pembayaran tiket ini.";
+        QTest::newRow("paid above NTC") << 850000.0 << 850000.5 << false << "Dibayar tidak boleh melebihi NTC.";
+        QTest::newRow("NTC below paid") << 500000.0 << 600000.0 << false
+                                        << "NTC tidak boleh lebih kecil dari yang sudah dibayar.";
+        QTest::newRow("paid of a cancelled ticket")
+            << 850000.0 << 700000.0 << true << "Tiket ini [%1] sudah dibatalkan.";
+        QTest::newRow("paid within the books") << 850000.0 << 250000.0 << false << QString();
+    }
+    void anEditTheBooksCannotHoldIsRefused()
+    {
+        QFETCH(double, ntc);
+        QFETCH(double, paid);
+        QFETCH(bool, cancelled);
+        QFETCH(QString, reason);
+        DbRows db = rows();
+        QVERIFY2(db.insertPayment(ticket(), 250000, QStringLiteral("1110103")) > 0, qPrintable(db.error()));
+        if (cancelled)
+            QVERIFY(db.exec(QStringLiteral("update trans_issued_detail set status_tiket = 'Cancel' where id = ?"),
+                            {ticket()}));
+        TicketEditRecord edit{.ticketId = ticket(), .asRead = readAsList(), .edited = {}};
+        QCOMPARE(edit.asRead.paid, 850000.0);
+        edit.edited = edit.asRead;
+        edit.edited.ntc = ntc;
+        edit.edited.paid = paid;
+        const QString before = ticketText();
+        CountedSave save;
+        const bool saved = save.runWhole([&] { WriteTicketEdit(save, edit); });
+        if (reason.isEmpty()) {
+            QVERIFY2(saved, qPrintable(save.failureText()));
+            QCOMPARE(value(QStringLiteral("select paid from trans_issued_detail where id = ?"), {ticket()}).toDouble(),
+                     paid);
+            return;
+        }
+        QVERIFY(!saved);
+        const QString kodeBooking =
+            value(QStringLiteral("select kode_booking from trans_issued where id = ?"), {m_booking.booking}).toString();
+        QCOMPARE(save.reasons(), QStringList{reason.arg(kodeBooking)});
+        QVERIFY(save.changedMeanwhileText().isEmpty());
+        QCOMPARE(ticketText(), before);
+    }
+
     // The edit collides with another session: run whole again from the record, and the
     // ticket is as the dialog left it.
     void aCollisionRunsTheWholeEditAgain()
