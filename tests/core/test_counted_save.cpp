@@ -86,8 +86,11 @@ private slots:
         // Each refused step counts, the later ones are still tried; the refusal once.
         QTest::newRow("two refused by the database")
             << QStringList{"tolak", "b", "tolak"} << 2 << CountedSave::countText(2) + u'\r' + refused;
-        // A server's own text (a value too long for its column) is only counted.
-        QTest::newRow("raw server error") << QStringList{"a", "terlalu panjang"} << 1 << CountedSave::countText(1);
+        // A value too long for its column: counted, with the plain reason naming the column.
+        QTest::newRow("too long for its column") << QStringList{"a", "terlalu panjang"} << 1
+                                                 << CountedSave::countText(1) + u'\r'
+                + QStringLiteral("Isian terlalu panjang untuk disimpan (kolom nama). Perpendek isiannya, lalu "
+                                 "simpan lagi.");
     }
     void stepsAreCountedWithTheirReasons()
     {
