@@ -26,6 +26,7 @@ enum ServerError {
     ServerGone = 2006,
     ServerLost = 2013,
     ServerLostExtended = 2055,
+    ServerNoAnswer = ServerNoAnswerCode,
 };
 
 // The plain message for the server's number, or a null text when the server's own text
@@ -44,6 +45,7 @@ QString plainMessageFor(int code)
     case LockDeadlock:
     case AutoIncrementRead:
     case RecordChangedSinceRead: return ErrorTexts::rowLocked();
+    case ServerNoAnswer: return ErrorTexts::serverNoAnswer();
     default: return IsConnectionLostCode(code) ? ErrorTexts::connectionLost() : QString();
     }
 }
@@ -66,6 +68,13 @@ QString referencedRowMissing()
 QString connectionLost()
 {
     return QStringLiteral("Koneksi ke database terputus; pekerjaan ini gagal.\r"
+                          "Koneksi dibuka kembali saat Anda mengulanginya. Bila masih gagal, "
+                          "periksa jaringan dan server database.");
+}
+QString serverNoAnswer()
+{
+    return QStringLiteral("Server database tidak menjawab dalam batas waktu tunggu; pekerjaan ini dihentikan "
+                          "dan koneksi ditutup. Yang belum selesai disimpan tidak tersimpan.\r"
                           "Koneksi dibuka kembali saat Anda mengulanginya. Bila masih gagal, "
                           "periksa jaringan dan server database.");
 }
@@ -117,7 +126,8 @@ bool IsConnectionLostCode(int code)
     case ClientInteractionTimeout:
     case ServerGone:
     case ServerLost:
-    case ServerLostExtended: return true;
+    case ServerLostExtended:
+    case ServerNoAnswer: return true;
     default: return false;
     }
 }
