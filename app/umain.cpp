@@ -327,6 +327,10 @@ bool TFMain::closeAllChildren()
         if (guard && !guard->close())
             allClosed = false;
     }
+    // A maximised child put its caption into the title; a closed one is deleted only when
+    // the event loop that closed it turns again (after the login that follows a Log Off).
+    if (allClosed)
+        setWindowTitle(QString::fromUtf8(AppTitle));
     return allClosed;
 }
 
