@@ -6,6 +6,7 @@
 #include "core/menu_registry.h"
 #include "core/messages.h"
 #include "core/options.h"
+#include "core/restore_state.h"
 #include "core/sql_utils.h"
 #include "platform/data/db_connection.h"
 #include "platform/data/db_dump.h"
@@ -25,9 +26,12 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -205,20 +209,24 @@ QStringList tablesCreatedIn(QFile &file)
 
 // Replays the file after a safety backup of the database; replays the safety backup when
 // the file's replay fails.
-void replayWithSafetyBackup(const ConnectionSettings &settings, const QString &fileName)
+void replayWithSafetyBackup(const ConnectionSettings &settings, const QString &fileName, RestoreInProgress &restoring)
 {
-    const QString folder = BackupDir();
-    const QString safetyFile = SafetyBackupFileName(folder, QDateTime::currentDateTime());
+    const QString folder = SafetyBackupDir(BackupDir());
+    QString safetyFile;
     try {
-        QDir().mkpath(folder);
+        safetyFile = ReserveSafetyBackupFile(folder, QDateTime::currentDateTime());
         BackupDatabaseTo(safetyFile);
     } catch (const std::exception &error) {
         logFailure("restore: the safety backup failed:", error);
+        if (!safetyFile.isEmpty())
+            QFile::remove(safetyFile);  // the empty file that held the name
         throw AppError(QStringLiteral("Backup pengaman sebelum restore gagal dibuat, restore tidak dijalankan.\r"
                                       "Database tidak diubah."));
     }
+    RemoveOldSafetyBackups(folder);
 
     const QStringList before = databaseObjects();
+    restoring.replayStarted();
     try {
         RestoreDatabase(settings, fileName);
     } catch (const std::exception &error) {
@@ -289,10 +297,61 @@ QString ManualBackupFileName(const QDateTime &time)
         + QStringLiteral(".dbf");
 }
 
-QString SafetyBackupFileName(const QString &folder, const QDateTime &time)
+QString SafetyBackupDir(const QString &backupDir)
 {
+    return backupDir + QStringLiteral("/before_restore");
+}
+
+QString SafetyBackupFileName(const QString &folder, const QDateTime &time, int sequence)
+{
+    const QString number = sequence > 1 ? QStringLiteral(" (%1)").arg(sequence) : QString();
     return folder + QStringLiteral("/Backup Sebelum Restore Tgl. ") + time.toString(QStringLiteral("yyyy-MM-dd hhmmss"))
-        + QStringLiteral(".dbf");
+        + number + QStringLiteral(".dbf");
+}
+
+QString ReserveSafetyBackupFile(const QString &folder, const QDateTime &time)
+{
+    if (!QDir().mkpath(folder))
+        throw AppError(QStringLiteral("Folder %1 tidak dapat dibuat.").arg(QDir::toNativeSeparators(folder)));
+    for (int sequence = 1;; ++sequence) {
+        QFile file(SafetyBackupFileName(folder, time, sequence));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return file.fileName();
+        if (file.error() != QFileDevice::OpenError || !file.exists() || sequence >= 1000)
+            throw AppError(QStringLiteral("File %1 tidak dapat dibuat: %2")
+                               .arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
+    }
+}
+
+QStringList RemoveOldSafetyBackups(const QString &folder, int kept)
+{
+    // The time and the number of a safety backup's name: "(2)" sorts by its number, and a
+    // name without one is the first of its second.
+    static const QRegularExpression safetyName(
+        QStringLiteral("^Backup Sebelum Restore Tgl\\. (\\d{4}-\\d{2}-\\d{2} \\d{6})(?: \\((\\d+)\\))?\\.dbf$"));
+    struct Found
+    {
+        QString stamp;
+        int sequence;
+        QString name;
+    };
+    std::vector<Found> found;
+    for (const QString &name : ListBackupFiles(folder)) {
+        const QRegularExpressionMatch match = safetyName.match(name);
+        if (match.hasMatch())
+            found.push_back({match.captured(1), match.captured(2).isEmpty() ? 1 : match.captured(2).toInt(), name});
+    }
+    std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
+        return a.stamp != b.stamp ? a.stamp > b.stamp : a.sequence > b.sequence;  // newest first
+    });
+    QStringList removed;
+    for (std::size_t index = static_cast<std::size_t>(qMax(kept, 0)); index < found.size(); ++index) {
+        if (QFile::remove(QDir(folder).filePath(found[index].name)))
+            removed << found[index].name;
+        else
+            qCWarning(lcError).noquote() << "restore: an old safety backup could not be removed:" << found[index].name;
+    }
+    return removed;
 }
 
 QStringList RequiredBackupTables()
@@ -384,7 +443,7 @@ ConnectionSettings BackupConnectionSettings()
 
 void BackupDatabaseTo(const QString &fileName)
 {
-    DumpDatabase(BackupConnectionSettings(), fileName, DumpTriggerHead(), DumpTriggerTail());
+    DumpDatabase(BackupConnectionSettings(), fileName, DumpTriggerHead(), DumpTriggerTail(), TablesLeftOutOfBackups());
 }
 
 void AutoBackup(QWidget *mainWindow, bool atStart)
@@ -459,7 +518,10 @@ void RestoreDataFrom(QWidget *mainWindow, const QString &fileName)
     const ProgressShown progress(mainWindow);
     {
         const RestoreEnding ending;
-        replayWithSafetyBackup(settings, fileName);
+        // From before the safety backup to the end of the replay no other workstation
+        // saves; the others learn of the restore when it has ended (core/restore_state.h).
+        RestoreInProgress restoring(RequireKoneksi());
+        replayWithSafetyBackup(settings, fileName, restoring);
     }
     ShowInformasi(QStringLiteral("Data telah direstore."));
 }

@@ -50,8 +50,21 @@ QString AutoBackupFileName(const QString &folder, bool atStart, const QString &u
                            const QDateTime &time);
 // "Backup Database Tgl. yyyy-MM-dd hhmmss.dbf"
 QString ManualBackupFileName(const QDateTime &time);
-// folder/"Backup Sebelum Restore Tgl. yyyy-MM-dd hhmmss.dbf": the database before a restore.
-QString SafetyBackupFileName(const QString &folder, const QDateTime &time);
+// The safety backups of the database before a restore, kept in the sub-folder
+// before_restore of the backup folder (as the automatic backups in theirs), named
+// "Backup Sebelum Restore Tgl. yyyy-MM-dd hhmmss.dbf"; a second one of the same second
+// gets " (2)" before ".dbf", and so on. Only the SafetyBackupsKept newest are kept: after
+// each safety backup the older ones go, and nothing else in the folder is touched.
+QString SafetyBackupDir(const QString &backupDir);  // backupDir/before_restore
+QString SafetyBackupFileName(const QString &folder, const QDateTime &time, int sequence = 1);
+// Makes the folder, and an empty file under the first name of that second that no file
+// bears (created exclusively, so that two restores never pick one name); returns its name.
+// Throws AppError when neither can be made.
+QString ReserveSafetyBackupFile(const QString &folder, const QDateTime &time);
+constexpr int SafetyBackupsKept = 5;
+// Removes the safety backups of the folder beyond the newest `kept`, by the time and number
+// in their names; returns the names removed. Files not named so stay.
+QStringList RemoveOldSafetyBackups(const QString &folder, int kept = SafetyBackupsKept);
 
 // The tables every backup of this system creates, whatever its version.
 QStringList RequiredBackupTables();

@@ -11,6 +11,7 @@
 #include "core/menu_registry.h"
 #include "core/messages.h"
 #include "core/report_formats.h"
+#include "core/restore_state.h"
 #include "core/sql_utils.h"
 #include "platform/login/user_control.h"
 #include "platform/widgets/action_boundary.h"
@@ -77,8 +78,11 @@ TFMain::TFMain(QWidget *parent)
     m_balloonHints = new BalloonHints(m_balloon, this);
     SetMainFrame(this);
     // Every action starts by opening the connection again when it was lost (a restarted
-    // or unreachable server): the action that found it gone reported its failure.
-    SetActionStart(ReopenLostKoneksi);
+    // or unreachable server): the action that found it gone reported its failure. Then it
+    // looks whether another workstation restored the database meanwhile, and no
+    // transaction begins while one is restoring it (core/restore_state.h).
+    SetActionStart(ProgramActionStart);
+    InstallRestoreCheck();
 }
 
 TFMain::~TFMain()
@@ -86,6 +90,7 @@ TFMain::~TFMain()
     if (GetMainFrame() == this) {
         SetMainFrame(nullptr);
         SetActionStart({});
+        TransactionManager::setStartCheck({});
     }
     if (GetKoneksi() == m_koneksi.get())
         SetKoneksi(nullptr);
@@ -322,6 +327,10 @@ bool TFMain::closeAllChildren()
         if (guard && !guard->close())
             allClosed = false;
     }
+    // A maximised child put its caption into the title; a closed one is deleted only when
+    // the event loop that closed it turns again (after the login that follows a Log Off).
+    if (allClosed)
+        setWindowTitle(QString::fromUtf8(AppTitle));
     return allClosed;
 }
 

@@ -1,6 +1,7 @@
 #include "core/refresh_guard.h"
 
 #include "core/messages.h"
+#include "core/sql_utils.h"
 #include "platform/data/error_text.h"
 #include "platform/widgets/action_boundary.h"
 
@@ -10,11 +11,18 @@ bool RefreshGuard::run(const std::function<void()> &refresh, Errors errors)
 {
     if (m_running)
         return false;
+    // A timer's tick while a statement waits for the server: the connection carries one
+    // statement at a time, so the refresh waits for a later tick.
+    if (errors == Errors::Once && GetKoneksi() && GetKoneksi()->isWaiting())
+        return false;
     m_running = true;
     QString failure;
     try {
         StartAction();  // a run starts like a user's action: a lost connection is opened again
         refresh();
+    } catch (const ActionAbandoned &) {
+        m_running = false;  // the action start told the user already
+        return false;
     } catch (const std::exception &error) {
         failure = UserErrorText(error);  // as the boundary of an action would show it
     } catch (...) {

@@ -148,6 +148,20 @@ CREATE TABLE IF NOT EXISTS sys_save_token (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
   COMMENT='Tanda penyimpanan';
 
+-- The restores of the whole database, as every workstation sees them (one row, id 1):
+-- generation counts the restores that ended, dipulihkan is when the last one ended. Every
+-- transaction of the program reads the row with a shared lock first; a restore waits on
+-- it for the saves already running, and while it runs (its program holds the server's
+-- named lock of the database) the saves of the other workstations are refused. A backup
+-- leaves this table out, so no restore ever replaces or drops it.
+CREATE TABLE IF NOT EXISTS sys_restore (
+    id          TINYINT      NOT NULL,
+    generation  BIGINT       NOT NULL DEFAULT 0,
+    dipulihkan  DATETIME     NULL,
+    PRIMARY KEY (id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+  COMMENT='Restore database';
+
 -- Value lists by kind.
 CREATE TABLE IF NOT EXISTS sys_variables (
     tipe        VARCHAR(50)  NOT NULL,

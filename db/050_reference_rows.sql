@@ -19,6 +19,9 @@
 
 SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci;
 
+-- The restores of the database: none yet (see sys_restore in 010_tables.sql).
+INSERT IGNORE INTO sys_restore (id, generation) VALUES (1, 0);
+
 -- ---------------------------------------------------------------------------------------
 -- Work unit and administrator
 -- ---------------------------------------------------------------------------------------

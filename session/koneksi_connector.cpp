@@ -1,5 +1,6 @@
 #include "session/koneksi_connector.h"
 
+#include "core/options.h"
 #include "core/sql_utils.h"
 
 #include <QtDebug>
@@ -13,6 +14,13 @@ QString whereTo(const TKoneksiProfile &p)
 
 }  // namespace
 
+int ServerTimeoutSeconds()
+{
+    bool isNumber = false;
+    const int seconds = GetOption(ServerTimeoutOption(), true).trimmed().toInt(&isNumber);
+    return isNumber && seconds >= 10 ? seconds : ConnectionSettings::DefaultServerTimeoutSeconds;
+}
+
 ConnectionSettings ConnectionSettingsOf(const TKoneksiProfile &profile)
 {
     ConnectionSettings settings;
@@ -21,6 +29,7 @@ ConnectionSettings ConnectionSettingsOf(const TKoneksiProfile &profile)
     settings.database = profile.db;
     settings.user = profile.uid;
     settings.password = profile.pwd;
+    settings.serverTimeoutSeconds = ServerTimeoutSeconds();
     return settings;
 }
 

@@ -21,3 +21,12 @@ private:
 };
 
 ConnectionSettings ConnectionSettingsOf(const TKoneksiProfile &profile);
+
+// The local option of this workstation that sets how long a statement waits for a server
+// that does not answer (ConnectionSettings::serverTimeoutSeconds): whole seconds, at least
+// 10; missing or anything else gives the default.
+inline QString ServerTimeoutOption()
+{
+    return QStringLiteral("server_timeout_seconds");
+}
+int ServerTimeoutSeconds();

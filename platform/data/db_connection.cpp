@@ -4,6 +4,7 @@
 #include "platform/data/error_text.h"
 
 #include <QAtomicInt>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -29,6 +30,7 @@ void runSetUpStatement(QSqlDatabase &db, const QString &sql)
 DbConnection::DbConnection()
     : m_name(QStringLiteral("kv_connection_%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
     , m_transactions(*this)
+    , m_waiter(std::make_unique<StatementWaiter>())
 {
     QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_name);
 }
@@ -49,8 +51,11 @@ void DbConnection::open(const ConnectionSettings &settings)
     db.setDatabaseName(settings.database);
     db.setUserName(settings.user);
     db.setPassword(settings.password);
-    QString options =
-        QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_RECONNECT=0").arg(settings.connectTimeoutSeconds);
+    m_serverTimeoutSeconds = qMax(1, settings.serverTimeoutSeconds);
+    QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;"
+                                     "MYSQL_OPT_WRITE_TIMEOUT=%2;MYSQL_OPT_RECONNECT=0")
+                          .arg(settings.connectTimeoutSeconds)
+                          .arg(m_serverTimeoutSeconds);
     if (viaSocket)
         options += QStringLiteral(";UNIX_SOCKET=") + settings.socket;
     db.setConnectOptions(options);
@@ -115,6 +120,28 @@ bool DbConnection::reopenIfLost()
     }
     qCInfo(connectionLog).noquote() << "The connection" << m_name << "was opened again on" << settings->server;
     return true;
+}
+
+bool DbConnection::runWaiting(const std::function<bool()> &call)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const bool result = m_waiter->run(call);
+    m_lastWaitMs = clock.elapsed();
+    return result;
+}
+
+DbError DbConnection::failureOf(const QSqlError &error, const QString &statement) const
+{
+    const DbError failure = DbError::fromSqlError(error, statement);
+    // The client library reports a read or write timeout as a lost connection; one that
+    // came after the whole timeout is the server's silence, which the user is told.
+    if (IsConnectionLostCode(failure.code()) && m_lastWaitMs >= qint64(m_serverTimeoutSeconds) * 1000 - 500) {
+        qCWarning(connectionLog).noquote()
+            << "The server did not answer" << m_name << "within" << m_serverTimeoutSeconds << "s:" << failure.message();
+        return DbError(failure.message(), ServerNoAnswerCode, statement);
+    }
+    return failure;
 }
 
 DbError LostConnectionError(const QString &statement)

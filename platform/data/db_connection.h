@@ -13,6 +13,13 @@
 // - Automatic reconnecting of the client library stays off: a session it reconnected
 //   would run without these settings, and a statement would be sent again silently.
 //
+// A server that does not answer (stopped, or the network gone) is waited for as long as the
+// settings' serverTimeoutSeconds (the client library's read and write timeouts); then the
+// statement fails with ServerNoAnswerCode and the connection counts as lost: the server
+// ends the session and rolls its open transaction back, so nothing is left half-written.
+// Meanwhile the program repaints: every statement runs through the connection's
+// StatementWaiter (runWaiting).
+//
 // A lost connection (the server went away, restarted, or killed the session) is noted
 // by the statement that found it (noteFailure) and reported by that statement as a
 // failure. It is opened again, with its session set-up, only when the next user action
@@ -24,12 +31,15 @@
 // integers. Display formats belong to the grid and the edits, never to the query.
 
 #include "platform/data/db_error.h"
+#include "platform/data/statement_waiter.h"
 #include "platform/data/transaction.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 struct ConnectionSettings
@@ -41,6 +51,12 @@ struct ConnectionSettings
     QString password;
     QString socket;  // local socket path; when set, it is used instead of TCP
     int connectTimeoutSeconds = 10;
+    // How long a statement may wait for the server to take its text (write) or to answer
+    // (read) before the connection is given up as lost. Longer than any statement of a
+    // window on a book of millions of lines takes (a few seconds, see bench/README.md) and
+    // than the server's own lock wait (50 s by default), with margin.
+    int serverTimeoutSeconds = DefaultServerTimeoutSeconds;
+    static constexpr int DefaultServerTimeoutSeconds = 120;
 };
 
 class DbConnection
@@ -81,6 +97,17 @@ public:
     // lost any more.
     bool reopenIfLost();
 
+    // Runs a call that talks to the server (a statement's exec, prepare, next result;
+    // begin, commit, rollback) so that the program repaints while it waits; true when
+    // the call returned true. See statement_waiter.h.
+    bool runWaiting(const std::function<bool()> &call);
+    // The error a statement's failure gives: the driver's, or ServerNoAnswerCode when the
+    // connection dropped after the statement had waited for the whole timeout.
+    DbError failureOf(const QSqlError &error, const QString &statement) const;
+    int serverTimeoutSeconds() const { return m_serverTimeoutSeconds; }
+    // Whether a statement is waiting for the server (the event loop runs meanwhile).
+    bool isWaiting() const { return m_waiter->isWaiting(); }
+
 private:
     void setUpSession();
 
@@ -88,6 +115,9 @@ private:
     TransactionManager m_transactions;
     bool m_lost = false;
     SettingsSource m_reopenSource;
+    int m_serverTimeoutSeconds = ConnectionSettings::DefaultServerTimeoutSeconds;
+    qint64 m_lastWaitMs = 0;  // how long the last call of runWaiting took
+    std::unique_ptr<StatementWaiter> m_waiter;
 };
 
 // The error a statement gets on a connection that is known to be lost.

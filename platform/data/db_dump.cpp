@@ -161,7 +161,7 @@ QByteArray ClientOptionFileText(const ConnectionSettings &settings)
 }
 
 void DumpDatabase(const ConnectionSettings &settings, const QString &fileName, const QByteArray &head,
-                  const QByteArray &tail)
+                  const QByteArray &tail, const QStringList &leftOut)
 {
     requireDatabaseName(settings);
     const QFileInfo target(fileName);
@@ -178,10 +178,13 @@ void DumpDatabase(const ConnectionSettings &settings, const QString &fileName, c
     const OptionFile options(settings);
     QProcess dump;
     dump.setStandardOutputFile(partName, QIODevice::Append);
-    runTool(dump, QStringLiteral("mariadb-dump"),
-            {options.argument(), QStringLiteral("--single-transaction"), QStringLiteral("--routines"),
-             QStringLiteral("--triggers"), QStringLiteral("--hex-blob"),
-             QStringLiteral("--default-character-set=utf8mb4"), settings.database});
+    QStringList arguments = {options.argument(),           QStringLiteral("--single-transaction"),
+                             QStringLiteral("--routines"), QStringLiteral("--triggers"),
+                             QStringLiteral("--hex-blob"), QStringLiteral("--default-character-set=utf8mb4")};
+    for (const QString &table : leftOut)
+        arguments << QStringLiteral("--ignore-table=%1.%2").arg(settings.database, table);
+    arguments << settings.database;
+    runTool(dump, QStringLiteral("mariadb-dump"), arguments);
     if (!endsWithCompletedDump(partName))
         throw DbError(QStringLiteral("Hasil mariadb-dump tidak lengkap."));
     finishFile(partName, tail);

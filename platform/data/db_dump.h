@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Dumps the settings' database into fileName: tables with their rows, views, triggers and
 // stored routines, as text the `mariadb` client replays. `head` is written before the
@@ -21,8 +22,9 @@
 // The text is gathered in a temporary file of mode 0600 beside fileName and renamed over
 // it only after the tool succeeded and its text is complete. On any failure the
 // temporary file is removed and a file already standing under fileName is left as it was.
+// The tables named in leftOut are not dumped at all (neither made nor filled on replay).
 void DumpDatabase(const ConnectionSettings &settings, const QString &fileName, const QByteArray &head = {},
-                  const QByteArray &tail = {});
+                  const QByteArray &tail = {}, const QStringList &leftOut = {});
 
 // Replays a dump file into the settings' database. The replay stops at the first failing
 // statement; the statements before it stay done.

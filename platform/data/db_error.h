@@ -11,6 +11,11 @@
 
 class QSqlError;
 
+// The program's own error number (outside the server's and the client library's ranges):
+// the server did not answer a statement within the connection's timeout, and the
+// connection was given up. It counts as a lost connection.
+constexpr int ServerNoAnswerCode = 9013;
+
 class DbError : public AppError
 {
 public:

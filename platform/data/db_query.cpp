@@ -102,7 +102,7 @@ void DbQuery::close()
         // A CALL (or a text of several statements) may have more results waiting on
         // the connection; they are read here, and a statement that failed after the
         // first result shows up only now.
-        while (m_query.nextResult()) {
+        while (m_connection.runWaiting([this] { return m_query.nextResult(); })) {
         }
         later = m_query.lastError();
     }
@@ -113,7 +113,7 @@ void DbQuery::close()
 
 void DbQuery::fail(const QSqlError &error)
 {
-    const DbError dbError = DbError::fromSqlError(error, m_sql);
+    const DbError dbError = m_connection.failureOf(error, m_sql);
     m_connection.noteFailure(dbError);
     throw dbError;
 }
@@ -147,20 +147,21 @@ void DbQuery::run()
 
 void DbQuery::runPlain()
 {
-    if (!m_query.exec(m_sql))
+    if (!m_connection.runWaiting([this] { return m_query.exec(m_sql); }))
         fail(m_query.lastError());
 }
 
 void DbQuery::runPrepared()
 {
     const QList<SqlPlaceholder> placeholders = FindSqlPlaceholders(m_sql);
-    if (!m_query.prepare(ToPositionalPlaceholders(m_sql, placeholders)))
+    const QString positional = ToPositionalPlaceholders(m_sql, placeholders);
+    if (!m_connection.runWaiting([this, &positional] { return m_query.prepare(positional); }))
         fail(m_query.lastError());
     for (const SqlPlaceholder &p : placeholders) {
         auto it = std::find_if(m_bound.begin(), m_bound.end(), [&](const auto &b) { return b.first == p.name; });
         m_query.addBindValue(it->second);
     }
-    if (!m_query.exec())
+    if (!m_connection.runWaiting([this] { return m_query.exec(); }))
         fail(m_query.lastError());
 }
 

@@ -45,6 +45,7 @@ enum ServerError {
     DiskFull = 1021,
     ReadOnlyTable = 1036,
     ReadOnlyServer = 1290,
+    ServerNoAnswer = ServerNoAnswerCode,
 };
 
 // The column the server names in its text ("... for column 'ref' at row 1", "... for
@@ -95,6 +96,7 @@ QString plainMessageFor(int code, const QString &serverText)
     case LockDeadlock:
     case AutoIncrementRead:
     case RecordChangedSinceRead: return ErrorTexts::rowLocked();
+    case ServerNoAnswer: return ErrorTexts::serverNoAnswer();
     default: return IsConnectionLostCode(code) ? ErrorTexts::connectionLost() : QString();
     }
 }
@@ -171,6 +173,13 @@ QString connectionLost()
                           "Koneksi dibuka kembali saat Anda mengulanginya. Bila masih gagal, "
                           "periksa jaringan dan server database.");
 }
+QString serverNoAnswer()
+{
+    return QStringLiteral("Server database tidak menjawab dalam batas waktu tunggu; pekerjaan ini dihentikan "
+                          "dan koneksi ditutup. Yang belum selesai disimpan tidak tersimpan.\r"
+                          "Koneksi dibuka kembali saat Anda mengulanginya. Bila masih gagal, "
+                          "periksa jaringan dan server database.");
+}
 QString rowLocked()
 {
     return QStringLiteral("Data sedang dipakai oleh pengguna lain. Tunggu sebentar, lalu ulangi.");
@@ -219,7 +228,8 @@ bool IsConnectionLostCode(int code)
     case ClientInteractionTimeout:
     case ServerGone:
     case ServerLost:
-    case ServerLostExtended: return true;
+    case ServerLostExtended:
+    case ServerNoAnswer: return true;
     default: return false;
     }
 }

@@ -63,6 +63,8 @@ QString duplicateKey();
 QString rowInUse();
 QString referencedRowMissing();
 QString connectionLost();
+// The server did not answer within the connection's timeout (ServerNoAnswerCode).
+QString serverNoAnswer();
 QString rowLocked();
 // A save retried after conflicts with other sessions that still could not be written.
 QString savedByOthers();

@@ -15,7 +15,18 @@ QString goneText(int code)
         DbError(QStringLiteral("The server had rolled the transaction back."), code, QStringLiteral("COMMIT")));
 }
 
+TransactionManager::StartCheck &startCheck()
+{
+    static TransactionManager::StartCheck check;
+    return check;
+}
+
 }  // namespace
+
+void TransactionManager::setStartCheck(StartCheck check)
+{
+    startCheck() = std::move(check);
+}
 
 QString TransactionManager::abandonedText()
 {
@@ -32,14 +43,24 @@ bool TransactionManager::begin()
     if (m_connection.isLost())
         throw LostConnectionError(begin);
     QSqlDatabase db = m_connection.database();
-    if (!db.transaction()) {
-        const DbError error = DbError::fromSqlError(db.lastError(), begin);
+    if (!m_connection.runWaiting([&db] { return db.transaction(); })) {
+        const DbError error = m_connection.failureOf(db.lastError(), begin);
         m_connection.noteFailure(error);
         throw error;
     }
     m_depth = 1;
     m_abandoned = false;
     m_goneCode = 0;
+    if (startCheck()) {
+        try {
+            startCheck()(m_connection);
+        } catch (...) {
+            m_depth = 0;
+            if (!m_connection.isLost())
+                m_connection.runWaiting([&db] { return db.rollback(); });
+            throw;
+        }
+    }
     return true;
 }
 
@@ -66,14 +87,14 @@ bool TransactionManager::commit(QString *failure)
         m_goneCode = 0;
         m_abandoned = false;
         if (!m_connection.isLost())
-            db.rollback();
+            m_connection.runWaiting([&db] { return db.rollback(); });
         if (failure)
             *failure = goneText(m_lastFailureCode);
         return false;
     }
     if (m_abandoned) {
         m_abandoned = false;
-        db.rollback();
+        m_connection.runWaiting([&db] { return db.rollback(); });
         if (failure)
             *failure = abandonedText();
         return false;
@@ -86,15 +107,15 @@ bool TransactionManager::commit(QString *failure)
             *failure = UserErrorText(LostConnectionError(commit));
         return false;
     }
-    if (db.commit())
+    if (m_connection.runWaiting([&db] { return db.commit(); }))
         return true;
-    const DbError error = DbError::fromSqlError(db.lastError(), commit);
+    const DbError error = m_connection.failureOf(db.lastError(), commit);
     m_connection.noteFailure(error);
     m_lastFailureCode = error.code();
     // The COMMIT went out and its answer did not come back: the server may have written it.
     m_commitInDoubt = m_connection.isLost();
     if (!m_connection.isLost())
-        db.rollback();  // after a lost connection the server has already dropped it
+        m_connection.runWaiting([&db] { return db.rollback(); });  // a lost session took it along
     if (failure)
         *failure = UserErrorText(error);
     return false;
@@ -112,7 +133,8 @@ bool TransactionManager::rollback()
     m_goneCode = 0;
     if (m_connection.isLost())
         return true;  // the server dropped the transaction with the session
-    return m_connection.database().rollback();
+    QSqlDatabase db = m_connection.database();
+    return m_connection.runWaiting([&db] { return db.rollback(); });
 }
 
 TransactionGuard::TransactionGuard(TransactionManager &manager)

@@ -21,6 +21,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class DbConnection;
 
 class TransactionManager
@@ -71,6 +73,13 @@ public:
     // level rolls the work back (false when the server refused). Without a running
     // transaction it does nothing and returns true.
     bool rollback();
+
+    // A check that every transaction the program starts runs first, inside it, right after
+    // BEGIN (the program's: no save while the database is being restored elsewhere, see
+    // core/restore_state.h). When it throws, the transaction is rolled back and begin()
+    // passes the error on. One for the whole program; none by default.
+    using StartCheck = std::function<void(DbConnection &)>;
+    static void setStartCheck(StartCheck check);
 
     // Clears the count without telling the server (the connection is being closed).
     void forget()

@@ -35,6 +35,8 @@ bool RunAction(const std::function<void()> &action)
             return false;
         action();
         return true;
+    } catch (const ActionAbandoned &) {
+        // The user was told already.
     } catch (const std::exception &error) {
         ShowErrorOf(error);
     } catch (...) {

@@ -9,6 +9,14 @@
 #include <exception>
 #include <functional>
 
+// Thrown by an action start that has told the user itself why the action does not run
+// (the database was restored meanwhile): the action ends without a second box.
+class ActionAbandoned : public std::exception
+{
+public:
+    const char *what() const noexcept override { return "The action was abandoned at its start."; }
+};
+
 // Runs the action; an exception it throws is shown in the "Error" box. Returns true
 // when the action ran to its end. Before the action, the action start runs, and then the
 // edits open in the grids are finished (DataGrid::finishAllEdits): a value still being

@@ -1,6 +1,7 @@
 #include "platform/widgets/window_bar.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QContextMenuEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -56,6 +57,9 @@ WindowBar::WindowBar(QMdiArea *area, QWidget *parent)
         if (index >= 0)
             setCurrentIndex(index);
     });
+    // A child window that closes for good tells the work area so at once (a child-removed
+    // event to the area's viewport), long before it is deleted: the bar follows the area.
+    m_area->viewport()->installEventFilter(this);
 }
 
 WindowBar::~WindowBar() = default;
@@ -108,6 +112,13 @@ void WindowBar::removeChild(QObject *child)
     for (int index = count() - 1; index >= 0; --index)
         if (childOf(tabData(index)) == child)
             removeTab(index);
+}
+
+bool WindowBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_area->viewport() && event->type() == QEvent::ChildRemoved)
+        removeChild(static_cast<QChildEvent *>(event)->child());
+    return QTabBar::eventFilter(watched, event);
 }
 
 void WindowBar::highlight(int hot)

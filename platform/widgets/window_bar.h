@@ -1,8 +1,10 @@
 #pragma once
 // The window bar of the main window: one button per child window of the frame's work
 // area, 100 x 22, with the caption the child had when it was registered. A click on a
-// button activates its child; buttons can be reordered by dragging; a button goes when
-// its child is destroyed. The button under the mouse shows image 3, the others image 2.
+// button activates its child; buttons can be reordered by dragging; a button goes as soon
+// as its child closes (a closed child is deleted only when the event loop that closed it
+// turns again, which a modal dialog opened meanwhile, such as the login after Log Off,
+// holds up), or when it is destroyed. The button under the mouse shows image 3, the others image 2.
 //
 // A right click on a button opens the pop-up menu (never on an empty bar). Its items act
 // on the child of the button last pressed: "Activate", "Restore", "Minimize",
@@ -65,6 +67,7 @@ public:
     QSize tabSizeHint(int index) const override;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;

@@ -4,11 +4,16 @@
 // into a backup file and comes back whole after it was changed; the automatic backups
 // follow the unit's options; a failed backup is reported and leaves no file behind.
 #include "admin/backup.h"
+#include "core/counted_save.h"
+#include "core/main_frame.h"
 #include "core/messages.h"
 #include "core/options.h"
+#include "core/restore_state.h"
 #include "core/sql_utils.h"
 #include "platform/data/db_dump.h"
+#include "platform/data/db_query.h"
 #include "platform/login/user_control.h"
+#include "platform/widgets/action_boundary.h"
 #include "session/koneksi_profile.h"
 #include "session/session_state.h"
 #include "tests/db/db_rows.h"
@@ -19,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -30,6 +36,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -54,6 +61,24 @@ QStringList filesUnder(const QString &folder)
 }
 
 }  // namespace
+
+// The main window of the other workstation, as far as a restore asks of it: it counts
+// the closing of its windows and the reading of the summary after a restore.
+class FrameOfTheOtherWorkstation : public MainFrame
+{
+public:
+    void registerChild(QWidget *) override {}
+    void showBalloon(int, int, int, const QString &, const QString &) override {}
+    ReportFrame &reportFrame() override { std::abort(); }
+    bool prepareForRestore() override
+    {
+        ++windowsClosed;
+        return true;
+    }
+    void restoreFinished() override { ++summaryRead; }
+    int windowsClosed = 0;
+    int summaryRead = 0;
+};
 
 class TestBackupLive : public QObject
 {
@@ -91,7 +116,7 @@ class TestBackupLive : public QObject
         SetOption(QStringLiteral("001_autobackup_dir"), dir, true);
     }
 
-    QStringList databaseImage() { return DbRows(m_db.connection()).databaseImage(); }
+    QStringList databaseImage() { return DbRows(m_db.connection()).databaseImage(TablesLeftOutOfBackups()); }
 
     int count(const QString &table)
     {
@@ -221,6 +246,173 @@ private slots:
         m_told.clear();
         RestoreDataFrom(&m_window, m_home.filePath(QStringLiteral("tidak-ada.dbf")));
         QCOMPARE(m_told.size(), 0);
+    }
+
+    // Two workstations on one database: this program restores, the other (a connection of
+    // its own, with the check every transaction of the program runs) saves meanwhile.
+    // Its save is refused with the plain message and writes nothing; afterwards a save
+    // that began before the other workstation looked is refused too, and its next action
+    // tells it once that the database was restored, closes its windows and reads the
+    // summary again, without running the action.
+    void anotherWorkstationIsRefusedDuringARestoreAndToldAfterIt()
+    {
+        InstallRestoreCheck();
+        const auto uninstall = qScopeGuard([] { TransactionManager::setStartCheck({}); });
+        const QString file = m_home.filePath(QStringLiteral("elsewhere.dbf"));
+        BackupDataTo(&m_window, file);
+
+        DbConnection other;
+        other.open(SharedConnection::settingsFor(m_db));
+        QVERIFY(!RestoredSinceLastLook(other));  // its first look only remembers
+        const auto saveOnTheOther = [&other](const QString &name, QStringList *reasons) {
+            CountedSave save(other);
+            const bool saved = save.runWhole([&] {
+                save.run([&] {
+                    DbQuery insert(other,
+                                   QStringLiteral("insert into sys_variables (tipe, nama) values ('UJI', :nama)"));
+                    insert.bind(QStringLiteral("nama"), name);
+                    insert.execute();
+                });
+            });
+            if (reasons)
+                *reasons = save.reasons();
+            return saved;
+        };
+        QVERIFY(saveOnTheOther(QStringLiteral("sebelum restore"), nullptr));  // saves go through before
+
+        // While the restore runs (its program holds the lock, the replay's tool is waited
+        // for with the event loop turning), the other workstation saves once.
+        bool triedDuringRestore = false;
+        bool looking = false;  // a tick while the other connection waits for the server does nothing
+        bool savedDuringRestore = true;
+        QStringList reasonsDuringRestore;
+        QTimer saver;
+        saver.setInterval(20);
+        connect(&saver, &QTimer::timeout, this, [&] {
+            if (looking || triedDuringRestore)
+                return;
+            looking = true;
+            const auto done = qScopeGuard([&] { looking = false; });
+            DbQuery held(other,
+                         QStringLiteral("select is_used_lock(left(concat('kalvendora.restore.', database()), 64)) "
+                                        "is not null"));
+            held.open();
+            if (held.value(0).toInt() == 0)
+                return;
+            triedDuringRestore = true;
+            savedDuringRestore = saveOnTheOther(QStringLiteral("selama restore"), &reasonsDuringRestore);
+        });
+        saver.start();
+        m_told.clear();
+        RestoreDataFrom(&m_window, file);
+        saver.stop();
+        QCOMPARE(m_told.last().text, QStringLiteral("Data telah direstore."));
+        QVERIFY(triedDuringRestore);
+        QVERIFY(!savedDuringRestore);
+        QCOMPARE(reasonsDuringRestore, QStringList{RestoreRunningText()});
+        QCOMPARE(count(QStringLiteral("sys_variables where tipe = 'UJI'")), 0);  // as in the backup
+
+        // A save of the other workstation before it looked: its rows were read before the
+        // restore, so it is refused.
+        QStringList reasons;
+        QVERIFY(!saveOnTheOther(QStringLiteral("sesudah restore"), &reasons));
+        QCOMPARE(reasons, QStringList{RestoredMeanwhileText()});
+        QCOMPARE(count(QStringLiteral("sys_variables where tipe = 'UJI'")), 0);
+
+        // Its next action: told once, windows closed, summary read, the action not run.
+        FrameOfTheOtherWorkstation frame;
+        SetMainFrame(&frame);
+        SetKoneksi(&other);
+        SetActionStart(ProgramActionStart);
+        const auto restoreProgram = qScopeGuard([this] {
+            SetActionStart({});
+            SetKoneksi(&m_shared.connection());
+            SetMainFrame(nullptr);
+        });
+        m_told.clear();
+        bool ran = false;
+        QVERIFY(!RunAction([&] { ran = true; }));
+        QVERIFY(!ran);
+        QCOMPARE(m_told.size(), 1);
+        QCOMPARE(m_told.first().kind, BoxKind::Informasi);
+        QCOMPARE(m_told.first().text, RestoredElsewhereText());
+        QCOMPARE(frame.windowsClosed, 1);
+        QCOMPARE(frame.summaryRead, 1);
+        // Told once: the next actions run, and its saves go through again.
+        QVERIFY(RunAction([&] { ran = true; }));
+        QVERIFY(ran);
+        QVERIFY(RunAction([&] { QVERIFY(saveOnTheOther(QStringLiteral("sesudah dibaca ulang"), nullptr)); }));
+        QCOMPARE(m_told.size(), 1);
+        QCOMPARE(frame.windowsClosed, 1);
+        QCOMPARE(count(QStringLiteral("sys_variables where tipe = 'UJI'")), 1);
+
+        // The restoring program itself is not told of its own restore.
+        SetKoneksi(&m_shared.connection());
+        QVERIFY(!RestoredSinceLastLook(m_shared.connection()));
+    }
+
+    // A save that began before the restore was started is waited for: the restore takes
+    // nothing (no safety backup) until it has ended, and it is in the safety backup.
+    void aRestoreWaitsForASaveAlreadyRunning()
+    {
+        InstallRestoreCheck();
+        const auto uninstall = qScopeGuard([] { TransactionManager::setStartCheck({}); });
+        DbConnection other;
+        other.open(SharedConnection::settingsFor(m_db));
+        TransactionGuard running(other.transactions());
+        DbQuery(other, QStringLiteral("insert into sys_variables (tipe, nama) values ('UJI2', 'berjalan')")).execute();
+
+        // The other save commits a moment after the restore began to wait.
+        QTimer::singleShot(300, this, [&] { QVERIFY(running.commit()); });
+        QElapsedTimer clock;
+        clock.start();
+        {
+            RestoreInProgress restoring(m_shared.connection());
+            QVERIFY(clock.elapsed() >= 250);
+            QCOMPARE(count(QStringLiteral("sys_variables where tipe = 'UJI2'")), 1);
+        }
+        DbQuery(m_shared.connection(), QStringLiteral("delete from sys_variables where tipe = 'UJI2'")).execute();
+    }
+
+    // Safety backups go into their own sub-folder, never under one name twice (restores in
+    // the same second), and only the newest SafetyBackupsKept stay; other files stay.
+    void safetyBackupsAreKeptWithinTheRule()
+    {
+        const QString folder = SafetyBackupDir(m_home.filePath(QStringLiteral("aman")));
+        const QDateTime second(QDate(2024, 5, 6), QTime(7, 8, 9));
+        QStringList made;
+        for (int i = 0; i < 3; ++i)
+            made << QFileInfo(ReserveSafetyBackupFile(folder, second)).fileName();
+        QCOMPARE(made,
+                 (QStringList{QStringLiteral("Backup Sebelum Restore Tgl. 2024-05-06 070809.dbf"),
+                              QStringLiteral("Backup Sebelum Restore Tgl. 2024-05-06 070809 (2).dbf"),
+                              QStringLiteral("Backup Sebelum Restore Tgl. 2024-05-06 070809 (3).dbf")}));
+        for (int day = 1; day <= 5; ++day)
+            ReserveSafetyBackupFile(folder, QDateTime(QDate(2024, 5, day), QTime(12, 0)));
+        QVERIFY(WriteWholeFile(QDir(folder).filePath(QStringLiteral("milik pengguna.dbf")), "x"));
+
+        const QStringList removed = RemoveOldSafetyBackups(folder);
+        QCOMPARE(removed.size(), 8 - SafetyBackupsKept);
+        QCOMPARE(ListBackupFiles(folder),
+                 (QStringList{QStringLiteral("Backup Sebelum Restore Tgl. 2024-05-04 120000.dbf"),
+                              QStringLiteral("Backup Sebelum Restore Tgl. 2024-05-05 120000.dbf"),
+                              QStringLiteral("Backup Sebelum Restore Tgl. 2024-05-06 070809 (2).dbf"),
+                              QStringLiteral("Backup Sebelum Restore Tgl. 2024-05-06 070809 (3).dbf"),
+                              QStringLiteral("Backup Sebelum Restore Tgl. 2024-05-06 070809.dbf"),
+                              QStringLiteral("milik pengguna.dbf")}));
+
+        // A restore makes its safety backup there and keeps the rule.
+        const QString file = m_home.filePath(QStringLiteral("aturan.dbf"));
+        BackupDataTo(&m_window, file);
+        SetOption(QStringLiteral("001_autobackup_dir"), m_home.filePath(QStringLiteral("aman")), true);
+        RestoreDataFrom(&m_window, file);
+        SetOption(QStringLiteral("001_autobackup_dir"), QString(), true);
+        const QStringList now = ListBackupFiles(folder);
+        QCOMPARE(now.size(), SafetyBackupsKept + 1);
+        QVERIFY(now.contains(QStringLiteral("milik pengguna.dbf")));
+        QVERIFY(!now.contains(QStringLiteral("Backup Sebelum Restore Tgl. 2024-05-04 120000.dbf")));
+        QVERIFY(
+            QDir(m_home.filePath(QStringLiteral("aman"))).entryList({QStringLiteral("*.dbf")}, QDir::Files).isEmpty());
     }
 
     void autoBackupFollowsTheUnitsOptions_data()

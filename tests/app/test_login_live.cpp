@@ -7,11 +7,14 @@
 #include "app/program_login.h"
 #include "app/summary_panel.h"
 #include "app/umain.h"
+#include "core/app_paths.h"
 #include "core/file_utils.h"
+#include "core/main_frame.h"
 #include "core/sql_utils.h"
 #include "platform/login/login_dialog.h"
 #include "platform/login/password_hash.h"
 #include "platform/widgets/elided_label.h"
+#include "platform/widgets/window_bar.h"
 #include "session/koneksi_profile.h"
 #include "session/session_state.h"
 #include "session/u_pilih_cabang.h"
@@ -29,6 +32,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -223,6 +227,54 @@ private slots:
         QCOMPARE(CurrentUnit().kode, QStringLiteral("000"));
         QVERIFY(CurrentUser().activeUnit.isEmpty());
         QVERIFY(!window.summaryPanel()->refreshTimer().isActive());  // stopped at the log off
+    }
+
+    // Log Off closes every child window before the next login is asked for: behind the
+    // login dialog (and after it) the window bar has no button and the main window's title
+    // names no window, also when the windows were maximised (their caption stands in the
+    // title then) and when two windows bear the same caption.
+    void logOffLeavesNoWindowOfTheEndedSession()
+    {
+        ScriptedAnswerer answers;
+        ScriptedDialogs driver;
+        TFMain window;
+        ProgramLogin login(window);
+        enter(driver, QStringLiteral("Admin"), QStringLiteral("Admin#123"));
+        pick(driver, QStringLiteral("001"));
+        QVERIFY(window.startUp());
+        window.show();
+        const QString plainTitle = QString::fromUtf8(AppTitle);
+        QList<QPointer<QWidget>> children;
+        for (const char *caption : {"Pembayaran Gaji & Tunjangan", "Pembayaran Gaji & Tunjangan", "Unit Kerja"}) {
+            auto *child = new QWidget;
+            child->setWindowTitle(QString::fromUtf8(caption));
+            RegisterChild(child);
+            children << child;
+        }
+        children.first()->parentWidget()->showMaximized();
+        auto *bar = NamedChild<WindowBar>(window, "windowBar");
+        QCOMPARE(bar->count(), 3);
+
+        int buttonsBehindLogin = -1;
+        QString titleBehindLogin;
+        answers.queueYa();  // "Tutup semua form dan Log Off?"
+        driver.expect<TFLogin>([&](TFLogin *dialog) {
+            buttonsBehindLogin = bar->count();
+            titleBehindLogin = window.windowTitle();
+            dialog->loginEdit()->setText(QStringLiteral("Admin"));
+            dialog->passwordEdit()->setText(QStringLiteral("Admin#123"));
+            dialog->okClicked();
+        });
+        pick(driver, QStringLiteral("001"));
+        MenuAction(&window, QStringLiteral("LogOff1"))->trigger();
+        QVERIFY(driver.allDone());
+        QCOMPARE(buttonsBehindLogin, 0);
+        QCOMPARE(titleBehindLogin, plainTitle);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(bar->count(), 0);
+        QCOMPARE(window.windowTitle(), plainTitle);
+        for (const QPointer<QWidget> &child : children)
+            QVERIFY(!child);  // gone once the log off's action ended
     }
 
     // The server ended the program's session (a restart, a KILL): "Log Off" has nothing

@@ -14,6 +14,7 @@
 #include "app/umain.h"
 #include "core/jurnal.h"
 #include "core/main_frame.h"
+#include "core/restore_state.h"
 #include "core/sql_utils.h"
 #include "platform/data/db_dump.h"
 #include "platform/login/login_dialog.h"
@@ -88,7 +89,7 @@ class TestRestoreLive : public QObject
     QStringList m_imageAtBackup;
 
     QString homeFile(const QString &name) const { return m_home.filePath(name); }
-    QStringList databaseImage() { return DbRows(m_db.connection()).databaseImage(); }
+    QStringList databaseImage() { return DbRows(m_db.connection()).databaseImage(TablesLeftOutOfBackups()); }
 
     void logIn(ScriptedDialogs &driver)
     {
@@ -208,7 +209,7 @@ private slots:
         logIn(driver);
         QVERIFY(window.startUp() && driver.allDone());
         const QStringList before = databaseImage();
-        const QStringList safetyBackups = QDir(BackupDir()).entryList({QStringLiteral("*.dbf")});
+        const QStringList safetyBackups = QDir(SafetyBackupDir(BackupDir())).entryList({QStringLiteral("*.dbf")});
 
         if (asked)
             answers.queueYa();
@@ -223,11 +224,11 @@ private slots:
             // The server's text is in the log, not in the box; the safety backup stays.
             QVERIFY2(g_errorLog.join(u'\n').contains(QStringLiteral("Duplicate entry")),
                      qPrintable(g_errorLog.join(u'\n')));
-            const QStringList now = QDir(BackupDir()).entryList({QStringLiteral("*.dbf")});
+            const QStringList now = QDir(SafetyBackupDir(BackupDir())).entryList({QStringLiteral("*.dbf")});
             QCOMPARE(now.size(), safetyBackups.size() + 1);
             QVERIFY(now.last().startsWith(QStringLiteral("Backup Sebelum Restore Tgl. ")));
         } else {
-            QCOMPARE(QDir(BackupDir()).entryList({QStringLiteral("*.dbf")}), safetyBackups);
+            QCOMPARE(QDir(SafetyBackupDir(BackupDir())).entryList({QStringLiteral("*.dbf")}), safetyBackups);
         }
         // The triggers work again in the program's session: a journal is still written.
         QVERIFY(window.koneksi().isOpen());

@@ -243,13 +243,15 @@ QList<QVariantList> DbRows::linesOf(qint64 journalId)
                 {journalId});
 }
 
-QStringList DbRows::databaseImage()
+QStringList DbRows::databaseImage(const QStringList &leftOut)
 {
     QStringList image;
     for (const QVariantList &table :
          rows(QStringLiteral("select table_name from information_schema.tables where table_schema = database() "
                              "and table_type = 'BASE TABLE' order by table_name"))) {
         const QString name = table.first().toString();
+        if (leftOut.contains(name))
+            continue;
         const QVariant sum = rows(QStringLiteral("checksum table `%1`").arg(name)).value(0).value(1);
         image << name + u'=' + sum.toString();
     }

@@ -110,8 +110,9 @@ public:
     bool dropCollision();
 
     // What a restore must give back: every base table's name with its checksum, then the
-    // routines, triggers and views of the database, in name order.
-    QStringList databaseImage();
+    // routines, triggers and views of the database, in name order; the tables in leftOut
+    // (those no backup holds) are not in it.
+    QStringList databaseImage(const QStringList &leftOut = {});
 
     // Journals the database wrote for a source row.
     QList<qint64> journalsOf(const QString &detTable, int detId);
