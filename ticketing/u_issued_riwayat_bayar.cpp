@@ -10,6 +10,7 @@
 #include "platform/data/data_set.h"
 #include "platform/widgets/action_boundary.h"
 #include "platform/widgets/number_edit.h"
+#include "ticketing/pay_ticket.h"
 #include "ticketing/ticket_payments.h"
 
 #include <QAction>
