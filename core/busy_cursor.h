@@ -8,8 +8,9 @@
 #include <QCursor>
 
 // Loads the picture <home>/imgs/apc/spc-02.png (hotspot in its middle) as the busy
-// cursor, or takes the platform's wait cursor when there is none. Called once at start-up
-// by InitUtils; calling it again reloads the picture.
+// cursor, or takes the platform's wait cursor when there is none, and shows it over the
+// waits the records mark (core/wait_notice.h). Called once at start-up by InitUtils;
+// calling it again reloads the picture.
 void RegisterBusyCursor();
 QCursor BusyCursorShape();
 

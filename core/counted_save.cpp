@@ -1,6 +1,5 @@
 #include "core/counted_save.h"
 
-#include "core/messages.h"
 #include "core/sql_utils.h"
 #include "platform/data/db_connection.h"
 #include "platform/data/db_query.h"
@@ -250,7 +249,7 @@ QString CountedSave::failureText(const QString &headline) const
     return lines.join(u'\r');
 }
 
-void CountedSave::showFailure(const QString &headline) const
+QString CountedSave::userText(const QString &headline) const
 {
-    ShowError(m_changedMeanwhile.isEmpty() ? failureText(headline) : m_changedMeanwhile);
+    return m_changedMeanwhile.isEmpty() ? failureText(headline) : m_changedMeanwhile;
 }

@@ -117,7 +117,12 @@ public:
     // "Maaf. Data gagal disimpan. Jumlah error: <n>" (or the window's own headline
     // instead), followed by the reasons, each on a line of its own.
     QString failureText(const QString &headline = {}) const;
-    // The failure text in the error box; a row changed meanwhile shows its message alone.
+    // What the user reads of a failed save: the failure text, or the message of a row
+    // changed meanwhile alone.
+    QString userText(const QString &headline = {}) const;
+    // userText in the error box. The one part of a counted save that shows anything: it
+    // is defined in the widget library (core/counted_save_failure.cpp in kv_core), so a
+    // writer never calls it, and a program without widgets that did would not link.
     void showFailure(const QString &headline = {}) const;
     // The headline of the counted saves without a headline of their own.
     static QString countText(int errors);

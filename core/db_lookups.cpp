@@ -1,9 +1,9 @@
 #include "core/db_lookups.h"
 
-#include "core/busy_cursor.h"
 #include "core/options.h"
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
+#include "core/wait_notice.h"
 #include "platform/data/sql_text.h"
 
 #include <QRegularExpression>
@@ -90,7 +90,7 @@ bool DropSessionTables(const QString &token, bool withStatementTables)
     if (!sessionToken.match(token).hasMatch())
         return false;
 
-    const BusyCursor busy;
+    const WaitNotice wait;
     // "!" escapes the LIKE wildcards: the token is hexadecimal and "tbl_neraca" is meant
     // as it is written, "_" included.
     QString sql = QStringLiteral("select t.TABLE_NAME from information_schema.`TABLES` t "

@@ -41,6 +41,6 @@ void FillPrefixList(QStringList &list, const QString &table, const QString &colu
 // (the session's work tables), and with withStatementTables also every table whose name
 // begins with "tbl_neraca". Names are matched literally. The token must be 32
 // hexadecimal digits: any other token is refused (false) and nothing is dropped, so a
-// wrong token can never match other tables. Failures of the drops are ignored. Shows the
-// busy cursor meanwhile.
+// wrong token can never match other tables. Failures of the drops are ignored. A shown
+// wait meanwhile (core/wait_notice.h: the program's busy cursor).
 bool DropSessionTables(const QString &token, bool withStatementTables);

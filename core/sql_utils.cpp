@@ -1,6 +1,6 @@
 #include "core/sql_utils.h"
 
-#include "core/busy_cursor.h"
+#include "core/wait_notice.h"
 #include "platform/data/script_runner.h"
 
 #include <cmath>
@@ -67,7 +67,7 @@ bool ReopenLostKoneksi()
     DbConnection *connection = sharedConnection();
     if (!connection || !connection->isLost())
         return true;
-    const BusyCursor busy;
+    const WaitNotice wait;
     return connection->reopenIfLost();
 }
 

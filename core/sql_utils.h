@@ -27,7 +27,8 @@ DbConnection *GetKoneksi();
 // "No database connection." when there is none.
 DbConnection &RequireKoneksi();
 // The action start of the program (SetActionStart): when the shared connection was lost,
-// it is opened again (DbConnection::reopenIfLost) under the busy cursor. Never throws;
+// it is opened again (DbConnection::reopenIfLost) as a shown wait (core/wait_notice.h: the
+// program's busy cursor). Never throws;
 // false when the connection is still lost.
 bool ReopenLostKoneksi();
 

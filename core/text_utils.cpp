@@ -51,6 +51,12 @@ bool IsBlank(const QString &text)
     return text.trimmed().isEmpty();
 }
 
+bool IsKosong(const QString &text)
+{
+    // Qt's trimmed() would keep control characters other than white space.
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0x20; });
+}
+
 bool IsDigitsOnly(const QString &text)
 {
     for (QChar c : text)

@@ -14,7 +14,10 @@ int StrToIntDefault(const QString &text, int defaultValue);
 // amount edits always did: "1,5" gives 1.5 while "1.5" and "1.234,5" give the default.
 double StrToFloatDefault(const QString &text, double defaultValue);
 
-bool IsBlank(const QString &text);       // empty after trimming
+bool IsBlank(const QString &text);  // empty after trimming
+// True when the text holds nothing but blanks and control characters (U+0000-U+0020):
+// what a required field may not hold.
+bool IsKosong(const QString &text);
 bool IsDigitsOnly(const QString &text);  // every character "0"-"9"; true for empty text
 
 enum class ReplaceFlag { All = 0x1, IgnoreCase = 0x2 };

@@ -1,6 +1,5 @@
 #include "ticketing/new_issued_rules.h"
 
-#include "core/controls/data_line_edit.h"
 #include "core/date_utils.h"
 #include "core/number_format.h"
 #include "core/text_utils.h"

@@ -1,8 +1,9 @@
 #pragma once
 // Payments of issued tickets after issue (trans_issued_bayar), shared by the ticket list
-// and the payment history. The database adds a payment to the ticket's paid amount and
-// writes its journal as the row goes in, moves both when the row changes and takes them
-// back when it goes, so the windows only write the payment row and read again.
+// and the payment history (the dialog that asks a new payment is ticketing/pay_ticket.h).
+// The database adds a payment to the ticket's paid amount and writes its journal as the
+// row goes in, moves both when the row changes and takes them back when it goes, so the
+// windows only write the payment row and read again.
 //
 // Every value reaches the server as a bound parameter; an amount of zero or below and a
 // payment without a pay-to account are refused before anything is written.
@@ -13,8 +14,6 @@
 #include <QString>
 
 #include <functional>
-
-class QWidget;
 
 // What the list knows of a ticket's money (vw_issued_flat).
 struct TicketBalance
@@ -38,16 +37,6 @@ bool IsCancelledStatus(const QString &statusTiket);
 
 // True when nothing remains to be paid (paid - ntc >= 0, in whole cents).
 bool TicketPaidInFull(double ntc, double paid);
-
-// A new payment of the ticket: asks the amount, date and pay-to account in the payment
-// dialog ("Pembayaran Tiket": "Jumlah (NTC)", "Terbayar", "Sisa", "Akan dibayar" proposed
-// at what remains; no date before the ticket's sale date) and writes it in a transaction
-// of its own, under the user's display name. Returns 1 when the payment is committed, 0
-// when the dialog was cancelled, -1 when writing failed (SavePaymentChange; its failure
-// text shown as a warning: failText, then the reason, such as the database's "Tiket ini
-// [<kode booking>] sudah dibatalkan." for a ticket another workstation cancelled while
-// the dialog was open). Callers refuse a cancelled ticket before they call it.
-int PayTicket(qint64 ticketId, double ntc, double paid, const QString &failText, QWidget *parent = nullptr);
 
 // What became of a change of a ticket's payments: saved, or the text the user is to read.
 struct PaymentChangeResult

@@ -20,6 +20,7 @@
 #include "platform/data/row_as_read.h"
 #include "platform/data/transaction.h"
 #include "ticketing/issued_targets.h"
+#include "ticketing/pay_ticket.h"
 #include "ticketing/ticket_edit_writer.h"
 #include "ticketing/ticket_payments.h"
 #include "ticketing/u_add_pax.h"

@@ -11,6 +11,7 @@
 #include "platform/widgets/action_boundary.h"
 #include "platform/widgets/number_edit.h"
 #include "ticketing/issued_targets.h"
+#include "ticketing/pay_ticket.h"
 #include "ticketing/ticket_payments.h"
 
 #include <QAction>

@@ -5,12 +5,6 @@
 #include <QKeyEvent>
 #include <QSignalBlocker>
 
-bool IsKosong(const QString &text)
-{
-    // Qt's trimmed() would keep control characters other than white space.
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0x20; });
-}
-
 DataLineEdit::DataLineEdit(QWidget *parent)
     : QLineEdit(parent)
 {

@@ -17,6 +17,8 @@
 // load what was typed) installs an event filter on the edit and returns true from it for
 // the keys it used, which then go no further.
 
+#include "core/text_utils.h"  // IsKosong of a text
+
 #include <QLineEdit>
 
 class DataLineEdit : public QLineEdit
@@ -47,6 +49,3 @@ private:
     qint64 m_dataId = 0;
     double m_dataValue = 0;
 };
-
-// True when the text holds nothing but blanks and control characters (U+0000-U+0020).
-bool IsKosong(const QString &text);

@@ -2,7 +2,7 @@
 #include "platform/login/save_cancel_row.h"
 
 #include "platform/login/password_edit.h"
-#include "platform/widgets/message_box.h"
+#include "platform/widgets/input_checks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -103,29 +103,22 @@ QString TFUserEdit::password() const
     return m_passwordEdit->text();
 }
 
-bool TFUserEdit::refuse(const QString &message, QLineEdit *focus)
-{
-    ShowPeringatan(message);
-    focus->setFocus();
-    return false;
-}
-
 void TFUserEdit::saveClicked()
 {
     const UserRecord row = record();
     const QString newPassword = password();
-    if (row.login.isEmpty())
-        return void(refuse(QStringLiteral("Login harus diisi."), m_loginEdit));
-    if (m_store.loginTaken(row.login, row.id))
-        return void(refuse(QStringLiteral("Login sudah dipakai user lain."), m_loginEdit));
-    if (row.id == 0 && newPassword.isEmpty())
-        return void(refuse(QStringLiteral("Password harus diisi"), m_passwordEdit));
-    if (newPassword != m_confirmationEdit->text())
-        return void(refuse(QStringLiteral("Kata sandi baru dan konfirmasi harus sama."), m_passwordEdit));
-    if (!newPassword.isEmpty() && newPassword.size() < m_minimumPasswordLength)
-        return void(
-            refuse(QStringLiteral("Minimum password %1 karakter").arg(m_minimumPasswordLength), m_passwordEdit));
-    done(1);
+    InputChecks checks;
+    checks.add([&] { return !row.login.isEmpty(); }, m_loginEdit, QStringLiteral("Login harus diisi."))
+        .add([&] { return !m_store.loginTaken(row.login, row.id); }, m_loginEdit,
+             QStringLiteral("Login sudah dipakai user lain."))
+        .add([&] { return row.id != 0 || !newPassword.isEmpty(); }, m_passwordEdit,
+             QStringLiteral("Password harus diisi"))
+        .add([&] { return newPassword == m_confirmationEdit->text(); }, m_passwordEdit,
+             QStringLiteral("Kata sandi baru dan konfirmasi harus sama."))
+        .add([&] { return newPassword.isEmpty() || newPassword.size() >= m_minimumPasswordLength; }, m_passwordEdit,
+             QStringLiteral("Minimum password %1 karakter").arg(m_minimumPasswordLength));
+    if (checks.validate())
+        done(1);
 }
 
 void TFUserEdit::cancelClicked()

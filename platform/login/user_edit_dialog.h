@@ -42,7 +42,6 @@ public:
 
 private:
     void buildWidgets(const QList<UserRecord> &profiles);
-    bool refuse(const QString &message, QLineEdit *focus);
 
     UserStore &m_store;
     UserRecord m_record;

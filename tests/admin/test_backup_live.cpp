@@ -563,7 +563,14 @@ private slots:
     {
         const QString user = QStringLiteral("kv_app_%1").arg(QCoreApplication::applicationPid());
         const QString password = QStringLiteral("Uji-%1").arg(QRandomGenerator::global()->generate());
-        DbRows admin(m_db.connection());
+        // The account is made by the server's administrator: the tests' own account has no
+        // right over accounts.
+        const QString adminConnection = QStringLiteral("administrator");
+        QString why;
+        if (!TestServer::openAdministrator(adminConnection, &why))
+            QSKIP(qPrintable(why));
+        const auto closeAdmin = qScopeGuard([&] { QSqlDatabase::removeDatabase(adminConnection); });
+        DbRows admin(QSqlDatabase::database(adminConnection, false));
         QVERIFY2(admin.exec(
                      QStringLiteral("CREATE OR REPLACE USER '%1'@'127.0.0.1' IDENTIFIED BY '%2'").arg(user, password)),
                  qPrintable(admin.error()));

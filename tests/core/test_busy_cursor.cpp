@@ -1,6 +1,8 @@
 // The busy cursor: nesting never leaves it stuck, a stray Off leaves other cursors
-// alone, and our own picture is used when it is present.
+// alone, and our own picture is used when it is present. The waits the records mark
+// (WaitNotice) show it once it is registered, and nothing without it.
 #include "core/busy_cursor.h"
+#include "core/wait_notice.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -84,6 +86,38 @@ private slots:
         } catch (const std::runtime_error &) {
         }
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    // A record's wait shows the busy cursor, nested waits keep it until the outermost
+    // ends; without the cursor registered a wait shows nothing, and one that began
+    // before it was removed still ends the cursor it started.
+    void aRecordsWaitShowsTheBusyCursor()
+    {
+        {
+            const WaitNotice outer;
+            QVERIFY(IsBusyCursorOn());
+            {
+                const WaitNotice inner;
+                QVERIFY(IsBusyCursorOn());
+            }
+            QVERIFY(IsBusyCursorOn());
+        }
+        QVERIFY(!IsBusyCursorOn());
+
+        {
+            const WaitNotice begunWithTheCursor;
+            SetWaitNotice(nullptr, nullptr);
+            {
+                const WaitNotice withoutIt;
+                QVERIFY(IsBusyCursorOn());  // only the first wait's cursor
+            }
+            QVERIFY(IsBusyCursorOn());
+        }
+        QVERIFY(!IsBusyCursorOn());
+        {
+            const WaitNotice withoutIt;
+            QVERIFY(!IsBusyCursorOn());
+        }
     }
 
     void ourPictureWhenPresent()

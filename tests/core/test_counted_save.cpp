@@ -7,7 +7,6 @@
 #include "platform/data/app_error.h"
 #include "platform/data/db_query.h"
 #include "platform/data/error_text.h"
-#include "tests/support/scripted_answerer.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
 
@@ -149,9 +148,9 @@ private slots:
             inner.run([] { insertRow(QStringLiteral("tolak")); });
             QVERIFY(!inner.finish());
         }
-        ScriptedAnswerer boxes;
+        // The boundary of the action shows it, not the commit: this test links no widgets,
+        // so the commit cannot show a box.
         QVERIFY_THROWS_EXCEPTION(DbError, CommitTrans());
-        QVERIFY(boxes.boxes().isEmpty());  // the boundary of the action shows it, not the commit
         QCOMPARE(committedRows(), 0);
     }
 

@@ -10,6 +10,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #ifndef KV_SOURCE_DIR
 #error "KV_SOURCE_DIR must name the source tree"
 #endif
@@ -33,6 +36,24 @@ TestServer TestServer::fromEnvironment()
     s.user = qEnvironmentVariable("KV_TEST_DB_USER");
     s.password = qEnvironmentVariable("KV_TEST_DB_PASSWORD");
     return s;
+}
+
+bool TestServer::openAdministrator(const QString &connectionName, QString *error)
+{
+    const QString socket = qEnvironmentVariable("KV_TEST_DB_SOCKET");
+    if (socket.isEmpty()) {
+        *error = QStringLiteral("KV_TEST_DB_SOCKET not set: no administrator");
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connectionName);
+    db.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + socket);
+    db.setUserName(QString::fromLocal8Bit(getpwuid(geteuid())->pw_name));
+    db.setDatabaseName(QStringLiteral("information_schema"));
+    if (!db.open()) {
+        *error = QStringLiteral("cannot connect as the administrator: ") + db.lastError().text();
+        return false;
+    }
+    return true;
 }
 
 bool RequireTestServer()

@@ -19,6 +19,13 @@ struct TestServer
 
     static bool configured();
     static TestServer fromEnvironment();
+
+    // The server's administrator, for what the tests' account may not do (make, grant to
+    // and drop accounts): the system user who runs the server, through its socket
+    // (KV_TEST_DB_SOCKET, socket authentication; scripts/dev-db). Opens the connection
+    // named connectionName; false with the reason in *error when there is no socket or it
+    // refuses.
+    static bool openAdministrator(const QString &connectionName, QString *error);
 };
 
 class TestDatabase

@@ -10,7 +10,6 @@
 #include "core/sql_utils.h"
 #include "platform/data/db_query.h"
 #include "platform/data/row_as_read.h"
-#include "session/session_state.h"
 #include "tests/db/db_rows.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
@@ -139,7 +138,6 @@ private slots:
     {
         KV_CREATE_TEST_DATABASE(m_db);
         KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
-        CurrentUnit().kode = QStringLiteral("001");
         DbRows db = rows();
         m_supplierId = db.insertSupplier(QStringLiteral("Agen Batal"));
         m_customerId = db.insertCustomer(QStringLiteral("PT Batal"), QStringLiteral("1130101"));

@@ -14,7 +14,6 @@
 #include "platform/data/db_query.h"
 #include "platform/data/row_as_read.h"
 #include "tests/db/db_rows.h"
-#include "tests/support/scripted_answerer.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
 #include "ticketing/ticket_payments.h"
@@ -253,12 +252,11 @@ private slots:
         QCOMPARE(totals.first, totals.second);
     }
 
-    // A payment above what remains is refused by the database: no box is shown, the
-    // result carries the caller's headline and the database's words, nothing is paid. A
-    // payment that collides is run again and paid once.
+    // A payment above what remains is refused by the database: no box is shown (this test
+    // links no widgets, so none can be), the result carries the caller's headline and the database's words, nothing is
+    // paid. A payment that collides is run again and paid once.
     void aPaymentChangeReturnsItsFailure()
     {
-        ScriptedAnswerer boxes;
         const QString failText = QStringLiteral("Pembayaran gagal. Coba lagi...");
         const auto pay = [this](double amount) {
             return [this, amount] {
@@ -269,7 +267,6 @@ private slots:
         const PaymentChangeResult refused = SavePaymentChange(pay(300000), failText);
         QVERIFY(!refused.saved());
         QCOMPARE(refused.failureText, failText + QStringLiteral("\rPembayaran melebihi sisa piutang."));
-        QCOMPARE(boxes.count(), 0);
         QCOMPARE(
             value(QStringLiteral("select count(*) from trans_issued_bayar where id_tiket = ?"), {ticket()}).toInt(), 0);
 
@@ -279,7 +276,6 @@ private slots:
         DbQuery(RequireKoneksi(), QStringLiteral("set @test_collide = 1")).execute();
         const PaymentChangeResult saved = SavePaymentChange(pay(250000), failText);
         QVERIFY2(saved.saved(), qPrintable(saved.failureText));
-        QCOMPARE(boxes.count(), 0);
         QCOMPARE(
             value(QStringLiteral("select count(*) from trans_issued_bayar where id_tiket = ?"), {ticket()}).toInt(), 1);
         QCOMPARE(value(QStringLiteral("select round(paid) from trans_issued_detail where id = ?"), {ticket()}).toInt(),

@@ -1,0 +1,16 @@
+#pragma once
+// The payment dialog of a ticket, over the payments' writer (ticketing/ticket_payments.h).
+
+#include <QString>
+
+class QWidget;
+
+// A new payment of the ticket: asks the amount, date and pay-to account in the payment
+// dialog ("Pembayaran Tiket": "Jumlah (NTC)", "Terbayar", "Sisa", "Akan dibayar" proposed
+// at what remains; no date before the ticket's sale date) and writes it in a transaction
+// of its own, under the user's display name. Returns 1 when the payment is committed, 0
+// when the dialog was cancelled, -1 when writing failed (SavePaymentChange; its failure
+// text shown as a warning: failText, then the reason, such as the database's "Tiket ini
+// [<kode booking>] sudah dibatalkan." for a ticket another workstation cancelled while
+// the dialog was open). Callers refuse a cancelled ticket before they call it.
+int PayTicket(qint64 ticketId, double ntc, double paid, const QString &failText, QWidget *parent = nullptr);
