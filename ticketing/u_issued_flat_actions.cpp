@@ -58,13 +58,17 @@ QVariant TFIssuedFlat::rowValue(int row, const QString &field) const
 
 void TFIssuedFlat::bayarClicked()
 {
-    if (KonfirmasiJurnal() == mrTidak || rows()->isEmpty())
+    if (rows()->isEmpty())
         return;
+    // The row is settled before the journal question: a refused row is not asked about.
     const ActionTargets found = ResolveTargets(TargetRule::CurrentOnly, rows()->currentRow(), markedRows());
     if (!found.ok()) {
-        ShowInformasi(QStringLiteral("Pilih satu baris tiket saja."));
+        ShowInformasi(QStringLiteral("Bayar... membayar tiket pada baris yang aktif. Hapus dulu centang pada "
+                                     "baris tiket, lalu pilih baris tiket yang akan dibayar."));
         return;
     }
+    if (KonfirmasiJurnal() == mrTidak)
+        return;
     const int row = found.rows.first();
     const double ntc = rowValue(row, QStringLiteral("ntc")).toDouble();
     const double paid = rowValue(row, QStringLiteral("paid")).toDouble();

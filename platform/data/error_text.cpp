@@ -28,14 +28,42 @@ enum ServerError {
     ServerLostExtended = 2055,
 };
 
+// A duplicate of a key that names a number the user typed or was given: what is
+// duplicated, by its caption, with the number ("Duplicate entry 'X' for key 'k'").
+QString duplicateOfKnownKey(const QString &serverText)
+{
+    static const struct
+    {
+        const char *key;
+        const char *text;
+    } known[] = {
+        {"uq_trans_issued_no_po", "No. Order %1 sudah dipakai oleh booking lain."},
+        {"uq_trans_issued_detail_no_tiket", "No. Tiket %1 sudah diterbitkan pada tiket lain."},
+    };
+    const qsizetype keyAt = serverText.lastIndexOf(QStringLiteral(" for key '"));
+    if (keyAt < 0)
+        return {};
+    const QString key = serverText.mid(keyAt + 10).section(u'\'', 0, 0).section(u'.', -1);
+    const qsizetype valueAt = serverText.indexOf(QStringLiteral("entry '"));
+    const QString value =
+        valueAt < 0 || valueAt + 7 > keyAt ? QString() : serverText.mid(valueAt + 7, keyAt - valueAt - 8);
+    for (const auto &entry : known)
+        if (key == QLatin1String(entry.key))
+            return QString::fromUtf8(entry.text).arg(value).simplified();
+    return {};
+}
+
 // The plain message for the server's number, or a null text when the server's own text
 // is to be shown.
-QString plainMessageFor(int code)
+QString plainMessageFor(int code, const QString &serverText)
 {
     switch (code) {
     case DupKey:
     case DupEntry:
-    case DupEntryWithKeyName: return ErrorTexts::duplicateKey();
+    case DupEntryWithKeyName: {
+        const QString known = duplicateOfKnownKey(serverText);
+        return known.isEmpty() ? ErrorTexts::duplicateKey() : known;
+    }
     case RowIsReferenced:
     case RowIsReferenced2: return ErrorTexts::rowInUse();
     case NoReferencedRow:
@@ -90,7 +118,7 @@ QString UserErrorText(const DbError &error)
 {
     if (error.code() == 0 || error.code() == SignalException)
         return error.message();
-    const QString plain = plainMessageFor(error.code());
+    const QString plain = plainMessageFor(error.code(), error.message());
     // The statement text holds placeholders, never the bound values.
     qCWarning(lcError).noquote() << "database error" << error.code() << error.message() << "in" << error.statement();
     return plain.isNull() ? error.message() : plain;
@@ -103,7 +131,7 @@ QString UserReasonText(const std::exception &error)
         return dynamic_cast<const AppError *>(&error) ? UserErrorText(error) : QString();
     if (dbError->code() == 0 || dbError->code() == SignalException)
         return dbError->message();
-    const QString plain = plainMessageFor(dbError->code());
+    const QString plain = plainMessageFor(dbError->code(), dbError->message());
     qCWarning(lcError).noquote() << "database error" << dbError->code() << dbError->message() << "in"
                                  << dbError->statement();
     return plain;

@@ -2,7 +2,8 @@
 // The one place that turns an error into the message the user reads. For a database
 // error the server's number decides:
 //   - a routine's or trigger's SIGNAL: its own text, as it stands;
-//   - a duplicate key, a foreign-key refusal (the row is still in use, or the row it
+//   - a duplicate key (of an order or ticket number: which number, and what holds it),
+//     a foreign-key refusal (the row is still in use, or the row it
 //     points at is gone), a lost connection, a lock wait timeout or deadlock: a plain
 //     Indonesian message; the server's text goes to the program's log;
 //   - anything else: the server's text.
