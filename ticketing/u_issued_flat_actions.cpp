@@ -58,16 +58,15 @@ QVariant TFIssuedFlat::rowValue(int row, const QString &field) const
 
 void TFIssuedFlat::bayarClicked()
 {
-    if (rows()->isEmpty())
-        return;
-    // The row is settled before the journal question: a refused row is not asked about.
+    // A ticked row is refused before the journal question: the user is not asked about a
+    // payment that cannot be made. (An empty list ends silently after the question.)
     const ActionTargets found = ResolveTargets(TargetRule::CurrentOnly, rows()->currentRow(), markedRows());
-    if (!found.ok()) {
+    if (!rows()->isEmpty() && !found.ok()) {
         ShowInformasi(QStringLiteral("Bayar... membayar tiket pada baris yang aktif. Hapus dulu centang pada "
                                      "baris tiket, lalu pilih baris tiket yang akan dibayar."));
         return;
     }
-    if (KonfirmasiJurnal() == mrTidak)
+    if (KonfirmasiJurnal() == mrTidak || rows()->isEmpty())
         return;
     const int row = found.rows.first();
     const double ntc = rowValue(row, QStringLiteral("ntc")).toDouble();

@@ -45,6 +45,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -485,6 +486,11 @@ private slots:
             QCOMPARE(view->indexWidget(view->currentIndex()), editor.data());
             QCOMPARE(qobject_cast<QLineEdit *>(editor.data())->text(), typed);
         }
+        // With KV_SHOT_DIR set: a picture of the window as the user sees it now.
+        if (const QString shots = qEnvironmentVariable("KV_SHOT_DIR"); !shots.isEmpty())
+            shown->grab().save(
+                QDir(shots).filePath(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_').remove(u',')
+                                     + QStringLiteral(".png")));
         // The amount the cell had is what the line holds.
         const double kept = journal ? entry->lines()->valueAt(1, entry->lines()->fieldIndex(field)).toDouble()
                                     : NamedChild<DataSet>(*form, "vtP")
