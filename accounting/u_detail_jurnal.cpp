@@ -229,6 +229,18 @@ void TFDetailJurnal::showHeader()
     m_refTable->setText(text("ref_table"));
 }
 
+bool TFDetailJurnal::hasUnsavedInput() const
+{
+    if (!m_editing || !hasJournal())
+        return false;
+    if (m_lines->state() != DataSet::State::Browse || m_lines->updatesPending() || m_header->updatesPending())
+        return true;
+    const auto stored = [this](const char *field) { return m_header->value(QString::fromLatin1(field)); };
+    return m_tglBuku->date() != stored("tgl_buku").toDate() || m_tglBukti->date() != stored("tgl_bukti").toDate()
+        || m_jenis->text() != stored("jenis").toString() || m_keterangan->text() != stored("keterangan").toString()
+        || m_bukti->text() != stored("bukti").toString();
+}
+
 void TFDetailJurnal::refresh()
 {
     if (m_header->isActive())

@@ -53,6 +53,10 @@ public:
 
     DataSet *lines() const { return m_lines; }
 
+protected:
+    // In edit mode, a header or a line changed and not saved (Esc asks first then).
+    bool hasUnsavedInput() const override;
+
 private:
     void buildWidgets();
     void setEditing(bool editing);

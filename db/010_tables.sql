@@ -498,7 +498,10 @@ CREATE TABLE IF NOT EXISTS trans_issued (
     unit            VARCHAR(3)   NOT NULL DEFAULT '',
     diskon          DOUBLE       NOT NULL DEFAULT 0,
     kode_jurnal     BIGINT       NOT NULL DEFAULT 0,
+    -- The order number as the unique key holds it: an empty one is no number.
+    no_po_unik      VARCHAR(30)  AS (NULLIF(no_po, '')) VIRTUAL,
     PRIMARY KEY (id),
+    UNIQUE KEY uq_trans_issued_no_po (no_po_unik),
     KEY ix_trans_issued_unit_tanggal (unit, tanggal),
     KEY ix_trans_issued_supp (id_supp),
     KEY ix_trans_issued_cust (id_cust)
@@ -522,7 +525,10 @@ CREATE TABLE IF NOT EXISTS trans_issued_detail (
     retur_supp      DOUBLE       NOT NULL DEFAULT 0,
     retur_cust      DOUBLE       NOT NULL DEFAULT 0,
     retur_adm       DOUBLE       NOT NULL DEFAULT 0,
+    -- The ticket number as the unique key holds it: a ticket not yet numbered has none.
+    no_tiket_unik   VARCHAR(30)  AS (NULLIF(no_tiket, '')) VIRTUAL,
     PRIMARY KEY (id),
+    UNIQUE KEY uq_trans_issued_detail_no_tiket (no_tiket_unik),
     KEY ix_trans_issued_detail_issue (issue_id),
     KEY ix_trans_issued_detail_pass_name (pass_name),  -- the past-passenger lookup reads names in order
     CONSTRAINT fk_trans_issued_detail_issue FOREIGN KEY (issue_id)

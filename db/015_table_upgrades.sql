@@ -67,6 +67,39 @@ JOIN (SELECT j.det_id, MIN(j.id) AS id FROM acc_jurnal j
 SET b.kode_jurnal = s.id
 WHERE b.kode_jurnal = 0;
 
+-- ---------------------------------------------------------------------------------------
+-- An order number is used by one booking, a ticket number issued once
+-- ---------------------------------------------------------------------------------------
+
+-- The keys hold the numbers through a column of their own that makes an empty number
+-- NULL (bookings and tickets without one may be many). A database written before the
+-- keys existed may hold a number twice (a booking saved twice by the old new-issue form).
+-- Those rows are left as they are, numbers and journals alike: the key is then not made,
+-- and the next load of the scripts makes it once the duplicates are mended.
+-- (Duplicates: select no_po from trans_issued where no_po <> '' group by no_po having
+-- count(*) > 1, and likewise no_tiket of trans_issued_detail.)
+ALTER TABLE trans_issued
+    ADD COLUMN IF NOT EXISTS no_po_unik VARCHAR(30) AS (NULLIF(no_po, '')) VIRTUAL AFTER kode_jurnal;
+ALTER TABLE trans_issued_detail
+    ADD COLUMN IF NOT EXISTS no_tiket_unik VARCHAR(30) AS (NULLIF(no_tiket, '')) VIRTUAL AFTER retur_adm;
+
+SET @kv_upgrade = IF(
+    EXISTS (SELECT 1 FROM trans_issued WHERE no_po <> '' GROUP BY no_po HAVING COUNT(*) > 1),
+    'DO 0',
+    'ALTER TABLE trans_issued ADD UNIQUE KEY IF NOT EXISTS uq_trans_issued_no_po (no_po_unik)');
+PREPARE kv_upgrade FROM @kv_upgrade;
+EXECUTE kv_upgrade;
+DEALLOCATE PREPARE kv_upgrade;
+
+SET @kv_upgrade = IF(
+    EXISTS (SELECT 1 FROM trans_issued_detail WHERE no_tiket <> '' GROUP BY no_tiket HAVING COUNT(*) > 1),
+    'DO 0',
+    'ALTER TABLE trans_issued_detail ADD UNIQUE KEY IF NOT EXISTS uq_trans_issued_detail_no_tiket (no_tiket_unik)');
+PREPARE kv_upgrade FROM @kv_upgrade;
+EXECUTE kv_upgrade;
+DEALLOCATE PREPARE kv_upgrade;
+SET @kv_upgrade = NULL;
+
 -- The change mark had one row per unit, which every writer of the unit locked until it
 -- committed. Its rows are now per unit and connection slot; the old row becomes slot 0.
 ALTER TABLE acc_jurnal_versi

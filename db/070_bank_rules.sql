@@ -16,8 +16,9 @@ FOR EACH ROW
 BEGIN
     DECLARE v_pesan VARCHAR(128);
     IF EXISTS (SELECT 1 FROM ref_bank_account r WHERE r.bank_id = OLD.id) THEN
-        SET v_pesan = LEFT(CONCAT('Bank ', OLD.nama, ' masih dipakai oleh rekening bank dan tidak dapat dihapus.'),
-                           128);
+        -- Most banks are named "Bank ..." already: the word is not said twice.
+        SET v_pesan = LEFT(CONCAT(IF(TRIM(OLD.nama) LIKE 'Bank %', '', 'Bank '), TRIM(OLD.nama),
+                                  ' masih dipakai oleh rekening bank dan tidak dapat dihapus.'), 128);
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
     END IF;
 END$$

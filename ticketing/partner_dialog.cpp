@@ -58,6 +58,7 @@ void PartnerDialog::prepareAdd()
     m_id = 0;
     setWindowTitle(QStringLiteral("Tambah ") + m_kind.caption);
     resetForAdd();
+    m_asOpened = rowValues(true);
 }
 
 bool PartnerDialog::prepareEdit(int id)
@@ -73,7 +74,13 @@ bool PartnerDialog::prepareEdit(int id)
         return false;
     m_asRead = RowValuesOf(query);
     loadRow(query);
+    m_asOpened = rowValues(true);
     return true;
+}
+
+bool PartnerDialog::hasUnsavedInput() const
+{
+    return rowValues(true) != m_asOpened;
 }
 
 bool PartnerDialog::saveClicked()

@@ -87,6 +87,8 @@ protected:
     QLabel *makeAccountWarning();
 
     void keyPressEvent(QKeyEvent *event) override;
+    // Something typed or chosen since the dialog was opened (Esc asks first then).
+    bool hasUnsavedInput() const override;
 
 private:
     // The partner as the dialog holds it, written by WritePartner (partner_writer.h): an
@@ -97,6 +99,7 @@ private:
     int m_mode = ModeAdd;
     int m_id = 0;
     RowAsRead m_asRead;
+    ColumnValues m_asOpened;  // the fields as the dialog was opened, added or loaded
     TButtonedEdit *m_eNama = nullptr;
     QPushButton *m_save = nullptr;
     QPushButton *m_clear = nullptr;

@@ -59,13 +59,16 @@ QVariant TFIssuedFlat::rowValue(int row, const QString &field) const
 
 void TFIssuedFlat::bayarClicked()
 {
-    if (KonfirmasiJurnal() == mrTidak || rows()->isEmpty())
-        return;
+    // A ticked row is refused before the journal question: the user is not asked about a
+    // payment that cannot be made. (An empty list ends silently after the question.)
     const ActionTargets found = ResolveTargets(TargetRule::CurrentOnly, rows()->currentRow(), markedRows());
-    if (!found.ok()) {
-        ShowInformasi(QStringLiteral("Pilih satu baris tiket saja."));
+    if (!rows()->isEmpty() && !found.ok()) {
+        ShowInformasi(QStringLiteral("Bayar... membayar tiket pada baris yang aktif. Hapus dulu centang pada "
+                                     "baris tiket, lalu pilih baris tiket yang akan dibayar."));
         return;
     }
+    if (KonfirmasiJurnal() == mrTidak || rows()->isEmpty())
+        return;
     const int row = found.rows.first();
     const qint64 ticketId = rowValue(row, QStringLiteral("id_tiket")).toLongLong();
     // A cancelled ticket takes no payment: refused before the payment dialog, as the list

@@ -174,7 +174,9 @@ TFNewIssued::TFNewIssued(QWidget *parent)
     m_saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     for (QAction *action : {m_closeAction, m_newAction, m_saveAction})
         action->setShortcutContext(Qt::WindowShortcut);
-    connect(m_closeAction, &QAction::triggered, this, [this] { done(TagCancelled); });
+    // Close ends the form's cell edits first, as every action does: a refused amount
+    // stops it with its reason.
+    connect(m_closeAction, &QAction::triggered, this, [this] { RunAction([this] { done(TagCancelled); }); });
     connect(m_newAction, &QAction::triggered, this, [this] { RunAction([this] { newClicked(); }); });
     connect(m_saveAction, &QAction::triggered, this, [this] { RunAction([this] { saveClicked(); }); });
 
@@ -540,6 +542,7 @@ void TFNewIssued::newClicked(bool asking)
 {
     if (asking && ShowKonfirmasi(QStringLiteral("Kosongkan form?")) == mrTidak)
         return;
+    m_savedOrderNumber.clear();
     m_vtP->emptyTable();
     m_gep->clearSelection();
     m_rememberedNta = 0;
@@ -870,6 +873,8 @@ void TFNewIssued::keyPressEvent(QKeyEvent *event)
 
 bool TFNewIssued::hasUnsavedInput() const
 {
+    if (!m_savedOrderNumber.isEmpty())
+        return false;  // what the form shows is saved
     if (!m_vtP->isEmpty())
         return true;
     for (const QLineEdit *field :
@@ -980,6 +985,11 @@ BookingRecord TFNewIssued::booking() const
 
 bool TFNewIssued::saveClicked()
 {
+    if (!m_savedOrderNumber.isEmpty()) {
+        ShowPeringatan(QStringLiteral("Booking No. Order %1 sudah disimpan. Pilih \"New\" untuk booking berikutnya.")
+                           .arg(m_savedOrderNumber));
+        return false;
+    }
     // A passenger row still being edited belongs to the booking: it is taken (and passes
     // the row rules) before anything is checked.
     if (m_vtP->state() != DataSet::State::Browse)
@@ -1005,6 +1015,9 @@ bool TFNewIssued::saveClicked()
         m_vtP->gotoBookmark(current);
         return false;
     }
+    // The form now holds the saved booking: a second Save writes nothing (see below), and
+    // only "New" (or "Ya" here) starts the next one.
+    m_savedOrderNumber = record.orderNumber;
     ShowInformasi(QStringLiteral("Data telah disimpan."));
     newClicked();
     return true;

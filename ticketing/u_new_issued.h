@@ -59,7 +59,9 @@ public:
     // "New": clears the form for the next booking. asking: "Kosongkan form?" first, and
     // nothing happens on "Tidak".
     void newClicked(bool asking = true);
-    // "Save": true when the booking was written and committed.
+    // "Save": true when the booking was written and committed. After a save the form
+    // holds the saved booking until "New" empties it: Save again writes nothing and says
+    // so, and Esc or Close do not ask.
     bool saveClicked();
 
     // The passenger actions of the grid's menu.
@@ -159,6 +161,7 @@ private:
     QAction *m_deleteAllAction = nullptr;
 
     qint64 m_supplierId = 0;
+    QString m_savedOrderNumber;  // the booking the form shows was saved under it; empty: not saved
     double m_rememberedNta = 0;
     double m_rememberedNtc = 0;
     // While the method change posts every row anew, the summary waits for the last.

@@ -63,6 +63,31 @@ QString columnNamedIn(const QString &serverText)
     return path.mid(path.lastIndexOf(QRegularExpression(QStringLiteral("[`']"))) + 1);
 }
 
+// A duplicate of a key that names a number the user typed or was given: what is
+// duplicated, by its caption, with the number ("Duplicate entry 'X' for key 'k'").
+QString duplicateOfKnownKey(const QString &serverText)
+{
+    static const struct
+    {
+        const char *key;
+        const char *text;
+    } known[] = {
+        {"uq_trans_issued_no_po", "No. Order %1 sudah dipakai oleh booking lain."},
+        {"uq_trans_issued_detail_no_tiket", "No. Tiket %1 sudah diterbitkan pada tiket lain."},
+    };
+    const qsizetype keyAt = serverText.lastIndexOf(QStringLiteral(" for key '"));
+    if (keyAt < 0)
+        return {};
+    const QString key = serverText.mid(keyAt + 10).section(u'\'', 0, 0).section(u'.', -1);
+    const qsizetype valueAt = serverText.indexOf(QStringLiteral("entry '"));
+    const QString value =
+        valueAt < 0 || valueAt + 7 > keyAt ? QString() : serverText.mid(valueAt + 7, keyAt - valueAt - 8);
+    for (const auto &entry : known)
+        if (key == QLatin1String(entry.key))
+            return QString::fromUtf8(entry.text).arg(value).simplified();
+    return {};
+}
+
 // The plain message for the server's number, or a null text when the server's own text
 // is to be shown.
 QString plainMessageFor(int code, const QString &serverText)
@@ -87,7 +112,10 @@ QString plainMessageFor(int code, const QString &serverText)
     case ReadOnlyServer: return ErrorTexts::readOnly();
     case DupKey:
     case DupEntry:
-    case DupEntryWithKeyName: return ErrorTexts::duplicateKey();
+    case DupEntryWithKeyName: {
+        const QString known = duplicateOfKnownKey(serverText);
+        return known.isEmpty() ? ErrorTexts::duplicateKey() : known;
+    }
     case RowIsReferenced:
     case RowIsReferenced2: return ErrorTexts::rowInUse();
     case NoReferencedRow:

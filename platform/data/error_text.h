@@ -2,13 +2,14 @@
 // The one place that turns an error into the message the user reads. For a database
 // error the server's number decides:
 //   - a routine's or trigger's SIGNAL: its own text, as it stands;
-//   - a duplicate key, a foreign-key refusal (the row is still in use, or the row it
-//     points at is gone), a lost connection, a lock wait timeout or deadlock, a text too
-//     long for its column, a number out of its column's range, a value of the wrong kind
-//     (truncated, incorrect), a required value left empty (NOT NULL, no default), a
-//     division by zero, a CHECK constraint, a missing right, a full or read-only
-//     database: a plain Indonesian message (naming the column where the server named
-//     it); the server's text goes to the program's log;
+//   - a duplicate key (of an order or ticket number: which number, and what holds it),
+//     a foreign-key refusal (the row is still in use, or the row it points at is gone),
+//     a lost connection, a lock wait timeout or deadlock, a text too long for its column,
+//     a number out of its column's range, a value of the wrong kind (truncated,
+//     incorrect), a required value left empty (NOT NULL, no default), a division by zero,
+//     a CHECK constraint, a missing right, a full or read-only database: a plain
+//     Indonesian message (naming the column where the server named it); the server's
+//     text goes to the program's log;
 //   - anything else: the server's text.
 // The program's own errors (AppError, ReportError, DbError with code 0) carry the user's
 // text already; any other exception gives its what().

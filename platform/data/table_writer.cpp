@@ -45,6 +45,10 @@ void TableWriter::loadColumns() const
         q.bind(QStringLiteral("skema"), m_table.left(dot));
     QList<Column> columns;
     for (q.open(); !q.eof(); q.next()) {
+        // A generated column (a key's form of another column) is computed by the server:
+        // never written, never compared.
+        if (q.value(3).toString().contains(QStringLiteral("GENERATED"), Qt::CaseInsensitive))
+            continue;
         Column c;
         c.name = q.value(0).toString();
         c.nullable = q.value(1).toString().compare(QStringLiteral("YES"), Qt::CaseInsensitive) == 0;

@@ -1075,8 +1075,14 @@ void DataGrid::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     // The window goes (closed by its frame): the row added is written or dropped as on any
-    // other way out of it.
+    // other way out of it. A refused amount is not told while the window goes; its editor
+    // stays open with the text should the grid be shown again.
+    auto *delegate = qobject_cast<GridDelegate *>(m_view->itemDelegate());
+    if (delegate)
+        delegate->setQuiet(true);
     finishEdits();
+    if (delegate)
+        delegate->setQuiet(false);
 }
 
 // ---------------------------------------------------------------- selection

@@ -1,6 +1,7 @@
 #include "platform/grid/grid_delegate.h"
 
 #include "platform/grid/data_grid.h"
+#include "platform/grid/grid_model.h"
 #include "platform/widgets/number_edit.h"
 
 #include <QAbstractItemView>
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOptionButton>
 #include <QTableView>
 #include <QTimer>
@@ -169,21 +171,67 @@ int GridDelegate::AmountDecimals(ColumnFormat format)
     }
 }
 
+void GridDelegate::tellRefused(NumberEdit *edit) const
+{
+    // The box runs an event loop of its own: the editor loses the focus to it, and the
+    // grid, the window or the editor may go while it is open. None of that tells the
+    // refusal again, and nothing is touched afterwards that went meanwhile.
+    if (m_telling || m_quiet || !edit)
+        return;
+    const QPointer<NumberEdit> alive(edit);
+    const QPointer<GridDelegate> self(const_cast<GridDelegate *>(this));
+    m_telling = true;
+    emit m_grid.editFailed(edit->problem());
+    if (!self)
+        return;
+    m_telling = false;
+    if (alive && alive->isVisible()) {
+        alive->setFocus(Qt::OtherFocusReason);
+        alive->selectAll();
+    }
+}
+
+bool GridDelegate::refusesOpenEditor(QWidget *editor) const
+{
+    auto *edit = qobject_cast<NumberEdit *>(editor);
+    if (!edit || edit->problem().isEmpty())
+        return false;
+    edit->acceptText();  // drawn red, with the reason as its tool tip
+    tellRefused(edit);
+    return true;
+}
+
 bool GridDelegate::eventFilter(QObject *watched, QEvent *event)
 {
-    // Enter or Tab on a cell's amount that is refused: the reason is told and the editor
-    // stays open on the text, for the user to correct it.
-    if (event->type() == QEvent::KeyPress) {
-        auto *edit = qobject_cast<NumberEdit *>(watched);
+    auto *edit = qobject_cast<NumberEdit *>(watched);
+    if (!edit)
+        return QStyledItemDelegate::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        // Enter or Tab on a cell's amount that is refused: the reason is told once and the
+        // editor stays open on the text, for the user to correct it. Esc drops the text.
         const int key = static_cast<QKeyEvent *>(event)->key();
         const bool leaves =
             key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab;
-        if (edit && leaves && !edit->problem().isEmpty()) {
-            emit m_grid.editFailed(edit->problem());
-            edit->setFocus(Qt::OtherFocusReason);
-            edit->selectAll();
+        if (leaves && (m_telling || !edit->problem().isEmpty())) {
+            if (!m_telling) {
+                edit->acceptText();
+                tellRefused(edit);
+            }
             return true;
         }
+        break;
+    }
+    case QEvent::FocusOut:
+    case QEvent::Hide:
+        // A refused amount keeps its editor when the focus goes (to the box that tells it,
+        // to another field, to another window): the cell is neither written nor closed, and
+        // the next action that reads the rows meets the refusal (DataGrid::finishEdits).
+        // The editor's own focus handling still runs: it draws the text red.
+        if (m_telling || !edit->problem().isEmpty())
+            return false;
+        break;
+    default: break;
     }
     return QStyledItemDelegate::eventFilter(watched, event);
 }
@@ -234,7 +282,10 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
 {
     if (auto *edit = qobject_cast<NumberEdit *>(editor)) {
         if (!edit->acceptText()) {
-            emit m_grid.editFailed(edit->problem());  // the cell keeps its amount
+            // The cell keeps its amount; whatever committed the editor learns of the refusal.
+            if (auto *rows = qobject_cast<GridModel *>(model))
+                rows->markEditRefused();
+            tellRefused(edit);
             return;
         }
         const double value = edit->value();

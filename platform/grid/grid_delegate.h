@@ -4,13 +4,17 @@
 // hints, the drop-down list of a pick-list column, which shows texts and stores codes,
 // and the amount edit of a money, percent or number column, which reads what is typed
 // by the program's amount rules (ParseAmount): a refused text is told through the grid's
-// editFailed and never stored; Enter or Tab on it leaves the editor open.
+// editFailed and never stored; Enter or Tab on it leaves the editor open, and so does the
+// focus going elsewhere. A refusal is told once however many ways lead to it while its box
+// is open (the box itself takes the focus from the editor), and nothing is touched after
+// the box that went while it was open (the editor, the grid, the window).
 
 #include "platform/grid/grid_column.h"
 
 #include <QStyledItemDelegate>
 
 class DataGrid;
+class NumberEdit;
 
 class GridDelegate : public QStyledItemDelegate
 {
@@ -38,6 +42,12 @@ public:
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override;
 
+    // When the open editor holds a refused amount: tells it (once) and returns true; the
+    // editor stays open with the text. False for any other editor.
+    bool refusesOpenEditor(QWidget *editor) const;
+    // While set, a refusal is not told (the grid is being hidden); the editor still stays.
+    void setQuiet(bool quiet) { m_quiet = quiet; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -45,7 +55,10 @@ private:
     bool showsButtons(const QModelIndex &index) const;
     QString buttonText(int column, int button) const;
     int buttonCount(int column) const;
+    void tellRefused(NumberEdit *edit) const;
 
     DataGrid &m_grid;
     mutable bool m_dropDownOnOpen = false;
+    mutable bool m_telling = false;  // a refusal's box is open
+    bool m_quiet = false;
 };

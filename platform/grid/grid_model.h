@@ -47,6 +47,8 @@ public:
     // Whether the last edit given to setData was refused (not taken by the dataset).
     bool lastEditRefused() const { return m_lastEditRefused; }
     void clearLastEditRefused() { m_lastEditRefused = false; }
+    // An editor refused what was typed before it came to the model (an amount that is none).
+    void markEditRefused() { m_lastEditRefused = true; }
 
     // The grid changes its list of columns only between these calls.
     void beginAddColumn(int column) { beginInsertColumns({}, column, column); }

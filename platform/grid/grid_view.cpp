@@ -2,6 +2,7 @@
 
 #include "platform/grid/data_grid.h"
 #include "platform/grid/grid_accessible.h"
+#include "platform/grid/grid_delegate.h"
 #include "platform/grid/grid_model.h"
 
 #include <QAccessible>
@@ -13,6 +14,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOptionButton>
 #include <QStyleOptionHeader>
 #include <QToolButton>
@@ -193,6 +195,31 @@ void GridView::paintEvent(QPaintEvent *event)
 // announces the new current cell and selection itself, by that numbering.
 void GridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
+    // Leaving a cell whose editor holds a refused amount (a click on another cell or row,
+    // an arrow key): the refusal is told once and the cell stays current with its editor
+    // and the text, as Enter on it does. Nothing is committed or closed.
+    if (previous.isValid() && current != previous && isEditing()) {
+        QWidget *editor = indexWidget(previous);
+        auto *delegate = qobject_cast<GridDelegate *>(itemDelegateForIndex(previous));
+        const QPointer<GridView> self(this);
+        if (editor && delegate && delegate->refusesOpenEditor(editor)) {
+            if (!self)
+                return;  // the window went while the refusal was shown
+            const QPersistentModelIndex back(previous);
+            QMetaObject::invokeMethod(
+                this,
+                [this, back] {
+                    if (!back.isValid())
+                        return;
+                    selectionModel()->setCurrentIndex(back,
+                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                    if (QWidget *open = indexWidget(back))
+                        open->setFocus(Qt::OtherFocusReason);
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+    }
     if (QAccessible::isActive() && current.isValid()) {
         QAccessibleEvent event(this, QAccessible::Focus);
         event.setChild(GridAccessibleChildIndex(*this, current));

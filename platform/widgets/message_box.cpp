@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTextLayout>
 
@@ -31,14 +33,26 @@ QMessageBox::Icon iconOf(BoxKind kind)
 
 // Shows a box (or hands it to the test answerer) and returns mrYa/mrTidak for
 // confirmations, 0 for the others.
+// A box the same as one still open under it (the same kind and text) is not shown again:
+// a key that reaches a window twice, or a refusal met again while its box runs its own
+// event loop, tells the user once.
 int showBox(BoxKind kind, const QString &text, QWidget *owner = nullptr)
 {
+    static QList<QPair<BoxKind, QString>> open;
+    const QPair<BoxKind, QString> shown(kind, text);
+    if (kind != BoxKind::Konfirmasi && open.contains(shown))
+        return 0;
+    open.append(shown);
+    const auto closed = qScopeGuard([&] { open.removeOne(shown); });
     if (answerer())
         return answerer()(kind, BoxCaption(kind), text);
-    QMessageBox *box = BuildMessageBox(kind, text, owner ? owner : QApplication::activeWindow());
+    // The window that owns the box may go while it is open (and the box with it).
+    const QPointer<QMessageBox> box = BuildMessageBox(kind, text, owner ? owner : QApplication::activeWindow());
     box->exec();
+    if (!box)
+        return kind == BoxKind::Konfirmasi ? mrTidak : 0;
     const int result = kind == BoxKind::Konfirmasi ? ConfirmationResult(*box) : 0;
-    delete box;
+    delete box.data();
     return result;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/widgets/modal_dialog.h"
 
+#include "platform/widgets/message_box.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPointer>
@@ -76,7 +78,9 @@ void TagDialog::keyPressEvent(QKeyEvent *event)
     // Escape is the cancel button's key; QDialog would run reject(), which is kept for
     // the frame's close.
     if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        if (!hasUnsavedInput())  // Esc never throws away what the user typed
+        // Esc never throws away what the user typed without asking.
+        if (!hasUnsavedInput()
+            || ShowKonfirmasi(QStringLiteral("Data belum disimpan. Tutup form tanpa menyimpan?")) == mrYa)
             done(TagCancelled);
         return;
     }

@@ -40,8 +40,8 @@ protected:
     // right.
     void layOut(const QList<QWidget *> &rows, const QList<QWidget *> &leadingButtons, const QList<QWidget *> &buttons);
 
-    // A form that holds input not yet saved, in which Escape does nothing (its own close
-    // button still closes it). The dialogs whose Escape is their cancel button keep it.
+    // A form that holds input not yet saved: Escape asks first ("Tutup form?"), and on
+    // "Tidak" the form stays as it is. A form without such input closes on Escape.
     virtual bool hasUnsavedInput() const { return false; }
 
     void keyPressEvent(QKeyEvent *event) override;

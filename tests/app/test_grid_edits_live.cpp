@@ -6,8 +6,14 @@
 //   action works on;
 // - an add abandoned (Esc, or left without typing) leaves the tables as they were, and a
 //   row added and typed is written when left;
-// - Esc in a form holding unsaved input loses nothing;
+// - an amount a cell refuses ("12abc", "1.5.0", "99.9999"), then Enter, Tab, Esc, Save or
+//   Close: the refusal is told once, under a box that runs its own event loop as the real
+//   one does (the key sent again meanwhile, deleted objects swept); the editor keeps the
+//   text, the program stays up and nothing is saved;
+// - a booking saved, "Kosongkan form?" answered Tidak, Save again: one booking;
+// - Esc in a form holding unsaved input loses nothing (it asks first);
 // - a window closed while its modal picker is open waits for the picker.
+#include "accounting/u_detail_jurnal.h"
 #include "accounting/u_new_ju.h"
 #include "accounting/u_ref_bank.h"
 #include "accounting/u_ref_jenis_jrnal.h"
@@ -20,6 +26,7 @@
 #include "platform/data/data_set.h"
 #include "platform/grid/grid_view.h"
 #include "platform/login/user_control.h"
+#include "platform/widgets/number_edit.h"
 #include "session/session_state.h"
 #include "tests/db/db_rows.h"
 #include "tests/support/named_child.h"
@@ -27,18 +34,25 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
+#include "ticketing/partner_dialog.h"
 #include "ticketing/u_add_pax.h"
 #include "ticketing/u_cat_customer.h"
+#include "ticketing/u_edit_customer.h"
 #include "ticketing/u_new_issued.h"
+#include "ticketing/u_topup_saldo_maskapai.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -73,6 +87,46 @@ void clickRowHeader(DataGrid &grid, int dataRow, bool tickBox)
         tickBox ? header->checkBoxRect(section).center() : QPoint(section.right() - 3, section.center().y());
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
 }
+
+// The boxes as the screen shows them: each runs a modal event loop of its own, which takes
+// the focus from the window behind it. While it is open, "meanwhile" runs (what else may
+// reach the window then), and objects deleted later are swept, as the real loop would.
+// Every box is recorded; confirmations are answered "Tidak".
+class ModalBoxes
+{
+public:
+    explicit ModalBoxes(std::function<void()> meanwhile = {})
+        : m_meanwhile(std::move(meanwhile))
+    {
+        SetMessageBoxAnswerer([this](BoxKind kind, const QString &caption, const QString &text) {
+            m_boxes.append({kind, caption, text});
+            QDialog box;
+            box.setWindowTitle(caption);
+            box.setModal(true);
+            QTimer::singleShot(20, &box, [this, &box] {
+                if (m_meanwhile && m_boxes.size() < 5)  // a box shown again and again ends the loop
+                    m_meanwhile();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                box.accept();
+            });
+            box.exec();
+            return kind == BoxKind::Konfirmasi ? mrTidak : 0;
+        });
+    }
+    ~ModalBoxes() { SetMessageBoxAnswerer({}); }
+    const QList<RecordedBox> &boxes() const { return m_boxes; }
+    QString texts() const
+    {
+        QStringList all;
+        for (const RecordedBox &box : m_boxes)
+            all << box.caption + QStringLiteral(": ") + box.text;
+        return all.join(QStringLiteral(" | "));
+    }
+
+private:
+    std::function<void()> m_meanwhile;
+    QList<RecordedBox> m_boxes;
+};
 
 TPax passenger(const QString &name, const QString &ticket)
 {
@@ -141,6 +195,21 @@ class TestGridEditsLive : public QObject
             QStringLiteral(" from acc_jurnal_detail where kode_jurnal = (select max(id) from acc_jurnal)");
         QCOMPARE(value(QStringLiteral("select sum(kredit)") + lines).toDouble(), 200000.0);
         QCOMPARE(value(QStringLiteral("select sum(debet)") + lines).toDouble(), 200000.0);
+    }
+
+    // A booking the new-issue form can save: customer, contact, agent, flight and one
+    // passenger (NTA 900000, NTC 1000000) with the ticket number given.
+    void fillBooking(TFNewIssued &form, const QString &bookingCode, const QString &ticket)
+    {
+        form.newClicked(false);
+        form.setCustomer(m_customerId, QStringLiteral("PT Pelanggan Uji"), m_categoryId, QStringLiteral("0812-555"));
+        NamedChild<TEdit>(form, "Edit2")->setText(QStringLiteral("Budi Kontak"));
+        form.setAirline(m_supplierId, m_airlineId, QStringLiteral("GA"), QStringLiteral("Agen Uji"));
+        NamedChild<TEdit>(form, "eKdBooking")->setText(bookingCode);
+        NamedChild<TEdit>(form, "eFlightNo")->setText(QStringLiteral("GA404"));
+        form.setAirport(NamedChild<TButtonedEdit>(form, "eDep"), m_cgk, QStringLiteral("Soekarno-Hatta"));
+        form.setAirport(NamedChild<TButtonedEdit>(form, "eArr"), m_dps, QStringLiteral("Ngurah Rai"));
+        form.appendPassenger(passenger(QStringLiteral("Andi"), ticket));
     }
 
     void newIssuePassengers()
@@ -337,6 +406,264 @@ private slots:
         QCOMPARE(value(QStringLiteral("select count(*) from ref_jenis_jurnal where ref = 'GRD'")).toInt(), 1);
     }
 
+    // An amount a cell refuses, then a way out of the cell or an action of the window: the
+    // reason is told once (Esc drops the text, with no box), the editor keeps the text, the
+    // window stays and nothing is saved.
+    void refusedAmountIsToldOnce_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("then");
+        for (const char *window : {"journal", "new issue"})
+            for (const char *typed : {"12abc", "1.5.0", "99.9999"})
+                for (const char *then : {"Enter", "Tab", "Esc", "Ctrl+S", "Close"})
+                    QTest::addRow("%s, %s, %s", window, typed, then)
+                        << QString::fromLatin1(window) << QString::fromLatin1(typed) << QString::fromLatin1(then);
+    }
+    void refusedAmountIsToldOnce()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, typed);
+        QFETCH(QString, then);
+        const bool journal = window == QLatin1String("journal");
+        const QString journals = tableState(QStringLiteral("acc_jurnal"));
+        const QString bookings = tableState(QStringLiteral("trans_issued"));
+
+        QPointer<QWidget> editor;
+        const Qt::Key key = then == QLatin1String("Tab") ? Qt::Key_Tab : Qt::Key_Return;
+        // While the box is open the key comes again, and the window is asked to close.
+        ModalBoxes boxes([&] {
+            if (editor && (then == QLatin1String("Enter") || then == QLatin1String("Tab")))
+                QTest::keyClick(editor.data(), key);
+        });
+
+        std::unique_ptr<TFNewJurnalUmum> entry;
+        std::unique_ptr<TFNewIssued> form;
+        DataGrid *grid = nullptr;
+        QWidget *shown = nullptr;
+        QString field;
+        if (journal) {
+            entry = std::make_unique<TFNewJurnalUmum>();
+            entry->lines()->appendLine(0, QStringLiteral("1110101"), QStringLiteral("1.1.1.01.01"),
+                                       QStringLiteral("Kas Besar"), QStringLiteral("D"), 1000, 0);
+            entry->lines()->appendLine(0, QStringLiteral("1110102"), QStringLiteral("1.1.1.01.02"),
+                                       QStringLiteral("Kas Kecil"), QStringLiteral("K"), 0, 1000);
+            grid = entry->grid();
+            shown = entry.get();
+            field = typed == QLatin1String("99.9999") ? QStringLiteral("kredit") : QStringLiteral("debet");
+        } else {
+            form = std::make_unique<TFNewIssued>();
+            fillBooking(*form, QStringLiteral("KBREF"), QStringLiteral("T-REFUSED"));
+            grid = NamedChild<TDBGridEh>(*form, "gep");
+            shown = form.get();
+            field = typed == QLatin1String("99.9999") ? QStringLiteral("ntc") : QStringLiteral("nta");
+        }
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        editor = typeIntoCell(*grid, journal ? 1 : 0, field, typed);
+        QVERIFY(editor);
+
+        if (then == QLatin1String("Enter") || then == QLatin1String("Tab") || then == QLatin1String("Esc"))
+            QTest::keyClick(editor.data(), then == QLatin1String("Esc") ? Qt::Key_Escape : key);
+        else if (then == QLatin1String("Ctrl+S"))
+            QTest::keyClick(editor.data(), Qt::Key_S, Qt::ControlModifier);
+        else if (journal)
+            entry->action(QStringLiteral("acClose"))->trigger();
+        else
+            NamedChild<QAction>(*form, "acClose")->trigger();
+        QTest::qWait(50);  // whatever was queued meanwhile
+
+        QVERIFY(shown->isVisible());
+        QCOMPARE(tableState(QStringLiteral("acc_jurnal")), journals);
+        QCOMPARE(tableState(QStringLiteral("trans_issued")), bookings);
+        QTableView *view = grid->view();
+        if (then == QLatin1String("Esc")) {
+            QVERIFY2(boxes.boxes().isEmpty(), qPrintable(boxes.texts()));
+            QVERIFY(!view->indexWidget(view->currentIndex()));  // the text dropped, the amount kept
+        } else {
+            QVERIFY2(boxes.boxes().size() == 1, qPrintable(boxes.texts()));
+            QVERIFY(editor);
+            QCOMPARE(view->indexWidget(view->currentIndex()), editor.data());
+            QCOMPARE(qobject_cast<QLineEdit *>(editor.data())->text(), typed);
+        }
+        // With KV_SHOT_DIR set: a picture of the window as the user sees it now.
+        if (const QString shots = qEnvironmentVariable("KV_SHOT_DIR"); !shots.isEmpty())
+            shown->grab().save(
+                QDir(shots).filePath(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_').remove(u',')
+                                     + QStringLiteral(".png")));
+        // The amount the cell had is what the line holds.
+        const double kept = journal ? entry->lines()->valueAt(1, entry->lines()->fieldIndex(field)).toDouble()
+                                    : NamedChild<DataSet>(*form, "vtP")
+                                          ->valueAt(0, NamedChild<DataSet>(*form, "vtP")->fieldIndex(field))
+                                          .toDouble();
+        QCOMPARE(kept,
+                 journal ? (field == QLatin1String("kredit") ? 1000.0 : 0.0)
+                         : (field == QLatin1String("ntc") ? 1000000.0 : 900000.0));
+
+        // Closing the window with the refused cell still open: it goes without a box.
+        if (journal) {
+            entry->hide();
+            entry.reset();
+        } else {
+            form->hide();
+            form.reset();
+        }
+        QTest::qWait(20);
+    }
+
+    // The top-up's amount refused, the charge left empty, Enter: one box, nothing written,
+    // the amount kept as typed.
+    void topupRefusedAmountIsToldOnce()
+    {
+        const QString journals = tableState(QStringLiteral("acc_jurnal"));
+        QPointer<NumberEdit> amount;
+        ModalBoxes boxes([&] {
+            if (amount)
+                QTest::keyClick(amount.data(), Qt::Key_Return);  // the key again while the box is open
+        });
+        TFTopupSaldo form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.newBukti();
+        for (const auto &[name, kode] :
+             {std::pair{"eDst", "1150101"}, std::pair{"eSrc", "1110201"}, std::pair{"eAdmin", "7230101"}}) {
+            auto *account = NamedChild<TButtonedEdit>(form, name);
+            account->setDataText(QString::fromLatin1(kode));
+            account->setText(QString::fromLatin1(kode));
+        }
+        amount = NamedChild<NumberEdit>(form, "eJUmlah");
+        NamedChild<NumberEdit>(form, "eJumlahAdmin")->setText(QString());
+        amount->setFocus();
+        QTest::keyClicks(amount.data(), QStringLiteral("12abc"));
+        QTest::keyClick(amount.data(), Qt::Key_Return);
+        QTest::qWait(50);
+        QVERIFY2(boxes.boxes().size() == 1, qPrintable(boxes.texts()));
+        QVERIFY(amount);
+        QCOMPARE(amount->text(), QStringLiteral("12abc"));
+        QCOMPARE(tableState(QStringLiteral("acc_jurnal")), journals);
+    }
+
+    // A booking saved, "Kosongkan form?" answered Tidak: the form holds the saved booking,
+    // and Save again writes nothing and says so.
+    void savedBookingIsNotSavedTwice()
+    {
+        ScriptedAnswerer boxes;
+        TFNewIssued form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        fillBooking(form, QStringLiteral("KBONCE"), QStringLiteral("T-ONCE"));
+        boxes.queueTidak();  // "Kosongkan form?"
+        NamedChild<QAction>(form, "acSave")->trigger();
+        QCOMPARE(count(QStringLiteral("trans_issued where kode_booking = 'KBONCE'")), 1);
+        const int journals = count(QStringLiteral("acc_jurnal"));
+        boxes.clear();
+        NamedChild<QAction>(form, "acSave")->trigger();
+        NamedChild<QAction>(form, "acSave")->trigger();
+        QCOMPARE(count(QStringLiteral("trans_issued where kode_booking = 'KBONCE'")), 1);
+        QCOMPARE(count(QStringLiteral("trans_issued_detail where no_tiket = 'T-ONCE'")), 1);
+        QCOMPARE(count(QStringLiteral("acc_jurnal")), journals);
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(boxes.last().kind, BoxKind::Peringatan);
+        QVERIFY2(boxes.last().text.contains(QStringLiteral("sudah disimpan")), qPrintable(boxes.last().text));
+        // The form shows what is saved: Esc closes it without a question.
+        QTest::keyClick(NamedChild<TEdit>(form, "Edit2"), Qt::Key_Escape);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(boxes.count(), 2);
+    }
+
+    // The same order number or ticket number saved by another form (a second workstation):
+    // the database refuses it, and the user reads which number is taken.
+    void duplicateNumbersAreRefused_data()
+    {
+        QTest::addColumn<bool>("sameOrder");
+        QTest::addColumn<bool>("sameTicket");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("order number") << true << false << "No. Order";
+        QTest::newRow("ticket number") << false << true << "No. Tiket T-TWICE";
+    }
+    void duplicateNumbersAreRefused()
+    {
+        QFETCH(bool, sameOrder);
+        QFETCH(bool, sameTicket);
+        QFETCH(QString, told);
+        ScriptedAnswerer boxes;
+        TFNewIssued first;
+        TFNewIssued second;
+        // Each row books numbers of its own.
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).left(5).toUpper();
+        const QString ticket = sameTicket ? QStringLiteral("T-TWICE") : QStringLiteral("T-") + tag + u'1';
+        fillBooking(first, QStringLiteral("KB") + tag + u'1', ticket);
+        fillBooking(second, QStringLiteral("KB") + tag + u'2', sameTicket ? ticket : QStringLiteral("T-") + tag + u'2');
+        if (sameOrder)
+            NamedChild<TButtonedEdit>(second, "eNoPO")->setText(NamedChild<TButtonedEdit>(first, "eNoPO")->text());
+        else
+            NamedChild<TButtonedEdit>(second, "eNoPO")->setText(QStringLiteral("KP001TPO-LAIN-00001"));
+        boxes.queueYa();
+        QVERIFY(first.saveClicked());
+        const int bookings = count(QStringLiteral("trans_issued"));
+        QVERIFY(!second.saveClicked());
+        QCOMPARE(count(QStringLiteral("trans_issued")), bookings);
+        QCOMPARE(boxes.last().kind, BoxKind::Error);
+        QVERIFY2(boxes.last().text.contains(told), qPrintable(boxes.last().text));
+    }
+
+    // Esc in a form holding unsaved input asks first; "Tidak" keeps the form and its input.
+    // Without input Esc closes at once.
+    void escapeAsksBeforeInputIsLost_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("customer, add") << "customer add";
+        QTest::newRow("customer, edit") << "customer edit";
+        QTest::newRow("journal view, edit mode") << "journal view";
+    }
+    void escapeAsksBeforeInputIsLost()
+    {
+        QFETCH(QString, form);
+        ScriptedAnswerer boxes;
+        std::unique_ptr<TagDialog> dialog;
+        QLineEdit *typed = nullptr;
+        if (form.startsWith(QLatin1String("customer"))) {
+            auto *customer = new TFEditCustomer;
+            dialog.reset(customer);
+            if (form.endsWith(QLatin1String("edit")))
+                QVERIFY(customer->prepareEdit(m_customerId));
+            else
+                customer->prepareAdd();
+            typed = NamedChild<TButtonedEdit>(*customer, "eNama");
+        } else {
+            QVERIFY(db().exec(QStringLiteral("insert into acc_jurnal (tgl_buku, tgl_bukti, bukti, jenis, user, "
+                                             "keterangan, unit) values (curdate(), curdate(), 'JU-ESC', 'JU0', "
+                                             "'Budi', 'Lama', '001')")));
+            const qint64 id = value(QStringLiteral("select max(id) from acc_jurnal")).toLongLong();
+            auto *view = new TFDetailJurnal(id);
+            dialog.reset(view);
+            view->toggleEdit();
+            QVERIFY(view->isEditing());
+            typed = NamedChild<QLineEdit>(*view, "eKeterangan");
+        }
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        // Nothing typed: Esc closes.
+        QTest::keyClick(typed, Qt::Key_Escape);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(boxes.count(), 0);
+
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        typed->setFocus();
+        QTest::keyClicks(typed, QStringLiteral(" diketik"));
+        boxes.queueTidak();
+        QTest::keyClick(typed, Qt::Key_Escape);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().kind, BoxKind::Konfirmasi);
+        QVERIFY(typed->text().endsWith(QStringLiteral(" diketik")));
+        boxes.queueYa();
+        QTest::keyClick(typed, Qt::Key_Escape);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(dialog->tag(), TagCancelled);
+    }
+
     // A click on a row's tick box or number, then the window's action on the current row.
     void clickedRowIsActedOn_data()
     {
@@ -519,7 +846,8 @@ private slots:
         QCOMPARE(boxes.count(), 0);
     }
 
-    // Esc in the new-issue form holding a booking does nothing; the empty form closes.
+    // Esc in the new-issue form holding a booking asks first, and "Tidak" keeps it; the
+    // empty form closes.
     void escapeKeepsUnsavedInput()
     {
         ScriptedAnswerer boxes;
@@ -528,9 +856,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.newClicked(false);
         form.appendPassenger(passenger(QStringLiteral("Andi"), QStringLiteral("T-1")));
+        boxes.queueTidak();  // Esc asks first; Tidak keeps the form
+        boxes.queueTidak();
         QTest::keyClick(NamedChild<TDBGridEh>(form, "gep")->view(), Qt::Key_Escape);
         QTest::keyClick(NamedChild<TEdit>(form, "Edit2"), Qt::Key_Escape);
         QVERIFY(form.isVisible());
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(boxes.last().kind, BoxKind::Konfirmasi);
         QCOMPARE(NamedChild<DataSet>(form, "vtP")->rowCount(), 1);
 
         form.newClicked(false);

@@ -70,6 +70,12 @@ private slots:
         QTest::addColumn<QString>("shown");
         const QString server = QStringLiteral("server text");
         QTest::newRow("duplicate key") << 0 << "Duplicate entry 'JU0' for key 'PRIMARY'" << ErrorTexts::duplicateKey();
+        QTest::newRow("duplicate order number")
+            << 0 << "Duplicate entry 'KP001TPO-20240510-00005' for key 'uq_trans_issued_no_po'"
+            << "No. Order KP001TPO-20240510-00005 sudah dipakai oleh booking lain.";
+        QTest::newRow("duplicate ticket number, quote inside")
+            << 0 << "Duplicate entry '990'12' for key 'uq_trans_issued_detail_no_tiket'"
+            << "No. Tiket 990'12 sudah diterbitkan pada tiket lain.";
         QTest::newRow("signal") << 1 << "Saldo tidak cukup."
                                 << "Saldo tidak cukup.";
         QTest::newRow("row in use") << 2 << server << ErrorTexts::rowInUse();

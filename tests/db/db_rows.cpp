@@ -72,6 +72,22 @@ bool DbRows::armCollision(const QString &event, const QString &table)
                     .arg(event, table));
 }
 
+bool DbRows::deleteTicketsNumbered(const QStringList &numbers)
+{
+    for (const QString &number : numbers) {
+        const QList<QVariantList> found =
+            rows(QStringLiteral("select id, issue_id from trans_issued_detail where no_tiket = ?"), {number});
+        for (const QVariantList &ticket : found) {
+            if (!exec(QStringLiteral("delete from trans_issued_detail where id = ?"), {ticket.value(0)})
+                || !exec(QStringLiteral("delete from trans_issued where id = ? and not exists "
+                                        "(select 1 from trans_issued_detail d where d.issue_id = ?)"),
+                         {ticket.value(1), ticket.value(1)}))
+                return false;
+        }
+    }
+    return true;
+}
+
 bool DbRows::dropCollision()
 {
     return exec(QStringLiteral("drop trigger if exists test_collide_once"));
@@ -191,9 +207,27 @@ bool DbRows::insertBooking(const BookingRow &b, BookingIds *ids)
     return true;
 }
 
-bool DbRows::writeBooking(const BookingRow &b, BookingIds *ids)
+QString DbRows::unusedNumber(const QString &table, const QString &column, const QString &number)
+{
+    if (number.isEmpty())
+        return number;
+    const QString used = QStringLiteral("select count(*) from %1 where %2 = ?").arg(table, column);
+    QString free = number;
+    for (int again = 2; value(used, {free}).toInt() > 0; ++again)
+        free = number + u'/' + QString::number(again);
+    return free;
+}
+
+bool DbRows::writeBooking(const BookingRow &given, BookingIds *ids)
 {
     *ids = BookingIds{};
+    // The database takes an order number and a ticket number once. The cases book the same
+    // numbers again in one database (a row of data after another): a number used already
+    // is written with a suffix ("T-1/2"); the first booking keeps it as given.
+    BookingRow b = given;
+    b.noPo = unusedNumber(QStringLiteral("trans_issued"), QStringLiteral("no_po"), b.noPo);
+    for (TicketRow &t : b.tickets)
+        t.noTiket = unusedNumber(QStringLiteral("trans_issued_detail"), QStringLiteral("no_tiket"), t.noTiket);
     bool ok = exec(QStringLiteral("insert into trans_issued (no_po, nama, kontak, tanggal, "
                                   "kode_booking, departure_id, arrival_id, transit_ids, "
                                   "airline_id, id_supp, id_cust, flight_no, status, "

@@ -98,6 +98,9 @@ public:
     bool insertBooking(const BookingRow &booking, BookingIds *ids);
     // The same statements inside the caller's transaction, which is left open.
     bool writeBooking(const BookingRow &booking, BookingIds *ids);
+    // Deletes the tickets of these numbers (and a booking left without tickets), so that a
+    // case may book the numbers again: the database takes a ticket number once.
+    bool deleteTicketsNumbered(const QStringList &numbers);
     int insertPayment(int ticketId, double amount, const QString &akunBayar,
                       const QString &tanggal = QStringLiteral("2024-05-12"));
 
@@ -120,6 +123,8 @@ public:
     QList<QVariantList> linesOf(qint64 journalId);
 
 private:
+    // The number, or with a suffix ("/2", "/3", ...) when the column holds it already.
+    QString unusedNumber(const QString &table, const QString &column, const QString &number);
     QSqlDatabase m_db;
     qint64 m_lastInsertId = 0;
     QString m_error;

@@ -36,16 +36,25 @@ class TestDbConcurrentWrites : public QObject
     int m_supplier = 0;
     int m_customer = 0;
 
+    // Each booking's tickets get numbers of their own: sessions save at once.
+    static int nextTicketSerial()
+    {
+        static std::atomic<int> serial{0};
+        return ++serial;
+    }
+
     // The writes of one save, inside the caller's transaction. ticketToPay is a Kredit
     // ticket with enough left to pay.
     bool sale(DbRows &rows)
     {
         BookingIds ids;
-        return rows
-            .writeBooking(uniqueBooking(QStringLiteral("Cash"), m_supplier, m_customer,
-                                        {{QStringLiteral("Ani"), QStringLiteral("T-1"), 900000, 1000000, 1000000},
-                                         {QStringLiteral("Budi"), QStringLiteral("T-2"), 900000, 1000000, 1000000}}),
-                          &ids);
+        const QString sold = QString::number(nextTicketSerial());  // a ticket number is issued once
+        return rows.writeBooking(uniqueBooking(QStringLiteral("Cash"), m_supplier, m_customer,
+                                               {{QStringLiteral("Ani"), QStringLiteral("T-1-") + sold, 900000, 1000000,
+                                                 1000000},
+                                                {QStringLiteral("Budi"), QStringLiteral("T-2-") + sold, 900000, 1000000,
+                                                 1000000}}),
+                                 &ids);
     }
     bool payment(DbRows &rows, int ticketToPay) { return rows.insertPayment(ticketToPay, 1000, kCash) > 0; }
     bool journal(DbRows &rows)
@@ -72,7 +81,8 @@ class TestDbConcurrentWrites : public QObject
     {
         BookingIds ids;
         if (!rows.insertBooking(uniqueBooking(QStringLiteral("Kredit"), m_supplier, m_customer,
-                                              {{QStringLiteral("Citra"), QStringLiteral("T-K"), ntc - 1000, ntc, 0}}),
+                                              {{QStringLiteral("Citra"),
+                                                QStringLiteral("T-K-%1").arg(nextTicketSerial()), ntc - 1000, ntc, 0}}),
                                 &ids))
             return 0;
         return ids.tickets.value(0);

@@ -93,6 +93,9 @@ private slots:
               "drop index ix_acc_jurnal_detail_jurnal, add index ix_acc_jurnal_detail_jurnal (kode_jurnal), "
               "drop column unit, drop column tgl_buku",
               "alter table trans_issued_detail drop index ix_trans_issued_detail_pass_name",
+              // Order and ticket numbers had no unique keys.
+              "alter table trans_issued_detail drop index uq_trans_issued_detail_no_tiket, drop column no_tiket_unik",
+              "alter table trans_issued drop index uq_trans_issued_no_po, drop column no_po_unik",
               // Bookings did not name their sale journal, and the change mark had a row per unit.
               "drop trigger trans_issued_detail_ai", "alter table trans_issued drop column kode_jurnal",
               "alter table acc_jurnal_versi drop primary key, drop column slot, add primary key (unit)",
@@ -170,6 +173,59 @@ private slots:
                         {other, journal}),
                  qPrintable(r.error()));
         QCOMPARE(linesOffTheirJournal(), 0);
+    }
+
+    // A database of the old program may hold an order number or a ticket number twice (a
+    // booking saved twice). Loading the scripts over it does not fail and changes none of
+    // those rows; the key is made by the first load after the duplicates are mended, and
+    // from then on the database refuses a number used again (an empty number is none).
+    void duplicatesFromBeforeTheKeysHoldThemBack()
+    {
+        DbRows r = rows();
+        for (const char *sql :
+             {"alter table trans_issued_detail drop index uq_trans_issued_detail_no_tiket",
+              "alter table trans_issued drop index uq_trans_issued_no_po", "set @trigger_disabled = 1",
+              "insert into trans_issued (no_po, tanggal, unit) values ('PO-DUA', '2025-02-02', '001'), "
+              "('PO-DUA', '2025-02-02', '001'), ('', '2025-02-02', '001'), ('', '2025-02-02', '001')",
+              "insert into trans_issued_detail (issue_id, no_tiket) select id, 'TK-DUA' from trans_issued "
+              "where no_po = 'PO-DUA'",
+              "insert into trans_issued_detail (issue_id, no_tiket) select id, '' from trans_issued where no_po = ''",
+              "set @trigger_disabled = null"})
+            QVERIFY2(r.exec(QString::fromLatin1(sql)), qPrintable(r.error()));
+        const QString keys = QStringLiteral("select count(*) from information_schema.statistics where table_schema = "
+                                            "database() and index_name in ('uq_trans_issued_no_po', "
+                                            "'uq_trans_issued_detail_no_tiket')");
+        const QString held =
+            QStringLiteral("select concat((select count(*) from trans_issued where no_po = 'PO-DUA'), "
+                           "':', (select count(*) from trans_issued_detail where no_tiket = 'TK-DUA'))");
+        QVERIFY(loadScripts());
+        QCOMPARE(r.value(keys).toInt(), 0);
+        QCOMPARE(r.value(held).toString(), QStringLiteral("2:2"));
+
+        // Mended: one booking of the two goes, with its ticket.
+        const qint64 second =
+            r.value(QStringLiteral("select max(id) from trans_issued where no_po = 'PO-DUA'")).toLongLong();
+        QVERIFY2(r.exec(QStringLiteral("delete from trans_issued_detail where issue_id = ?"), {second}),
+                 qPrintable(r.error()));
+        QVERIFY2(r.exec(QStringLiteral("delete from trans_issued where id = ?"), {second}), qPrintable(r.error()));
+        QVERIFY(loadScripts());
+        QCOMPARE(r.value(keys).toInt(), 2);
+        QCOMPARE(shapeOf(QStringLiteral("trans_issued")), m_currentBookings);
+        QCOMPARE(shapeOf(QStringLiteral("trans_issued_detail")), m_currentTickets);
+        // The keys alone are tried: the sale journal's triggers stay out of it.
+        QVERIFY(r.exec(QStringLiteral("set @trigger_disabled = 1")));
+        const qint64 booking =
+            r.value(QStringLiteral("select id from trans_issued where no_po = 'PO-DUA'")).toLongLong();
+        QVERIFY(!r.exec(
+            QStringLiteral("insert into trans_issued (no_po, tanggal, unit) values ('PO-DUA', curdate(), '001')")));
+        QVERIFY2(r.error().contains(QStringLiteral("uq_trans_issued_no_po")), qPrintable(r.error()));
+        QVERIFY(!r.exec(QStringLiteral("insert into trans_issued_detail (issue_id, no_tiket) values (?, 'TK-DUA')"),
+                        {booking}));
+        QVERIFY2(r.error().contains(QStringLiteral("uq_trans_issued_detail_no_tiket")), qPrintable(r.error()));
+        QVERIFY2(r.exec(QStringLiteral("insert into trans_issued_detail (issue_id, no_tiket) values (?, '')"),
+                        {booking}),
+                 qPrintable(r.error()));
+        QVERIFY(r.exec(QStringLiteral("set @trigger_disabled = null")));
     }
 
     // Loading the scripts once more leaves the table, its indexes and its values alone.

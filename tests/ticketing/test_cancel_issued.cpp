@@ -181,6 +181,8 @@ private slots:
         QVERIFY(db.exec(QStringLiteral("delete from acc_jurnal where jenis = 'KCO'")));
         SetOption(QStringLiteral("RefundCustomerPotongan"), QStringLiteral("50000"), false);
         SetOption(QStringLiteral("COMMON_RETUR_JUAL"), QStringLiteral("4120101"), false);
+        QVERIFY2(db.deleteTicketsNumbered({QStringLiteral("126-1111111"), QStringLiteral("126-2222222")}),
+                 qPrintable(db.error()));
         BookingRow booking =
             uniqueBooking(QStringLiteral("Cash"), m_supplierId, m_customerId,
                           {{QStringLiteral("Budi Santoso"), QStringLiteral("126-1111111"), 800000, 900000, 900000},

@@ -191,10 +191,14 @@ private slots:
         QVERIFY(list.rows()->locate(QStringLiteral("id_tiket"), ids.tickets.at(0)));
         const int row = list.rows()->currentRow();
 
-        list.grid()->setRowSelected(row, true);  // marked, even though it is the current row
-        boxes.queueYa();
+        // Marked, even though it is the current row: refused before the journal question,
+        // with what to do instead.
+        list.grid()->setRowSelected(row, true);
+        const int before = boxes.count();
         list.bayarClicked();
-        QCOMPARE(boxes.last().text, QStringLiteral("Pilih satu baris tiket saja."));
+        QCOMPARE(boxes.count(), before + 1);
+        QCOMPARE(boxes.last().kind, BoxKind::Informasi);
+        QVERIFY2(boxes.last().text.contains(QStringLiteral("Hapus dulu centang")), qPrintable(boxes.last().text));
         list.grid()->clearSelection();
 
         // A payment dated before the ticket was sold is refused in the dialog.

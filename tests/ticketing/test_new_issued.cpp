@@ -47,7 +47,9 @@ TPax Pax(const QString &name, double nta, double ntc, double paid, const QString
     pax.salutation = salutation;
     pax.name = name;
     pax.age = 30;
-    pax.no_tiket = QStringLiteral("TKT-") + name.left(10).toUpper();
+    // A ticket number is issued once: each passenger made here has a number of its own.
+    static int issued = 0;
+    pax.no_tiket = QStringLiteral("TKT-") + name.left(10).toUpper() + u'-' + QString::number(++issued);
     pax.nta = nta;
     pax.ntc = ntc;
     pax.paid = paid;
@@ -807,7 +809,9 @@ private slots:
                  QStringLiteral("ED-CHANGED"));
     }
 
-    void savingAgainAfterTidakWritesASecondBooking()
+    // After a save answered "Tidak" the form holds the saved booking: Save again writes
+    // nothing and says so; "New" empties the form for the next one.
+    void savingAgainAfterTidakWritesNothing()
     {
         ScriptedAnswerer boxes;
         TFNewIssued form;
@@ -818,9 +822,12 @@ private slots:
         boxes.queueTidak();
         QVERIFY(form.saveClicked());
         QCOMPARE(NamedChild<DataSet>(form, "vtP")->rowCount(), 1);
-        boxes.queueTidak();
-        QVERIFY(form.saveClicked());
-        QCOMPARE(count(QStringLiteral("select count(*) from trans_issued where kode_booking = ?"), {code}), 2);
+        QVERIFY(!form.saveClicked());
+        QCOMPARE(boxes.last().kind, BoxKind::Peringatan);
+        QCOMPARE(count(QStringLiteral("select count(*) from trans_issued where kode_booking = ?"), {code}), 1);
+        boxes.queueYa();
+        form.newClicked();
+        QCOMPARE(NamedChild<DataSet>(form, "vtP")->rowCount(), 0);
     }
 
     void screenshot()

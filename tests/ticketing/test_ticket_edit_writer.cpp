@@ -102,6 +102,7 @@ private slots:
     {
         DbRows db = rows();
         QVERIFY(db.dropCollision());
+        QVERIFY2(db.deleteTicketsNumbered({QStringLiteral("T-20")}), qPrintable(db.error()));
         const BookingRow booking =
             uniqueBooking(QStringLiteral("Kredit"), m_supplierId, m_customerId,
                           {{QStringLiteral("Gita"), QStringLiteral("T-20"), 800000, 850000, 600000}});
