@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <atomic>
+
 namespace {
 void bindAll(QSqlQuery &q, const QVariantList &values)
 {
@@ -16,8 +18,9 @@ void bindAll(QSqlQuery &q, const QVariantList &values)
 
 BookingRow uniqueBooking(const QString &paymentType, int supplierId, int customerId, const QList<TicketRow> &tickets)
 {
-    static int serial = 0;
-    ++serial;
+    // Atomic: sessions of one test make bookings from threads of their own at once.
+    static std::atomic<int> next{0};
+    const int serial = ++next;
     BookingRow b;
     b.noPo = QStringLiteral("KP001TPO-20240510-%1").arg(serial, 5, 10, QLatin1Char('0'));
     b.kodeBooking = QStringLiteral("BK%1").arg(serial, 4, 10, QLatin1Char('0'));
