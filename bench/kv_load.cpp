@@ -322,14 +322,16 @@ int runLoad(const Options &options)
         auto process = std::make_unique<QProcess>();
         process->setProcessChannelMode(QProcess::MergedChannels);
         process->setStandardOutputFile(QStringLiteral("%1/workstation-%2.log").arg(logDir).arg(i));
-        process->start(QCoreApplication::applicationFilePath(),
-                       {QStringLiteral("--worker"), QString::number(i), QStringLiteral("--units"),
-                        QString::number(options.units), QStringLiteral("--seconds"), QString::number(options.seconds),
-                        QStringLiteral("--database"), options.database, QStringLiteral("--result"),
-                        QStringLiteral("%1/workstation-%2.json").arg(logDir).arg(i), QStringLiteral("--saves"),
-                        QStringLiteral("%1/workstation-%2.saves").arg(logDir).arg(i)}
-                           + (options.only.isEmpty() ? QStringList()
-                                                     : QStringList{QStringLiteral("--only"), options.only}));
+        QStringList arguments =
+            {QStringLiteral("--worker"),   QString::number(i),
+             QStringLiteral("--units"),    QString::number(options.units),
+             QStringLiteral("--seconds"),  QString::number(options.seconds),
+             QStringLiteral("--database"), options.database,
+             QStringLiteral("--result"),   QStringLiteral("%1/workstation-%2.json").arg(logDir).arg(i),
+             QStringLiteral("--saves"),    QStringLiteral("%1/workstation-%2.saves").arg(logDir).arg(i)};
+        if (!options.only.isEmpty())
+            arguments << QStringLiteral("--only") << options.only;
+        process->start(QCoreApplication::applicationFilePath(), arguments);
         processes.push_back(std::move(process));
     }
 

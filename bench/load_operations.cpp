@@ -23,6 +23,7 @@
 
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -383,6 +384,9 @@ SaveAttempt cancellation(Workstation &station)
     }
     attempt.record.key = record.description;
     attempt.record.row = ticket;
+    // The ticket's money as the window read it: the check compares it with the ticket's
+    // (which no payment or edit changes once it is cancelled).
+    attempt.record.from = centsText(amount("ntc")) + u'|' + centsText(amount("paid"));
     return attempt;
 }
 
@@ -657,11 +661,15 @@ void OperationTally::add(const SaveAttempt &attempt)
         return;
     }
     ++failures;
+    // A refusal that names its booking ("Tiket ini [LD03-17] sudah dibatalkan.") is
+    // counted with the others of its text.
+    static const QRegularExpression bracketed(QStringLiteral("\\[[^\\]]*\\]"));
+    const QString refusal = QString(attempt.refusal).replace(bracketed, QStringLiteral("[..]"));
     if (attempt.gaveUpAfterConflicts)
         ++gaveUpAfterConflicts;
     if (attempt.outcome() == SaveOutcome::Unknown)
         ++unknownOutcomes;
-    ++refusals[attempt.refusal];
+    ++refusals[refusal];
 }
 
 void OperationTally::merge(const OperationTally &other)

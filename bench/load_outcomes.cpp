@@ -156,6 +156,23 @@ qint64 brokenChains(DbConnection &connection, const EditedColumn &column, const 
     return broken;
 }
 
+// Saved cancellations of a ticket whose NTC or paid amount was other when the window read
+// it than when the cancellation landed (a payment or a fare edit in between): the journal
+// cleared the receivable as it was read.
+qint64 cancellationsOfStaleTickets(DbConnection &connection, const QList<SaveRecord> &records)
+{
+    const QHash<qint64, QString> money =
+        valuesOf(connection,
+                 QStringLiteral(
+                     "select id, concat(round(ntc * 100), '|', round(paid * 100)) from trans_issued_detail"));
+    qint64 stale = 0;
+    for (const SaveRecord &record : records)
+        if (record.operation == QLatin1String("cancellation") && record.outcome == SaveOutcome::Saved
+            && money.value(record.row) != record.from)
+            ++stale;
+    return stale;
+}
+
 }  // namespace
 
 QList<BookCheckResult> CheckSaveOutcomes(DbConnection &connection, const QList<SaveRecord> &records)
@@ -189,6 +206,9 @@ QList<BookCheckResult> CheckSaveOutcomes(DbConnection &connection, const QList<S
                                              "stored value (an acknowledged edit lost, or a refused "
                                              "one landed)"),
                         brokenChains(connection, column, records)});
+    results.append({QStringLiteral("cancellations saved from a ticket whose NTC or paid changed after it was read "
+                                   "(the cancellation writer does not compare them)"),
+                    cancellationsOfStaleTickets(connection, records)});
     results.append({QStringLiteral("(not a violation) saves told it is not known whether they were written: ")
                         + QString::number(unknown),
                     0});
