@@ -44,18 +44,18 @@ const QString ReceivablesWrong = QStringLiteral(
     "select count(*) from (select b.id, "
     "  coalesce((select sum(d.debet - d.kredit) from acc_jurnal j join acc_jurnal_detail d on d.kode_jurnal = j.id "
     "            where j.det_table = 'trans_issued' and j.det_id = b.id and j.jenis in ('KJO', 'KCO') "
-    "              and d.rekening = k.akun), 0) "
+    "              and d.rekening = @piutang), 0) "
     "  + coalesce((select sum(d.debet - d.kredit) from trans_issued_detail t "
     "              join trans_issued_bayar p on p.id_tiket = t.id "
     "              join acc_jurnal j on j.det_table = 'trans_issued_bayar' and j.det_id = p.id "
     "              join acc_jurnal_detail d on d.kode_jurnal = j.id "
-    "              where t.issue_id = b.id and d.rekening = k.akun), 0) as booked, "
+    "              where t.issue_id = b.id and d.rekening = @piutang), 0) as booked, "
     "  (select coalesce(sum(case when lower(t.status_tiket) <> 'cancel' then t.ntc - t.paid "
     "                            when lower(b.payment_type) = 'kredit' then greatest(t.ntc - t.paid, 0) "
     "                                 - least(greatest(t.ntc - t.paid, 0), greatest(t.retur_cust - t.retur_adm, 0)) "
     "                            else 0 end), 0) "
     "   from trans_issued_detail t where t.issue_id = b.id) as owed "
-    "  from trans_issued b join (select :piutang as akun) k) x "
+    "  from trans_issued b) x "
     "where round(booked, 2) <> round(owed, 2)");
 
 // As many stored as were told saved, or more by at most the saves whose commit is not
@@ -77,6 +77,12 @@ QList<BookCheck> checks(DbConnection &connection, const AcknowledgedSaves &ackno
         option.open();
         return option.value(0).toString().left(7);
     }();
+    // The account as a session variable: a bound value inside the receivable check's
+    // correlated subqueries keeps the server from using the lines' index (minutes
+    // instead of a second).
+    DbQuery account(connection, QStringLiteral("set @piutang = :piutang"));
+    account.bind(QStringLiteral("piutang"), piutang);
+    account.execute();
     return {
         {QStringLiteral("journals whose debits and credits differ (in cents)"),
          QStringLiteral("select count(*) from (select d.kode_jurnal from acc_jurnal_detail d group by d.kode_jurnal "
@@ -109,7 +115,7 @@ QList<BookCheck> checks(DbConnection &connection, const AcknowledgedSaves &ackno
          {}},
         {QStringLiteral("bookings whose ticket receivable in the journals is not what their tickets owe"),
          ReceivablesWrong,
-         {{QStringLiteral("piutang"), piutang}}},
+         {}},
         {QStringLiteral("journal lines whose unit or date is not their header's"),
          QStringLiteral("select count(*) from acc_jurnal_detail d join acc_jurnal j on j.id = d.kode_jurnal "
                         "where not (d.unit <=> j.unit) or not (d.tgl_buku <=> j.tgl_buku)"),
