@@ -35,6 +35,7 @@
 #include "core/counted_save.h"
 #include "core/sql_utils.h"
 #include "platform/data/db_connection.h"
+#include "platform/data/db_query.h"
 #include "platform/login/user_control.h"
 
 #include <QCoreApplication>
@@ -382,8 +383,14 @@ int runLoad(const Options &options)
             acknowledged.cancellations += tallies.at(op).saves;
         acknowledged.unknown += tallies.at(op).unknownOutcomes;
     }
-    // The server may have been restarted under the run's own connection too.
-    session.connection().reopenIfLost();
+    // The server may have been restarted under the run's own connection too: a statement
+    // finds the connection lost, and it is opened again.
+    try {
+        DbQuery probe(session.connection(), QStringLiteral("select 1"));
+        probe.open();
+    } catch (const std::exception &) {
+        session.connection().reopenIfLost();
+    }
     out << Qt::endl << "Checks of the books (violations):" << Qt::endl;
     bool booksRight = true;
     QList<BookCheckResult> checks = CheckBooks(session.connection(), acknowledged);
