@@ -5,6 +5,7 @@
 // whole through CountedSave::runWhole, which runs it again after a collision.
 //
 //   kv_load --database DB [--workers N] [--seconds S] [--units U] [--log-dir DIR]
+//           [--only OPERATION]
 //
 // The database is a fresh one made from db/ and bench/load_rows.sql (scripts/bench-load
 // makes it) on the server of KV_TEST_DB_HOST, _PORT, _USER, _PASSWORD. The run writes a
@@ -15,14 +16,26 @@
 // it checks the books on its own connection and prints each check with the number of
 // its violations; it ends with 1 when one of them found any, or a workstation failed.
 //
+// Each workstation also records every save it tried, with what it was told (saved,
+// refused, not known) and what finds the save again, in DIR/workstation-<i>.saves; the
+// run checks each against the database (bench/load_outcomes.h). The server may be
+// restarted during the run (scripts/bench-load --restart-at): a workstation finds its
+// connection lost, opens it again before its next operation as the program does before
+// the next user action, and waits while the server does not answer.
+//
+// --only runs one operation of the mix alone (the cost of the journals' change mark is
+// measured so).
+//
 // It measures; it is not a test. Workstation i works in unit (i mod U) + 1 as login
 // kasir<i>; what the program logs of each workstation goes to DIR/workstation-<i>.log.
 #include "bench/load_checks.h"
 #include "bench/load_operations.h"
+#include "bench/load_outcomes.h"
 
 #include "core/counted_save.h"
 #include "core/sql_utils.h"
 #include "platform/data/db_connection.h"
+#include "platform/data/db_query.h"
 #include "platform/login/user_control.h"
 
 #include <QCoreApplication>
@@ -33,6 +46,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 
 #include <exception>
 #include <memory>
@@ -55,6 +69,8 @@ struct Options
     QString database;
     QString logDir;
     QString resultFile;  // where a workstation writes its tally (worker)
+    QString savesFile;   // where a workstation records each save (worker)
+    QString only;        // the one operation run, when not the whole mix
 };
 
 bool parse(const QStringList &args, Options &options)
@@ -77,6 +93,10 @@ bool parse(const QStringList &args, Options &options)
             options.logDir = value;
         } else if (arg == QLatin1String("--result")) {
             options.resultFile = value;
+        } else if (arg == QLatin1String("--saves")) {
+            options.savesFile = value;
+        } else if (arg == QLatin1String("--only")) {
+            options.only = value;
         } else {
             return false;
         }
@@ -141,6 +161,15 @@ std::unique_ptr<Workstation> workstation(int index, int units)
     return station;
 }
 
+// The mix, or its one operation named by --only.
+QList<LoadOperation> operationsOf(const Options &options)
+{
+    QList<LoadOperation> operations = LoadOperations();
+    if (!options.only.isEmpty())
+        operations.removeIf([&](const LoadOperation &operation) { return operation.name != options.only; });
+    return operations;
+}
+
 // ------------------------------------------------------------------------ workstation
 
 int runWorkstation(const Options &options)
@@ -148,12 +177,16 @@ int runWorkstation(const Options &options)
     Session session(options);
     const std::unique_ptr<Workstation> station = workstation(options.index, options.units);
     station->logIn();
-    const QList<LoadOperation> operations = LoadOperations();
+    const QList<LoadOperation> operations = operationsOf(options);
+    QFile saves(options.savesFile);
+    if (operations.isEmpty() || !saves.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 1;
     int totalWeight = 0;
     for (const LoadOperation &operation : operations)
         totalWeight += operation.weight;
     QList<OperationTally> tallies(operations.size());
 
+    int waitsForServer = 0;
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < qint64(options.seconds) * 1000) {
@@ -161,8 +194,13 @@ int runWorkstation(const Options &options)
         int chosen = 0;
         while (draw >= operations.at(chosen).weight)
             draw -= operations.at(chosen++).weight;
-        // What every user action does first.
-        session.connection().reopenIfLost();
+        // What every user action does first. While the server does not answer (it is
+        // restarting), the user waits and tries again.
+        if (!session.connection().reopenIfLost()) {
+            ++waitsForServer;
+            QThread::msleep(200);
+            continue;
+        }
         SaveAttempt attempt;
         try {
             attempt = operations.at(chosen).run(*station);
@@ -171,11 +209,20 @@ int runWorkstation(const Options &options)
             attempt.error = QString::fromUtf8(error.what());
         }
         tallies[chosen].add(attempt);
+        if (!attempt.skipped && attempt.error.isEmpty() && (!attempt.record.key.isEmpty() || attempt.record.row != 0)) {
+            SaveRecord record = attempt.record;
+            record.operation = operations.at(chosen).name;
+            record.outcome = attempt.outcome();
+            // Written at once: what the workstation was told must not be lost with it.
+            saves.write(QJsonDocument(record.toJson()).toJson(QJsonDocument::Compact) + '\n');
+            saves.flush();
+        }
     }
 
     QJsonObject result;
     for (int i = 0; i < operations.size(); ++i)
         result.insert(operations.at(i).name, tallies.at(i).toJson());
+    result.insert(QStringLiteral("waitsForServer"), waitsForServer);
     QFile file(options.resultFile);
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(result).toJson(QJsonDocument::Compact)) < 0)
         return 1;
@@ -215,14 +262,15 @@ void printTallies(const QList<LoadOperation> &operations, const QList<OperationT
                    .arg(fixed(t.percentile(0.50), 8))
                    .arg(fixed(t.percentile(0.95), 8))
                    .arg(fixed(t.percentile(0.99), 8))
-                   .arg(t.retriedSaves, 8)
+                   .arg(t.untracedTries > 0 ? QStringLiteral("-") : QString::number(t.retriedSaves), 8)
                    .arg(t.gaveUpAfterConflicts, 8)
                    .arg(t.failures - errors, 8)
                    .arg(errors, 7)
             << Qt::endl;
     }
-    out << "(retried: saves that ran more than once after a collision; gave up: refused after " << CountedSave::maxTries
-        << " collisions, counted among the refused)" << Qt::endl;
+    out << "(retried: saves that ran more than once after a collision, - where the writer does not tell; gave up: "
+           "refused after "
+        << CountedSave::maxTries << " collisions, counted among the refused)" << Qt::endl;
     for (int i = 0; i < operations.size(); ++i) {
         const OperationTally &t = tallies.at(i);
         if (t.retriedSaves > 0)
@@ -232,6 +280,9 @@ void printTallies(const QList<LoadOperation> &operations, const QList<OperationT
                 << " x: " << QString(it.key()).replace(u'\r', u' ') << Qt::endl;
         for (auto it = t.errors.begin(); it != t.errors.end(); ++it)
             out << "  " << operations.at(i).name << " error " << it.value() << " x: " << it.key() << Qt::endl;
+        if (t.unknownOutcomes > 0)
+            out << "  " << operations.at(i).name << ": " << t.unknownOutcomes
+                << " told it is not known whether they were written" << Qt::endl;
         if (t.skipped > 0)
             out << "  " << operations.at(i).name << ": " << t.skipped << " times nothing to do" << Qt::endl;
     }
@@ -272,16 +323,23 @@ int runLoad(const Options &options)
         auto process = std::make_unique<QProcess>();
         process->setProcessChannelMode(QProcess::MergedChannels);
         process->setStandardOutputFile(QStringLiteral("%1/workstation-%2.log").arg(logDir).arg(i));
-        process->start(QCoreApplication::applicationFilePath(),
-                       {QStringLiteral("--worker"), QString::number(i), QStringLiteral("--units"),
-                        QString::number(options.units), QStringLiteral("--seconds"), QString::number(options.seconds),
-                        QStringLiteral("--database"), options.database, QStringLiteral("--result"),
-                        QStringLiteral("%1/workstation-%2.json").arg(logDir).arg(i)});
+        QStringList arguments =
+            {QStringLiteral("--worker"),   QString::number(i),
+             QStringLiteral("--units"),    QString::number(options.units),
+             QStringLiteral("--seconds"),  QString::number(options.seconds),
+             QStringLiteral("--database"), options.database,
+             QStringLiteral("--result"),   QStringLiteral("%1/workstation-%2.json").arg(logDir).arg(i),
+             QStringLiteral("--saves"),    QStringLiteral("%1/workstation-%2.saves").arg(logDir).arg(i)};
+        if (!options.only.isEmpty())
+            arguments << QStringLiteral("--only") << options.only;
+        process->start(QCoreApplication::applicationFilePath(), arguments);
         processes.push_back(std::move(process));
     }
 
-    const QList<LoadOperation> operations = LoadOperations();
+    const QList<LoadOperation> operations = operationsOf(options);
     QList<OperationTally> tallies(operations.size());
+    QList<SaveRecord> records;
+    int waitsForServer = 0;
     int failedWorkstations = 0;
     for (int i = 0; i < options.workers; ++i) {
         QProcess &process = *processes.at(size_t(i));
@@ -299,9 +357,20 @@ int runLoad(const Options &options)
         const QJsonObject json = QJsonDocument::fromJson(result.readAll()).object();
         for (int op = 0; op < operations.size(); ++op)
             tallies[op].merge(OperationTally::fromJson(json.value(operations.at(op).name).toObject()));
+        waitsForServer += json.value(QStringLiteral("waitsForServer")).toInt();
+        QFile saves(QStringLiteral("%1/workstation-%2.saves").arg(logDir).arg(i));
+        if (saves.open(QIODevice::ReadOnly))
+            while (!saves.atEnd()) {
+                const QByteArray line = saves.readLine().trimmed();
+                if (!line.isEmpty())
+                    records.append(SaveRecord::fromJson(QJsonDocument::fromJson(line).object()));
+            }
     }
     out << Qt::endl;
     printTallies(operations, tallies, options.seconds);
+    if (waitsForServer > 0)
+        out << "The workstations waited " << waitsForServer << " times 200 ms for the server to answer again"
+            << Qt::endl;
 
     for (int op = 0; op < operations.size(); ++op) {
         if (operations.at(op).name == QLatin1String("booking"))
@@ -310,10 +379,23 @@ int runLoad(const Options &options)
             acknowledged.payments += tallies.at(op).saves;
         else if (operations.at(op).name == QLatin1String("journal"))
             acknowledged.journals += tallies.at(op).saves;
+        else if (operations.at(op).name == QLatin1String("cancellation"))
+            acknowledged.cancellations += tallies.at(op).saves;
+        acknowledged.unknown += tallies.at(op).unknownOutcomes;
+    }
+    // The server may have been restarted under the run's own connection too: a statement
+    // finds the connection lost, and it is opened again.
+    try {
+        DbQuery probe(session.connection(), QStringLiteral("select 1"));
+        probe.open();
+    } catch (const std::exception &) {
+        session.connection().reopenIfLost();
     }
     out << Qt::endl << "Checks of the books (violations):" << Qt::endl;
     bool booksRight = true;
-    for (const BookCheckResult &check : CheckBooks(session.connection(), acknowledged)) {
+    QList<BookCheckResult> checks = CheckBooks(session.connection(), acknowledged);
+    checks += CheckSaveOutcomes(session.connection(), records);
+    for (const BookCheckResult &check : checks) {
         out << QStringLiteral("  %1  %2  %3")
                    .arg(check.violations, 6)
                    .arg(check.violations == 0 ? "ok  " : "FAIL", check.what)
@@ -332,7 +414,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     Options options;
     if (!parse(app.arguments().mid(1), options)) {
-        out << "usage: kv_load --database DB [--workers N] [--seconds S] [--units U (1-9)] [--log-dir DIR]" << Qt::endl;
+        out << "usage: kv_load --database DB [--workers N] [--seconds S] [--units U (1-9)] [--log-dir DIR] "
+               "[--only OPERATION]"
+            << Qt::endl;
         return 2;
     }
     try {

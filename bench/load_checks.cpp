@@ -35,6 +35,41 @@ const QString TicketsPaidWrongly =
                    "           group by j.det_id, d.detail) s on s.det_id = t.issue_id and s.detail = t.id "
                    "where round(t.paid, 2) <> round(t.ntc - coalesce(s.owed, 0) + coalesce(p.paid, 0), 2)");
 
+// The ticket receivable of each booking as its journals book it (the sale, the payments
+// of its tickets and its cancellations), against what its tickets owe: NTC - paid for a
+// ticket not cancelled; for a cancelled ticket sold on credit, what the cancellation left
+// of it: what it owed (R = NTC - paid) less what the refund cleared (min(R, customer
+// refund - fee)), 0 when the refund covered it.
+const QString ReceivablesWrong = QStringLiteral(
+    "select count(*) from (select b.id, "
+    "  coalesce((select sum(d.debet - d.kredit) from acc_jurnal j join acc_jurnal_detail d on d.kode_jurnal = j.id "
+    "            where j.det_table = 'trans_issued' and j.det_id = b.id and j.jenis in ('KJO', 'KCO') "
+    "              and d.rekening = @piutang), 0) "
+    "  + coalesce((select sum(d.debet - d.kredit) from trans_issued_detail t "
+    "              join trans_issued_bayar p on p.id_tiket = t.id "
+    "              join acc_jurnal j on j.det_table = 'trans_issued_bayar' and j.det_id = p.id "
+    "              join acc_jurnal_detail d on d.kode_jurnal = j.id "
+    "              where t.issue_id = b.id and d.rekening = @piutang), 0) as booked, "
+    "  (select coalesce(sum(case when lower(t.status_tiket) <> 'cancel' then t.ntc - t.paid "
+    "                            when lower(b.payment_type) = 'kredit' then greatest(t.ntc - t.paid, 0) "
+    "                                 - least(greatest(t.ntc - t.paid, 0), greatest(t.retur_cust - t.retur_adm, 0)) "
+    "                            else 0 end), 0) "
+    "   from trans_issued_detail t where t.issue_id = b.id) as owed "
+    "  from trans_issued b) x "
+    "where round(booked, 2) <> round(owed, 2)");
+
+// As many stored as were told saved, or more by at most the saves whose commit is not
+// known: nothing acknowledged was lost, nothing refused stayed.
+BookCheck storedAsTold(const QString &what, const QString &rows, int told, int unknown)
+{
+    return {what + QStringLiteral(" stored other than acknowledged (stored less told saved, beyond those not known)"),
+            QStringLiteral("select case when s.n < k.told then k.told - s.n when s.n > k.most then s.n - k.most "
+                           "else 0 end from (select count(*) as n from %1) s "
+                           "join (select :told as told, :most as most) k")
+                .arg(rows),
+            {{QStringLiteral("told"), told}, {QStringLiteral("most"), told + unknown}}};
+}
+
 QList<BookCheck> checks(DbConnection &connection, const AcknowledgedSaves &acknowledged)
 {
     const QString piutang = [&] {
@@ -42,6 +77,12 @@ QList<BookCheck> checks(DbConnection &connection, const AcknowledgedSaves &ackno
         option.open();
         return option.value(0).toString().left(7);
     }();
+    // The account as a session variable: a bound value inside the receivable check's
+    // correlated subqueries keeps the server from using the lines' index (minutes
+    // instead of a second).
+    DbQuery account(connection, QStringLiteral("set @piutang = :piutang"));
+    account.bind(QStringLiteral("piutang"), piutang);
+    account.execute();
     return {
         {QStringLiteral("journals whose debits and credits differ (in cents)"),
          QStringLiteral("select count(*) from (select d.kode_jurnal from acc_jurnal_detail d group by d.kode_jurnal "
@@ -57,12 +98,23 @@ QList<BookCheck> checks(DbConnection &connection, const AcknowledgedSaves &ackno
         {QStringLiteral("tickets paid above their NTC"),
          QStringLiteral("select count(*) from trans_issued_detail where round(paid, 2) > round(ntc, 2)"),
          {}},
-        {QStringLiteral("bookings with more cancellation journals than cancelled tickets"),
+        {QStringLiteral("bookings whose cancellation journals are not as many as their cancelled tickets"),
          QStringLiteral("select count(*) from trans_issued b "
                         "where (select count(*) from acc_jurnal j where j.det_table = 'trans_issued' "
                         "       and j.det_id = b.id and j.jenis = 'KCO') "
-                        "    > (select count(*) from trans_issued_detail t "
+                        "   <> (select count(*) from trans_issued_detail t "
                         "       where t.issue_id = b.id and lower(t.status_tiket) = 'cancel')"),
+         {}},
+        // The cancellation journal names its ticket in the window's description.
+        {QStringLiteral("tickets without one cancellation journal when cancelled, or with one when not"),
+         QStringLiteral("select count(*) from trans_issued_detail t "
+                        "where (select count(*) from acc_jurnal j where j.jenis = 'KCO' "
+                        "       and j.det_table = 'trans_issued' and j.det_id = t.issue_id "
+                        "       and j.keterangan like concat('Pembatalan/Cancel tiket No. ', t.no_tiket, ',%')) "
+                        "   <> (lower(t.status_tiket) = 'cancel')"),
+         {}},
+        {QStringLiteral("bookings whose ticket receivable in the journals is not what their tickets owe"),
+         ReceivablesWrong,
          {}},
         {QStringLiteral("journal lines whose unit or date is not their header's"),
          QStringLiteral("select count(*) from acc_jurnal_detail d join acc_jurnal j on j.id = d.kode_jurnal "
@@ -88,15 +140,14 @@ QList<BookCheck> checks(DbConnection &connection, const AcknowledgedSaves &ackno
                         "where not (s.journals <=> 1) or not (s.line_count <=> 2) "
                         "   or not (s.debet <=> round(p.paid, 2)) or not (s.kredit <=> round(p.paid, 2))"),
          {}},
-        {QStringLiteral("bookings saved other than acknowledged (stored less told saved)"),
-         QStringLiteral("select abs(count(*) - :told) from trans_issued where kode_booking like 'LD%'"),
-         {{QStringLiteral("told"), acknowledged.bookings}}},
-        {QStringLiteral("payments saved other than acknowledged"),
-         QStringLiteral("select abs(count(*) - :told) from trans_issued_bayar"),
-         {{QStringLiteral("told"), acknowledged.payments}}},
-        {QStringLiteral("general journals saved other than acknowledged"),
-         QStringLiteral("select abs(count(*) - :told) from acc_jurnal where jenis = 'JU0'"),
-         {{QStringLiteral("told"), acknowledged.journals}}},
+        storedAsTold(QStringLiteral("bookings"), QStringLiteral("trans_issued where kode_booking like 'LD%'"),
+                     acknowledged.bookings, acknowledged.unknown),
+        storedAsTold(QStringLiteral("payments"), QStringLiteral("trans_issued_bayar"), acknowledged.payments,
+                     acknowledged.unknown),
+        storedAsTold(QStringLiteral("general journals"), QStringLiteral("acc_jurnal where jenis = 'JU0'"),
+                     acknowledged.journals, acknowledged.unknown),
+        storedAsTold(QStringLiteral("cancellations"), QStringLiteral("acc_jurnal where jenis = 'KCO'"),
+                     acknowledged.cancellations, acknowledged.unknown),
     };
 }
 

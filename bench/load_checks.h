@@ -15,6 +15,10 @@ struct AcknowledgedSaves
     int bookings = 0;
     int payments = 0;
     int journals = 0;
+    int cancellations = 0;
+    // Saves told that it is not known whether they were written (the connection dropped
+    // at their COMMIT): a stored count may be above what was told saved by as many.
+    int unknown = 0;
 };
 
 struct BookCheckResult

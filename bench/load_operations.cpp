@@ -1,23 +1,33 @@
 #include "bench/load_operations.h"
 
+#include "accounting/journal_date_writer.h"
 #include "accounting/journal_writer.h"
+#include "core/akun.h"
 #include "core/counted_save.h"
 #include "core/number_format.h"
+#include "core/options.h"
 #include "core/sql_utils.h"
 #include "core/trans_num.h"
 #include "platform/data/app_error.h"
 #include "platform/data/db_query.h"
 #include "platform/data/error_text.h"
+#include "platform/data/row_as_read.h"
 #include "platform/login/user_control.h"
 #include "session/session_state.h"
 #include "ticketing/booking_writer.h"
+#include "ticketing/cancel_refund_journal.h"
+#include "ticketing/cancel_writer.h"
+#include "ticketing/partner_writer.h"
+#include "ticketing/ticket_edit_writer.h"
 #include "ticketing/ticket_payments.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -35,6 +45,50 @@ QList<qint64> ids(const QString &sql, const QVariantMap &values = {})
     for (; !query.eof(); query.next())
         result.append(query.value(0).toLongLong());
     return result;
+}
+
+// The row of id as a window reads the record it opens; none when it is gone.
+std::optional<RowAsRead> rowAsRead(const QString &sql, qint64 id)
+{
+    DbQuery query(RequireKoneksi(), sql);
+    query.bind(QStringLiteral("id"), id);
+    query.open();
+    if (query.eof())
+        return std::nullopt;
+    return RowValuesOf(query);
+}
+
+QVariant valueOf(const RowAsRead &row, const QString &name)
+{
+    for (const auto &[column, value] : row)
+        if (column.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+QString centsText(double amount)
+{
+    return QString::number(Cents(amount));
+}
+
+SaveAttempt nothingToDo()
+{
+    SaveAttempt attempt;
+    attempt.skipped = true;
+    return attempt;
+}
+
+// The unit's few oldest tickets sold on credit, not cancelled, with something left to
+// pay: the tickets the unit's payments, ticket edits and cancellations meet on.
+QList<qint64> hotTickets(const Workstation &station)
+{
+    return ids(QStringLiteral("select d.id from trans_issued_detail d "
+                              "join trans_issued b on b.id = d.issue_id "
+                              "where b.unit = :unit and b.payment_type = 'Kredit' "
+                              "and lower(d.status_tiket) <> 'cancel' "
+                              "and round(d.ntc - d.paid, 2) > 0 order by d.id limit %1")
+                   .arg(HotTickets),
+               {{QStringLiteral("unit"), station.unit}});
 }
 
 template <typename T>
@@ -100,7 +154,9 @@ SaveAttempt saveBooking(Workstation &station, BookingRecord booking)
         return attempt;
     }
     CountedSave save;
-    return TimedSave(save, [&] { WriteBooking(save, booking); });
+    SaveAttempt attempt = TimedSave(save, [&] { WriteBooking(save, booking); });
+    attempt.record.key = booking.bookingCode;
+    return attempt;
 }
 
 // A booking of 1-3 passengers, paid in cash, by bank, or on credit (nothing or a part paid
@@ -130,32 +186,27 @@ SaveAttempt booking(Workstation &station)
 // the same ticket meanwhile; the database then refuses what would overpay it.
 SaveAttempt payment(Workstation &station)
 {
-    const QList<qint64> tickets = ids(QStringLiteral("select d.id from trans_issued_detail d "
-                                                     "join trans_issued b on b.id = d.issue_id "
-                                                     "where b.unit = :unit and b.payment_type = 'Kredit' "
-                                                     "and round(d.ntc - d.paid, 2) > 0 order by d.id limit %1")
-                                          .arg(HotTickets),
-                                      {{QStringLiteral("unit"), station.unit}});
-    if (tickets.isEmpty()) {
-        SaveAttempt attempt;
-        attempt.skipped = true;
-        return attempt;
-    }
+    const QList<qint64> tickets = hotTickets(station);
+    if (tickets.isEmpty())
+        return nothingToDo();
     const qint64 ticket = pick(station, tickets);
     const TicketBalance balance = ReadTicketBalance(ticket);
-    if (!balance.found || balance.remaining() <= 0) {
-        SaveAttempt attempt;
-        attempt.skipped = true;
-        return attempt;
-    }
+    if (!balance.found || balance.remaining() <= 0)
+        return nothingToDo();
     const double amount = station.random.bounded(4) == 0
         ? balance.remaining()
         : std::min(balance.remaining(), amountBetween(station, 1, std::max(1.01, balance.remaining() * 0.4)));
     const QString account = station.random.bounded(2) ? QStringLiteral("1110101") : QStringLiteral("1120101");
+    // The payment's user carries a tag of this save, so that the checks find it again.
+    const QString user = station.userName + u' ' + station.nextTag();
     CountedSave save;
-    return TimedSave(save, [&] {
-        save.run([&] { InsertTicketPayment(balance.saleDate, ticket, amount, account, station.userName); });
+    SaveAttempt attempt = TimedSave(save, [&] {
+        save.run([&] { InsertTicketPayment(balance.saleDate, ticket, amount, account, user); });
     });
+    attempt.record.key = user;
+    attempt.record.row = ticket;
+    attempt.record.to = centsText(amount);
+    return attempt;
 }
 
 // A general journal of 2-4 balanced lines, numbered as the journal window numbers it.
@@ -189,10 +240,277 @@ SaveAttempt journal(Workstation &station)
     lines.append(credit);
 
     JournalWriter writer;
-    return TimedSave(writer, [&] {
+    SaveAttempt attempt = TimedSave(writer, [&] {
         const qint64 id = writer.writeHeader(header);
         writer.writeLines(id, lines);
     });
+    attempt.record.key = header.bukti;
+    attempt.record.unit = header.unit;
+    return attempt;
+}
+
+// A correction of one of the unit's latest payments of a ticket not cancelled, as the
+// payment history saves it (SavePaymentChange): a new amount between 1 and what the
+// ticket allows as read (this payment plus what remains), date and account kept. Another
+// workstation may pay or correct the same ticket meanwhile: the database then refuses
+// what would overpay it, and a payment changed since it was read is refused by its row.
+SaveAttempt paymentCorrection(Workstation &station)
+{
+    const QList<qint64> payments = ids(QStringLiteral("select p.id from trans_issued_bayar p "
+                                                      "join trans_issued_detail d on d.id = p.id_tiket "
+                                                      "join trans_issued b on b.id = d.issue_id "
+                                                      "where b.unit = :unit and lower(d.status_tiket) <> 'cancel' "
+                                                      "order by p.id desc limit %1")
+                                           .arg(HotTickets),
+                                       {{QStringLiteral("unit"), station.unit}});
+    if (payments.isEmpty())
+        return nothingToDo();
+    const qint64 id = pick(station, payments);
+    const std::optional<RowAsRead> asRead =
+        rowAsRead(QStringLiteral("select * from trans_issued_bayar where id = :id"), id);
+    if (!asRead)
+        return nothingToDo();
+    const double paid = valueOf(*asRead, QStringLiteral("paid")).toDouble();
+    const TicketBalance balance = ReadTicketBalance(valueOf(*asRead, QStringLiteral("id_tiket")).toLongLong());
+    if (!balance.found)
+        return nothingToDo();
+    const double ceiling = double(Cents(paid) + Cents(std::max(0.0, balance.remaining()))) / 100.0;
+    const double amount = amountBetween(station, 1, std::max(1.01, ceiling));
+    if (Cents(amount) == Cents(paid))
+        return nothingToDo();
+    const QDate date = valueOf(*asRead, QStringLiteral("tanggal")).toDate();
+    const QString account = valueOf(*asRead, QStringLiteral("akun_bayar")).toString();
+
+    SaveAttempt attempt;
+    QElapsedTimer timer;
+    timer.start();
+    const PaymentChangeResult result =
+        SavePaymentChange([&] { UpdateTicketPayment(id, date, amount, account, *asRead); },
+                          QStringLiteral("Pembayaran gagal diubah."));
+    attempt.milliseconds = double(timer.nsecsElapsed()) / 1e6;
+    attempt.saved = result.saved();
+    attempt.tries = 0;  // SavePaymentChange does not tell
+    if (!attempt.saved) {
+        attempt.gaveUpAfterConflicts = result.failureText.contains(ErrorTexts::savedByOthers());
+        attempt.refusal = result.failureText;
+    }
+    attempt.record.row = id;
+    attempt.record.from = centsText(paid);
+    attempt.record.to = centsText(amount);
+    return attempt;
+}
+
+// The cancellation of one of the unit's hot tickets as the cancellation window proposes
+// it: the agent refunds the NTA to the agent's deposit, the customer is refunded the NTC
+// in cash less the usual administration fee, and what the ticket still owes is cleared
+// from the ticket receivable. One in five cancellations is of a ticket this workstation
+// cancelled before (a window left open on it): it must be refused with "Tiket ini [..]
+// sudah dibatalkan." and write nothing.
+SaveAttempt cancellation(Workstation &station)
+{
+    qint64 ticket = 0;
+    if (!station.cancelledTickets.isEmpty() && station.random.bounded(5) == 0) {
+        ticket = pick(station, station.cancelledTickets);
+    } else {
+        const QList<qint64> tickets = hotTickets(station);
+        if (tickets.isEmpty())
+            return nothingToDo();
+        ticket = pick(station, tickets);
+    }
+    const std::optional<RowAsRead> read =
+        rowAsRead(QStringLiteral("select * from vw_issued_flat where id_tiket = :id"), ticket);
+    if (!read)
+        return nothingToDo();
+    const auto text = [&](const char *name) { return valueOf(*read, QLatin1String(name)).toString(); };
+    const auto amount = [&](const char *name) { return valueOf(*read, QLatin1String(name)).toDouble(); };
+
+    const auto account = [](const QString &code) {
+        TAkun akun;
+        if (!code.isEmpty())
+            LoadAkun(akun, code);
+        return akun;
+    };
+    std::array<TAkun, CancelAccountCount> accounts;
+    {
+        DbQuery deposit(RequireKoneksi(), QStringLiteral("select akun_deposit from vw_supplier_akun where id = :supp"));
+        deposit.bind(QStringLiteral("supp"), valueOf(*read, QStringLiteral("id_supp")));
+        deposit.open();
+        accounts[SupplierSide] = account(deposit.eof() ? QString() : deposit.value(0).toString().trimmed());
+    }
+    accounts[ReturBeli] = account(GetOption(QStringLiteral("COMMON_RETUR_BELI"), false).trimmed());
+    accounts[ReturJual] = account(GetOption(QStringLiteral("COMMON_RETUR_JUAL"), false).trimmed());
+    accounts[AdminIncome] = account(GetOption(QStringLiteral("COMMON_PENDAPATAN_ADMN_RETUR_JUAL"), false).trimmed());
+    accounts[CustomerSide] = account(GetOption(QStringLiteral("COMMON_TICKETING_CASH"), false).trimmed());
+    CancelReceivable receivable;
+    if (IsRefundMethod(text("payment_type"), QStringLiteral("kredit")))
+        receivable.outstanding = std::max(amount("sisa"), 0.0);
+    if (receivable.outstanding > 0)
+        receivable.akun = account(GetOption(QStringLiteral("COMMON_TICKETING_PIUTANG"), false).trimmed());
+
+    CancellationRecord record;
+    record.ticketId = ticket;
+    record.bookingId = valueOf(*read, QStringLiteral("id")).toLongLong();
+    record.agentRefund = amount("nta");
+    record.customerRefund = amount("ntc");
+    record.adminFee = RefundAdminFee(GetOption(QStringLiteral("RefundCustomerPotongan"), false));
+    const CancelJournalProposal proposal =
+        ProposeCancelJournal(record.agentRefund, record.customerRefund, record.adminFee, accounts, receivable);
+    if (!proposal.invalidAccounts.isEmpty()) {
+        SaveAttempt attempt;
+        attempt.error = QStringLiteral("cancellation accounts: ") + proposal.invalidAccounts.join(u' ');
+        return attempt;
+    }
+    for (const CancelJournalLine &line : proposal.lines) {
+        TJurnalDetail detail;
+        detail.rekening = line.akun.kode;
+        detail.uraian = line.akun.rekening;
+        detail.debet = line.debet;
+        detail.kredit = line.kredit;
+        record.lines.append(detail);
+    }
+    record.journalDate = QDate::currentDate();
+    // The window's text, and a tag of this save that finds its journal again.
+    record.description = QStringLiteral("Pembatalan/Cancel tiket No. %1, a.n. %2. %3")
+                             .arg(text("no_tiket"), text("pass_name"), station.nextTag());
+    record.userName = station.userName;
+    record.unit = station.unit;
+
+    JournalWriter writer;
+    SaveAttempt attempt = TimedSave(writer, [&] { WriteCancellation(writer, record); });
+    if (attempt.saved && !station.cancelledTickets.contains(ticket)) {
+        station.cancelledTickets.append(ticket);
+        if (station.cancelledTickets.size() > 10)
+            station.cancelledTickets.removeFirst();
+    }
+    attempt.record.key = record.description;
+    attempt.record.row = ticket;
+    // The ticket's money as the window read it: the check compares it with the ticket's
+    // (which no payment or edit changes once it is cancelled).
+    attempt.record.from = centsText(amount("ntc")) + u'|' + centsText(amount("paid"));
+    return attempt;
+}
+
+// The ticket list's Edit of one of the unit's hot tickets: a new passenger name (a tag of
+// this save) and, one time in two, the fares moved by up to 5 % either way, the NTC never
+// below what is paid. A payment posted since the list read the ticket moves its paid
+// amount: the edit is then refused as changed meanwhile.
+SaveAttempt ticketEdit(Workstation &station)
+{
+    const QList<qint64> tickets = hotTickets(station);
+    if (tickets.isEmpty())
+        return nothingToDo();
+    const qint64 ticket = pick(station, tickets);
+    const std::optional<RowAsRead> read =
+        rowAsRead(QStringLiteral("select pass_salutation, pass_name, sex, age, no_tiket, nta, ntc, paid "
+                                 "from trans_issued_detail where id = :id"),
+                  ticket);
+    if (!read)
+        return nothingToDo();
+    TicketEditRecord edit;
+    edit.ticketId = ticket;
+    edit.asRead.salutation = valueOf(*read, QStringLiteral("pass_salutation")).toString();
+    edit.asRead.name = valueOf(*read, QStringLiteral("pass_name")).toString();
+    edit.asRead.sex = valueOf(*read, QStringLiteral("sex")).toString();
+    edit.asRead.age = quint8(valueOf(*read, QStringLiteral("age")).toInt());
+    edit.asRead.no_tiket = valueOf(*read, QStringLiteral("no_tiket")).toString();
+    edit.asRead.nta = valueOf(*read, QStringLiteral("nta")).toDouble();
+    edit.asRead.ntc = valueOf(*read, QStringLiteral("ntc")).toDouble();
+    edit.asRead.paid = valueOf(*read, QStringLiteral("paid")).toDouble();
+    edit.edited = edit.asRead;
+    edit.edited.name = QStringLiteral("Penumpang ") + station.nextTag();
+    if (station.random.bounded(2)) {
+        const double factor = 0.95 + station.random.bounded(0.10);
+        edit.edited.ntc = double(std::max(Cents(edit.asRead.paid), Cents(edit.asRead.ntc * factor))) / 100.0;
+        edit.edited.nta = double(Cents(edit.edited.ntc / 1.08)) / 100.0;
+    }
+    CountedSave save;
+    SaveAttempt attempt = TimedSave(save, [&] { WriteTicketEdit(save, edit); });
+    attempt.record.row = ticket;
+    attempt.record.from = edit.asRead.name;
+    attempt.record.to = edit.edited.name;
+    return attempt;
+}
+
+// The correction of one of the unit's latest general journals in "Detail Jurnal": a new
+// booking date within the last ten days of the year and a new description (a tag of
+// this save); the lines kept as read. The database moves the lines' copied date.
+SaveAttempt journalDateChange(Workstation &station)
+{
+    const QList<qint64> journals = ids(QStringLiteral("select id from acc_jurnal where unit = :unit "
+                                                      "and jenis = 'JU0' order by id desc limit %1")
+                                           .arg(HotTickets),
+                                       {{QStringLiteral("unit"), station.unit}});
+    if (journals.isEmpty())
+        return nothingToDo();
+    JournalDateChangeRecord change;
+    change.journalId = pick(station, journals);
+    const std::optional<RowAsRead> header =
+        rowAsRead(QStringLiteral("select * from acc_jurnal where id = :id"), change.journalId);
+    if (!header)
+        return nothingToDo();
+    change.headerAsRead = *header;
+    DbQuery lines(RequireKoneksi(),
+                  QStringLiteral("select * from acc_jurnal_detail where kode_jurnal = :id "
+                                 "order by id"));
+    lines.bind(QStringLiteral("id"), change.journalId);
+    lines.open();
+    for (; !lines.eof(); lines.next()) {
+        const RowAsRead line = RowValuesOf(lines);
+        change.linesAsRead.append(line);
+        change.lines.append({.id = valueOf(line, QStringLiteral("id")).toLongLong(),
+                             .rekening = valueOf(line, QStringLiteral("rekening")).toString(),
+                             .detail = valueOf(line, QStringLiteral("detail")).toLongLong(),
+                             .uraian = valueOf(line, QStringLiteral("uraian")).toString(),
+                             .debet = valueOf(line, QStringLiteral("debet")).toDouble(),
+                             .kredit = valueOf(line, QStringLiteral("kredit")).toDouble()});
+    }
+    const QDate today = QDate::currentDate();
+    change.tglBuku = std::max(QDate(today.year(), 1, 1), today.addDays(-qint64(station.random.bounded(10))));
+    change.tglBukti = change.tglBuku;
+    change.jenis = valueOf(*header, QStringLiteral("jenis")).toString();
+    change.bukti = valueOf(*header, QStringLiteral("bukti")).toString();
+    change.keterangan = QStringLiteral("Jurnal beban dikoreksi ") + station.nextTag();
+
+    CountedSave save;
+    SaveAttempt attempt = TimedSave(save, [&] { WriteJournalDateChange(save, change); });
+    attempt.record.row = change.journalId;
+    attempt.record.from = valueOf(*header, QStringLiteral("keterangan")).toString();
+    attempt.record.to = change.keterangan;
+    return attempt;
+}
+
+// The customer or supplier dialog's edit of one of the run's few partners: a new address
+// (a tag of this save). Two workstations editing the same partner: the second is refused
+// as changed meanwhile.
+SaveAttempt partnerEdit(Workstation &station, const QString &table, const QString &view, const QList<qint64> &rows)
+{
+    PartnerRecord partner;
+    partner.table = table;
+    partner.id = pick(station, rows);
+    const std::optional<RowAsRead> read =
+        rowAsRead(QStringLiteral("select * from %1 where id = :id").arg(view), partner.id);
+    if (!read)
+        return nothingToDo();
+    partner.asRead = *read;
+    const QString address = QStringLiteral("Jl. Beban ") + station.nextTag();
+    partner.values = {{QStringLiteral("alamat"), address}};
+    CountedSave save;
+    SaveAttempt attempt = TimedSave(save, [&] { WritePartner(save, partner); });
+    attempt.record.row = partner.id;
+    attempt.record.from = valueOf(*read, QStringLiteral("alamat")).toString();
+    attempt.record.to = address;
+    return attempt;
+}
+
+SaveAttempt customerEdit(Workstation &station)
+{
+    return partnerEdit(station, QStringLiteral("ref_customer"), QStringLiteral("vw_customer"), station.rows.customers);
+}
+
+SaveAttempt supplierEdit(Workstation &station)
+{
+    return partnerEdit(station, QStringLiteral("ref_agen_supplier"), QStringLiteral("vw_supplier"),
+                       station.rows.suppliers);
 }
 
 }  // namespace
@@ -239,14 +557,31 @@ SaveAttempt TimedSave(CountedSave &save, const std::function<void()> &body)
     return attempt;
 }
 
+QString Workstation::nextTag()
+{
+    return QStringLiteral("W%1-%2").arg(index).arg(++saves);
+}
+
+SaveOutcome SaveAttempt::outcome() const
+{
+    if (saved)
+        return SaveOutcome::Saved;
+    return refusal.contains(ErrorTexts::commitUnknown()) ? SaveOutcome::Unknown : SaveOutcome::Refused;
+}
+
 QList<LoadOperation> LoadOperations()
 {
+    // Out of 24: bookings and payments most, as at a ticket counter.
     return {
-        {QStringLiteral("booking"), 4, booking},
-        {QStringLiteral("ticket payment"), 4, payment},
-        {QStringLiteral("journal"), 2, journal},
-        // The cancellation, the ticket's edit, the journal's date change and the customer
-        // and supplier edit join the mix here once they have writers of their own.
+        {QStringLiteral("booking"), 7, booking},
+        {QStringLiteral("ticket payment"), 7, payment},
+        {QStringLiteral("journal"), 3, journal},
+        {QStringLiteral("payment fix"), 2, paymentCorrection},
+        {QStringLiteral("cancellation"), 1, cancellation},
+        {QStringLiteral("ticket edit"), 1, ticketEdit},
+        {QStringLiteral("journal date"), 1, journalDateChange},
+        {QStringLiteral("customer edit"), 1, customerEdit},
+        {QStringLiteral("supplier edit"), 1, supplierEdit},
     };
 }
 
@@ -256,6 +591,49 @@ SaveAttempt SaveCreditBooking(Workstation &station)
     for (int i = 1; i <= 3; ++i)
         b.passengers.append(passengerOf(station, i, 4500000, 5000000, 0));
     return saveBooking(station, b);
+}
+
+// ------------------------------------------------------------------------------ records
+
+namespace {
+
+QString outcomeName(SaveOutcome outcome)
+{
+    switch (outcome) {
+    case SaveOutcome::Saved: return QStringLiteral("saved");
+    case SaveOutcome::Unknown: return QStringLiteral("unknown");
+    case SaveOutcome::Refused: break;
+    }
+    return QStringLiteral("refused");
+}
+
+}  // namespace
+
+QJsonObject SaveRecord::toJson() const
+{
+    return {{QStringLiteral("operation"), operation},
+            {QStringLiteral("outcome"), outcomeName(outcome)},
+            {QStringLiteral("key"), key},
+            {QStringLiteral("row"), QString::number(row)},
+            {QStringLiteral("from"), from},
+            {QStringLiteral("to"), to},
+            {QStringLiteral("unit"), unit}};
+}
+
+SaveRecord SaveRecord::fromJson(const QJsonObject &json)
+{
+    SaveRecord record;
+    record.operation = json.value(QStringLiteral("operation")).toString();
+    const QString outcome = json.value(QStringLiteral("outcome")).toString();
+    record.outcome = outcome == outcomeName(SaveOutcome::Saved) ? SaveOutcome::Saved
+        : outcome == outcomeName(SaveOutcome::Unknown)          ? SaveOutcome::Unknown
+                                                                : SaveOutcome::Refused;
+    record.key = json.value(QStringLiteral("key")).toString();
+    record.row = json.value(QStringLiteral("row")).toString().toLongLong();
+    record.from = json.value(QStringLiteral("from")).toString();
+    record.to = json.value(QStringLiteral("to")).toString();
+    record.unit = json.value(QStringLiteral("unit")).toString();
+    return record;
 }
 
 // ------------------------------------------------------------------------------ tally
@@ -271,6 +649,8 @@ void OperationTally::add(const SaveAttempt &attempt)
         ++errors[attempt.error];
         return;
     }
+    if (attempt.tries == 0)
+        ++untracedTries;
     if (attempt.tries > 1) {
         ++retriedSaves;
         extraTries += attempt.tries - 1;
@@ -281,9 +661,15 @@ void OperationTally::add(const SaveAttempt &attempt)
         return;
     }
     ++failures;
+    // A refusal that names its booking ("Tiket ini [LD03-17] sudah dibatalkan.") is
+    // counted with the others of its text.
+    static const QRegularExpression bracketed(QStringLiteral("\\[[^\\]]*\\]"));
+    const QString refusal = QString(attempt.refusal).replace(bracketed, QStringLiteral("[..]"));
     if (attempt.gaveUpAfterConflicts)
         ++gaveUpAfterConflicts;
-    ++refusals[attempt.refusal];
+    if (attempt.outcome() == SaveOutcome::Unknown)
+        ++unknownOutcomes;
+    ++refusals[refusal];
 }
 
 void OperationTally::merge(const OperationTally &other)
@@ -294,6 +680,8 @@ void OperationTally::merge(const OperationTally &other)
     retriedSaves += other.retriedSaves;
     extraTries += other.extraTries;
     gaveUpAfterConflicts += other.gaveUpAfterConflicts;
+    unknownOutcomes += other.unknownOutcomes;
+    untracedTries += other.untracedTries;
     for (auto it = other.refusals.begin(); it != other.refusals.end(); ++it)
         refusals[it.key()] += it.value();
     for (auto it = other.errors.begin(); it != other.errors.end(); ++it)
@@ -332,6 +720,8 @@ QJsonObject OperationTally::toJson() const
             {QStringLiteral("retriedSaves"), retriedSaves},
             {QStringLiteral("extraTries"), extraTries},
             {QStringLiteral("gaveUpAfterConflicts"), gaveUpAfterConflicts},
+            {QStringLiteral("unknownOutcomes"), unknownOutcomes},
+            {QStringLiteral("untracedTries"), untracedTries},
             {QStringLiteral("refusals"), countsToJson(refusals)},
             {QStringLiteral("errors"), countsToJson(errors)},
             {QStringLiteral("savedMilliseconds"), times}};
@@ -346,6 +736,8 @@ OperationTally OperationTally::fromJson(const QJsonObject &json)
     tally.retriedSaves = json.value(QStringLiteral("retriedSaves")).toInt();
     tally.extraTries = json.value(QStringLiteral("extraTries")).toInt();
     tally.gaveUpAfterConflicts = json.value(QStringLiteral("gaveUpAfterConflicts")).toInt();
+    tally.unknownOutcomes = json.value(QStringLiteral("unknownOutcomes")).toInt();
+    tally.untracedTries = json.value(QStringLiteral("untracedTries")).toInt();
     tally.refusals = countsFromJson(json.value(QStringLiteral("refusals")).toObject());
     tally.errors = countsFromJson(json.value(QStringLiteral("errors")).toObject());
     for (const QJsonValue &ms : json.value(QStringLiteral("savedMilliseconds")).toArray())

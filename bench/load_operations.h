@@ -41,9 +41,37 @@ struct Workstation
     LoadRows rows;
     QRandomGenerator random;
     int bookings = 0;  // bookings saved or tried: numbers the booking codes
+    int saves = 0;     // saves tried: numbers the tags that find a save again
+    // Tickets this workstation cancelled, for a second cancellation of the same ticket
+    // (a window left open on the ticket since before it was cancelled).
+    QList<qint64> cancelledTickets;
+
+    // A text no other save of the run writes: "W<index>-<n>".
+    QString nextTag();
 
     // Makes the program's current user and unit this workstation's, as a login does.
     void logIn() const;
+};
+
+// What the workstation was told of a save: saved, refused (nothing written), or that it
+// is not known whether it was written (the connection dropped at the COMMIT and the
+// commit's token could not be looked up).
+enum class SaveOutcome { Saved, Refused, Unknown };
+
+// One save as the workstation recorded it, with what finds it again in the database: the
+// checks after the run (bench/load_outcomes) compare each with what was stored.
+struct SaveRecord
+{
+    QString operation;  // the operation's name in LoadOperations()
+    SaveOutcome outcome = SaveOutcome::Refused;
+    QString key;     // what the save wrote that names it alone (a booking code, a tag)
+    qint64 row = 0;  // the row an edit changed (or the ticket a cancellation was for)
+    QString from;    // an edit: the value it found (its compare-and-set reads this)
+    QString to;      // an edit: the value it wrote
+    QString unit;
+
+    QJsonObject toJson() const;
+    static SaveRecord fromJson(const QJsonObject &json);
 };
 
 // What came of one operation.
@@ -56,6 +84,11 @@ struct SaveAttempt
     double milliseconds = 0;            // the save, retries included
     QString refusal;                    // the user's text of a refused save
     QString error;                      // a failure outside the save (reading before it)
+    // The save as recorded for the checks; its operation and outcome are filled by the
+    // workstation's loop. Empty key and row: nothing to record.
+    SaveRecord record;
+
+    SaveOutcome outcome() const;
 };
 
 // Runs body as the whole save and times it.
@@ -68,7 +101,8 @@ struct LoadOperation
     std::function<SaveAttempt(Workstation &)> run;
 };
 
-// The mix: bookings, ticket payments, journals.
+// The mix: bookings, ticket payments, journals, payment corrections, cancellations,
+// ticket edits, journal date changes, customer and supplier edits.
 QList<LoadOperation> LoadOperations();
 
 // A booking of the workstation's unit sold on credit, for the tickets the payments pick
@@ -84,6 +118,8 @@ struct OperationTally
     int retriedSaves = 0;  // saves (saved or not) that ran more than once
     int extraTries = 0;    // the runs after the first, summed
     int gaveUpAfterConflicts = 0;
+    int unknownOutcomes = 0;      // refused saves whose commit is not known to have landed or not
+    int untracedTries = 0;        // saves whose writer does not tell how often it ran them
     QMap<QString, int> refusals;  // by the user's text
     QMap<QString, int> errors;
     QList<double> savedMilliseconds;
