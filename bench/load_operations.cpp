@@ -353,6 +353,10 @@ SaveAttempt cancellation(Workstation &station)
     record.agentRefund = amount("nta");
     record.customerRefund = amount("ntc");
     record.adminFee = RefundAdminFee(GetOption(QStringLiteral("RefundCustomerPotongan"), false));
+    // What the proposal is made from: the writer refuses it when the ticket was paid or
+    // its NTC changed since.
+    record.paidAsProposed = amount("paid");
+    record.ntcAsProposed = amount("ntc");
     const CancelJournalProposal proposal =
         ProposeCancelJournal(record.agentRefund, record.customerRefund, record.adminFee, accounts, receivable);
     if (!proposal.invalidAccounts.isEmpty()) {

@@ -63,9 +63,33 @@ void InsertTicketPayment(const QDate &date, qint64 ticketId, double amount, cons
     insert.execute();
 }
 
+namespace {
+
+// Locks the ticket of a payment before the payment's own row. Every writer of a ticket's
+// money (a payment, a fare change, a cancellation) locks the ticket first and its payments
+// after; a correction that locked the payment first and the ticket in its trigger met
+// them in the opposite order, a deadlock. A payment already gone locks nothing: the write
+// after it finds that and refuses.
+void LockTicketOfPayment(qint64 paymentId)
+{
+    DbQuery ticket(RequireKoneksi(), QStringLiteral("select id_tiket from trans_issued_bayar where id = :id"));
+    ticket.bind(QStringLiteral("id"), paymentId);
+    ticket.open();
+    if (ticket.eof())
+        return;
+    const qint64 ticketId = ticket.value(0).toLongLong();
+    ticket.close();
+    DbQuery lock(RequireKoneksi(), QStringLiteral("select id from trans_issued_detail where id = :id for update"));
+    lock.bind(QStringLiteral("id"), ticketId);
+    lock.execute();
+}
+
+}  // namespace
+
 void UpdateTicketPayment(qint64 paymentId, const QDate &date, double amount, const QString &accountCode,
                          const RowAsRead &asRead)
 {
+    LockTicketOfPayment(paymentId);
     WriteRowAsRead(RequireKoneksi(), QStringLiteral("trans_issued_bayar"), {{QStringLiteral("id"), paymentId}}, asRead,
                    {{QStringLiteral("tanggal"), date},
                     {QStringLiteral("paid"), amount},
@@ -74,6 +98,7 @@ void UpdateTicketPayment(qint64 paymentId, const QDate &date, double amount, con
 
 void DeleteTicketPayment(qint64 paymentId, const RowAsRead &asRead)
 {
+    LockTicketOfPayment(paymentId);
     TableWriter(RequireKoneksi(), QStringLiteral("trans_issued_bayar"))
         .removeAsRead({{QStringLiteral("id"), paymentId}}, asRead);
 }
