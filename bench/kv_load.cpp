@@ -116,6 +116,9 @@ ConnectionSettings settingsOf(const Options &options)
     settings.password = qEnvironmentVariable("KV_TEST_DB_PASSWORD");
     settings.database = options.database;
     settings.connectTimeoutSeconds = 10;
+    // The checks of the books read the whole book at once, longer than any window's
+    // statement may wait for its answer.
+    settings.serverTimeoutSeconds = 3600;
     return settings;
 }
 
