@@ -11,12 +11,15 @@
 // (maximised to it, or whole with its title bar), a dialog inside the screen above the
 // task bar; each reports itself shown over the accessibility interface; no label, field,
 // column title, cell of the demo rows or footer is cut (its text's width against the space
-// it has), and nothing lies outside its window. The menu's windows are opened three times: on
+// it has), no grid scrolls sideways by a sliver, no button of the window bar is cut while
+// the bar has room, a dialog that opens maximised fits at its normal size too, and
+// nothing lies outside its window. The menu's windows are opened three times: on
 // an empty work area, over a maximised window and over a normal one; a child window comes
 // on top, the active one, above the window that was active.
 //
 // Each grid offers a screen reader a table of its shown columns only, in the order shown,
-// with their titles and cells; a hidden column is not read out.
+// with their titles and cells (a group's row read as its caption); a hidden column is not
+// read out.
 //
 // With KV_SHOT_DIR set, a picture of every window opened is saved there (of the whole main
 // window for a child window, to show where it lies).
@@ -321,8 +324,16 @@ class TestWindowsAccessibleLive : public QObject
         const QString where = caption + QStringLiteral(", grid ") + grid->objectName();
         const int rows = qMin(model->rowCount(), 60);
         int shownColumns = 0;
-        for (int column = 0; column < model->columnCount(); ++column)
+        int columnsWidth = 0;
+        for (int column = 0; column < model->columnCount(); ++column) {
             shownColumns += view->isColumnHidden(column) ? 0 : 1;
+            columnsWidth += view->isColumnHidden(column) ? 0 : view->columnWidth(column);
+        }
+        // A grid whose columns pass its right edge by a sliver (less than two letters) shows
+        // a horizontal scroll bar that scrolls next to nothing: the columns should fit.
+        const int overflow = columnsWidth - view->viewport()->width();
+        if (overflow > 0 && overflow < 20)
+            misfit(where, QStringLiteral("a horizontal scroll bar for %1 px of columns beyond the grid").arg(overflow));
         for (int column = 0; column < model->columnCount(); ++column) {
             if (view->isColumnHidden(column))
                 continue;
@@ -599,6 +610,16 @@ class TestWindowsAccessibleLive : public QObject
             qWarning("the dialog was not shown");
         const QString className = QString::fromLatin1(dialog.metaObject()->className());
         audit(&dialog);
+        // A dialog that opens maximised is seen whole at its normal size too (restored,
+        // or where the system does not maximise it).
+        if (dialog.isMaximized()) {
+            dialog.showNormal();
+            QApplication::processEvents();
+            saveShot(&dialog);
+            checkFit(&dialog);
+            dialog.showMaximized();
+            QApplication::processEvents();
+        }
         if (m_firstField.contains(className)) {
             QWidget *focused = dialog.focusWidget();
             if (!focused || focused->objectName() != m_firstField.value(className))
