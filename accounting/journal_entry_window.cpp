@@ -189,11 +189,11 @@ QAction *JournalEntryWindow::addWindowAction(const QString &name, const QString 
 
 void JournalEntryWindow::buildActions()
 {
-    QAction *close = addWindowAction(QStringLiteral("acClose"), QStringLiteral("Close"),
+    QAction *close = addWindowAction(QStringLiteral("acClose"), QStringLiteral("&Close"),
                                      QKeySequence(Qt::CTRL | Qt::Key_F4), &JournalEntryWindow::closeWindow);
-    QAction *newAction = addWindowAction(QStringLiteral("acNew"), QStringLiteral("New"),
+    QAction *newAction = addWindowAction(QStringLiteral("acNew"), QStringLiteral("&New"),
                                          QKeySequence(Qt::CTRL | Qt::Key_N), &JournalEntryWindow::newEntry);
-    QAction *saveAction = addWindowAction(QStringLiteral("acSave"), QStringLiteral("Save"),
+    QAction *saveAction = addWindowAction(QStringLiteral("acSave"), QStringLiteral("&Save"),
                                           QKeySequence(Qt::CTRL | Qt::Key_S), &JournalEntryWindow::save);
     m_toolBar->addAction(close);
     m_toolBar->addSeparator();

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -148,18 +149,23 @@ void TFDaftarJurnal::buildColumns()
         ColumnFormat format;
         int width;
     };
+    // A journal's voucher number ("KP001TPO-20261214-00001") stands in its bold header
+    // row: the column holds it whole, whatever the letters of its series.
+    QFont bold = gGL->font();
+    bold.setBold(true);
+    const int voucherWidth = QFontMetrics(bold).horizontalAdvance(QStringLiteral("KP001MMM-20261214-00000")) + 16;
     for (const Column &c :
          {Column{"tgl_buku", "Tgl. Buku", ColumnFormat::Date, 90}, Column{"bukti", "No Bukti", ColumnFormat::Text, 180},
           Column{"tgl_bukti", "Tgl Bukti", ColumnFormat::Date, 90}, Column{"jenis", "Jenis", ColumnFormat::Text, 60},
           Column{"rekening", "Rekening", ColumnFormat::Text, 70},
           Column{"keterangan", "Keterangan", ColumnFormat::Text, 300},
-          Column{"rek_name", "Perkiraan", ColumnFormat::Text, 220}, Column{"debet", "Debet", ColumnFormat::Money, 110},
+          Column{"rek_name", "Perkiraan", ColumnFormat::Text, 260}, Column{"debet", "Debet", ColumnFormat::Money, 110},
           Column{"kredit", "Kredit", ColumnFormat::Money, 110}}) {
         const QString field = QString::fromLatin1(c.field);
         GridColumn column{.field = field,
                           .title = QString::fromLatin1(c.title),
                           .format = c.format,
-                          .width = c.width,
+                          .width = field == QLatin1String("bukti") ? qMax(c.width, voucherWidth) : c.width,
                           .visible = field != QLatin1String("rekening"),
                           .cellText = byKind(field, c.format)};
         if (field == QLatin1String("keterangan"))

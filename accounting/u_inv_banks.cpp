@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -55,7 +56,13 @@ TFInvBanks::TFInvBanks(QWidget *parent)
     m_cetakAction = new QAction(QStringLiteral("Cetak Di Invoice"), this);
     m_cetakAction->setObjectName(QStringLiteral("acCetak"));
     m_cetakAction->setCheckable(true);
-    connect(m_cetakAction, &QAction::triggered, this, [this] { RunAction([this] { toggleCetakDiInvoice(); }); });
+    // The mark is stored whatever ticked the box: a click, the menu, or a screen reader's
+    // Toggle action on the button (which ticks the button without triggering its action).
+    // A signal that comes after a failed save put the box back is stale: it is passed over.
+    connect(m_cetakAction, &QAction::toggled, this, [this](bool marked) {
+        if (m_cetakAction->isChecked() == marked)
+            markTicked(marked);
+    });
     m_refreshAction = new QAction(QStringLiteral("Refresh"), this);
     m_refreshAction->setObjectName(QStringLiteral("acRefresh"));
     m_refreshAction->setShortcut(QKeySequence(Qt::Key_F5));
@@ -66,9 +73,14 @@ TFInvBanks::TFInvBanks(QWidget *parent)
     m_grid->view()->addAction(m_refreshAction);
     connect(m_rows, &DataSet::currentRowChanged, this, &TFInvBanks::followCurrentRow);
 
-    auto *cetakButton = new QToolButton(this);
-    cetakButton->setDefaultAction(m_cetakAction);
-    cetakButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_cetakButton = new QToolButton(this);
+    m_cetakButton->setObjectName(QStringLiteral("btnCetak"));
+    m_cetakButton->setDefaultAction(m_cetakAction);
+    m_cetakButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    connect(m_cetakButton, &QToolButton::toggled, this, [this](bool marked) {
+        if (m_cetakButton->isChecked() == marked)
+            markTicked(marked);
+    });
     auto *refreshButton = new QToolButton(this);
     refreshButton->setDefaultAction(m_refreshAction);
     m_saveButton = new QPushButton(QStringLiteral("Save"), this);
@@ -85,7 +97,7 @@ TFInvBanks::TFInvBanks(QWidget *parent)
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->addWidget(note);
     bodyLayout->addWidget(m_grid, 1);
-    layOut({body}, {cetakButton, refreshButton}, {m_saveButton, m_cancelButton});
+    layOut({body}, {m_cetakButton, refreshButton}, {m_saveButton, m_cancelButton});
 
     m_rows->setQuery(RequireKoneksi(), AccountsSql);
     m_rows->open();
@@ -106,13 +118,25 @@ bool TFInvBanks::currentRowMarked() const
 
 void TFInvBanks::toggleCetakDiInvoice()
 {
-    if (!m_rows->isActive() || m_rows->isEmpty() || m_rows->currentRow() < 0) {
+    storeCetakDiInvoice(!currentRowMarked());
+}
+
+void TFInvBanks::markTicked(bool marked)
+{
+    if (!m_settingMark)  // not the box following the rows, nor a save under way
+        RunAction([this, marked] { storeCetakDiInvoice(marked); });
+}
+
+void TFInvBanks::storeCetakDiInvoice(bool marked)
+{
+    const QScopedValueRollback saving(m_settingMark, true);
+    if (!m_rows->isActive() || m_rows->isEmpty() || m_rows->currentRow() < 0 || marked == currentRowMarked()) {
         followCurrentRow();
         return;
     }
     // The mark is set over the account as the list shows it: an account another user
     // changed, marked or deleted meanwhile is left as he left it.
-    const int mark = currentRowMarked() ? 0 : 1;
+    const int mark = marked ? 1 : 0;
     CountedSave save;
     const bool saved = save.runWhole([&] {
         save.run([this, mark] {
@@ -127,7 +151,7 @@ void TFInvBanks::toggleCetakDiInvoice()
         });
     });
     if (!saved) {
-        followCurrentRow();  // the action toggled its mark by itself: put it back
+        followCurrentRow();  // the box was ticked before the save: put it back
         save.showFailure();
         return;
     }
@@ -136,7 +160,9 @@ void TFInvBanks::toggleCetakDiInvoice()
 
 void TFInvBanks::followCurrentRow()
 {
+    const QScopedValueRollback following(m_settingMark, true);
     m_cetakAction->setChecked(currentRowMarked());
+    m_cetakButton->setChecked(currentRowMarked());  // ticked alone by a screen reader
 }
 
 void ShowInvBanks(QWidget *parent)

@@ -11,6 +11,7 @@
 class DataSet;
 class QAction;
 class QPushButton;
+class QToolButton;
 class TDBGridEh;
 
 class TFInvBanks : public TagDialog
@@ -23,17 +24,23 @@ public:
     void refresh();
     // Turns the current row's mark over and re-reads; nothing on an empty list.
     void toggleCetakDiInvoice();
+    // Stores the current row's mark as given (nothing when it is so already) and re-reads.
+    void storeCetakDiInvoice(bool marked);
     // Whether the current row is marked ("Y").
     bool currentRowMarked() const;
 
     DataSet *rows() const { return m_rows; }
 
 private:
+    // The box was ticked or unticked (the action or its button): the mark is stored.
+    void markTicked(bool marked);
     void followCurrentRow();
 
     DataSet *m_rows = nullptr;
     TDBGridEh *m_grid = nullptr;
     QAction *m_cetakAction = nullptr;
+    QToolButton *m_cetakButton = nullptr;
+    bool m_settingMark = false;  // the box set by the program, not by the user
     QAction *m_refreshAction = nullptr;
     QPushButton *m_saveButton = nullptr;
     QPushButton *m_cancelButton = nullptr;

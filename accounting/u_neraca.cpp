@@ -13,9 +13,13 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QStyle>
 #include <QTableView>
 
 namespace {
+
+constexpr int kAmountWidth = 115;  // an amount column's width, at the least
 
 double numberAt(const DataSet &dataSet, int row, const char *field)
 {
@@ -35,7 +39,7 @@ TFNeraca::TFNeraca(QWidget *parent)
 {
     setObjectName(QStringLiteral("FNeraca"));
     setWindowTitle(QStringLiteral("Neraca"));
-    resize(980, 600);
+    resize(1040, 600);  // the comparison's columns, with their dates as titles, side by side
 
     // The change and its percentage are worked out per row as the rows are read, so the
     // grid and the printed report show the same figures.
@@ -67,13 +71,13 @@ TFNeraca::TFNeraca(QWidget *parent)
     auto shownBalance = [this](const DataSet &dataSet, int row) {
         return numberAt(dataSet, row, isComparison() ? "saldo_lalu" : "saldo");
     };
-    addAmountColumn(QStringLiteral("saldo1"), 115, [shownBalance](const DataSet &dataSet, int row) {
+    addAmountColumn(QStringLiteral("saldo1"), kAmountWidth, [shownBalance](const DataSet &dataSet, int row) {
         return StatementShowsDetailAmount(levelAt(dataSet, row)) ? FormatMoney(shownBalance(dataSet, row)) : QString();
     });
     addAmountColumn(QStringLiteral("jumlah1"), 115, [shownBalance](const DataSet &dataSet, int row) {
         return StatementShowsTotalAmount(levelAt(dataSet, row)) ? FormatMoney(shownBalance(dataSet, row)) : QString();
     });
-    addAmountColumn(QStringLiteral("saldo2"), 115, [](const DataSet &dataSet, int row) {
+    addAmountColumn(QStringLiteral("saldo2"), kAmountWidth, [](const DataSet &dataSet, int row) {
         return StatementShowsDetailAmount(levelAt(dataSet, row)) ? FormatMoney(numberAt(dataSet, row, "saldo"))
                                                                  : QString();
     });
@@ -123,6 +127,13 @@ void TFNeraca::applyView()
         g->setColumnTitle(4, QStringLiteral("Jumlah"));
         g->setColumnTitle(5, QStringLiteral("Naik (Turun)"));
         g->setColumnTitle(6, QStringLiteral("%"));
+        // A date's title ("Per 05 Desember 2026") reads whole: its column widens to it.
+        const QHeaderView *titles = g->view()->horizontalHeader();
+        const int margins = 2 * titles->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, titles) + 8;
+        for (int column : {1, 3})
+            g->setColumnWidth(column,
+                              qMax(kAmountWidth,
+                                   titles->fontMetrics().horizontalAdvance(g->column(column).title) + margins));
     }
     g->view()->viewport()->update();
 }

@@ -180,7 +180,11 @@ void TFPiutang::buildView()
                                 .width = 80});
     m_statementGrid->addColumn({.field = QStringLiteral("jenis"), .title = QStringLiteral("Jenis"), .width = 55});
     m_statementGrid->addColumn({.field = QStringLiteral("jenis_jurnal"), .title = QStringLiteral("JUR"), .width = 45});
-    m_statementGrid->addColumn({.field = QStringLiteral("bukti"), .title = QStringLiteral("Bukti"), .width = 100});
+    // The voucher number ("KP001TPO-20261214-00001") reads whole.
+    const int voucherWidth =
+        m_statementGrid->fontMetrics().horizontalAdvance(QStringLiteral("KP001MMM-20261214-00000")) + 16;
+    m_statementGrid->addColumn(
+        {.field = QStringLiteral("bukti"), .title = QStringLiteral("Bukti"), .width = qMax(100, voucherWidth)});
     m_statementGrid->addColumn(
         {.field = QStringLiteral("keterangan"), .title = QStringLiteral("Keterangan"), .width = 150});
     m_statementGrid->addColumn({.field = QStringLiteral("uraian"), .title = QStringLiteral("Uraian"), .width = 160});

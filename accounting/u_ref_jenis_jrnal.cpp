@@ -167,13 +167,13 @@ TFRefJenisJurnal::TFRefJenisJurnal(QWidget *parent)
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     QAction *acClose = addWindowAction(QStringLiteral("acClose"), QStringLiteral("Close"),
                                        QKeySequence(Qt::CTRL | Qt::Key_F4), &TFRefJenisJurnal::closeWindow);
-    QAction *acNew = addWindowAction(QStringLiteral("acNew"), QStringLiteral("Jurnal Baru..."),
+    QAction *acNew = addWindowAction(QStringLiteral("acNew"), QStringLiteral("&Jurnal Baru..."),
                                      QKeySequence(Qt::CTRL | Qt::Key_N), &TFRefJenisJurnal::newType);
     QAction *acEdit = addWindowAction(QStringLiteral("acEdit"), QStringLiteral("Edit"), QKeySequence(Qt::Key_F2),
                                       &TFRefJenisJurnal::editCurrent);
     QAction *acDelete = addWindowAction(QStringLiteral("acDelete"), QStringLiteral("Hapus"),
                                         QKeySequence(Qt::CTRL | Qt::Key_Delete), &TFRefJenisJurnal::deleteSelected);
-    QAction *acRefresh = addWindowAction(QStringLiteral("acRefresh"), QStringLiteral("Refresh"),
+    QAction *acRefresh = addWindowAction(QStringLiteral("acRefresh"), QStringLiteral("&Refresh"),
                                          QKeySequence(Qt::Key_F5), &TFRefJenisJurnal::refresh);
     QAction *acNewRek = addWindowAction(QStringLiteral("acNewRek"), QStringLiteral("Tambah Rekening"),
                                         QKeySequence(Qt::Key_Insert), &TFRefJenisJurnal::newTemplateLine);

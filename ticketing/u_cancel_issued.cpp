@@ -151,6 +151,9 @@ void TFCancelIssued::buildFields()
     m_eKdBooking = readOnlyEdit(this, QStringLiteral("eKdBooking"));
     m_eFlightNo = readOnlyEdit(this, QStringLiteral("eFlightNo"));
     m_eRute = readOnlyEdit(this, QStringLiteral("eRute"));
+    // A booking code and a flight number read whole beside the route, whatever the width.
+    m_eKdBooking->setMinimumWidth(m_eKdBooking->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMM")) + 16);
+    m_eFlightNo->setMinimumWidth(m_eFlightNo->fontMetrics().horizontalAdvance(QStringLiteral("MM 9999")) + 16);
     m_eCust = readOnlyEdit(this, QStringLiteral("eCust"));
     m_eTelp = readOnlyEdit(this, QStringLiteral("eTelp"));
     m_dtBukti = new QDateEdit(this);
@@ -430,6 +433,7 @@ void TFCancelIssued::LoadTiketCancel()
     m_eFlightNo->setText(text("flight_no"));
     m_eMaskapai->setText(text("maskapai"));
     m_eRute->setText(text("departure") + QStringLiteral(" -> ") + text("arrival"));
+    m_eRute->setCursorPosition(0);  // a route longer than its field shows where it starts
     keteranganEdit()->setText(QStringLiteral("Pembatalan/Cancel tiket No. ") + text("no_tiket")
                               + QStringLiteral(", a.n. ") + text("pass_name") + u'.');
     m_eValBeli->setValue(ticket.value(QStringLiteral("nta")).toDouble());
@@ -661,7 +665,7 @@ int ShowCancelIssued(qint64 ticketId, const QString &noTiket, QWidget *parent)
     form->LoadTiketCancel();
     // Its size when it is not maximised (restored, or where the system does not maximise
     // it): wide enough for the route beside the return amounts, inside the screen.
-    QSize size(1100, 640);
+    QSize size(1240, 640);
     if (const QScreen *screen = dialog.screen())
         size = size.boundedTo(screen->availableGeometry().size());
     dialog.resize(size);

@@ -90,7 +90,7 @@ void TFShowIssuedJurnal::buildWidgets()
                       .footer = FooterKind::Count,
                       .footerSuffix = QStringLiteral(" Jurnal")});
     m_gGL->addColumn({.field = QStringLiteral("jenis"), .title = QStringLiteral("Jenis"), .width = 50});
-    m_gGL->addColumn({.field = QStringLiteral("keterangan"), .title = QStringLiteral("Keterangan"), .width = 330});
+    m_gGL->addColumn({.field = QStringLiteral("keterangan"), .title = QStringLiteral("Keterangan"), .width = 310});
     m_gGL->addColumn({.field = QStringLiteral("user"), .title = QStringLiteral("user"), .width = 100});
     m_gGL->setRowNumbersVisible(true);
     m_gGL->setRowCheckBoxes(true);

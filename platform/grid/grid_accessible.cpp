@@ -97,6 +97,15 @@ public:
                 value = model->headerData(section, orientation, Qt::DisplayRole);
         } else {
             const QModelIndex index = model->index(m_row, m_column);
+            // A group's row shows its caption drawn across the row from its left edge:
+            // the first shown cell offers it, with the group's count of rows.
+            if (index.data(GridModel::RowKindRole).toInt() == int(GridModel::RowKind::GroupHeader)) {
+                if (m_column != shownColumns(*m_view).value(0, -1))
+                    return {};
+                return kind == QAccessible::Name
+                    ? index.data(GridModel::GroupTextRole).toString()
+                    : QStringLiteral("%1 baris").arg(index.data(GridModel::GroupCountRole).toInt());
+            }
             value = index.data(accessibleRole);
             if (kind == QAccessible::Name && value.toString().isEmpty())
                 value = index.data(Qt::DisplayRole);

@@ -100,8 +100,12 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &given, c
         face.state = QStyle::State_Enabled | QStyle::State_Raised;
         if (button < declared.buttons.size()) {
             const CellButton &b = declared.buttons.at(button);
-            if (b.action && !b.action->isEnabled())
+            if (b.action && !b.action->isEnabled()) {
+                // The style draws a button greyed from its palette's disabled colours,
+                // not from the state alone.
                 face.state &= ~QStyle::State_Enabled;
+                face.palette.setCurrentColorGroup(QPalette::Disabled);
+            }
             face.icon = !b.icon.isNull() ? b.icon : (b.action ? b.action->icon() : QIcon());
             face.iconSize = QSize(face.rect.height() - 4, face.rect.height() - 4);
             face.text = buttonText(index.column(), button);

@@ -404,6 +404,7 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         case RowKindRole: return int(g->kind);
         case GroupLevelRole: return g->level;
         case GroupTextRole: return m_grid.groupText(*g);
+        case GroupCountRole: return g->count;
         case Qt::DisplayRole:
             return g->kind == RowKind::GroupFooter ? m_grid.groupFooterText(*g, index.column()) : QVariant();
         case Qt::TextAlignmentRole: return QVariant::fromValue(DefaultAlignment(column.format));

@@ -23,7 +23,7 @@ class GridModel : public DataSetModel
     Q_OBJECT
 public:
     enum class RowKind { Data, GroupHeader, GroupFooter };
-    enum Role { RowKindRole = Qt::UserRole + 1, GroupTextRole, GroupLevelRole };
+    enum Role { RowKindRole = Qt::UserRole + 1, GroupTextRole, GroupLevelRole, GroupCountRole };
 
     struct Group
     {

@@ -12,6 +12,9 @@ namespace {
 // While a dialog runs, the windows it belongs to wait with closing until it is done: a
 // window closed from under its dialog (a screen reader can close any window) would free
 // the dialog, and the routine that shows it, still running, would use it after that.
+// The close waits, it is not dropped: once the dialog is done (accepted or cancelled),
+// it is carried out as soon as the routine that showed the dialog has returned, and the
+// window then closes as its own close does (asking first where it asks).
 class CloseHold : public QObject
 {
 public:
@@ -27,6 +30,11 @@ public:
         for (const QPointer<QWidget> &holder : std::as_const(m_held))
             if (holder)
                 holder->removeEventFilter(this);
+        // Queued: it runs after the routine that showed the dialog, and waits again
+        // behind a dialog that routine shows next.
+        for (const QPointer<QWidget> &asked : std::as_const(m_closeAsked))
+            if (asked)
+                QMetaObject::invokeMethod(asked, &QWidget::close, Qt::QueuedConnection);
     }
     CloseHold(const CloseHold &) = delete;
     CloseHold &operator=(const CloseHold &) = delete;
@@ -36,6 +44,9 @@ protected:
     {
         if (event->type() == QEvent::Close) {
             event->ignore();
+            auto *widget = static_cast<QWidget *>(watched);
+            if (!m_closeAsked.contains(widget))
+                m_closeAsked.append(widget);
             return true;
         }
         return QObject::eventFilter(watched, event);
@@ -43,6 +54,7 @@ protected:
 
 private:
     QList<QPointer<QWidget>> m_held;
+    QList<QPointer<QWidget>> m_closeAsked;  // the windows whose close waits
 };
 
 ModalDialogDriver &driver()

@@ -2,7 +2,8 @@
 // What every modal dialog of the program shares: its outcome ("tag") and the one place
 // where dialogs are shown modally.
 //
-// While a dialog is shown, the windows under it cannot be closed (their close waits).
+// While a dialog is shown, the windows under it cannot be closed: their close waits, and
+// is carried out once the dialog is done.
 //
 // A dialog reports 1 when accepted, 2 when cancelled (its cancel button or Escape) and
 // 0 when closed by its window frame, which the callers count as cancelled. The outcome

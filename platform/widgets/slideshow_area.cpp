@@ -105,17 +105,23 @@ void SlideshowArea::showPicture(int index, bool animated, int defaultSeconds)
         m_timer.start();
 }
 
+// A picture larger than the area is shrunk to fit it whole, keeping its proportions; a
+// smaller one keeps its size. Either stands in the middle.
 QRectF SlideshowArea::centredRect(const QImage &picture) const
 {
-    const QSizeF size = picture.size();
     const QRectF area = viewport()->rect();
+    QSizeF size = picture.size();
+    if (size.width() > area.width() || size.height() > area.height())
+        size = size.scaled(area.size(), Qt::KeepAspectRatio);
     return QRectF(area.center() - QPointF(size.width() / 2.0, size.height() / 2.0), size);
 }
 
 void SlideshowArea::paintPicture(QPainter &painter, const QImage &picture, QPointF offset) const
 {
-    if (!picture.isNull())
-        painter.drawImage(centredRect(picture).translated(offset).topLeft(), picture);
+    if (picture.isNull())
+        return;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(centredRect(picture).translated(offset), picture);
 }
 
 void SlideshowArea::paintEvent(QPaintEvent *event)

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kButtonWidth = 100;
+constexpr int kButtonWidth = 100;  // the least: a short caption's button
 constexpr int kButtonHeight = 22;
 
 QObject *childOf(const QVariant &data)
@@ -64,9 +64,11 @@ WindowBar::WindowBar(QMdiArea *area, QWidget *parent)
 
 WindowBar::~WindowBar() = default;
 
-QSize WindowBar::tabSizeHint(int) const
+// A button reads its whole caption ("Neraca Saldo" beside "Neraca"); when the buttons
+// take more than the bar, the bar scrolls.
+QSize WindowBar::tabSizeHint(int index) const
 {
-    return {kButtonWidth, kButtonHeight};
+    return {qMax(kButtonWidth, QTabBar::tabSizeHint(index).width()), kButtonHeight};
 }
 
 void WindowBar::addChild(QMdiSubWindow *child, const QString &caption)

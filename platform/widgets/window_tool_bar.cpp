@@ -8,18 +8,11 @@ WindowToolBar::WindowToolBar(QWidget *parent)
 {
 }
 
+// Qt's own icon text drops the "..." and the mnemonic; the button reads the action's
+// text as it stands, so its mnemonic underlines a letter and Alt with it presses it.
 QString WindowToolBar::ButtonText(const QString &actionText)
 {
-    QString text;
-    for (qsizetype i = 0; i < actionText.size(); ++i) {
-        if (actionText.at(i) != u'&') {
-            text += actionText.at(i);
-        } else if (i + 1 < actionText.size() && actionText.at(i + 1) == u'&') {
-            text += QStringLiteral("&&");  // the button reads it as one "&"
-            ++i;
-        }
-    }
-    return text;
+    return actionText;
 }
 
 // The button takes the action's icon text: it is set from the whole text before the

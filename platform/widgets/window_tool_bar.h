@@ -1,8 +1,9 @@
 #pragma once
 // WindowToolBar: the tool bar of the program's windows. A tool button shows its action's
 // text whole: Qt's own tool bar takes the text without its "..." ("Jurnal Baru..." would
-// read "Jurnal Baru"), which tells the user that a dialog follows. The mnemonic "&" is
-// left out as in a tool bar of Qt; an "&" of the text itself ("&&") stays.
+// read "Jurnal Baru"), which tells the user that a dialog follows. Its mnemonic stays too
+// ("&Refresh" underlines the R, Alt+R presses the button), as does an "&" of the text
+// itself ("&&").
 
 #include <QToolBar>
 

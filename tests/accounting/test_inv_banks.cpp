@@ -1,8 +1,8 @@
 // The invoice bank dialog on the database: the mark turned on and off and stored at
-// once, any non-zero mark counted as marked, the check mark and the colour following
-// the rows, a click on a row another workstation changed or deleted meanwhile refused,
-// "Batal" undoing nothing, and "frxBanks" printing exactly the marked own accounts at the
-// next report.
+// once (by a screen reader's Toggle on the button too), any non-zero mark counted as
+// marked, the check mark and the colour following the rows, a click on a row another
+// workstation changed or deleted meanwhile refused, "Batal" undoing nothing, and
+// "frxBanks" printing exactly the marked own accounts at the next report.
 #include "accounting/u_inv_banks.h"
 
 #include "app/report_datasets.h"
@@ -17,10 +17,13 @@
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -147,6 +150,43 @@ private slots:
         QCOMPARE(ValueOn(m_db.connection(), QStringLiteral("select count(*) from ref_bank_account where id = 11"))
                      .toInt(),
                  0);
+    }
+
+    // A screen reader ticks the box through the button's Toggle action, which changes the
+    // button's state without triggering its action: the mark is stored all the same, and
+    // the box shows the row as stored.
+    void theToggleActionOfTheButtonStoresTheMark()
+    {
+        const QString toggle = QAccessibleActionInterface::toggleAction();
+        TFInvBanks dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *button = NamedChild<QToolButton>(dialog, "btnCetak");
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(iface && iface->actionInterface());
+        QVERIFY(iface->actionInterface()->actionNames().contains(toggle));
+        goTo(dialog, 12);
+        QVERIFY(!button->isChecked());
+        iface->actionInterface()->doAction(toggle);
+        QTRY_COMPARE(optInv(12), 1);
+        QVERIFY(button->isChecked());
+        QVERIFY(cetakAction(dialog)->isChecked());
+        QCOMPARE(dialog.rows()->value(QStringLiteral("ref_id")).toInt(), 12);
+
+        iface->actionInterface()->doAction(toggle);
+        QTRY_COMPARE(optInv(12), 0);
+        QVERIFY(!button->isChecked());
+        QVERIFY(!cetakAction(dialog)->isChecked());
+
+        // A row another user marked meanwhile: refused, and the box shows the row as read.
+        ScriptedAnswerer answers;
+        QVERIFY(exec(QStringLiteral("update ref_bank_account set no_rek = '444-1' where id = 14")));
+        goTo(dialog, 14);
+        iface->actionInterface()->doAction(toggle);
+        QTRY_COMPARE(answers.count(), 1);
+        QCOMPARE(optInv(14), 0);
+        QVERIFY(!button->isChecked());
+        QVERIFY(!cetakAction(dialog)->isChecked());
     }
 
     void batalUndoesNothing()

@@ -334,6 +334,40 @@ private slots:
         QCOMPARE(answers.count(), 2);
         QCOMPARE(answers.last().text, QStringLiteral("Tidak ada data customer..."));
     }
+
+    // A voucher number as the program makes them ("KP001TPO-20240115-00001") is read whole
+    // in the statement's "Bukti" column.
+    void theVoucherNumberIsReadWhole()
+    {
+        const int dewi = customer("Dewi", 52, "1130101");
+        QVERIFY(dewi > 0);
+        receivable("2024-04-01", "001", dewi, 250000, 0, "april");
+        QVERIFY(ExecOn(m_db.connection(),
+                       QStringLiteral("update acc_jurnal set bukti = 'KP001TPO-20240401-00001' "
+                                      "where det_table = 'ref_customer' and det_id = %1")
+                           .arg(dewi)));
+        TFPiutang window;
+        window.resize(1366, 700);
+        window.show();
+        setPeriod(window, QDate(2024, 1, 1), QDate(2024, 12, 31));
+        goToCustomer(window, dewi);
+        window.loadStatement();
+        QCOMPARE(window.statement()->rowCount(), 1);
+        const TDBGridEh &lines = *NamedChild<TDBGridEh>(window, "gePiutang");
+        QTableView *view = lines.view();
+        const int column = lines.columnIndex(QStringLiteral("bukti"));
+        int row = 0;
+        while (row < view->model()->rowCount() && lines.dataRowOf(row) < 0)
+            ++row;  // past the group rows
+        const QModelIndex cell = view->model()->index(row, column);
+        QCOMPARE(cell.data().toString(), QStringLiteral("KP001TPO-20240401-00001"));
+        QStyleOptionViewItem option;
+        option.initFrom(view->viewport());
+        option.font = view->font();
+        const int needed = view->itemDelegate()->sizeHint(option, cell).width();
+        QVERIFY2(view->columnWidth(column) >= needed,
+                 qPrintable(QStringLiteral("%1 px for %2").arg(view->columnWidth(column)).arg(needed)));
+    }
 };
 
 QTEST_MAIN(TestPiutang)

@@ -283,7 +283,12 @@ private slots:
         TFCatatan *second = open(nullptr, QStringLiteral("Pembayaran Gaji & Tunjangan"));
         WindowBar *bar = NamedChild<WindowBar>(window, "windowBar");
         QCOMPARE(buttonCaptions(bar), (QStringList{"Pembayaran Gaji & Tunjangan", "Pembayaran Gaji & Tunjangan"}));
-        QCOMPARE(bar->tabSizeHint(0), QSize(100, 22));
+        // A long caption widens its button to read whole; a short one keeps the least width.
+        QCOMPARE(bar->tabSizeHint(0).height(), 22);
+        QVERIFY(bar->tabSizeHint(0).width() > 100);
+        QVERIFY(bar->tabSizeHint(0).width()
+                >= bar->fontMetrics().horizontalAdvance(QStringLiteral("Pembayaran Gaji & Tunjangan")));
+        QVERIFY(bar->tabRect(0).width() >= bar->tabSizeHint(0).width());
         QCOMPARE(bar->currentIndex(), 1);  // the new button is the selected one
         // Two windows of one class keep names of their own.
         QCOMPARE(first->objectName(), QStringLiteral("FCatatan"));
@@ -459,6 +464,8 @@ private slots:
         QCOMPARE(NamedChild<QMdiArea>(window, "workArea")->subWindowList().size(), 1);
         QCOMPARE(NamedChild<QMdiArea>(window, "workArea")->subWindowList().first()->widget(), refusing);
         QCOMPARE(buttonCaptions(NamedChild<WindowBar>(window, "windowBar")), QStringList{"B"});
+        // A short caption's button keeps the least width.
+        QCOMPARE(NamedChild<WindowBar>(window, "windowBar")->tabSizeHint(0), QSize(100, 22));
     }
 
     // A balloon at the screen's right or bottom edge opens to the left of the point or above

@@ -11,21 +11,26 @@
 // (maximised to it, or whole with its title bar), a dialog inside the screen above the
 // task bar; each reports itself shown over the accessibility interface; no label, field,
 // column title, cell of the demo rows or footer is cut (its text's width against the space
-// it has), and nothing lies outside its window. The menu's windows are opened three times: on
+// it has), no grid scrolls sideways by a sliver, no button of the window bar is cut while
+// the bar has room, a dialog that opens maximised fits at its normal size too, and
+// nothing lies outside its window. The menu's windows are opened three times: on
 // an empty work area, over a maximised window and over a normal one; a child window comes
 // on top, the active one, above the window that was active.
 //
 // Each grid offers a screen reader a table of its shown columns only, in the order shown,
-// with their titles and cells; a hidden column is not read out.
+// with their titles and cells (a group's row read as its caption); a hidden column is not
+// read out.
 //
 // With KV_SHOT_DIR set, a picture of every window opened is saved there (of the whole main
 // window for a child window, to show where it lies).
 #include "app/main_menu.h"
 #include "app/umain.h"
 #include "platform/grid/data_grid.h"
+#include "platform/grid/grid_model.h"
 #include "platform/login/login_dialog.h"
 #include "platform/login/password_hash.h"
 #include "platform/widgets/modal_dialog.h"
+#include "platform/widgets/window_bar.h"
 #include "session/u_pilih_cabang.h"
 #include "tests/support/live_program.h"
 
@@ -37,6 +42,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -53,6 +59,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QStyleOptionFrame>
+#include <QStyleOptionTab>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
@@ -317,8 +324,16 @@ class TestWindowsAccessibleLive : public QObject
         const QString where = caption + QStringLiteral(", grid ") + grid->objectName();
         const int rows = qMin(model->rowCount(), 60);
         int shownColumns = 0;
-        for (int column = 0; column < model->columnCount(); ++column)
+        int columnsWidth = 0;
+        for (int column = 0; column < model->columnCount(); ++column) {
             shownColumns += view->isColumnHidden(column) ? 0 : 1;
+            columnsWidth += view->isColumnHidden(column) ? 0 : view->columnWidth(column);
+        }
+        // A grid whose columns pass its right edge by a sliver (less than two letters) shows
+        // a horizontal scroll bar that scrolls next to nothing: the columns should fit.
+        const int overflow = columnsWidth - view->viewport()->width();
+        if (overflow > 0 && overflow < 20)
+            misfit(where, QStringLiteral("a horizontal scroll bar for %1 px of columns beyond the grid").arg(overflow));
         for (int column = 0; column < model->columnCount(); ++column) {
             if (view->isColumnHidden(column))
                 continue;
@@ -428,7 +443,11 @@ class TestWindowsAccessibleLive : public QObject
                            .arg(cells->columnDescription(place), titlesShown.at(place)));
             for (int row = 0; row < qMin(model->rowCount(), 5); ++row) {
                 QAccessibleInterface *cell = cells->cellAt(row, place);
-                const QString text = model->index(row, shown.at(place)).data().toString();
+                // A group's row is read as it is drawn: its caption across the row, from
+                // the first shown cell.
+                QString text = model->index(row, shown.at(place)).data().toString();
+                if (model->index(row, 0).data(GridModel::RowKindRole).toInt() == int(GridModel::RowKind::GroupHeader))
+                    text = place == 0 ? model->index(row, 0).data(GridModel::GroupTextRole).toString() : QString();
                 if (!cell || cell->text(QAccessible::Name) != text || table->indexOfChild(cell) < 0
                     || table->child(table->indexOfChild(cell)) != cell) {
                     misfit(where,
@@ -520,11 +539,25 @@ class TestWindowsAccessibleLive : public QObject
     }
 
     // Presses the enabled action or button of the window with this text (or object name).
-    // "row:<text>" makes the row of the window's list that shows the text the current one.
+    // "row:<text>" makes the row of the window's list that shows the text the current one;
+    // "monthStart:<date edit>" sets that date edit to the first of this month (the demo
+    // rows' month).
     bool press(QWidget *window, const QString &text)
     {
         if (text.startsWith(QStringLiteral("row:")))
             return selectRow(window, text.mid(4));
+        if (text.startsWith(QStringLiteral("monthStart:"))) {
+            auto *date = window->findChild<QDateEdit *>(text.mid(11));
+            if (!date) {
+                QTest::qFail(qPrintable(windowCaption(window) + QStringLiteral(": no date edit ") + text.mid(11)),
+                             __FILE__, __LINE__);
+                return false;
+            }
+            const QDate today = QDate::currentDate();
+            date->setDate(QDate(today.year(), today.month(), 1));
+            QApplication::processEvents();
+            return true;
+        }
         QList<QAction *> actions = window->findChildren<QAction *>();
         actions += window->actions();
         for (QAction *action : actions) {
@@ -577,6 +610,16 @@ class TestWindowsAccessibleLive : public QObject
             qWarning("the dialog was not shown");
         const QString className = QString::fromLatin1(dialog.metaObject()->className());
         audit(&dialog);
+        // A dialog that opens maximised is seen whole at its normal size too (restored,
+        // or where the system does not maximise it).
+        if (dialog.isMaximized()) {
+            dialog.showNormal();
+            QApplication::processEvents();
+            saveShot(&dialog);
+            checkFit(&dialog);
+            dialog.showMaximized();
+            QApplication::processEvents();
+        }
         if (m_firstField.contains(className)) {
             QWidget *focused = dialog.focusWidget();
             if (!focused || focused->objectName() != m_firstField.value(className))
@@ -619,12 +662,46 @@ class TestWindowsAccessibleLive : public QObject
             if (!presses.isEmpty()) {
                 saveShot(child);
                 auditVisible(child);  // what the presses showed in the window (a panel, ...)
+                checkFit(child);      // and that it is seen whole
             }
         }
         for (QMdiSubWindow *sub : m_program.workArea()->subWindowList())
             if (!before.contains(sub))
                 sub->close();
         QApplication::processEvents();
+    }
+
+    // The buttons of the window bar read their captions whole while the bar has room for
+    // them: "Jurnal Pajak" and "Jurnal Pendapatan Lainnya", "Neraca Saldo" and "Neraca"
+    // are told apart.
+    void checkWindowBar()
+    {
+        auto *bar = m_program.window()->findChild<WindowBar *>();
+        if (!bar || !bar->isVisible())
+            return;
+        int taken = 0;
+        for (int index = 0; index < bar->count(); ++index)
+            taken += bar->tabRect(index).width();
+        if (taken > bar->width())
+            return;  // the bar scrolls
+        for (int index = 0; index < bar->count(); ++index) {
+            QStyleOptionTab option;
+            option.initFrom(bar);
+            option.rect = bar->tabRect(index);
+            option.text = bar->tabText(index);
+            option.icon = bar->tabIcon(index);
+            option.iconSize = bar->iconSize();
+            option.shape = bar->shape();
+            option.documentMode = bar->documentMode();
+            const int space = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar).width();
+            const int needed = bar->fontMetrics().horizontalAdvance(stripped(bar->caption(index)));
+            if (needed > space)
+                misfit(QStringLiteral("window bar"),
+                       QStringLiteral("button \"%1\" cut (%2 px, needs %3)")
+                           .arg(bar->caption(index))
+                           .arg(space)
+                           .arg(needed));
+        }
     }
 
     // A child window the item opened comes on top: it is the active one, and the window
@@ -795,7 +872,13 @@ private slots:
             {QStringLiteral("DaftarRekening1"), {QStringLiteral("Tambah Akun"), QStringLiteral("Info Penggunaan...")}},
             {QStringLiteral("BukuBesar1"), {QStringLiteral("Detail..."), QStringLiteral("Print")}},
             {QStringLiteral("NeracaSaldo1"), {QStringLiteral("Detail...")}},
-            {QStringLiteral("DataPiutang1"), {QStringLiteral("Add")}},
+            // The statement of a customer with receivables, its vouchers read whole.
+            {QStringLiteral("DataPiutang1"),
+             {QStringLiteral("row:Sinar Jaya Tour"), QStringLiteral("Refresh"), QStringLiteral("Add")}},
+            // The journals of the demo rows' month, each voucher in its bold header row.
+            {QStringLiteral("DaftarJurnal1"), {QStringLiteral("monthStart:dp1")}},
+            // The balance sheet beside an earlier date, with its two dates as titles.
+            {QStringLiteral("Neraca1"), {QStringLiteral("ckDual")}},
             // The unit's set-up panel and its picture dialog.
             {QStringLiteral("UnitKerjaCabang1"), {QStringLiteral("Add"), QStringLiteral("Pilih logo")}},
             // The account picker and the journal-type picker of the journal windows, the
@@ -842,6 +925,7 @@ private slots:
         MenuAction(m_program.window(), item)->trigger();
         QApplication::processEvents();
         checkOnTop(before, base);
+        checkWindowBar();
         auditNewChildren(before, presses);
         if (base)
             base->close();

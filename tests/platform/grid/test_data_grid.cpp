@@ -432,6 +432,38 @@ private slots:
         QCOMPARE(cells->cellAt(0, 2)->text(QAccessible::Name), f.grid->cellText(0, 2));
     }
 
+    // A group's row is drawn as a caption across the row ("Nama: Kas", with its sign): a
+    // screen reader reads that caption in the row's first shown cell, with the group's
+    // count of rows as its description, and nothing in its other cells.
+    void screenReadersReadTheGroupRowsCaption()
+    {
+        Fixture f({{1, "Kas", 1, {2024, 1, 5}}, {2, "Kas", 2, {2024, 1, 6}}, {3, "Bank", 3, {2024, 1, 7}}});
+        f.grid->setGroupColumns({QStringLiteral("nama")});
+        f.grid->setGrouping(true);
+        f.grid->moveColumn(3, 0);  // "Tanggal" first
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        QAbstractItemModel *model = f.grid->view()->model();
+        QAccessibleInterface *table = QAccessible::queryAccessibleInterface(f.grid->view());
+        QVERIFY(table && table->tableInterface());
+        QAccessibleTableInterface *cells = table->tableInterface();
+        QStringList captions;  // as read, row by row: the caption of a group's row
+        QStringList counts;
+        for (int row = 0; row < cells->rowCount(); ++row) {
+            if (model->index(row, 0).data(GridModel::RowKindRole).toInt() != int(GridModel::RowKind::GroupHeader))
+                continue;
+            const QString drawn = model->index(row, 0).data(GridModel::GroupTextRole).toString();
+            QAccessibleInterface *first = cells->cellAt(row, 0);
+            QVERIFY(first);
+            QCOMPARE(first->text(QAccessible::Name), drawn);
+            captions << first->text(QAccessible::Name);
+            counts << first->text(QAccessible::Description);
+            for (int column = 1; column < cells->columnCount(); ++column)
+                QCOMPARE(cells->cellAt(row, column)->text(QAccessible::Name), QString());
+        }
+        QCOMPARE(captions, QStringList({"Nama: Bank", "Nama: Kas"}));
+        QCOMPARE(counts, QStringList({"1 baris", "2 baris"}));
+    }
+
     void emptyDataNotice()
     {
         Fixture f(QList<Line>{});

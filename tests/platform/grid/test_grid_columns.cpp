@@ -225,10 +225,30 @@ private slots:
         QCOMPARE(triggered.size(), 1);
     }
 
-    // A button whose action is disabled looks disabled, and looks enabled again with it.
+    // A button whose action is disabled looks disabled (its letter drawn in the disabled
+    // colour of the palette, as a disabled button of the window is), and looks enabled
+    // again with it.
     void cellButtonsShowTheirActionsState()
     {
         Fixture f;
+        QPalette palette = f.grid.palette();
+        const QColor activeInk(0, 0, 255);
+        const QColor greyedInk(255, 0, 0);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            palette.setColor(group, QPalette::ButtonText, activeInk);
+        palette.setColor(QPalette::Disabled, QPalette::ButtonText, greyedInk);
+        f.grid.setPalette(palette);
+        // Whether some pixel of the picture is drawn in (nearly) this colour.
+        const auto inked = [](const QImage &image, const QColor &ink) {
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    if (qAbs(pixel.red() - ink.red()) < 60 && qAbs(pixel.green() - ink.green()) < 60
+                        && qAbs(pixel.blue() - ink.blue()) < 60)
+                        return true;
+                }
+            return false;
+        };
         QAction saldo(QStringLiteral("Saldo"));
         f.grid.clearColumns();
         f.grid.addColumn({.field = "kode",
@@ -245,6 +265,8 @@ private slots:
         QCoreApplication::processEvents();
         const QImage disabled = picture();
         QVERIFY(enabled != disabled);
+        QVERIFY2(inked(enabled, activeInk) && !inked(enabled, greyedInk), "the enabled button's letter");
+        QVERIFY2(inked(disabled, greyedInk) && !inked(disabled, activeInk), "the disabled button's letter");
         saldo.setEnabled(true);
         QCoreApplication::processEvents();
         QCOMPARE(picture(), enabled);

@@ -154,6 +154,39 @@ private slots:
         }
     }
 
+    // A picture taller than the area is shrunk to fit whole, its bottom edge in sight,
+    // and keeps its proportions (black beside it); one wider than the area likewise.
+    void aLargePictureIsShrunkToFit_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("beside");  // a point of the area the shrunk picture leaves black
+        QTest::newRow("taller") << QSize(400, 600) << QPoint(20, kAreaSize.height() / 2);
+        QTest::newRow("wider") << QSize(1600, 600) << QPoint(kAreaSize.width() / 2, 10);
+    }
+    void aLargePictureIsShrunkToFit()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QPoint, beside);
+        QTemporaryDir dir;
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        for (int y = size.height() - size.height() / 10; y < size.height(); ++y)  // its bottom edge
+            for (int x = 0; x < size.width(); ++x)
+                image.setPixelColor(x, y, Qt::blue);
+        QVERIFY(image.save(dir.filePath(QStringLiteral("bg-001-010.png"))));
+        SlideshowArea area;
+        area.resize(kAreaSize);
+        area.show();
+        area.setPictures(filesIn(dir));
+        QVERIFY(waitForTransition(area));
+        const QImage shot = area.viewport()->grab().toImage();
+        const QSizeF drawn = QSizeF(size).scaled(shot.size(), Qt::KeepAspectRatio);
+        const int bottom = int((shot.height() + drawn.height()) / 2.0);
+        QCOMPARE(shot.pixelColor(shot.width() / 2, bottom - 3), QColor(Qt::blue));
+        QCOMPARE(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(Qt::red));
+        QCOMPARE(shot.pixelColor(beside), QColor(Qt::black));
+    }
+
     void theTimerSteps()
     {
         QTemporaryDir dir;
