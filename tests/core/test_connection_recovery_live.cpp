@@ -197,7 +197,8 @@ private slots:
             QProcess p;
             p.start(QStringLiteral("bash"), {script, command, dir});
             if (!p.waitForFinished(120000) || p.exitCode() != 0)
-                qWarning().noquote() << "dev-db" << command << "failed:" << p.readAllStandardError();
+                qWarning().noquote() << "dev-db" << command << "failed:" << p.errorString() << p.readAllStandardOutput()
+                                     << p.readAllStandardError();
             return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
         };
         QVERIFY(devDb(QStringLiteral("start")));

@@ -58,7 +58,8 @@ class TestServerTimeoutLive : public QObject
         QProcess p;
         p.start(QStringLiteral("bash"), {QStringLiteral(KV_SOURCE_DIR "/scripts/dev-db"), command, m_dir});
         if (!p.waitForFinished(120000) || p.exitCode() != 0)
-            qWarning().noquote() << "dev-db" << command << "failed:" << p.readAllStandardError();
+            qWarning().noquote() << "dev-db" << command << "failed:" << p.errorString() << p.readAllStandardOutput()
+                                 << p.readAllStandardError();
         return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
 
