@@ -94,7 +94,19 @@ status=0
 wait "$load_pid" || status=$?
 load_pid=""
 cat "$work/kv_load.out"
-[ "$status" -eq 0 ] || { echo "FAIL: kv_load ended with $status" >&2; exit 1; }
+# What the nodes saw of each other (their views of the cluster), when something failed.
+node_views() {
+    local n
+    for n in 1 2 3; do
+        echo "--- node $n: $KV_TEST_CLUSTER_DIR/node$n/mysqld.err, the last views and errors"
+        grep -E 'view\(view_id|ERROR|non-Primary|NON_PRIM|suspect' "$KV_TEST_CLUSTER_DIR/node$n/mysqld.err" | tail -15
+    done
+}
+if [ "$status" -ne 0 ]; then
+    node_views
+    echo "FAIL: kv_load ended with $status" >&2
+    exit 1
+fi
 
 failures=0
 fail() {
@@ -156,4 +168,5 @@ echo "cluster_load: $(wc -l <"$work/digests-1") tables with the same rows on the
 
 echo "cluster_load: server errors met by the workstations' statements, by code:"
 cat "$work"/runs/workstation-*.log | grep -o 'database error [0-9]*' | sort | uniq -c | sed 's/^/  /' || true
+[ "$failures" -eq 0 ] || node_views
 [ "$failures" -eq 0 ]
