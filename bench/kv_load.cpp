@@ -28,6 +28,11 @@
 //
 // It measures; it is not a test. Workstation i works in unit (i mod U) + 1 as login
 // kasir<i>; what the program logs of each workstation goes to DIR/workstation-<i>.log.
+//
+// KV_LOAD_PORTS (comma-separated ports on KV_TEST_DB_HOST, the nodes of a cluster of
+// scripts/dev-db cluster) spreads the workstations over several servers, workstation i on
+// the (i mod n)th; the run writes its first bookings through the first, and checks the
+// books on each of them.
 #include "bench/load_checks.h"
 #include "bench/load_operations.h"
 #include "bench/load_outcomes.h"
@@ -107,11 +112,23 @@ bool parse(const QStringList &args, Options &options)
         && options.units <= 9;
 }
 
-ConnectionSettings settingsOf(const Options &options)
+// The servers' ports: those of KV_LOAD_PORTS, else the one of KV_TEST_DB_PORT.
+QList<int> serverPorts()
+{
+    QList<int> ports;
+    for (const QString &port : qEnvironmentVariable("KV_LOAD_PORTS").split(u',', Qt::SkipEmptyParts))
+        ports << port.trimmed().toInt();
+    if (ports.isEmpty())
+        ports << qEnvironmentVariableIntValue("KV_TEST_DB_PORT");
+    return ports;
+}
+
+// Workstation i works on the (i mod n)th server; the run itself on the first.
+ConnectionSettings settingsOf(const Options &options, int port)
 {
     ConnectionSettings settings;
     settings.server = qEnvironmentVariable("KV_TEST_DB_HOST");
-    settings.port = qEnvironmentVariableIntValue("KV_TEST_DB_PORT");
+    settings.port = port;
     settings.user = qEnvironmentVariable("KV_TEST_DB_USER");
     settings.password = qEnvironmentVariable("KV_TEST_DB_PASSWORD");
     settings.database = options.database;
@@ -128,7 +145,9 @@ class Session
 public:
     explicit Session(const Options &options)
     {
-        const ConnectionSettings settings = settingsOf(options);
+        const QList<int> ports = serverPorts();
+        const ConnectionSettings settings =
+            settingsOf(options, ports.at(options.worker ? options.index % ports.size() : 0));
         m_connection.open(settings);
         // What the next action does after the server went away: open it again.
         m_connection.setReopenSource([settings] { return std::optional(settings); });
@@ -394,16 +413,30 @@ int runLoad(const Options &options)
     } catch (const std::exception &) {
         session.connection().reopenIfLost();
     }
-    out << Qt::endl << "Checks of the books (violations):" << Qt::endl;
     bool booksRight = true;
-    QList<BookCheckResult> checks = CheckBooks(session.connection(), acknowledged);
-    checks += CheckSaveOutcomes(session.connection(), records);
-    for (const BookCheckResult &check : checks) {
-        out << QStringLiteral("  %1  %2  %3")
-                   .arg(check.violations, 6)
-                   .arg(check.violations == 0 ? "ok  " : "FAIL", check.what)
-            << Qt::endl;
-        booksRight = booksRight && check.violations == 0;
+    const QList<int> ports = serverPorts();
+    for (int port : ports) {
+        // Each server as its own workstations see it; a cluster's node first applies
+        // what the others wrote before it answers (wsrep_sync_wait).
+        DbConnection own;
+        DbConnection &connection = port == ports.first() ? session.connection() : own;
+        if (&connection == &own)
+            own.open(settingsOf(options, port));
+        if (ports.size() > 1)
+            DbQuery(connection, QStringLiteral("set session wsrep_sync_wait = 1")).execute();
+        out << Qt::endl << "Checks of the books";
+        if (ports.size() > 1)
+            out << " on port " << port;
+        out << " (violations):" << Qt::endl;
+        QList<BookCheckResult> checks = CheckBooks(connection, acknowledged);
+        checks += CheckSaveOutcomes(connection, records);
+        for (const BookCheckResult &check : checks) {
+            out << QStringLiteral("  %1  %2  %3")
+                       .arg(check.violations, 6)
+                       .arg(check.violations == 0 ? "ok  " : "FAIL", check.what)
+                << Qt::endl;
+            booksRight = booksRight && check.violations == 0;
+        }
     }
     if (failedWorkstations > 0)
         out << "kv_load: " << failedWorkstations << " workstations failed" << Qt::endl;

@@ -1,6 +1,14 @@
 #include "core/trans_num.h"
 
+#include "core/counted_save.h"
 #include "core/sql_utils.h"
+#include "platform/data/db_connection.h"
+#include "platform/data/db_error.h"
+#include "platform/data/db_query.h"
+#include "platform/data/error_text.h"
+
+#include <QRandomGenerator>
+#include <QThread>
 
 QString GenTransNum(const QString &unit, const QString &series, const QString &prefix, bool flag)
 {
@@ -11,12 +19,30 @@ QString GenTransNum(const QString &unit, const QString &series, const QString &p
     if (series.isEmpty() || series.size() > 40)
         throw AppError(QStringLiteral("Nama Kode Transaksi tidak valid, harus 1-40 karakter."));
 
-    DbQuery query(RequireKoneksi(), QStringLiteral("select gen_trans_num(:series, :unit, :prefix, :flag)"));
+    // The number is one statement of its own (the counter's row, updated by the function).
+    // On a cluster two nodes that take a number of the same series at once learn it only
+    // at that statement's commit: one of them gets a certification conflict (1213), and
+    // nothing of the statement was written. So does a lock wait or a deadlock on one
+    // server. It is taken again then, a few times with a short random pause, as a counted
+    // save runs again after a collision. Inside a transaction the conflict has ended the
+    // caller's whole transaction: that is for its save to run again.
+    DbConnection &connection = RequireKoneksi();
+    const bool ownStatement = !connection.transactions().isActive();
+    DbQuery query(connection, QStringLiteral("select gen_trans_num(:series, :unit, :prefix, :flag)"));
     query.bind(QStringLiteral("series"), series);
     query.bind(QStringLiteral("unit"), unit);
     query.bind(QStringLiteral("prefix"), prefix);
     query.bind(QStringLiteral("flag"), flag ? QStringLiteral("Y") : QStringLiteral("N"));
-    query.open();
+    for (int tries = 1;; ++tries) {
+        try {
+            query.open();
+            break;
+        } catch (const DbError &error) {
+            if (!ownStatement || !IsConflict(error) || tries >= CountedSave::maxTries)
+                throw;
+            QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(10, 60) * tries));
+        }
+    }
     const QString number = query.value(0).toString();
     if (number.trimmed().isEmpty())
         throw AppError(QStringLiteral("Nomor transaksi tidak dapat dibuat."));

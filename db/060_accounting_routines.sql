@@ -574,13 +574,15 @@ BEGIN
 END$$
 
 -- Makes the session's result table anew and copies the rows into it in fake_kode order,
--- so id follows the order of the statement. The profit and loss rows have no saldo_lalu.
+-- numbered 1, 2, 3... in the order of the statement. The number is given, not taken from
+-- an auto-increment: on a cluster every node steps its auto-increments by the number of
+-- nodes (1, 4, 7...), temporary tables too. The profit and loss rows have no saldo_lalu.
 CREATE PROCEDURE statement_write_result(IN p_with_saldo_lalu BOOLEAN)
 BEGIN
     DROP TEMPORARY TABLE IF EXISTS tmp_statement_result;
     IF p_with_saldo_lalu THEN
         CREATE TEMPORARY TABLE tmp_statement_result (
-            id         INT          NOT NULL AUTO_INCREMENT,
+            id         INT          NOT NULL,
             kode       CHAR(7)      NOT NULL,
             fake_kode  CHAR(7)      NOT NULL,
             rekening   VARCHAR(150) NOT NULL,
@@ -592,13 +594,14 @@ BEGIN
             induk      CHAR(7)      NOT NULL,
             PRIMARY KEY (id)
         ) DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
-        INSERT INTO tmp_statement_result (kode, fake_kode, rekening, vrek, level, no_urut, saldo,
+        INSERT INTO tmp_statement_result (id, kode, fake_kode, rekening, vrek, level, no_urut, saldo,
                                           saldo_lalu, induk)
-        SELECT kode, fake_kode, rekening, vrek, level, no_urut, saldo, saldo_lalu, induk
+        SELECT ROW_NUMBER() OVER (ORDER BY fake_kode, level), kode, fake_kode, rekening, vrek, level,
+               no_urut, saldo, saldo_lalu, induk
         FROM tmp_statement_rows ORDER BY fake_kode, level;
     ELSE
         CREATE TEMPORARY TABLE tmp_statement_result (
-            id         INT          NOT NULL AUTO_INCREMENT,
+            id         INT          NOT NULL,
             kode       CHAR(7)      NOT NULL,
             fake_kode  CHAR(7)      NOT NULL,
             rekening   VARCHAR(150) NOT NULL,
@@ -609,9 +612,10 @@ BEGIN
             induk      CHAR(7)      NOT NULL,
             PRIMARY KEY (id)
         ) DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
-        INSERT INTO tmp_statement_result (kode, fake_kode, rekening, vrek, level, no_urut, saldo,
+        INSERT INTO tmp_statement_result (id, kode, fake_kode, rekening, vrek, level, no_urut, saldo,
                                           induk)
-        SELECT kode, fake_kode, rekening, vrek, level, no_urut, saldo, induk
+        SELECT ROW_NUMBER() OVER (ORDER BY fake_kode, level), kode, fake_kode, rekening, vrek, level,
+               no_urut, saldo, induk
         FROM tmp_statement_rows ORDER BY fake_kode, level;
     END IF;
 END$$

@@ -23,6 +23,13 @@ enum ServerError {
     RecordChangedSinceRead = 1020,
     SignalException = 1644,
     ServerShutdown = 1053,
+    // A node of a cluster (Galera) that is not part of the cluster's primary part: it is
+    // starting, catching up after a restart, or cut off from the other nodes ("WSREP has
+    // not yet prepared node for application use"). It refuses every statement, COMMIT
+    // included, until it is back in the cluster. Treated as a lost connection: the action
+    // fails with the plain text (nothing of it is written), and the next action opens the
+    // connection again from the profile, on a node that by then is usually back.
+    NodeNotReady = 1047,
     ConnectionKilled = 1927,
     ClientInteractionTimeout = 4031,
     ServerGone = 2006,
@@ -252,6 +259,7 @@ bool IsConnectionLostCode(int code)
 {
     switch (code) {
     case ServerShutdown:
+    case NodeNotReady:
     case ConnectionKilled:
     case ClientInteractionTimeout:
     case ServerGone:

@@ -2,10 +2,15 @@
 // from its option, document numbers for two series in two units and their failures, and
 // the lookups: account-group prefixes, value lists, column prefixes and the airport list.
 #include "core/airport_list.h"
+#include "core/counted_save.h"
 #include "core/db_lookups.h"
 #include "core/options.h"
 #include "core/sql_utils.h"
 #include "core/trans_num.h"
+#include "platform/data/db_connection.h"
+#include "platform/data/db_error.h"
+#include "platform/data/db_query.h"
+#include "platform/data/transaction.h"
 #include "tests/core/db_check.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
@@ -13,6 +18,8 @@
 #include <QDate>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -179,6 +186,64 @@ private slots:
                  }),
                  QStringLiteral("Nomor transaksi tidak dapat dibuat."));
         QCOMPARE(GenNomorPOTiket(QStringLiteral("001")), QString());
+    }
+
+    // A number whose statement collided with another session (a deadlock, or a cluster's
+    // certification conflict at its commit: 1213) is taken again, up to the counted
+    // save's number of tries; inside a transaction the collision ended the transaction,
+    // so it is not taken again there.
+    void transNumIsTakenAgainAfterACollision_data()
+    {
+        QTest::addColumn<int>("collisions");
+        QTest::addColumn<bool>("inTransaction");
+        QTest::addColumn<int>("calls");
+        QTest::addColumn<bool>("numbered");
+        QTest::newRow("none") << 0 << false << 1 << true;
+        QTest::newRow("two, then a number") << 2 << false << 3 << true;
+        QTest::newRow("one fewer than the tries")
+            << CountedSave::maxTries - 1 << false << CountedSave::maxTries << true;
+        QTest::newRow("as many as the tries: refused")
+            << CountedSave::maxTries << false << CountedSave::maxTries << false;
+        QTest::newRow("inside a transaction: refused at once") << 1 << true << 1 << false;
+    }
+    void transNumIsTakenAgainAfterACollision()
+    {
+        QFETCH(int, collisions);
+        QFETCH(bool, inTransaction);
+        QFETCH(int, calls);
+        QFETCH(bool, numbered);
+        // A database of its own whose numbering collides the given number of times first
+        // (a user variable of the session counts the calls: it is kept when a statement
+        // fails).
+        TestDatabase colliding;
+        KV_CREATE_TEST_DATABASE(colliding);
+        SharedConnection shared;
+        KV_OPEN_SHARED_CONNECTION(shared, colliding);
+        QVERIFY(ExecOn(colliding.connection(), QStringLiteral("drop function gen_trans_num")));
+        QVERIFY(ExecOn(colliding.connection(),
+                       QStringLiteral("create function gen_trans_num(a varchar(40), b varchar(3), c varchar(3), "
+                                      "d varchar(1)) returns varchar(30) not deterministic no sql begin "
+                                      "set @calls = @calls + 1; "
+                                      "if @calls <= @collisions then signal sqlstate '40001' set mysql_errno = 1213, "
+                                      "message_text = 'Deadlock found when trying to get lock; try restarting "
+                                      "transaction'; end if; return 'KP001JU0-X-00001'; end")));
+        DbQuery(shared.connection(), QStringLiteral("set @calls = 0, @collisions = %1").arg(collisions)).execute();
+        std::unique_ptr<TransactionGuard> transaction;
+        if (inTransaction)
+            transaction = std::make_unique<TransactionGuard>(shared.connection().transactions());
+        QString number;
+        int code = 0;
+        try {
+            number = GenTransNum(QStringLiteral("001"), QStringLiteral("Jurnal Umum"), QStringLiteral("JU0"), true);
+        } catch (const DbError &error) {
+            code = error.code();
+        }
+        transaction.reset();
+        QCOMPARE(number, numbered ? QStringLiteral("KP001JU0-X-00001") : QString());
+        QCOMPARE(code, numbered ? 0 : 1213);
+        DbQuery count(shared.connection(), QStringLiteral("select @calls"));
+        count.open();
+        QCOMPARE(count.value(0).toInt(), calls);
     }
 
     void generalAccountPrefix()

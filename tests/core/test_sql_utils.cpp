@@ -142,7 +142,15 @@ private slots:
         const auto first = OpenSQL(QStringLiteral("insert into t (nama) values ('a')"));
         const auto second = OpenSQL(QStringLiteral("insert into t (nama) values ('b')"));
         QVERIFY(first->lastInsertId() > 0);
-        QCOMPARE(second->lastInsertId(), first->lastInsertId() + 1);
+        // Each the id of its own row (not first + 1: a cluster steps its ids by the number
+        // of its nodes).
+        QVERIFY(second->lastInsertId() > first->lastInsertId());
+        for (const auto &[insert, nama] : {std::pair{first.get(), "a"}, std::pair{second.get(), "b"}}) {
+            QSqlQuery row(m_db.connection());
+            QVERIFY(row.exec(QStringLiteral("select id from t where nama = '%1'").arg(QLatin1String(nama))));
+            QVERIFY(row.next());
+            QCOMPARE(insert->lastInsertId(), row.value(0).toLongLong());
+        }
     }
 
     void queryValueTypes_data()

@@ -326,6 +326,28 @@ private slots:
         }
     }
 
+    // A cluster (Galera) replicates a row by its primary key: a table without one would be
+    // written row by row on every node by a full scan, and its deletes could hit another
+    // row of the same values. Every table has one, and a cluster needs InnoDB (above).
+    void everyTableHasAPrimaryKey()
+    {
+        DbRows rows(m_db.connection());
+        const QList<QVariantList> without =
+            rows.rows(QStringLiteral("select t.table_name from information_schema.tables t "
+                                     "where t.table_schema = database() and t.table_type = 'BASE TABLE' "
+                                     "and not exists (select 1 from information_schema.table_constraints c "
+                                     "where c.table_schema = t.table_schema and c.table_name = t.table_name "
+                                     "and c.constraint_type = 'PRIMARY KEY')"));
+        QStringList names;
+        for (const QVariantList &t : without)
+            names << t.at(0).toString();
+        QVERIFY2(names.isEmpty(), qPrintable(names.join(QStringLiteral(", "))));
+        QVERIFY(rows.value(QStringLiteral("select count(*) from information_schema.tables "
+                                          "where table_schema = database() and table_type = 'BASE TABLE'"))
+                    .toInt()
+                >= 25);
+    }
+
     void accountCodesAreUnique()
     {
         DbRows rows(m_db.connection());

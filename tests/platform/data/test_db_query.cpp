@@ -217,7 +217,12 @@ private slots:
         DbQuery bound(m_connection, QStringLiteral("insert into t (nama) values (:n)"));
         bound.bind(QStringLiteral("n"), QStringLiteral("b"));
         bound.execute();
-        QCOMPARE(bound.lastInsertId(), plain.lastInsertId() + 1);
+        // The id of its own row (not the first's + 1: a cluster steps its ids by the number
+        // of its nodes).
+        QVERIFY(bound.lastInsertId() > plain.lastInsertId());
+        DbQuery row(m_connection, QStringLiteral("select id from t where nama = 'b'"));
+        row.open();
+        QCOMPARE(row.value(0).toLongLong(), bound.lastInsertId());
         QCOMPARE(plain.lastInsertId(), plain.lastInsertId());  // kept after later statements
 
         DbQuery update(m_connection, QStringLiteral("update t set jumlah = 1"));

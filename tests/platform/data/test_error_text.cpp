@@ -67,6 +67,8 @@ private slots:
                                      << ErrorTexts::rowLocked() << true;
         QTest::newRow("2013 connection lost")
             << 2013 << "Lost connection to server during query" << ErrorTexts::connectionLost() << true;
+        QTest::newRow("1047 cluster node not ready: as a lost connection")
+            << 1047 << "WSREP has not yet prepared node for application use" << ErrorTexts::connectionLost() << true;
         QTest::newRow("1644 signal as it stands") << 1644 << "Tiket ini [ABC123] sudah dibatalkan."
                                                   << "Tiket ini [ABC123] sudah dibatalkan." << true;
         QTest::newRow("0 the program's own") << 0 << "SQL is empty."
@@ -84,6 +86,29 @@ private slots:
         QCOMPARE(UserErrorText(error), userText);
         QCOMPARE(UserErrorText(static_cast<const std::exception &>(error)), userText);
         QCOMPARE(UserReasonText(error), actionable ? userText : QString());
+    }
+
+    // The codes after which the connection is given up and opened again at the next action.
+    void lostConnectionCodes_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("lost");
+        QTest::newRow("2006 gone away") << 2006 << true;
+        QTest::newRow("2013 lost during a statement") << 2013 << true;
+        QTest::newRow("1053 server shutting down") << 1053 << true;
+        QTest::newRow("1927 session killed") << 1927 << true;
+        QTest::newRow("1047 cluster node not ready") << 1047 << true;
+        QTest::newRow("1213 deadlock or certification conflict") << 1213 << false;
+        QTest::newRow("1290 read only") << 1290 << false;
+        QTest::newRow("1062 duplicate") << 1062 << false;
+    }
+    void lostConnectionCodes()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, lost);
+        QCOMPARE(IsConnectionLostCode(code), lost);
+        QCOMPARE(IsConnectionLost(DbError(QStringLiteral("x"), code, QString())), lost);
+        QCOMPARE(IsConflictCode(code), code == 1213);
     }
 
     // The plain messages are the program's language, never the server's words.
