@@ -10,12 +10,14 @@
 #include "platform/widgets/action_boundary.h"
 #include "tests/support/scripted_answerer.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPaintEvent>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -83,6 +85,35 @@ class TestServerTimeoutLive : public QObject
                                  "where user = user() and id <> connection_id() and db = database()"));
         q.open();
         return q.value(0).toInt();
+    }
+
+    // Stops the server and waits until every thread of it has stopped: the signal reaches
+    // the threads one by one, and a statement sent before the last one stopped could still
+    // be answered (seen on a loaded machine).
+    bool stopServer()
+    {
+        if (::kill(m_server, SIGSTOP) != 0)
+            return false;
+        QElapsedTimer clock;
+        clock.start();
+        const QDir tasks(QStringLiteral("/proc/%1/task").arg(m_server));
+        while (clock.elapsed() < 10000) {
+            bool allStopped = true;
+            for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                QFile stat(tasks.filePath(task + QStringLiteral("/stat")));
+                if (!stat.open(QIODevice::ReadOnly))
+                    continue;  // a thread that ended meanwhile
+                // The state follows the command name in parentheses: "pid (name) T ...".
+                const QByteArray text = stat.readAll();
+                const qsizetype close = text.lastIndexOf(')');
+                if (close < 0 || close + 2 >= text.size() || text.at(close + 2) != 'T')
+                    allStopped = false;
+            }
+            if (allStopped)
+                return true;
+            QThread::msleep(10);
+        }
+        return false;
     }
 
 private slots:
@@ -153,7 +184,7 @@ private slots:
         const auto serverVersion = [] { QueryValue(QStringLiteral("select version()")); };
         QVERIFY(RunAction(serverVersion));
 
-        QCOMPARE(::kill(m_server, SIGSTOP), 0);
+        QVERIFY(stopServer());
         AtEnd resume{[this] { ::kill(m_server, SIGCONT); }};
         const int paintsBefore = window.paints;
         QElapsedTimer clock;
@@ -186,7 +217,7 @@ private slots:
         {
             TransactionGuard save(own.transactions());
             DbQuery(own, QStringLiteral("insert into t (nama) values ('pertama')")).execute();
-            QCOMPARE(::kill(m_server, SIGSTOP), 0);
+            QVERIFY(stopServer());
             AtEnd resume{[this] { ::kill(m_server, SIGCONT); }};
             try {
                 DbQuery(own, QStringLiteral("insert into t (nama) values ('kedua')")).execute();
