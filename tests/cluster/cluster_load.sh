@@ -116,8 +116,11 @@ fail() {
 
 # The workstations of the stopped node: i mod 3 = its place among the ports. What they
 # were told: a save refused with the lost connection's text, or a read before a save that
-# failed on the lost connection (which the program shows with the same text).
-lost_text='Koneksi ke database terputus|connection to the server was lost|Lost connection to server|has gone away'
+# failed on the lost connection (which the program shows with the same text). A node that
+# has left the cluster's primary part answers "WSREP has not yet prepared node for
+# application use" (1047) until it is back, which the program also shows as a lost
+# connection.
+lost_text='Koneksi ke database terputus|connection to the server was lost|Lost connection to server|has gone away|WSREP has not yet prepared node'
 stopped=() others=()
 for ((i = 0; i < workers; i++)); do
     if [ $((i % 3)) -eq $((stopped_node - 1)) ]; then stopped+=("$i"); else others+=("$i"); fi
