@@ -50,6 +50,19 @@ BEGIN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
 END$$
 
+-- Locks the ticket's row and refuses the running statement when the ticket is cancelled.
+DROP PROCEDURE IF EXISTS book_check_not_cancelled$$
+CREATE PROCEDURE book_check_not_cancelled(IN p_tiket INT)
+BEGIN
+    DECLARE v_status VARCHAR(20);
+    DECLARE v_issue_id INT;
+    SELECT status_tiket, issue_id INTO v_status, v_issue_id
+      FROM trans_issued_detail WHERE id = p_tiket FOR UPDATE;
+    IF LOWER(v_status) = 'cancel' THEN
+        CALL book_refuse_cancelled(v_issue_id);
+    END IF;
+END$$
+
 DROP TRIGGER IF EXISTS trans_issued_bayar_bi$$
 CREATE TRIGGER trans_issued_bayar_bi BEFORE INSERT ON trans_issued_bayar
 FOR EACH ROW
@@ -65,18 +78,12 @@ DROP TRIGGER IF EXISTS trans_issued_bayar_bu$$
 CREATE TRIGGER trans_issued_bayar_bu BEFORE UPDATE ON trans_issued_bayar
 FOR EACH ROW
 BEGIN
-    DECLARE v_status VARCHAR(20);
-    DECLARE v_issue_id INT;
     IF COALESCE(@trigger_disabled, 0) <> 1 THEN
         IF NOT (NEW.id_tiket <=> OLD.id_tiket) OR ROUND(NEW.paid, 2) > ROUND(OLD.paid, 2) THEN
             CALL book_check_payment(NEW.id_tiket, NEW.paid,
                                     IF(NEW.id_tiket <=> OLD.id_tiket, OLD.paid, 0));
         END IF;
-        SELECT status_tiket, issue_id INTO v_status, v_issue_id
-          FROM trans_issued_detail WHERE id = OLD.id_tiket FOR UPDATE;
-        IF LOWER(v_status) = 'cancel' THEN
-            CALL book_refuse_cancelled(v_issue_id);
-        END IF;
+        CALL book_check_not_cancelled(OLD.id_tiket);
     END IF;
 END$$
 
@@ -85,14 +92,8 @@ DROP TRIGGER IF EXISTS trans_issued_bayar_bd$$
 CREATE TRIGGER trans_issued_bayar_bd BEFORE DELETE ON trans_issued_bayar
 FOR EACH ROW
 BEGIN
-    DECLARE v_status VARCHAR(20);
-    DECLARE v_issue_id INT;
     IF COALESCE(@trigger_disabled, 0) <> 1 AND NOT (OLD.id_tiket <=> @book_ticket_leaving) THEN
-        SELECT status_tiket, issue_id INTO v_status, v_issue_id
-          FROM trans_issued_detail WHERE id = OLD.id_tiket FOR UPDATE;
-        IF LOWER(v_status) = 'cancel' THEN
-            CALL book_refuse_cancelled(v_issue_id);
-        END IF;
+        CALL book_check_not_cancelled(OLD.id_tiket);
     END IF;
 END$$
 
