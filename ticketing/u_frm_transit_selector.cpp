@@ -99,28 +99,28 @@ TFrmTransits::TFrmTransits(QWidget *parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("FrmTransits"));
-    m_ListBox1 = new TransitListBox(this);
-    m_ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    m_ListBox1->setToolTip(QStringLiteral("Daftar Transit"));
-    m_ListBox1->setAccessibleName(QStringLiteral("Daftar Transit"));
-    m_ListBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    m_Button1 = new QPushButton(QStringLiteral("Clear"), this);
-    m_Button1->setObjectName(QStringLiteral("Button1"));
-    m_Button1->setToolTip(QStringLiteral("Kosongkan Daftar Transit"));
+    m_transitList = new TransitListBox(this);
+    m_transitList->setObjectName(QStringLiteral("ListBox1"));
+    m_transitList->setToolTip(QStringLiteral("Daftar Transit"));
+    m_transitList->setAccessibleName(QStringLiteral("Daftar Transit"));
+    m_transitList->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_btnClear = new QPushButton(QStringLiteral("Clear"), this);
+    m_btnClear->setObjectName(QStringLiteral("Button1"));
+    m_btnClear->setToolTip(QStringLiteral("Kosongkan Daftar Transit"));
 
-    m_addAction = NewListAction(QStringLiteral("Tambah..."), QKeySequence(Qt::Key_Insert), m_ListBox1);
+    m_addAction = NewListAction(QStringLiteral("Tambah..."), QKeySequence(Qt::Key_Insert), m_transitList);
     m_addAction->setObjectName(QStringLiteral("acTambah"));
-    m_upAction = NewListAction(QStringLiteral("Ke Atas"), QKeySequence(Qt::CTRL | Qt::Key_Up), m_ListBox1);
+    m_upAction = NewListAction(QStringLiteral("Ke Atas"), QKeySequence(Qt::CTRL | Qt::Key_Up), m_transitList);
     m_upAction->setObjectName(QStringLiteral("acKeAtas"));
-    m_downAction = NewListAction(QStringLiteral("Ke Bawah"), QKeySequence(Qt::CTRL | Qt::Key_Down), m_ListBox1);
+    m_downAction = NewListAction(QStringLiteral("Ke Bawah"), QKeySequence(Qt::CTRL | Qt::Key_Down), m_transitList);
     m_downAction->setObjectName(QStringLiteral("acKeBawah"));
-    auto *separator = new QAction(m_ListBox1);
+    auto *separator = new QAction(m_transitList);
     separator->setSeparator(true);
-    m_ListBox1->addAction(separator);
-    m_deleteAction = NewListAction(QStringLiteral("Hapus Dipilih"), QKeySequence(Qt::Key_Delete), m_ListBox1);
+    m_transitList->addAction(separator);
+    m_deleteAction = NewListAction(QStringLiteral("Hapus Dipilih"), QKeySequence(Qt::Key_Delete), m_transitList);
     m_deleteAction->setObjectName(QStringLiteral("acHapus"));
     m_deleteAllAction =
-        NewListAction(QStringLiteral("Hapus Semua"), QKeySequence(Qt::CTRL | Qt::Key_Delete), m_ListBox1);
+        NewListAction(QStringLiteral("Hapus Semua"), QKeySequence(Qt::CTRL | Qt::Key_Delete), m_transitList);
     m_deleteAllAction->setObjectName(QStringLiteral("acHapusAll"));
 
     connect(m_addAction, &QAction::triggered, this, &TFrmTransits::addClicked);
@@ -128,22 +128,22 @@ TFrmTransits::TFrmTransits(QWidget *parent)
     connect(m_downAction, &QAction::triggered, this, &TFrmTransits::moveDown);
     connect(m_deleteAction, &QAction::triggered, this, &TFrmTransits::deleteSelected);
     connect(m_deleteAllAction, &QAction::triggered, this, &TFrmTransits::clear);
-    connect(m_Button1, &QPushButton::clicked, this, &TFrmTransits::clear);
+    connect(m_btnClear, &QPushButton::clicked, this, &TFrmTransits::clear);
 
     auto *buttons = new QVBoxLayout;
-    buttons->addWidget(m_Button1);
+    buttons->addWidget(m_btnClear);
     buttons->addStretch();
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_ListBox1, 1);
+    layout->addWidget(m_transitList, 1);
     layout->addLayout(buttons);
 }
 
 QList<qint64> TFrmTransits::transitIdList() const
 {
     QList<qint64> ids;
-    for (int i = 0; i < m_ListBox1->count(); ++i)
-        ids.append(m_ListBox1->item(i)->data(AirportIdRole).toLongLong());
+    for (int i = 0; i < m_transitList->count(); ++i)
+        ids.append(m_transitList->item(i)->data(AirportIdRole).toLongLong());
     return ids;
 }
 
@@ -177,14 +177,14 @@ bool TFrmTransits::addAirport(qint64 id, const QString &iata, const QString &nam
     }
     auto *line = new QListWidgetItem(TransitLine(id, iata, nama));
     line->setData(AirportIdRole, id);  // the id is kept, not read back from the text
-    m_ListBox1->addItem(line);
+    m_transitList->addItem(line);
     return true;
 }
 
 int TFrmTransits::selectedRow() const
 {
-    const QList<QListWidgetItem *> selected = m_ListBox1->selectedItems();
-    return selected.isEmpty() ? -1 : m_ListBox1->row(selected.first());
+    const QList<QListWidgetItem *> selected = m_transitList->selectedItems();
+    return selected.isEmpty() ? -1 : m_transitList->row(selected.first());
 }
 
 void TFrmTransits::swapWith(int offset)
@@ -192,10 +192,10 @@ void TFrmTransits::swapWith(int offset)
     const int from = selectedRow();
     const int to = from + offset;
     // No selection (-1) moves nothing, neither up nor down.
-    if (from < 0 || to < 0 || to >= m_ListBox1->count())
+    if (from < 0 || to < 0 || to >= m_transitList->count())
         return;
-    m_ListBox1->insertItem(to, m_ListBox1->takeItem(from));
-    m_ListBox1->setCurrentRow(to);
+    m_transitList->insertItem(to, m_transitList->takeItem(from));
+    m_transitList->setCurrentRow(to);
 }
 
 void TFrmTransits::moveUp()
@@ -212,10 +212,10 @@ void TFrmTransits::deleteSelected()
 {
     const int selected = selectedRow();
     if (selected >= 0)
-        delete m_ListBox1->takeItem(selected);
+        delete m_transitList->takeItem(selected);
 }
 
 void TFrmTransits::clear()
 {
-    m_ListBox1->clear();
+    m_transitList->clear();
 }

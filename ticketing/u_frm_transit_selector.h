@@ -73,14 +73,14 @@ public:
     void clear();
 
     // The list, which the host focuses when it shows the frame.
-    TransitListBox *listBox() const { return m_ListBox1; }
+    TransitListBox *listBox() const { return m_transitList; }
 
 private:
     int selectedRow() const;  // -1: none
     void swapWith(int offset);
 
-    TransitListBox *m_ListBox1 = nullptr;
-    QPushButton *m_Button1 = nullptr;
+    TransitListBox *m_transitList = nullptr;
+    QPushButton *m_btnClear = nullptr;
     QAction *m_addAction = nullptr;
     QAction *m_upAction = nullptr;
     QAction *m_downAction = nullptr;

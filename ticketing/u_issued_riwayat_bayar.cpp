@@ -49,10 +49,10 @@ TFRiwayatBayar::TFRiwayatBayar(qint64 ticketId, QWidget *parent)
     setWindowTitle(QStringLiteral("Riwayat Pembayaran"));
 
     auto *header = new QWidget(this);
-    m_Edit1 = new TEdit(header);
-    m_Edit1->setObjectName(QStringLiteral("Edit1"));
-    m_Edit1->setReadOnly(true);
-    m_Edit1->setDataId(ticketId);
+    m_ePassenger = new TEdit(header);
+    m_ePassenger->setObjectName(QStringLiteral("Edit1"));
+    m_ePassenger->setReadOnly(true);
+    m_ePassenger->setDataId(ticketId);
     m_eKodeBooking = NewTextBox(header);
     m_eKodeBooking->setObjectName(QStringLiteral("eKodeBooking"));
     m_eNoTiket = NewTextBox(header);
@@ -65,7 +65,7 @@ TFRiwayatBayar::TFRiwayatBayar(qint64 ticketId, QWidget *parent)
     m_ePiutang->setObjectName(QStringLiteral("ePiutang"));
     auto *fields = new QGridLayout(header);
     fields->setContentsMargins(0, 0, 0, 0);
-    const QList<QPair<QString, QWidget *>> left = {{QStringLiteral("Nama"), m_Edit1},
+    const QList<QPair<QString, QWidget *>> left = {{QStringLiteral("Nama"), m_ePassenger},
                                                    {QStringLiteral("Kode Booking"), m_eKodeBooking},
                                                    {QStringLiteral("No. Tiket"), m_eNoTiket}};
     const QList<QPair<QString, QWidget *>> right = {{QStringLiteral("NTC"), m_eNTC},
@@ -159,7 +159,7 @@ TFRiwayatBayar::TFRiwayatBayar(qint64 ticketId, QWidget *parent)
 
 qint64 TFRiwayatBayar::ticketId() const
 {
-    return m_Edit1->dataId();
+    return m_ePassenger->dataId();
 }
 
 void TFRiwayatBayar::refresh()
@@ -170,7 +170,7 @@ void TFRiwayatBayar::refresh()
     ticket.bind(QStringLiteral("id"), ticketId());
     ticket.open();
     if (!ticket.eof()) {
-        m_Edit1->setText(ticket.value(0).toString());
+        m_ePassenger->setText(ticket.value(0).toString());
         m_eKodeBooking->setText(ticket.value(1).toString());
         m_eNoTiket->setText(ticket.value(2).toString());
         const double ntc = ticket.value(3).toDouble();

@@ -41,7 +41,7 @@ private:
     // Tells the user and returns true when the ticket is cancelled (as it stands now).
     bool refuseCancelled(const TicketBalance &balance) const;
 
-    TEdit *m_Edit1 = nullptr;
+    TEdit *m_ePassenger = nullptr;
     QLineEdit *m_eKodeBooking = nullptr;
     QLineEdit *m_eNoTiket = nullptr;
     NumberEdit *m_eNTC = nullptr;

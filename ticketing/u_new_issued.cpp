@@ -258,9 +258,9 @@ QWidget *TFNewIssued::buildHeader()
         m_cbKategori->addItem(categories.value(1).toString(), categories.value(0));
     m_cbKategori->setCurrentIndex(-1);
 
-    m_Edit2 = new TEdit(box);
-    m_Edit2->setObjectName(QStringLiteral("Edit2"));
-    m_Edit2->setMaxLength(BookingRecord::NamaSize);
+    m_eContactName = new TEdit(box);
+    m_eContactName->setObjectName(QStringLiteral("Edit2"));
+    m_eContactName->setMaxLength(BookingRecord::NamaSize);
     m_eKontak = new TEdit(box);
     m_eKontak->setObjectName(QStringLiteral("eKontak"));
     m_eKontak->setMaxLength(BookingRecord::KontakSize);
@@ -313,14 +313,14 @@ QWidget *TFNewIssued::buildHeader()
     m_cbKategori->setAccessibleName(QStringLiteral("Kategori Customer"));
     m_eKontak->setAccessibleName(QStringLiteral("Telp."));
 
-    m_CheckBox1 = new QCheckBox(QStringLiteral("Transit"), box);
-    m_CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    m_CheckBox1->setToolTip(QStringLiteral("Apakah transaksi ini menggunakan airport transit"));
+    m_ckTransit = new QCheckBox(QStringLiteral("Transit"), box);
+    m_ckTransit->setObjectName(QStringLiteral("CheckBox1"));
+    m_ckTransit->setToolTip(QStringLiteral("Apakah transaksi ini menggunakan airport transit"));
     m_FrmTransit = new TFrmTransits(box);
     m_FrmTransit->setObjectName(QStringLiteral("FrmTransit"));
-    m_FrmTransit->setVisible(m_CheckBox1->isChecked());  // the selector shows while the box is ticked
+    m_FrmTransit->setVisible(m_ckTransit->isChecked());  // the selector shows while the box is ticked
     m_FrmTransit->setMaximumHeight(110);
-    connect(m_CheckBox1, &QCheckBox::toggled, this, &TFNewIssued::transitToggled);
+    connect(m_ckTransit, &QCheckBox::toggled, this, &TFNewIssued::transitToggled);
 
     int row = 0;
     auto label = [&](const QString &caption, QWidget *buddy, int column) {
@@ -360,8 +360,8 @@ QWidget *TFNewIssued::buildHeader()
     label(QStringLiteral("Kode Booking"), m_eKdBooking, 2);
     grid->addWidget(m_eKdBooking, row, 3);
     ++row;
-    label(QStringLiteral("Kontak/Telp."), m_Edit2, 0);
-    grid->addWidget(pair(m_Edit2, m_eKontak), row, 1);
+    label(QStringLiteral("Kontak/Telp."), m_eContactName, 0);
+    grid->addWidget(pair(m_eContactName, m_eKontak), row, 1);
     label(QStringLiteral("Flight No."), m_eFlightNo, 2);
     grid->addWidget(m_eFlightNo, row, 3);
     ++row;
@@ -391,15 +391,15 @@ QWidget *TFNewIssued::buildHeader()
         grid->addWidget(w, row, 3);
     }
     ++row;
-    grid->addWidget(m_CheckBox1, row, 2, Qt::AlignTop);
+    grid->addWidget(m_ckTransit, row, 2, Qt::AlignTop);
     grid->addWidget(m_FrmTransit, row, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
     setTabOrder(m_dtBooking, m_eNoPO);
     setTabOrder(m_eNoPO, m_eCust);
-    setTabOrder(m_eCust, m_Edit2);
-    setTabOrder(m_Edit2, m_eKontak);
+    setTabOrder(m_eCust, m_eContactName);
+    setTabOrder(m_eContactName, m_eKontak);
     setTabOrder(m_eKontak, m_eKeterangan);
     setTabOrder(m_eKeterangan, m_cbCaraBayar);
     setTabOrder(m_cbCaraBayar, m_eBank);
@@ -412,7 +412,7 @@ QWidget *TFNewIssued::buildHeader()
     setTabOrder(m_dtDepJam, m_eArr);
     setTabOrder(m_eArr, m_dtArrTgl);
     setTabOrder(m_dtArrTgl, m_dtArrJam);
-    setTabOrder(m_dtArrJam, m_CheckBox1);
+    setTabOrder(m_dtArrJam, m_ckTransit);
     return box;
 }
 
@@ -555,7 +555,7 @@ void TFNewIssued::newClicked(bool asking)
     m_dtArrJam->setTime(NowToTheMinute());
     m_eUserID->setText(CurrentUser().userName);
     m_eCust->Clear();
-    m_Edit2->Clear();
+    m_eContactName->Clear();
     m_eKontak->Clear();
     m_eKdBooking->Clear();
     m_eKeterangan->Clear();
@@ -752,7 +752,7 @@ void TFNewIssued::setCustomer(qint64 id, const QString &nama, qint64 categoryId,
 {
     m_eCust->setDataId(id);
     m_eCust->setText(nama);
-    m_Edit2->setText(CutText(nama, BookingRecord::NamaSize));
+    m_eContactName->setText(CutText(nama, BookingRecord::NamaSize));
     m_cbKategori->setCurrentIndex(m_cbKategori->findData(categoryId));
     m_eKontak->setText(CutText(telepon, BookingRecord::KontakSize));
 }
@@ -861,8 +861,8 @@ void TFNewIssued::transitToggled(bool on)
 void TFNewIssued::keyPressEvent(QKeyEvent *event)
 {
     QWidget *focused = focusWidget();
-    if (IsEnterKey(event) && focused == m_CheckBox1) {
-        m_CheckBox1->toggle();
+    if (IsEnterKey(event) && focused == m_ckTransit) {
+        m_ckTransit->toggle();
         return;
     }
     // The passenger grid keeps its own Enter.
@@ -878,7 +878,7 @@ bool TFNewIssued::hasUnsavedInput() const
     if (!m_vtP->isEmpty())
         return true;
     for (const QLineEdit *field :
-         {static_cast<const QLineEdit *>(m_eCust), static_cast<const QLineEdit *>(m_Edit2),
+         {static_cast<const QLineEdit *>(m_eCust), static_cast<const QLineEdit *>(m_eContactName),
           static_cast<const QLineEdit *>(m_eKontak), static_cast<const QLineEdit *>(m_eKdBooking),
           static_cast<const QLineEdit *>(m_eFlightNo), static_cast<const QLineEdit *>(m_eKeterangan),
           static_cast<const QLineEdit *>(m_eAir), static_cast<const QLineEdit *>(m_eDep),
@@ -895,7 +895,7 @@ NewIssuedInput TFNewIssued::input() const
     NewIssuedInput in;
     in.customerText = m_eCust->text();
     in.customerId = m_eCust->dataId();
-    in.contactName = m_Edit2->text();
+    in.contactName = m_eContactName->text();
     in.contactPhone = m_eKontak->text();
     in.airline = m_eAir->text();
     in.departure = m_eDep->text();
@@ -904,7 +904,7 @@ NewIssuedInput TFNewIssued::input() const
     in.flightNo = m_eFlightNo->text();
     in.method = m_cbCaraBayar->currentText();
     in.bankAccountId = m_eBank->dataId();
-    in.transit = m_CheckBox1->isChecked();
+    in.transit = m_ckTransit->isChecked();
     in.transitCount = m_FrmTransit->listBox()->count();
     in.passengerCount = m_vtP->rowCount();
     in.issuedDate = m_dtBooking->date();
@@ -915,7 +915,7 @@ QWidget *TFNewIssued::fieldOf(NewIssuedField field) const
 {
     switch (field) {
     case NewIssuedField::Customer: return m_eCust;
-    case NewIssuedField::ContactName: return m_Edit2;
+    case NewIssuedField::ContactName: return m_eContactName;
     case NewIssuedField::ContactPhone: return m_eKontak;
     case NewIssuedField::Airline: return m_eAir;
     case NewIssuedField::Departure: return m_eDep;
@@ -957,7 +957,7 @@ BookingRecord TFNewIssued::booking() const
 {
     BookingRecord b;
     b.orderNumber = m_eNoPO->text();
-    b.contactName = m_Edit2->text();
+    b.contactName = m_eContactName->text();
     b.contactPhone = m_eKontak->text();
     b.bookingDate = m_dtBooking->date();
     b.bookingCode = m_eKdBooking->text();
@@ -966,7 +966,7 @@ BookingRecord TFNewIssued::booking() const
     b.airlineId = m_eAir->dataId();
     b.departureId = m_eDep->dataId();
     b.arrivalId = m_eArr->dataId();
-    if (m_CheckBox1->isChecked())  // a list left behind the unticked box is no transit
+    if (m_ckTransit->isChecked())  // a list left behind the unticked box is no transit
         b.transitIds = m_FrmTransit->transitIdList();
     b.flightNo = m_eFlightNo->text();
     b.flightDate = m_dtDepTgl->date();

@@ -129,7 +129,7 @@ private:
     TButtonedEdit *m_eCust = nullptr;
     QToolButton *m_customerButton = nullptr;
     QComboBox *m_cbKategori = nullptr;
-    TEdit *m_Edit2 = nullptr;
+    TEdit *m_eContactName = nullptr;
     TEdit *m_eKontak = nullptr;
     TEdit *m_eKeterangan = nullptr;
     QComboBox *m_cbCaraBayar = nullptr;
@@ -144,7 +144,7 @@ private:
     TButtonedEdit *m_eArr = nullptr;
     QDateEdit *m_dtArrTgl = nullptr;
     QTimeEdit *m_dtArrJam = nullptr;
-    QCheckBox *m_CheckBox1 = nullptr;
+    QCheckBox *m_ckTransit = nullptr;
     TFrmTransits *m_FrmTransit = nullptr;
     DataSet *m_vtP = nullptr;
     TDBGridEh *m_gep = nullptr;
