@@ -581,42 +581,17 @@ CREATE PROCEDURE statement_write_result(IN p_with_saldo_lalu BOOLEAN)
 BEGIN
     DROP TEMPORARY TABLE IF EXISTS tmp_statement_result;
     IF p_with_saldo_lalu THEN
-        CREATE TEMPORARY TABLE tmp_statement_result (
-            id         INT          NOT NULL,
-            kode       CHAR(7)      NOT NULL,
-            fake_kode  CHAR(7)      NOT NULL,
-            rekening   VARCHAR(150) NOT NULL,
-            vrek       VARCHAR(255) NOT NULL,
-            level      INT          NOT NULL,
-            no_urut    INT          NOT NULL,
-            saldo      DOUBLE       NOT NULL,
-            saldo_lalu DOUBLE       NOT NULL,
-            induk      CHAR(7)      NOT NULL,
-            PRIMARY KEY (id)
-        ) DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
-        INSERT INTO tmp_statement_result (id, kode, fake_kode, rekening, vrek, level, no_urut, saldo,
-                                          saldo_lalu, induk)
-        SELECT ROW_NUMBER() OVER (ORDER BY fake_kode, level), kode, fake_kode, rekening, vrek, level,
-               no_urut, saldo, saldo_lalu, induk
-        FROM tmp_statement_rows ORDER BY fake_kode, level;
+        CREATE TEMPORARY TABLE tmp_statement_result (PRIMARY KEY (id))
+            DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+        SELECT ROW_NUMBER() OVER (ORDER BY fake_kode, level) AS id, kode, fake_kode, rekening, vrek,
+               level, no_urut, saldo, saldo_lalu, induk
+        FROM tmp_statement_rows;
     ELSE
-        CREATE TEMPORARY TABLE tmp_statement_result (
-            id         INT          NOT NULL,
-            kode       CHAR(7)      NOT NULL,
-            fake_kode  CHAR(7)      NOT NULL,
-            rekening   VARCHAR(150) NOT NULL,
-            vrek       VARCHAR(255) NOT NULL,
-            level      INT          NOT NULL,
-            no_urut    INT          NOT NULL,
-            saldo      DOUBLE       NOT NULL,
-            induk      CHAR(7)      NOT NULL,
-            PRIMARY KEY (id)
-        ) DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
-        INSERT INTO tmp_statement_result (id, kode, fake_kode, rekening, vrek, level, no_urut, saldo,
-                                          induk)
-        SELECT ROW_NUMBER() OVER (ORDER BY fake_kode, level), kode, fake_kode, rekening, vrek, level,
-               no_urut, saldo, induk
-        FROM tmp_statement_rows ORDER BY fake_kode, level;
+        CREATE TEMPORARY TABLE tmp_statement_result (PRIMARY KEY (id))
+            DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
+        SELECT ROW_NUMBER() OVER (ORDER BY fake_kode, level) AS id, kode, fake_kode, rekening, vrek,
+               level, no_urut, saldo, induk
+        FROM tmp_statement_rows;
     END IF;
 END$$
 
