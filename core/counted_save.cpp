@@ -193,6 +193,13 @@ bool CountedSave::finish()
     return false;
 }
 
+int CountedSave::pauseAfterCollision(int tries)
+{
+    const int pause = QRandomGenerator::global()->bounded(10, 60) * tries;
+    QThread::msleep(static_cast<unsigned long>(pause));
+    return pause;
+}
+
 bool CountedSave::runWhole(const std::function<void()> &body)
 {
     for (m_tries = 1;; ++m_tries) {
@@ -213,11 +220,8 @@ bool CountedSave::runWhole(const std::function<void()> &body)
             m_reasons = {ErrorTexts::savedByOthers()};
             return false;
         }
-        // A short random pause, longer after each collision, so that the sessions that
-        // collided do not meet again at once.
-        const int pause = QRandomGenerator::global()->bounded(10, 60) * m_tries;
+        const int pause = pauseAfterCollision(m_tries);
         qCInfo(lcSave) << "the save collided with another session; run again after" << pause << "ms";
-        QThread::msleep(static_cast<unsigned long>(pause));
         DbConnection *connection = m_connection;
         m_errors = 0;
         m_stopped = false;

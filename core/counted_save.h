@@ -83,6 +83,9 @@ public:
     // in all. True when saved.
     bool runWhole(const std::function<void()> &body);
     static constexpr int maxTries = 5;
+    // Waits a short random pause, longer after each collision (tries: how many ran), so
+    // that the sessions that collided do not meet again at once. Returns the pause in ms.
+    static int pauseAfterCollision(int tries);
     // How many times runWhole() ran the body (1 when the first try ended it).
     int tries() const { return m_tries; }
     // Whether the last try was stopped by a collision with another session.

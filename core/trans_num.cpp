@@ -7,9 +7,6 @@
 #include "platform/data/db_query.h"
 #include "platform/data/error_text.h"
 
-#include <QRandomGenerator>
-#include <QThread>
-
 QString GenTransNum(const QString &unit, const QString &series, const QString &prefix, bool flag)
 {
     if (unit.size() != 3)
@@ -40,7 +37,7 @@ QString GenTransNum(const QString &unit, const QString &series, const QString &p
         } catch (const DbError &error) {
             if (!ownStatement || !IsConflict(error) || tries >= CountedSave::maxTries)
                 throw;
-            QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(10, 60) * tries));
+            CountedSave::pauseAfterCollision(tries);
         }
     }
     const QString number = query.value(0).toString();
