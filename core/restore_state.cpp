@@ -9,6 +9,7 @@
 #include "platform/data/error_text.h"
 #include "platform/data/transaction.h"
 #include "platform/widgets/action_boundary.h"
+#include "platform/widgets/modal_dialog.h"
 
 #include <QHash>
 #include <QLoggingCategory>
@@ -118,7 +119,10 @@ void ProgramActionStart()
         return;
     qCInfo(lcRestore) << "The database was restored by another workstation";
     // As the restoring program does: the windows close (none refuses), the summary is
-    // read again from the restored book.
+    // read again from the restored book. A dialog open meanwhile (a customer being edited)
+    // was filled before the restore: it closes unsaved, so it cannot write over the
+    // restored rows; the window that opened it closes once it is gone.
+    CloseShownDialogs();
     PrepareForRestore();
     RestoreFinished();
     ShowInformasi(RestoredElsewhereText());

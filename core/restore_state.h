@@ -16,9 +16,9 @@
 // When the replay has run, the restore counts one more generation in sys_restore. Each
 // connection remembers the generation it last saw. At the start of every action the
 // program reads it again (one primary-key read, ProgramActionStart): when it moved, the
-// user is told once that the database was restored, the child windows close (the rows they
-// hold were replaced; opening them again reads the restored ones) and the action does not
-// run. A save whose action started before the restore ended is refused by the same check
+// user is told once that the database was restored, the open dialogs and the child windows
+// close (the rows they hold were replaced; opening them again reads the restored ones) and
+// the action does not run. A save whose action started before the restore ended is refused by the same check
 // (RestoredMeanwhileText()), so no window writes rows it read before the restore over the
 // restored ones.
 //

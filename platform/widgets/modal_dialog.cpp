@@ -63,6 +63,30 @@ ModalDialogDriver &driver()
     return instance;
 }
 
+// The dialogs ExecModal is showing, the oldest first.
+QList<QPointer<QDialog>> &shownDialogs()
+{
+    static QList<QPointer<QDialog>> instance;
+    return instance;
+}
+
+// The dialog counts as shown for the scope's length.
+class ShownDialog
+{
+public:
+    explicit ShownDialog(QDialog &dialog)
+        : m_dialog(&dialog)
+    {
+        shownDialogs().append(m_dialog);
+    }
+    ~ShownDialog() { shownDialogs().removeOne(m_dialog); }
+    ShownDialog(const ShownDialog &) = delete;
+    ShownDialog &operator=(const ShownDialog &) = delete;
+
+private:
+    QPointer<QDialog> m_dialog;
+};
+
 }  // namespace
 
 TagDialog::TagDialog(QWidget *parent)
@@ -102,6 +126,7 @@ void TagDialog::keyPressEvent(QKeyEvent *event)
 int ExecModal(QDialog &dialog)
 {
     const CloseHold hold(dialog);
+    const ShownDialog shown(dialog);
     if (!driver()) {
         dialog.setResult(TagClosed);
         return dialog.exec();
@@ -113,6 +138,14 @@ int ExecModal(QDialog &dialog)
     if (dialog.isVisible())
         dialog.close();
     return dialog.result();
+}
+
+void CloseShownDialogs()
+{
+    const QList<QPointer<QDialog>> shown = shownDialogs();
+    for (auto dialog = shown.crbegin(); dialog != shown.crend(); ++dialog)
+        if (*dialog && (*dialog)->isVisible())
+            (*dialog)->done(TagClosed);
 }
 
 void SetModalDriver(ModalDialogDriver d)

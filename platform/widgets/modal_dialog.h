@@ -51,6 +51,12 @@ protected:
 // Shows the dialog modally (or hands it to the test driver) and returns its outcome.
 int ExecModal(QDialog &dialog);
 
+// Ends every dialog ExecModal is showing, the newest first, as its frame would (TagClosed),
+// without asking: the program learnt that what they were filled from is gone (the database
+// was restored from another workstation), so none of them may save it. Each routine that
+// showed one goes on as after a cancel.
+void CloseShownDialogs();
+
 using ModalDialogDriver = std::function<void(QDialog &dialog)>;
 // An empty function restores the real modal loop.
 void SetModalDriver(ModalDialogDriver driver);
