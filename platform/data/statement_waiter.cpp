@@ -3,6 +3,7 @@
 #include "platform/data/db_error.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
 
@@ -18,6 +19,21 @@ StatementWaiter::~StatementWaiter()
     }
     m_changed.notify_all();
     m_thread.join();
+}
+
+namespace {
+
+StatementWaiter::LongWaitNotice &longWaitNotice()
+{
+    static StatementWaiter::LongWaitNotice instance;
+    return instance;
+}
+
+}  // namespace
+
+void StatementWaiter::setLongWaitNotice(LongWaitNotice notice)
+{
+    longWaitNotice() = std::move(notice);
 }
 
 QString StatementWaiter::busyText()
@@ -61,18 +77,28 @@ bool StatementWaiter::run(const std::function<bool()> &call)
     const bool mayRunEvents =
         QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
     auto wait = std::chrono::milliseconds(quietWaitMs);
+    QElapsedTimer waited;
+    waited.start();
+    bool noticeShown = false;
     while (!m_changed.wait_for(lock, wait, [this] { return m_done; })) {
-        // The server is slow to answer: what is pending runs, user input aside.
+        // The server is slow to answer: what is pending runs, user input aside until the
+        // notice is up (modal: the user reaches nothing else).
         if (!mayRunEvents)
             continue;
         lock.unlock();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!noticeShown && longWaitNotice() && waited.elapsed() >= noticeAfterMs) {
+            noticeShown = true;
+            longWaitNotice()(true);
+        }
+        QCoreApplication::processEvents(noticeShown ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
         lock.lock();
         wait = std::chrono::milliseconds(repaintEveryMs);
     }
     m_call = nullptr;
     const bool result = m_result;
     lock.unlock();
+    if (noticeShown && longWaitNotice())
+        longWaitNotice()(false);
     m_waiting = false;
     return result;
 }

@@ -15,6 +15,11 @@
 // starts a second piece of work on the waiting connection. A statement that something
 // started meanwhile on the same connection (a timer's refresh) is refused with
 // busyText(): the connection carries one statement at a time.
+//
+// A wait longer than noticeAfterMs is shown to the user by the program's long-wait notice
+// (setLongWaitNotice: a modal window that lets the user end the program rather than wait
+// for the server's timeout). While the notice is up, user input runs too: the notice is
+// modal, so input reaches only it.
 
 #include <QString>
 
@@ -37,6 +42,13 @@ public:
     bool isWaiting() const { return m_waiting; }
 
     static QString busyText();
+
+    // Called with true when a statement of the program's thread has waited noticeAfterMs,
+    // and with false when it has ended; it must show a modal window (or nothing). Set
+    // once by the program; empty: no notice, and user input waits for the statement.
+    using LongWaitNotice = std::function<void(bool shown)>;
+    static void setLongWaitNotice(LongWaitNotice notice);
+    static constexpr int noticeAfterMs = 2000;
     // How long the caller waits before the event loop runs, and how often it runs then.
     static constexpr int quietWaitMs = 100;
     static constexpr int repaintEveryMs = 30;

@@ -3,18 +3,25 @@
 // scripts/dev-db. The statement waits as long as the connection's timeout and then fails
 // with the plain message, as a lost connection does; meanwhile the program repaints and
 // its timers run; nothing of a transaction cut so is written; once the server answers
-// again, the next action opens the connection again and works.
+// again, the next action opens the connection again and works. A wait of more than two
+// seconds shows the notice with which the user can end the program at once (a second
+// process of this executable is that program, started with KV_WAITING_PROGRAM set).
 #include "core/sql_utils.h"
 #include "platform/data/error_text.h"
 #include "platform/data/transaction.h"
 #include "platform/widgets/action_boundary.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/server_wait_notice.h"
 #include "tests/support/scripted_answerer.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QPaintEvent>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -22,7 +29,10 @@
 #include <QWidget>
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
+#include <iostream>
+#include <string>
 
 #include <sys/types.h>
 
@@ -44,6 +54,67 @@ struct AtEnd
     std::function<void()> run;
     ~AtEnd() { run(); }
 };
+
+const char WaitingProgramVariable[] = "KV_WAITING_PROGRAM";
+
+void say(const QString &line)
+{
+    std::fputs(qPrintable(line + u'\n'), stdout);
+    std::fflush(stdout);  // the program may end without flushing
+}
+
+// The waiting program: connected with the settings the test passes in its environment
+// (server|port|user|password|database), it says "connected", waits for a line, then reads
+// from the server, which the test has stopped meanwhile. When the notice shows it says
+// what the notice says, and presses "Tutup Program"; every box is said and answered "Ya".
+// When the statement ends instead, it says so and ends with 10.
+int RunWaitingProgram()
+{
+    const QStringList parts = qEnvironmentVariable(WaitingProgramVariable).split(u'|');
+    ConnectionSettings settings;
+    settings.server = parts.value(0);
+    settings.port = parts.value(1).toInt();
+    settings.user = parts.value(2);
+    settings.password = parts.value(3);
+    settings.database = parts.value(4);
+    settings.serverTimeoutSeconds = 60;
+    InstallServerWaitNotice();
+    SetMessageBoxAnswerer([](BoxKind, const QString &, const QString &text) {
+        say(QStringLiteral("box\t") + QString(text).replace(u'\r', u' '));
+        return mrYa;
+    });
+    DbConnection own;
+    own.open(settings);
+    say(QStringLiteral("connected"));
+    std::string go;
+    std::getline(std::cin, go);
+
+    QElapsedTimer clock;
+    clock.start();
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->objectName() != QStringLiteral("ServerWaitNotice") || !window->isVisible())
+                continue;
+            look.stop();
+            if (qEnvironmentVariableIsSet("KV_SHOT_DIR"))  // to look at it
+                window->grab().save(qEnvironmentVariable("KV_SHOT_DIR") + QStringLiteral("/server_wait_notice.png"));
+            say(QStringLiteral("notice\t%1\t%2\t%3")
+                    .arg(clock.elapsed())
+                    .arg(window->isModal() ? QStringLiteral("modal") : QStringLiteral("modeless"))
+                    .arg(window->findChild<QLabel *>(QStringLiteral("lblMenunggu"))->text().replace(u'\n', u' ')));
+            window->findChild<QPushButton *>(QStringLiteral("btnTutupProgram"))->click();
+        }
+    });
+    look.start(50);
+    try {
+        DbQuery(own, QStringLiteral("select version()")).open();
+        say(QStringLiteral("answered"));
+    } catch (const DbError &error) {
+        say(QStringLiteral("failed\t") + QString::fromUtf8(error.what()));
+    }
+    return 10;
+}
 
 }  // namespace
 
@@ -234,7 +305,67 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(otherSessions(), 0, 20000);
         QCOMPARE(committedRows(), before);
     }
+
+    // A program waiting for the stopped server shows the notice after two seconds, and the
+    // user ends it there, long before the connection's timeout (60 s in that program).
+    void theUserEndsAProgramThatWaitsThroughTheNotice()
+    {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(WaitingProgramVariable),
+                           QStringList{m_settings.server, QString::number(m_settings.port), m_settings.user,
+                                       m_settings.password, m_settings.database}
+                               .join(u'|'));
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+        AtEnd endProgram{[&program] {
+            if (program.state() != QProcess::NotRunning)
+                program.kill();
+            program.waitForFinished();
+        }};
+        while (!program.canReadLine())
+            QVERIFY(program.waitForReadyRead(30000));
+        QCOMPARE(program.readLine(), QByteArray("connected\n"));
+
+        QVERIFY(stopServer());
+        AtEnd resume{[this] { ::kill(m_server, SIGCONT); }};
+        QElapsedTimer clock;
+        clock.start();
+        program.write("go\n");
+        QVERIFY(program.waitForFinished(40000));
+        const qint64 ran = clock.elapsed();
+        const QStringList said = QString::fromUtf8(program.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        qInfo() << "the program ended after" << ran << "ms:" << said;
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(ran < 20000, qPrintable(QString::number(ran)));
+        QCOMPARE(said.size(), 2);
+        const QStringList notice = said.at(0).split(u'\t');
+        QCOMPARE(notice.value(0), QStringLiteral("notice"));
+        QVERIFY2(notice.value(1).toInt() >= 1900, qPrintable(said.at(0)));
+        QCOMPARE(notice.value(2), QStringLiteral("modal"));
+        QVERIFY2(notice.value(3).startsWith(QStringLiteral("Server database belum menjawab (sudah 2 detik).")),
+                 qPrintable(said.at(0)));
+        QCOMPARE(said.at(1),
+                 QStringLiteral("box\tTutup program tanpa menunggu server database? "
+                                "Data yang sedang disimpan saat ini mungkin tidak tersimpan. "
+                                "Periksa kembali setelah program dibuka lagi."));
+
+        // Answering again, the server ends the gone program's session.
+        ::kill(m_server, SIGCONT);
+        QTRY_COMPARE_WITH_TIMEOUT(otherSessions(), 0, 20000);
+    }
 };
 
-QTEST_MAIN(TestServerTimeoutLive)
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    if (qEnvironmentVariableIsSet(WaitingProgramVariable))
+        return RunWaitingProgram();
+    TestServerTimeoutLive test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_server_timeout_live.moc"
