@@ -20,6 +20,7 @@
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
+#include "tests/support/shared_sql.h"
 #include "tests/support/test_database.h"
 
 #include <QAction>
@@ -314,10 +315,8 @@ private slots:
     void aCustomerWithoutReceivableAccountGetsNoLine()
     {
         QFETCH(QString, akun);
-        QVERIFY(ExecOn(m_db.connection(),
-                       QStringLiteral("update ref_customer set akun_piutang = %1 where id = %2")
-                           .arg(QStr(akun))
-                           .arg(m_tanpaPiutang)));
+        SharedExec(QStringLiteral("update ref_customer set akun_piutang = :akun where id = :id"),
+                   {{QStringLiteral("akun"), akun}, {QStringLiteral("id"), m_tanpaPiutang}});
         ScriptedAnswerer answers;
         ScriptedDialogs dialogs;
         TFJurnalHP window;

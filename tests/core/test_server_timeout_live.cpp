@@ -9,6 +9,7 @@
 #include "platform/data/transaction.h"
 #include "platform/widgets/action_boundary.h"
 #include "tests/support/scripted_answerer.h"
+#include "tests/support/shared_sql.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -181,7 +182,7 @@ private slots:
         QTimer redraw;
         connect(&redraw, &QTimer::timeout, &window, qOverload<>(&QWidget::update));
         redraw.start(50);
-        const auto serverVersion = [] { QueryValue(QStringLiteral("select version()")); };
+        const auto serverVersion = [] { SharedValue(QStringLiteral("select version()")); };
         QVERIFY(RunAction(serverVersion));
 
         QVERIFY(stopServer());
