@@ -308,7 +308,7 @@ private slots:
     void aCustomerWithoutReceivableAccountGetsNoLine_data()
     {
         QTest::addColumn<QString>("akun");
-        QTest::newRow("empty") << QString();
+        QTest::newRow("empty") << QStringLiteral("");  // an empty text, not NULL
         QTest::newRow("not seven digits") << QStringLiteral("11301");
         QTest::newRow("not in the chart") << QStringLiteral("1139999");
     }
