@@ -3,6 +3,7 @@
 #include "platform/data/db_connection.h"
 #include "platform/data/db_error.h"
 #include "platform/data/db_query.h"
+#include "platform/data/transaction.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
 
@@ -387,6 +388,27 @@ private slots:
         DbQuery after(m_connection, QStringLiteral("select 9"));
         after.open();
         QCOMPARE(after.value(0).toInt(), 9);
+    }
+
+    // The values' SET and the CALL run inside the running transaction: a rollback undoes
+    // what the routine wrote, a commit keeps it.
+    void callWithValuesBelongsToTheTransaction()
+    {
+        for (const bool commit : {false, true}) {
+            {
+                TransactionGuard transaction(m_connection.transactions());
+                DbQuery store(m_connection, QStringLiteral("call store_args(:nama, :tgl)"));
+                store.bind(QStringLiteral("nama"), commit ? QStringLiteral("tetap") : QStringLiteral("batal"));
+                store.bind(QStringLiteral("tgl"), QDate(2024, 6, 1));
+                store.execute();
+                if (commit)
+                    QVERIFY(transaction.commit());
+            }
+            QSqlQuery seen(m_db.connection());  // another session sees only what was committed
+            QVERIFY(seen.exec(QStringLiteral("select group_concat(nama) from t")));
+            QVERIFY(seen.next());
+            QCOMPARE(seen.value(0).toString(), commit ? QStringLiteral("tetap") : QString());
+        }
     }
 
     void aQueryMayOutliveItsConnection()
