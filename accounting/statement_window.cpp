@@ -98,16 +98,16 @@ QString StatementSelectSql(bool showEmpty)
         .arg(showEmpty ? QString() : QStringLiteral("(round(saldo, 2) <> 0) and "));
 }
 
-void ReadStatementRows(DataSet &rows, const QString &callSql, bool showEmpty)
+void ReadStatementRows(DataSet &rows, DbQuery &call, bool showEmpty)
 {
-    OpenSQL(callSql);
+    call.execute();
     {
         DbQuery read(RequireKoneksi(), StatementSelectSql(showEmpty));
         read.open();
         rows.loadFrom(read);
     }
     // A read that failed leaves the table to the next call, which makes it anew.
-    OpenSQL(QStringLiteral("drop temporary table if exists tmp_statement_result"));
+    DbQuery(RequireKoneksi(), QStringLiteral("drop temporary table if exists tmp_statement_result")).execute();
 }
 
 QDate StatementDefaultStart(const QString &unit, const QDate &today)

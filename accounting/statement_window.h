@@ -49,8 +49,9 @@ bool StatementRowHasLedger(int level);
 // The read of the routine's rows: every row but level 100 in fake_kode order, without the
 // rows whose balance is 0 to the cent unless empty accounts are asked for.
 QString StatementSelectSql(bool showEmpty);
-// Runs the routine's CALL, reads its rows into `rows` and drops the session's table.
-void ReadStatementRows(DataSet &rows, const QString &callSql, bool showEmpty);
+// Runs the routine's CALL (its values bound), reads its rows into `rows` and drops the
+// session's table.
+void ReadStatementRows(DataSet &rows, DbQuery &call, bool showEmpty);
 
 // The first date of a statement opened today: the start of the unit's fiscal year of
 // this year, or of the year before when that start lies after today.

@@ -218,18 +218,18 @@ void TFDaftarJurnal::buildFilter()
     periodRow->addStretch(1);
 }
 
-QString DaftarJurnalCall(const QString &unit, const QDate &from, const QDate &to)
+SqlCondition DaftarJurnalCall(const QString &unit, const QDate &from, const QDate &to)
 {
-    // A CALL goes as plain text; its values only through QStr. The routine takes the days
-    // around the period.
-    return QStringLiteral("call gen_jurnal_list(") + QStr(unit) + QStringLiteral(", ")
-        + QStr(DateToSql(from.addDays(-1))) + QStringLiteral(",") + QStr(DateToSql(to.addDays(1)))
-        + QStringLiteral(");");
+    // The routine takes the days around the period.
+    return {QStringLiteral("call gen_jurnal_list(:unit, :sebelum, :sesudah)"),
+            {{QStringLiteral("unit"), unit},
+             {QStringLiteral("sebelum"), from.addDays(-1)},
+             {QStringLiteral("sesudah"), to.addDays(1)}}};
 }
 
 SqlCondition TFDaftarJurnal::listQuery() const
 {
-    return {DaftarJurnalCall(CurrentUnit().kode, m_dp1->date(), m_dp2->date()), {}};
+    return DaftarJurnalCall(CurrentUnit().kode, m_dp1->date(), m_dp2->date());
 }
 
 void TFDaftarJurnal::swapJournals()

@@ -23,8 +23,8 @@ class QDateEdit;
 QString DaftarJurnalCellText(const QString &tipe, const QString &field, const QString &text, const QString &user);
 
 // The statement the list sends for the unit's journals booked from..to (both days
-// included).
-QString DaftarJurnalCall(const QString &unit, const QDate &from, const QDate &to);
+// included), with its values.
+SqlCondition DaftarJurnalCall(const QString &unit, const QDate &from, const QDate &to);
 
 class TFDaftarJurnal : public ListWindow
 {

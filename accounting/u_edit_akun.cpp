@@ -3,13 +3,13 @@
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/filter_combo_box.h"
 #include "core/controls/plain_edit.h"
+#include "core/counted_save.h"
 #include "core/db_lookups.h"
 #include "core/forms/validation_list.h"
 #include "core/list_utils.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
-#include "platform/data/error_text.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -231,9 +231,8 @@ bool NewAkun(const QString &parentCode, QString &newCode, QString &newName, QWid
         return false;
     TAkun akun;
     dialog.fillAccount(akun);
-    try {
-        SaveAkun(akun);
-    } catch (const std::exception &) {
+    CountedSave save;
+    if (!save.runWhole([&] { save.run([&] { SaveAkun(akun); }); })) {
         ShowPeringatan(QStringLiteral("Penambahan akun gagal. Terjadi Error!"));
         return false;
     }
@@ -255,10 +254,14 @@ bool EditAkun(const QString &code, QWidget *parent)
     if (ExecModal(dialog) != TagAccepted)
         return false;
     dialog.fillAccount(akun);
-    try {
-        SaveAkun(akun, asRead);
-    } catch (const std::exception &e) {
-        ShowPeringatan(QStringLiteral("Pengeditan akun gagal. Terjadi Error!\r\r") + UserErrorText(e));
+    CountedSave save;
+    if (!save.runWhole([&] { save.run([&] { SaveAkun(akun, asRead); }); })) {
+        // What the user can act on: the account changed meanwhile, the connection lost, a
+        // refusal of the database; else the count of what failed.
+        QString reason = save.changedMeanwhileText();
+        if (reason.isEmpty())
+            reason = save.reasons().isEmpty() ? CountedSave::countText(save.errors()) : save.reasons().join(u'\r');
+        ShowPeringatan(QStringLiteral("Pengeditan akun gagal. Terjadi Error!\r\r") + reason);
         return false;
     }
     return true;

@@ -72,11 +72,11 @@ TFLabaRugi::TFLabaRugi(QWidget *parent)
 
 void TFLabaRugi::readRows(bool showEmpty)
 {
-    // A CALL cannot take bound values (DbQuery): its arguments are written with QStr.
-    ReadStatementRows(*rows(),
-                      QStringLiteral("call gen_nrlr(%1, %2, %3, 'N', '')")
-                          .arg(QStr(unitCode()), QStr(DateToSql(dp1()->date())), QStr(DateToSql(dp2()->date()))),
-                      showEmpty);
+    DbQuery call(RequireKoneksi(), QStringLiteral("call gen_nrlr(:unit, :dari, :sampai, 'N', '')"));
+    call.bind(QStringLiteral("unit"), unitCode());
+    call.bind(QStringLiteral("dari"), dp1()->date());
+    call.bind(QStringLiteral("sampai"), dp2()->date());
+    ReadStatementRows(*rows(), call, showEmpty);
     // The profit of the period from its own function, not added up from the rows shown:
     // hiding empty accounts does not change it. A failure before this line keeps the
     // footers of the last reading.

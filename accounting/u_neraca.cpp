@@ -108,8 +108,10 @@ bool TFNeraca::isComparison() const
 
 void TFNeraca::readRows(bool showEmpty)
 {
-    const QString call = QStringLiteral("call gen_neraca(%1, %2, %3, '')")
-                             .arg(QStr(unitCode()), QStr(DateToSql(dp1()->date())), QStr(DateToSql(dp2()->date())));
+    DbQuery call(RequireKoneksi(), QStringLiteral("call gen_neraca(:unit, :dari, :sampai, '')"));
+    call.bind(QStringLiteral("unit"), unitCode());
+    call.bind(QStringLiteral("dari"), dp1()->date());
+    call.bind(QStringLiteral("sampai"), dp2()->date());
     ReadStatementRows(*rows(), call, showEmpty);
 }
 

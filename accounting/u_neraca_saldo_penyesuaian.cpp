@@ -163,11 +163,10 @@ void TFNrcSaldo::refresh()
 {
     const BusyCursor busy;
     m_rows->close();  // a refused call leaves the grid empty
-    // A CALL goes as plain text; its values only through QStr.
-    m_rows->setQuery(RequireKoneksi(),
-                     QStringLiteral("call gen_neraca_saldo(") + QStr(CurrentUnit().kode) + QStringLiteral(", ")
-                         + QStr(DateToSql(m_dp1->date())) + QStringLiteral(", ") + QStr(DateToSql(m_dp2->date()))
-                         + QStringLiteral(", '');"));
+    m_rows->setQuery(RequireKoneksi(), QStringLiteral("call gen_neraca_saldo(:unit, :dari, :sampai, '')"));
+    m_rows->bind(QStringLiteral("unit"), CurrentUnit().kode);
+    m_rows->bind(QStringLiteral("dari"), m_dp1->date());
+    m_rows->bind(QStringLiteral("sampai"), m_dp2->date());
     m_rows->open();
 }
 

@@ -9,6 +9,7 @@
 #include "core/forms/validation_list.h"
 #include "core/main_frame.h"
 #include "core/messages.h"
+#include "core/number_format.h"
 #include "core/options.h"
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
@@ -315,9 +316,9 @@ QList<QPair<QString, QString>> TFSysVars::optionValues() const
                                              QStringLiteral("COMMON_RETUR_JUAL"),
                                              QStringLiteral("COMMON_PENDAPATAN_ADMN_RETUR_JUAL")};
     QList<QPair<QString, QString>> values = {
-        {QStringLiteral("RefundCustomerValue"), FloatToSqlStr(m_refundValue->value())},
+        {QStringLiteral("RefundCustomerValue"), PlainNumberText(m_refundValue->value())},
         {QStringLiteral("RefundCustomerFrom"), m_refundFrom->currentText()},
-        {QStringLiteral("RefundCustomerPotongan"), FloatToSqlStr(m_potongan->value())},
+        {QStringLiteral("RefundCustomerPotongan"), PlainNumberText(m_potongan->value())},
         {QStringLiteral("RefundAgenTipe"), m_agenTipe->currentText()},
     };
     for (const QString &option : accountOrder) {

@@ -22,6 +22,7 @@
 #include "platform/data/data_set.h"
 #include "platform/data/db_connection.h"
 #include "platform/data/db_query.h"
+#include "platform/data/sql_text.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -75,13 +76,22 @@ void readRows(QSqlQuery &query, QList<QStringList> *rows)
     query.finish();
 }
 
-// A statement as a window sends it: a CALL as plain text (it cannot be prepared), any
-// other with its named values bound, prepared.
+// A statement as a window sends it: without values as plain text, with them prepared
+// (a CALL as DbQuery sends it: its values in one prepared SET, then the CALL as plain
+// text naming them).
 struct Statement
 {
     QString sql;
     QVariantMap values;
 };
+
+Statement statementOf(const SqlCondition &condition)
+{
+    Statement statement{condition.text, {}};
+    for (const auto &[name, value] : condition.values)
+        statement.values.insert(name, value);
+    return statement;
+}
 
 bool run(QSqlDatabase &db, const Statement &statement, QList<QStringList> *rows = nullptr)
 {
@@ -90,6 +100,22 @@ bool run(QSqlDatabase &db, const Statement &statement, QList<QStringList> *rows 
     bool ok;
     if (statement.values.isEmpty()) {
         ok = query.exec(statement.sql);
+    } else if (LeadingSqlKeyword(statement.sql) == QLatin1String("CALL")) {
+        QStringList assignments;
+        for (auto it = statement.values.cbegin(); it != statement.values.cend(); ++it)
+            assignments << DbQuery::callArgumentVariable(it.key()) + QStringLiteral(" = :") + it.key();
+        QSqlQuery set(db);
+        ok = set.prepare(QStringLiteral("set ") + assignments.join(QStringLiteral(", ")));
+        for (auto it = statement.values.cbegin(); ok && it != statement.values.cend(); ++it)
+            set.bindValue(QLatin1Char(':') + it.key(), it.value());
+        ok = ok && set.exec();
+        set.clear();
+        QString text = statement.sql;
+        const QList<SqlPlaceholder> placeholders = FindSqlPlaceholders(text);
+        for (qsizetype i = placeholders.size() - 1; i >= 0; --i)
+            text.replace(placeholders.at(i).position, placeholders.at(i).length,
+                         DbQuery::callArgumentVariable(placeholders.at(i).name));
+        ok = ok && query.exec(text);
     } else {
         ok = query.prepare(statement.sql);
         for (auto it = statement.values.cbegin(); ok && it != statement.values.cend(); ++it)
@@ -220,7 +246,7 @@ QList<Operation> operations()
          {}},
         // accounting/u_daftar_jurnal, March.
         {QStringLiteral("journal list of one month"),
-         {{DaftarJurnalCall(QStringLiteral("001"), QDate(2025, 3, 1), QDate(2025, 3, 31)), {}}},
+         {statementOf(DaftarJurnalCall(QStringLiteral("001"), QDate(2025, 3, 1), QDate(2025, 3, 31)))},
          {},
          {}},
         // The summary beside the work area (app/summary_panel, core/saldo_ringkasan): every
@@ -315,7 +341,9 @@ ListWait measureJournalListWait(const QString &database, int reps)
             DataSet rows;
             QElapsedTimer timer;
             timer.start();
-            DbQuery query(connection, DaftarJurnalCall(QStringLiteral("001"), QDate(2025, 3, 1), QDate(2025, 3, 31)));
+            const SqlCondition call = DaftarJurnalCall(QStringLiteral("001"), QDate(2025, 3, 1), QDate(2025, 3, 31));
+            DbQuery query(connection, call.text);
+            call.bindTo(query);
             query.open();
             received << timer.nsecsElapsed() / 1e6;
             const double cpu = programCpuMs();

@@ -2,7 +2,6 @@
 
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
-#include "platform/data/transaction.h"
 
 #include <array>
 
@@ -182,7 +181,6 @@ void SaveAkun(const TAkun &akun, const RowAsRead &asRead)
         return;
     }
     DbConnection &connection = RequireKoneksi();
-    TransactionGuard guard(connection.transactions());
     const QString code = akun.kode;
     WriteRowAsRead(connection, QStringLiteral("sys_akun"), {{QStringLiteral("id"), akun.id}}, asRead,
                    {{QStringLiteral("rekening"), CutText(akun.rekening, TAkun::RekeningSize)},
@@ -200,9 +198,6 @@ void SaveAkun(const TAkun &akun, const RowAsRead &asRead)
     query.bind(QStringLiteral("tipe"), charText(akun.tipe));
     query.bind(QStringLiteral("kode"), code);
     query.execute();
-    QString failure;
-    if (!guard.commit(&failure))
-        throw DbError(failure, 0, QStringLiteral("COMMIT"));
 }
 
 void FillAccountTypes(QStringList &list)

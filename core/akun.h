@@ -64,6 +64,9 @@ TAkun GetAkun(const QString &code);
 // The level is always the database's level_akun of the code; the record's level is not
 // written. Afterwards the normal side (tipe) is set on the rows whose code begins with the
 // account's code. Texts are cut to the widths of their columns. Database errors pass on.
+// The writes are steps of the caller's save and start no transaction of their own: the
+// account dialog runs them as one step of a CountedSave (runWhole), so that they stand
+// or fall together.
 void SaveAkun(const TAkun &akun);
 
 // The sys_akun row of the code as it stands now (empty when there is none), for an
@@ -71,8 +74,9 @@ void SaveAkun(const TAkun &akun);
 RowAsRead AkunRowAsRead(const QString &code);
 // A loaded account (id above 0) edited from the row as read: writes only what differs
 // from it (the normal side again to the rows below), and refuses with
-// RowChangedMeanwhile, writing nothing, when another user changed or deleted the account
-// since. Without a row as read it is SaveAkun(akun).
+// RowChangedMeanwhile before its first write when another user changed or deleted the
+// account since (the caller's save then writes nothing). Without a row as read it is
+// SaveAkun(akun). Like SaveAkun, a step of the caller's save.
 void SaveAkun(const TAkun &akun, const RowAsRead &asRead);
 
 // The nine class names in class order, so that a list index is a class number.

@@ -5,7 +5,8 @@
 //
 // Journal ids and the references to them are 64-bit everywhere. The windows that write
 // journals through these routines save the header first, then each line with kode_jurnal
-// set to the returned id, all inside one transaction (BeginTrans/CommitTrans).
+// set to the returned id, all inside one save (CountedSave::runWhole, as JournalWriter
+// does).
 
 #include <QDateTime>
 #include <QString>
@@ -64,8 +65,9 @@ qint64 SaveJurnalDetail(TJurnalDetail &line);
 bool JurnalExists(const QString &sourceTable, const QString &jenis, qint64 sourceId);
 
 // The two journals exchange their ids, lines included (the database's
-// exchange_jurnal_id), in a transaction of its own (or as one step of a running one).
-// True only when the work stands: a failing exchange is rolled back and gives false
-// (inside a running transaction it abandons that whole transaction); a failed commit
-// throws DbError (CommitTrans).
+// exchange_jurnal_id), as a save of its own (CountedSave::runWhole: run again after a
+// collision with another session), or as one step of a running transaction. True only
+// when the work stands: a refused exchange or a refused commit is rolled back and gives
+// false (inside a running transaction it abandons that whole transaction); the reason
+// goes to the program's log, and the caller tells the user.
 bool ExchangeJurnalId(qint64 id1, qint64 id2);

@@ -110,6 +110,11 @@ QString FormatFixed(double value, int decimals, bool thousandsGroups)
     return fixed.negative ? QLatin1Char('-') + text : text;
 }
 
+QString PlainNumberText(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
 QString FormatMoney(double amount)
 {
     if (!std::isfinite(amount))

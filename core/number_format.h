@@ -34,6 +34,12 @@ QString GroupThousands(const QString &digits);
 // columns in the grids.
 QString FormatMoney(double amount);
 
+// The shortest general form with up to 15 significant digits, "." as the decimal point and
+// no grouping, whatever the locale: 1234.5 -> "1234.5", 50000 -> "50000", 1e20 -> "1e+20";
+// NaN and infinities give "nan", "inf" and "-inf". How a number is kept as text (an option
+// value) and read back with QString::toDouble.
+QString PlainNumberText(double value);
+
 // The amount in whole cents, rounded half away from zero: the form in which two amounts
 // are compared or subtracted without the binary fractions of a double (0.1 + 0.2 is
 // 30 cents, not a little more).

@@ -30,8 +30,8 @@ QLineEdit *readOnlyEdit(const QString &name)
 
 QList<AccessibleUnit> ReadAccessibleUnits(const QString &login)
 {
-    // A CALL goes as plain text: the login enters it only as a QStr literal.
-    DbQuery q(RequireKoneksi(), QStringLiteral("call gen_accessible_unit(%1);").arg(QStr(login)));
+    DbQuery q(RequireKoneksi(), QStringLiteral("call gen_accessible_unit(:login)"));
+    q.bind(QStringLiteral("login"), login);
     QList<AccessibleUnit> units;
     for (q.open(); !q.eof(); q.next()) {
         units.append(

@@ -6,6 +6,7 @@
 #include "core/sql_utils.h"
 #include "core/trans_num.h"
 #include "platform/data/data_set.h"
+#include "platform/data/sql_condition.h"
 #include "platform/report/data_set_report_source.h"
 #include "platform/report/report_frame.h"
 #include "platform/widgets/action_boundary.h"
@@ -87,18 +88,24 @@ bool TFBatchPrintTiket::run(bool print)
         ShowInformasi(NothingFound);
         return false;
     }
-    QStringList ids;
+    // One bound value per ticket: "in (:tiket0, :tiket1, ...)".
+    SqlCondition idList;
+    QStringList placeholders;
     QHash<qint64, int> placeOfTicket;  // in the list's order
     for (qint64 id : std::as_const(m_ids)) {
-        ids << QString::number(id);
-        if (!placeOfTicket.contains(id))
-            placeOfTicket.insert(id, int(placeOfTicket.size()));
+        if (placeOfTicket.contains(id))
+            continue;
+        const QString name = QStringLiteral("tiket%1").arg(placeOfTicket.size());
+        placeholders << u':' + name;
+        idList.values.append({name, id});
+        placeOfTicket.insert(id, int(placeOfTicket.size()));
     }
-    const QString idList = ids.join(u',');
+    idList.text = placeholders.join(u',');
 
     // The tickets in the list's order, and each booking where its first ticket stands.
     DataSet detail;
-    detail.setQuery(RequireKoneksi(), DetailSql.arg(idList));
+    detail.setQuery(RequireKoneksi(), DetailSql.arg(idList.text));
+    idList.bindTo(detail);
     detail.addCalculatedField(QStringLiteral("urut"), FieldType::Integer, 0, [&placeOfTicket](const DataRow &row) {
         return placeOfTicket.value(row.value(QStringLiteral("id_tiket")).toLongLong());
     });
@@ -112,7 +119,8 @@ bool TFBatchPrintTiket::run(bool print)
     }
 
     DataSet master;
-    master.setQuery(RequireKoneksi(), MasterSql.arg(idList));
+    master.setQuery(RequireKoneksi(), MasterSql.arg(idList.text));
+    idList.bindTo(master);
     master.addCalculatedField(QStringLiteral("transits"), FieldType::Text, 100, [](const DataRow &row) {
         return AirportIdsToIata(row.value(QStringLiteral("transit_ids")).toString());
     });

@@ -237,9 +237,11 @@ void TFIssuedFlat::setUpPeriod()
             m_groupAction->setChecked(on);
     });
 
-    auto years = OpenSQL(QStringLiteral("select min(year(tanggal)) as t1, max(year(tanggal)) as t2 from trans_issued"));
-    const YearRange range = PickerYears(years->value(0), years->value(1), QDate::currentDate().year());
-    years.reset();
+    DbQuery years(RequireKoneksi(),
+                  QStringLiteral("select min(year(tanggal)) as t1, max(year(tanggal)) as t2 from trans_issued"));
+    years.open();
+    const YearRange range = PickerYears(years.value(0), years.value(1), QDate::currentDate().year());
+    years.close();
     // The month list keeps the picker's own names, "Januari" to "Desember": the grid's
     // group rows beside it name the months so too.
     pb1->SetStartYear(quint16(range.first));

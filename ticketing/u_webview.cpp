@@ -83,13 +83,14 @@ TFWebView::TFWebView(QWidget *parent)
 void TFWebView::loadWebsites()
 {
     m_websiteMenu->clear();
-    const auto query = OpenSQL(QStringLiteral(
-        "select id, id_maskapai, nama, nama_maskapai, iata, website from vw_supplier where id_maskapai > 0"));
-    for (; !query->eof(); query->next()) {
-        QAction *item = m_websiteMenu->addAction(query->value(QStringLiteral("iata")).toString() + QStringLiteral(" - ")
-                                                 + query->value(QStringLiteral("nama_maskapai")).toString());
-        item->setData(query->value(QStringLiteral("id")).toLongLong());
-        const QString website = query->value(QStringLiteral("website")).toString();
+    DbQuery query(RequireKoneksi(),
+                  QStringLiteral("select id, id_maskapai, nama, nama_maskapai, iata, website "
+                                 "from vw_supplier where id_maskapai > 0"));
+    for (query.open(); !query.eof(); query.next()) {
+        QAction *item = m_websiteMenu->addAction(query.value(QStringLiteral("iata")).toString() + QStringLiteral(" - ")
+                                                 + query.value(QStringLiteral("nama_maskapai")).toString());
+        item->setData(query.value(QStringLiteral("id")).toLongLong());
+        const QString website = query.value(QStringLiteral("website")).toString();
         item->setProperty("website", website);
         item->setToolTip(website);
     }

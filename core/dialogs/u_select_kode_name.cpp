@@ -1,6 +1,7 @@
 #include "core/dialogs/u_select_kode_name.h"
 
 #include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/number_format.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
 #include "platform/data/db_error.h"
@@ -52,7 +53,7 @@ QString FieldValueText(const QVariant &value)
         return {};
     switch (value.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float: return FloatToSqlStr(value.toDouble()).replace(QLatin1Char('.'), QLatin1Char(','));
+    case QMetaType::Float: return PlainNumberText(value.toDouble()).replace(QLatin1Char('.'), QLatin1Char(','));
     case QMetaType::QDate: return value.toDate().toString(QStringLiteral("dd-MM-yyyy"));
     case QMetaType::QDateTime: {
         const QDateTime dateTime = value.toDateTime();

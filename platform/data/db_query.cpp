@@ -5,6 +5,7 @@
 #include "platform/data/sql_text.h"
 
 #include <QSqlError>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -135,9 +136,13 @@ void DbQuery::run()
     m_lastInsertId = 0;
     m_rowsAffected = 0;
     m_query.setForwardOnly(true);
-    m_prepared = !m_bound.empty();
-    if (!m_prepared)
+    const bool withValues = !m_bound.empty();
+    const bool call = LeadingSqlKeyword(m_sql) == QLatin1String("CALL");
+    m_prepared = withValues && !call;
+    if (!withValues)
         runPlain();
+    else if (call)
+        runCallWithValues();
     else
         runPrepared();
     m_lastInsertId = m_query.lastInsertId().toLongLong();
@@ -165,6 +170,40 @@ void DbQuery::runPrepared()
         fail(m_query.lastError());
 }
 
+void DbQuery::runCallWithValues()
+{
+    // The values go first, in one prepared SET of session variables; the CALL then goes
+    // as plain text naming those variables, so that its results are read as any plain
+    // statement's. The SET runs on a query of its own, cleared before the CALL is sent.
+    const QList<SqlPlaceholder> placeholders = FindSqlPlaceholders(m_sql);
+    QStringList assignments;
+    for (const auto &b : m_bound)
+        assignments.append(callArgumentVariable(b.first) + QStringLiteral(" = ?"));
+    {
+        QSqlQuery values(m_connection.database());
+        const QString set = QStringLiteral("set ") + assignments.join(QStringLiteral(", "));
+        if (!m_connection.runWaiting([&values, &set] { return values.prepare(set); }))
+            fail(values.lastError());
+        for (const auto &b : m_bound)
+            values.addBindValue(b.second);
+        if (!m_connection.runWaiting([&values] { return values.exec(); }))
+            fail(values.lastError());
+        values.clear();
+    }
+    QString text = m_sql;
+    for (qsizetype i = placeholders.size() - 1; i >= 0; --i) {
+        const SqlPlaceholder &p = placeholders.at(i);
+        text.replace(p.position, p.length, callArgumentVariable(p.name));
+    }
+    if (!m_connection.runWaiting([this, &text] { return m_query.exec(text); }))
+        fail(m_query.lastError());
+}
+
+QString DbQuery::callArgumentVariable(const QString &name)
+{
+    return QStringLiteral("@`kv_arg_") + name + u'`';
+}
+
 void DbQuery::checkBindings() const
 {
     const QList<SqlPlaceholder> placeholders = FindSqlPlaceholders(m_sql);
@@ -181,6 +220,4 @@ void DbQuery::checkBindings() const
             throw DbError(QStringLiteral("Parameter :%1 is bound but not used by the statement.").arg(b.first), 0,
                           m_sql);
     }
-    if (!m_bound.empty() && LeadingSqlKeyword(m_sql) == QLatin1String("CALL"))
-        throw DbError(QStringLiteral("A CALL takes no bound values; write its arguments into the text."), 0, m_sql);
 }

@@ -9,11 +9,16 @@
 //   there is none); execute() runs it and reads and drops whatever it returns.
 // - Every ":name" of the text must be bound and every bound name must appear in the
 //   text; otherwise the query refuses to run (the driver would send NULL silently).
-// - Without bound values the text goes to the server as it is. A CALL is always sent
-//   that way: a prepared CALL returns no rows and leaves the connection out of sync, so
-//   a CALL with bound values is refused (write its arguments with QStr). All result sets
-//   of a CALL are read, and the query is cleared when it is closed, so the connection is
-//   ready for the next statement.
+// - Without bound values the text goes to the server as it is; with them it is prepared.
+// - A CALL takes bound values like any other statement:
+//       DbQuery q(connection, "call gen_nrlr(:unit, :dari, :sampai, 'N', '')");
+//       q.bind("unit", unit); ...
+//   It is never prepared, though (a prepared CALL returns no rows and leaves the
+//   connection out of sync): the values go first in one prepared
+//   "set @`kv_arg_unit` = ?, ..." and the CALL is sent as plain text naming those session
+//   variables (callArgumentVariable). They stay set in the session until the next CALL
+//   with the same names overwrites them. All result sets of a CALL are read, and the
+//   query is cleared when it is closed, so the connection is ready for the next statement.
 // - A server error throws DbError with the server's message, code and the statement.
 //   The connection hears of every failure (DbConnection::noteFailure); on a connection
 //   known to be lost the statement is not sent and fails at once as lost.
@@ -74,10 +79,14 @@ public:
     qint64 lastInsertId() const { return m_lastInsertId; }
     int rowsAffected() const { return m_rowsAffected; }
 
+    // The session variable that carries the value bound to `name` into a CALL.
+    static QString callArgumentVariable(const QString &name);
+
 private:
     void run();
     void runPlain();
     void runPrepared();
+    void runCallWithValues();
     void checkBindings() const;
     void drainResults();
     // Throws the statement's error, after telling the connection about it.
@@ -88,7 +97,7 @@ private:
     QString m_sql;
     std::vector<std::pair<QString, QVariant>> m_bound;  // name without colon
     State m_state = State::NotRun;
-    bool m_prepared = false;  // sent with bound values
+    bool m_prepared = false;  // sent as a prepared statement (never a CALL)
     QSqlRecord m_record;
     bool m_onRow = false;
     qint64 m_lastInsertId = 0;

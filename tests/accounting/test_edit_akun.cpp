@@ -16,6 +16,7 @@
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
+#include "tests/support/shared_sql.h"
 #include "tests/support/test_database.h"
 
 #include <QAction>
@@ -397,7 +398,7 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.queue<TFEditAKun>([&](TFEditAKun &d) {
             eRek(d)->setText(QStringLiteral("Tidak tersimpan"));
-            const QString session = QueryValue(QStringLiteral("select connection_id()")).toString();
+            const QString session = SharedValue(QStringLiteral("select connection_id()")).toString();
             QVERIFY(ExecOn(m_db.connection(), QStringLiteral("kill ") + session));
             d.simpanClicked();
         });

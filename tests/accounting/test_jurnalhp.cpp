@@ -20,6 +20,7 @@
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
+#include "tests/support/shared_sql.h"
 #include "tests/support/test_database.h"
 
 #include <QAction>
@@ -307,17 +308,15 @@ private slots:
     void aCustomerWithoutReceivableAccountGetsNoLine_data()
     {
         QTest::addColumn<QString>("akun");
-        QTest::newRow("empty") << QString();
+        QTest::newRow("empty") << QStringLiteral("");  // an empty text, not NULL
         QTest::newRow("not seven digits") << QStringLiteral("11301");
         QTest::newRow("not in the chart") << QStringLiteral("1139999");
     }
     void aCustomerWithoutReceivableAccountGetsNoLine()
     {
         QFETCH(QString, akun);
-        QVERIFY(ExecOn(m_db.connection(),
-                       QStringLiteral("update ref_customer set akun_piutang = %1 where id = %2")
-                           .arg(QStr(akun))
-                           .arg(m_tanpaPiutang)));
+        SharedExec(QStringLiteral("update ref_customer set akun_piutang = :akun where id = :id"),
+                   {{QStringLiteral("akun"), akun}, {QStringLiteral("id"), m_tanpaPiutang}});
         ScriptedAnswerer answers;
         ScriptedDialogs dialogs;
         TFJurnalHP window;

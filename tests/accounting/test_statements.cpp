@@ -23,6 +23,7 @@
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
+#include "tests/support/shared_sql.h"
 #include "tests/support/test_database.h"
 
 #include <QAction>
@@ -461,9 +462,8 @@ private slots:
         const QString footer = FormatMoney(profit);
         QCOMPARE(window.grid()->footerText(1), footer);
         QCOMPARE(window.grid()->footerText(2), footer);
-        const double function = QueryValue(QStringLiteral("select get_saldo_lr_kini('001', %1, %2)")
-                                               .arg(QStr(DateToSql(from)), QStr(DateToSql(to))),
-                                           QueryValueFloat)
+        const double function = SharedValue(QStringLiteral("select get_saldo_lr_kini('001', :dari, :sampai)"),
+                                            {{QStringLiteral("dari"), from}, {QStringLiteral("sampai"), to}})
                                     .toDouble();
         QCOMPARE(Cents(function), Cents(profit));
         const int net = rows.rowCount() - 1;

@@ -23,6 +23,7 @@
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/shared_sql.h"
 #include "tests/support/test_database.h"
 #include "tests/support/test_profile.h"
 
@@ -74,10 +75,9 @@ QString label(const TFMain &window, const char *name)
 
 bool tableExists(const QString &name)
 {
-    return QueryValue(QStringLiteral("select count(*) from information_schema.tables where table_schema = database() "
-                                     "and table_name = %1")
-                          .arg(QStr(name)),
-                      QueryValueInteger)
+    return SharedValue(QStringLiteral("select count(*) from information_schema.tables where table_schema = database() "
+                                      "and table_name = :name"),
+                       {{QStringLiteral("name"), name}})
                .toInt()
         == 1;
 }
@@ -179,9 +179,9 @@ private slots:
         window.show();
         const QString first = CurrentUser().token;
         const QString other = Md5Hex(QStringLiteral("sesi lain"));
-        OpenSQL(QStringLiteral("create table `%1_tbl_neraca` (id int)").arg(first));
-        OpenSQL(QStringLiteral("create table `%1_tbl_laba_rugi` (id int)").arg(first));
-        OpenSQL(QStringLiteral("create table `%1_tbl_neraca` (id int)").arg(other));
+        SharedExec(QStringLiteral("create table `%1_tbl_neraca` (id int)").arg(first));
+        SharedExec(QStringLiteral("create table `%1_tbl_laba_rugi` (id int)").arg(first));
+        SharedExec(QStringLiteral("create table `%1_tbl_neraca` (id int)").arg(other));
 
         // "Tidak": nothing happens.
         answers.queueTidak();
@@ -293,8 +293,8 @@ private slots:
         window.show();
         const QString first = CurrentUser().token;
         const QString table = first + QStringLiteral("_tbl_neraca");
-        OpenSQL(QStringLiteral("create table `%1` (id int)").arg(table));
-        const int dead = QueryValue(QStringLiteral("select connection_id()"), QueryValueInteger).toInt();
+        SharedExec(QStringLiteral("create table `%1` (id int)").arg(table));
+        const int dead = SharedValue(QStringLiteral("select connection_id()")).toInt();
         run(QStringLiteral("KILL CONNECTION %1").arg(dead));
 
         answers.queueYa();  // "Tutup semua form dan Log Off?"
@@ -307,9 +307,9 @@ private slots:
         QCOMPARE(CurrentUser().userLogin, QStringLiteral("budi"));
         QVERIFY(CurrentUser().token != first);
         QCOMPARE(label(window, "unitLabel"), QStringLiteral("Unit Kerja: 002-Cabang Bandung"));
-        QVERIFY(QueryValue(QStringLiteral("select connection_id()"), QueryValueInteger).toInt() != dead);
+        QVERIFY(SharedValue(QStringLiteral("select connection_id()")).toInt() != dead);
         QVERIFY(tableExists(table));
-        OpenSQL(QStringLiteral("drop table `%1`").arg(table));
+        SharedExec(QStringLiteral("drop table `%1`").arg(table));
     }
 
     void cancelEndsTheProgram_data()

@@ -19,6 +19,7 @@
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/shared_sql.h"
 #include "tests/support/test_database.h"
 #include "tests/support/test_profile.h"
 
@@ -220,14 +221,14 @@ private slots:
         QCOMPARE(report.datasets().value(QStringLiteral("frxbanks"))->rowCount(), 0);
 
         // Only the firm's own accounts marked for invoices, read again at the next report.
-        const QString akun = QueryValue(QStringLiteral("select min(kode) from sys_akun")).toString();
-        OpenSQL(QStringLiteral("insert into ref_bank (id, kode, nama) values (1, 'BCA', 'Bank Central Asia'), "
-                               "(2, 'BNI', 'Bank Negara Indonesia')"));
-        OpenSQL(QStringLiteral("insert into ref_bank_account (master_table, bank_id, no_rek, nama, akun, opt_inv) "
-                               "values ('own', 1, '123-456', 'PT Kalvendora', %1, 1), "
-                               "('own', 2, '999-000', 'PT Kalvendora', %1, 0), "
-                               "('supplier', 2, '555-111', 'Maskapai', %1, 1)")
-                    .arg(QStr(akun)));
+        const QString akun = SharedValue(QStringLiteral("select min(kode) from sys_akun")).toString();
+        SharedExec(QStringLiteral("insert into ref_bank (id, kode, nama) values (1, 'BCA', 'Bank Central Asia'), "
+                                  "(2, 'BNI', 'Bank Negara Indonesia')"));
+        SharedExec(QStringLiteral("insert into ref_bank_account (master_table, bank_id, no_rek, nama, akun, opt_inv) "
+                                  "values ('own', 1, '123-456', 'PT Kalvendora', :akun, 1), "
+                                  "('own', 2, '999-000', 'PT Kalvendora', :akun, 0), "
+                                  "('supplier', 2, '555-111', 'Maskapai', :akun, 1)"),
+                   {{QStringLiteral("akun"), akun}});
         PrepareReport(window.reportFrame(), path);
         const auto banks = report.datasets().value(QStringLiteral("frxbanks"));
         QCOMPARE(banks->rowCount(), 1);

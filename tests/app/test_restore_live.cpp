@@ -29,6 +29,7 @@
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
+#include "tests/support/shared_sql.h"
 #include "tests/support/test_database.h"
 #include "tests/support/test_profile.h"
 
@@ -232,7 +233,7 @@ private slots:
         }
         // The triggers work again in the program's session: a journal is still written.
         QVERIFY(window.koneksi().isOpen());
-        QCOMPARE(QueryValue(QStringLiteral("select @trigger_disabled is null")).toInt(), 1);
+        QCOMPARE(SharedValue(QStringLiteral("select @trigger_disabled is null")).toInt(), 1);
     }
 
     void aCompleteBackupRestoresEveryTable()

@@ -7,6 +7,7 @@
 #include "session/koneksi_profile.h"
 #include "session/u_koneksi.h"
 #include "tests/support/scripted_answerer.h"
+#include "tests/support/shared_sql.h"
 #include "tests/support/test_database.h"
 #include "tests/support/test_profile.h"
 
@@ -36,7 +37,7 @@ private slots:
             QCOMPARE(window.windowTitle(), QStringLiteral("Kalvendora"));
             QVERIFY(window.koneksi().isOpen());
             QCOMPARE(GetKoneksi(), &window.koneksi());
-            QCOMPARE(QueryValue(QStringLiteral("SELECT DATABASE()")).toString(), m_db.name());
+            QCOMPARE(SharedValue(QStringLiteral("SELECT DATABASE()")).toString(), m_db.name());
             QCOMPARE(answers.count(), 0);
         }
         QCOMPARE(GetKoneksi(), nullptr);  // the window took its connection along

@@ -10,6 +10,7 @@
 #include "platform/widgets/action_boundary.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/shared_connection.h"
+#include "tests/support/shared_sql.h"
 #include "tests/support/test_database.h"
 
 #include <QLoggingCategory>
@@ -159,15 +160,15 @@ private slots:
             {"insert into induk values (1)", ErrorTexts::duplicateKey()},
         };
         for (const auto &c : cases) {
-            QVERIFY(!RunAction([&] { OpenSQL(QString::fromLatin1(c.sql)); }));
+            QVERIFY(!RunAction([&] { SharedExec(QString::fromLatin1(c.sql)); }));
             QCOMPARE(answerer.last().kind, BoxKind::Error);
             QCOMPARE(answerer.last().text, c.shown);
         }
-        QVERIFY(!RunAction([] { OpenSQL(QStringLiteral("select * from tidak_ada")); }));
+        QVERIFY(!RunAction([] { SharedExec(QStringLiteral("select * from tidak_ada")); }));
         QVERIFY2(answerer.last().text.contains(QStringLiteral("tidak_ada' doesn't exist")),
                  qPrintable(answerer.last().text));
         QCOMPARE(answerer.count(), 5);
-        QCOMPARE(QueryValue(QStringLiteral("select count(*) from anak")).toString(), QStringLiteral("1"));
+        QCOMPARE(SharedValue(QStringLiteral("select count(*) from anak")).toString(), QStringLiteral("1"));
     }
 };
 

@@ -6,9 +6,11 @@
 // transaction keeps the dead session until it ends.
 #include "core/sql_utils.h"
 #include "platform/data/error_text.h"
+#include "platform/data/transaction.h"
 #include "platform/widgets/action_boundary.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/shared_connection.h"
+#include "tests/support/shared_sql.h"
 #include "tests/support/test_database.h"
 
 #include <QProcess>
@@ -100,10 +102,9 @@ private slots:
         QVERIFY(sessionOf(connection()) != before);
 
         // ...with the program's session rules.
-        QCOMPARE(QueryValue(QStringLiteral("select @@session.collation_connection")).toString(),
+        QCOMPARE(SharedValue(QStringLiteral("select @@session.collation_connection")).toString(),
                  QStringLiteral("utf8mb4_unicode_ci"));
-        QCOMPARE(QueryValue(QStringLiteral("select find_in_set('NO_BACKSLASH_ESCAPES', @@session.sql_mode) > 0"),
-                            QueryValueInteger)
+        QCOMPARE(SharedValue(QStringLiteral("select find_in_set('NO_BACKSLASH_ESCAPES', @@session.sql_mode) > 0"))
                      .toInt(),
                  1);
     }
@@ -127,23 +128,20 @@ private slots:
         bool committed = false;
         bool nestedRan = true;
         const bool ran = RunAction([&] {
-            BeginTrans();
-            try {
-                insert(QStringLiteral("satu"));
-                killProgramSession();
-                if (nestedAction) {
-                    // The first finds the session gone; the second starts while the dead
-                    // transaction is still open and must not get a new session.
-                    RunAction([] { insert(QStringLiteral("dalam 1")); });
-                    nestedRan = RunAction([] { insert(QStringLiteral("dalam 2")); });
-                }
-                if (writeAfterDeath)
-                    insert(QStringLiteral("dua"));
-            } catch (...) {
-                RollbackTrans();
-                throw;
+            TransactionGuard transaction(connection().transactions());
+            insert(QStringLiteral("satu"));
+            killProgramSession();
+            if (nestedAction) {
+                // The first finds the session gone; the second starts while the dead
+                // transaction is still open and must not get a new session.
+                RunAction([] { insert(QStringLiteral("dalam 1")); });
+                nestedRan = RunAction([] { insert(QStringLiteral("dalam 2")); });
             }
-            CommitTrans();
+            if (writeAfterDeath)
+                insert(QStringLiteral("dua"));
+            QString failure;
+            if (!transaction.commit(&failure))
+                throw DbError(failure, 0, QStringLiteral("COMMIT"));
             committed = true;
         });
         QVERIFY(!connection().transactions().isActive());
@@ -151,12 +149,8 @@ private slots:
         QVERIFY(!answers.boxes().isEmpty());
         QVERIFY(!ran);  // the failing statement, or else the failed commit, ended the action
         QVERIFY(!committed);
-        if (writeAfterDeath) {
-            QCOMPARE(answers.last().text, ErrorTexts::connectionLost());
-        } else {
-            QCOMPARE(answers.last().text,
-                     QStringLiteral("Terjadi error saat menyimpan transaksi:\r") + ErrorTexts::connectionLost());
-        }
+        // The failing statement, or else the refused commit, tells that the connection was lost.
+        QCOMPARE(answers.last().text, ErrorTexts::connectionLost());
         if (nestedAction) {
             QVERIFY(!nestedRan);  // no reconnect while the dead transaction was open
             QCOMPARE(answers.count(), 3);
@@ -174,15 +168,15 @@ private slots:
         ScriptedAnswerer answers;
         connection().setReopenSource({});  // no enabled profile, say
         killProgramSession();
-        QVERIFY(!RunAction([] { QueryValue(QStringLiteral("select 1")); }));
-        QVERIFY(!RunAction([] { QueryValue(QStringLiteral("select 1")); }));
+        QVERIFY(!RunAction([] { SharedValue(QStringLiteral("select 1")); }));
+        QVERIFY(!RunAction([] { SharedValue(QStringLiteral("select 1")); }));
         QCOMPARE(answers.count(), 2);
         QCOMPARE(answers.boxes()[1].text, ErrorTexts::connectionLost());
         QVERIFY(connection().isLost());
 
         const ConnectionSettings settings = SharedConnection::settingsFor(m_db);
         connection().setReopenSource([settings] { return std::optional<ConnectionSettings>(settings); });
-        QVERIFY(RunAction([] { QueryValue(QStringLiteral("select 1")); }));
+        QVERIFY(RunAction([] { SharedValue(QStringLiteral("select 1")); }));
     }
 
     // A private server of this test, stopped and started again with the project's script,
@@ -236,7 +230,7 @@ private slots:
             DbConnection *shared;
             ~Restore() { SetKoneksi(shared); }
         } restore{&connection()};
-        auto serverVersion = [] { return QueryValue(QStringLiteral("select version()")).toString(); };
+        auto serverVersion = [] { return SharedValue(QStringLiteral("select version()")).toString(); };
         QVERIFY(RunAction(serverVersion));
 
         QVERIFY(devDb(QStringLiteral("stop")));

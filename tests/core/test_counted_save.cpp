@@ -7,6 +7,7 @@
 #include "platform/data/app_error.h"
 #include "platform/data/db_query.h"
 #include "platform/data/error_text.h"
+#include "platform/data/transaction.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
 
@@ -141,16 +142,16 @@ private slots:
     // unable to commit.
     void aJoinedSaveFailsTheOuterTransaction()
     {
-        BeginTrans();
+        TransactionGuard outer(RequireKoneksi().transactions());
         insertRow(QStringLiteral("a"));
         {
             CountedSave inner;
             inner.run([] { insertRow(QStringLiteral("tolak")); });
             QVERIFY(!inner.finish());
         }
-        // The boundary of the action shows it, not the commit: this test links no widgets,
-        // so the commit cannot show a box.
-        QVERIFY_THROWS_EXCEPTION(DbError, CommitTrans());
+        QString failure;
+        QVERIFY(!outer.commit(&failure));
+        QCOMPARE(failure, TransactionManager::abandonedText());
         QCOMPARE(committedRows(), 0);
     }
 

@@ -6,6 +6,7 @@
 #include "platform/data/data_set_model.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/shared_connection.h"
+#include "tests/support/shared_sql.h"
 #include "tests/support/test_database.h"
 
 #include <QSignalSpy>
@@ -45,9 +46,9 @@ void openList(DataSet &ds, const QString &sql, const QStringList &keyFields = {}
 QStringList column(const QString &sql)
 {
     QStringList values;
-    const auto q = OpenSQL(sql);
-    for (; !q->eof(); q->next())
-        values << q->value(0).toString();
+    DbQuery q(RequireKoneksi(), sql);
+    for (q.open(); !q.eof(); q.next())
+        values << q.value(0).toString();
     return values;
 }
 
@@ -141,7 +142,7 @@ private slots:
 
     void failurePartWayDeletesNothing()
     {
-        OpenSQL(QStringLiteral("insert into pakai values (3)"));  // row 3 cannot be deleted
+        SharedExec(QStringLiteral("insert into pakai values (3)"));  // row 3 cannot be deleted
         DataSet ds;
         openList(ds, QStringLiteral("select id from akun order by id"));
         MarkedRows grid(ds);
@@ -186,8 +187,8 @@ private slots:
         openList(byId, QStringLiteral("select id from akun order by id"), {QStringLiteral("id")});
         byId.locate(QStringLiteral("id"), 2);
 
-        OpenSQL(QStringLiteral("insert into akun values (0, 'Aktiva')"));
-        OpenSQL(QStringLiteral("delete from akun where id = 2"));
+        SharedExec(QStringLiteral("insert into akun values (0, 'Aktiva')"));
+        SharedExec(QStringLiteral("delete from akun where id = 2"));
         RefreshKeepPosition({&byName, &byId});
         QCOMPARE(byName.rowCount(), 5);
         QCOMPARE(byName.value(QStringLiteral("nama")).toString(), QStringLiteral("Modal"));
@@ -201,7 +202,7 @@ private slots:
         open.locate(QStringLiteral("id"), 3);
         DataSet closed;
         closed.setQuery(*GetKoneksi(), QStringLiteral("select id from akun order by id desc"));
-        OpenSQL(QStringLiteral("insert into akun values (0, 'Aktiva')"));
+        SharedExec(QStringLiteral("insert into akun values (0, 'Aktiva')"));
         RefreshKeepPosition({&open, &closed}, true);
         QVERIFY(closed.isActive());
         QCOMPARE(closed.currentRow(), 0);

@@ -93,9 +93,36 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         const QString money = FormatMoney(1234567.891);
         const QString fixed = FormatFixed(-0.5, 1, true);
+        QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia));
+        const QString plain = PlainNumberText(1234.5);
         QLocale::setDefault(before);
         QCOMPARE(money, QStringLiteral("1.234.567,89 "));
         QCOMPARE(fixed, QStringLiteral("-0,5"));
+        QCOMPARE(plain, QStringLiteral("1234.5"));
+    }
+
+    void plainNumberText_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1234.5") << 1234.5 << "1234.5";
+        QTest::newRow("50000") << 50000.0 << "50000";
+        QTest::newRow("0.1") << 0.1 << "0.1";
+        QTest::newRow("negative") << -1234.5 << "-1234.5";
+        QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("15 digits") << 123456789012.345 << "123456789012.345";
+        QTest::newRow("a third") << 1.0 / 3 << "0.333333333333333";
+        QTest::newRow("large") << 1e20 << "1e+20";
+        QTest::newRow("small") << 0.00001 << "1e-05";
+    }
+    void plainNumberText()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(PlainNumberText(value), text);
+        bool ok = false;
+        QCOMPARE(PlainNumberText(value).toDouble(&ok), text.toDouble());  // read back as written
+        QVERIFY(ok);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "core/jurnal.h"
 #include "core/sql_utils.h"
 #include "core/unit_kerja.h"
+#include "platform/data/transaction.h"
 #include "tests/core/db_check.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
@@ -271,7 +272,7 @@ private slots:
         QVERIFY(exec(QStringLiteral("alter table acc_jurnal auto_increment = %1").arg(big)));
         QVERIFY(exec(QStringLiteral("alter table acc_jurnal_detail auto_increment = %1").arg(big * 2)));
 
-        BeginTrans();
+        TransactionGuard transaction(RequireKoneksi().transactions());
         TJurnal jurnal = header();
         const qint64 id = SaveJurnal(jurnal);
         QVERIFY2(id >= big, qPrintable(QString::number(id)));
@@ -287,7 +288,7 @@ private slots:
         credit.kredit = 1250000.5;
         const qint64 debitId = SaveJurnalDetail(debit);
         const qint64 creditId = SaveJurnalDetail(credit);
-        CommitTrans();
+        QVERIFY(transaction.commit());
 
         QVERIFY(debitId >= big * 2);
         QCOMPARE(debit.id, debitId);

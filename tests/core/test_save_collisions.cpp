@@ -10,6 +10,7 @@
 #include "platform/data/db_error.h"
 #include "platform/data/db_query.h"
 #include "platform/data/error_text.h"
+#include "platform/data/transaction.h"
 #include "tests/support/commit_cutting_proxy.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
@@ -345,7 +346,7 @@ private slots:
         Flag holdsRow2;
         auto other = startDeadlockPartner(programConnectionId(), holdsRow2);
         QVERIFY(holdsRow2.wait());
-        BeginTrans();
+        TransactionGuard outer(RequireKoneksi().transactions());
         exec(QStringLiteral("insert into t (nama) values ('luar')"));
         QStringList ran;
         int tryNumber = 0;
@@ -359,7 +360,7 @@ private slots:
         QVERIFY2(other->failure().isEmpty(), qPrintable(other->failure()));
         QCOMPARE(ran, QStringList({"1:p1", "1:p2"}));
         QVERIFY_THROWS_EXCEPTION(DbError, exec(QStringLiteral("insert into t (nama) values ('sendiri')")));
-        QVERIFY_THROWS_EXCEPTION(DbError, CommitTrans());
+        QVERIFY(!outer.commit());
         QVERIFY(!RequireKoneksi().transactions().isActive());
         QCOMPARE(count(QStringLiteral("t where nama in ('luar', 'sendiri') or nama like 'p%'")), 0);
         QCOMPARE(nameOfRow(1), QStringLiteral("lain"));

@@ -13,6 +13,7 @@
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/server_wait_notice.h"
 #include "tests/support/scripted_answerer.h"
+#include "tests/support/shared_sql.h"
 
 #include <QApplication>
 #include <QDir>
@@ -252,7 +253,7 @@ private slots:
         QTimer redraw;
         connect(&redraw, &QTimer::timeout, &window, qOverload<>(&QWidget::update));
         redraw.start(50);
-        const auto serverVersion = [] { QueryValue(QStringLiteral("select version()")); };
+        const auto serverVersion = [] { SharedValue(QStringLiteral("select version()")); };
         QVERIFY(RunAction(serverVersion));
 
         QVERIFY(stopServer());

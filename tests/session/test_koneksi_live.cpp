@@ -8,6 +8,7 @@
 #include "session/koneksi_connector.h"
 #include "session/u_koneksi.h"
 #include "tests/support/scripted_answerer.h"
+#include "tests/support/shared_sql.h"
 #include "tests/support/test_database.h"
 #include "tests/support/test_profile.h"
 
@@ -67,7 +68,7 @@ private slots:
         QVERIFY(connector.tryOpen(profileFor(m_db.server().password)));
         QVERIFY(connection.isOpen());
         QCOMPARE(GetKoneksi(), &connection);
-        QCOMPARE(QueryValue(QStringLiteral("SELECT DATABASE()")).toString(), m_db.name());
+        QCOMPARE(SharedValue(QStringLiteral("SELECT DATABASE()")).toString(), m_db.name());
         QCOMPARE(answers.count(), 0);
         SetKoneksi(nullptr);
     }

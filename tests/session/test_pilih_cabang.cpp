@@ -9,6 +9,7 @@
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
+#include "tests/support/shared_sql.h"
 #include "tests/support/test_database.h"
 
 #include <QCheckBox>
@@ -117,10 +118,11 @@ private slots:
         KV_CREATE_TEST_DATABASE(db);
         SharedConnection shared;
         KV_OPEN_SHARED_CONNECTION(shared, db);
-        OpenSQL(QStringLiteral("insert into sys_unit (kode, nama, kota) values ('002', 'Cabang Bandung', 'Bandung'), "
-                               "('003', 'Cabang Medan', 'Medan')"));
-        OpenSQL(QStringLiteral("insert into sys_user (nama_depan, uid, unit) values ('Dewi', 'd''ewi', '003')"));
-        OpenSQL(QStringLiteral("insert into ref_unit_user (uid, unit) values ('d''ewi', '002')"));
+        SharedExec(
+            QStringLiteral("insert into sys_unit (kode, nama, kota) values ('002', 'Cabang Bandung', 'Bandung'), "
+                           "('003', 'Cabang Medan', 'Medan')"));
+        SharedExec(QStringLiteral("insert into sys_user (nama_depan, uid, unit) values ('Dewi', 'd''ewi', '003')"));
+        SharedExec(QStringLiteral("insert into ref_unit_user (uid, unit) values ('d''ewi', '002')"));
         QList<AccessibleUnit> units = ReadAccessibleUnits(QStringLiteral("d'ewi"));
         QCOMPARE(units.size(), 2);
         QCOMPARE(units[0].kode, QStringLiteral("002"));

@@ -8,7 +8,7 @@
 //   KV_CREATE_TEST_DATABASE(db);
 //   SharedConnection shared;
 //   KV_OPEN_SHARED_CONNECTION(shared, db);
-//   ... OpenSQL(...), windows ...
+//   ... routines, windows, SharedValue(...) (shared_sql.h) ...
 
 #include "platform/data/db_connection.h"
 #include "tests/support/test_database.h"

@@ -3,6 +3,7 @@
 #include "platform/data/db_connection.h"
 #include "platform/data/db_error.h"
 #include "platform/data/db_query.h"
+#include "platform/data/transaction.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
 
@@ -48,6 +49,18 @@ private slots:
         fixtureExec(m_db,
                     "CREATE PROCEDURE rows_then_refuse() BEGIN SELECT 1 AS a; "
                     "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Ditolak kemudian'; END");
+        fixtureExec(m_db,
+                    "CREATE PROCEDURE echo_args(IN s VARCHAR(100), IN d DATE, IN m DECIMAL(15,2), IN again "
+                    "VARCHAR(100)) BEGIN SELECT s AS s, d AS d, m AS m, again AS again; SELECT 1 AS done; END");
+        fixtureExec(m_db,
+                    "CREATE PROCEDURE store_args(IN p_nama VARCHAR(45), IN p_tgl DATE) BEGIN "
+                    "INSERT INTO t (nama, tgl) VALUES (p_nama, p_tgl); END");
+        fixtureExec(m_db,
+                    "CREATE PROCEDURE count_named(IN p_nama VARCHAR(45)) BEGIN "
+                    "SELECT count(*) FROM t WHERE nama = p_nama; END");
+        fixtureExec(m_db,
+                    "CREATE PROCEDURE refuse_when(IN n INT) BEGIN IF n = 1 THEN "
+                    "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Ditolak'; END IF; END");
         m_connection.open(SharedConnection::settingsFor(m_db));
     }
     void init() { DbQuery(m_connection, QStringLiteral("delete from t")).execute(); }
@@ -279,14 +292,123 @@ private slots:
         QCOMPARE(after.value(0).toInt(), 7);
     }
 
-    void callTakesNoBoundValues()
+    // A CALL takes bound values as every other statement: they reach the routine
+    // unchanged (quotes, backslashes, text that looks like a placeholder or like the
+    // session variables the values travel in, dates, decimals, NULL), the CALL's rows
+    // come back, and the connection is ready afterwards.
+    void callTakesBoundValues_data()
     {
-        DbQuery call(m_connection, QStringLiteral("call two_sets(:n)"));
-        call.bind(QStringLiteral("n"), 3);
-        QVERIFY_THROWS_EXCEPTION(DbError, call.open());
+        QTest::addColumn<QVariant>("text");
+        QTest::addColumn<QVariant>("date");
+        QTest::addColumn<QVariant>("amount");
+        QTest::addColumn<qint64>("cents");  // the amount as the routine got it
+
+        QTest::newRow("quotes") << QVariant(QStringLiteral("O'Brien \"x\" `y` ''")) << QVariant(QDate(2024, 2, 29))
+                                << QVariant(1234567.89) << qint64(123456789);
+        QTest::newRow("backslashes") << QVariant(QStringLiteral("d:\\kas\\'1'\\")) << QVariant(QDate(1999, 12, 31))
+                                     << QVariant(-0.05) << qint64(-5);
+        QTest::newRow("statement text") << QVariant(QStringLiteral("'); drop table t; -- :n @`kv_arg_s`"))
+                                        << QVariant(QDate(2025, 1, 1)) << QVariant(0.125) << qint64(13);
+        QTest::newRow("beyond latin") << QVariant(
+            QStringLiteral("Zo\u00eb \u041f\u0440\u0438\u0432\u0435\u0442 \U0001F600"))
+                                      << QVariant(QDate(2000, 1, 1)) << QVariant(50000) << qint64(5000000);
+        QTest::newRow("null") << QVariant() << QVariant() << QVariant() << qint64(0);
+    }
+    void callTakesBoundValues()
+    {
+        QFETCH(QVariant, text);
+        QFETCH(QVariant, date);
+        QFETCH(QVariant, amount);
+        QFETCH(qint64, cents);
+
+        DbQuery echo(m_connection, QStringLiteral("call echo_args(:s, :d, :m, :s)"));
+        echo.bind(QStringLiteral("s"), text);
+        echo.bind(QStringLiteral("d"), date);
+        echo.bind(QStringLiteral("m"), amount);
+        echo.open();
+        QVERIFY(!echo.eof());
+        QCOMPARE(echo.value(QStringLiteral("s")).isNull(), text.isNull());
+        QCOMPARE(echo.value(QStringLiteral("s")).toString(), text.toString());
+        QCOMPARE(echo.value(QStringLiteral("again")).toString(), text.toString());
+        QCOMPARE(echo.value(QStringLiteral("d")).toDate(), date.toDate());
+        QCOMPARE(echo.value(QStringLiteral("m")).isNull(), amount.isNull());
+        QCOMPARE(qRound64(echo.value(QStringLiteral("m")).toDouble() * 100), cents);
+        // The second result set of the routine is read too.
+        echo.close();
+
+        // A CALL that returns no rows: what it stored is what was bound.
+        DbQuery store(m_connection, QStringLiteral("call store_args(:nama, :tgl)"));
+        store.bind(QStringLiteral("nama"), text);
+        store.bind(QStringLiteral("tgl"), date);
+        store.execute();
+        DbQuery stored(m_connection, QStringLiteral("select nama, tgl from t"));
+        stored.open();
+        QVERIFY(!stored.eof());
+        QCOMPARE(stored.value(0).toString(), text.toString());
+        QCOMPARE(stored.value(0).isNull(), text.isNull());
+        QCOMPARE(stored.value(1).toDate(), date.toDate());
+        stored.next();
+        QVERIFY(stored.eof());
+        stored.close();
+
+        // The routine compares its text with a column: no mix of collations.
+        DbQuery count(m_connection, QStringLiteral("call count_named(:nama)"));
+        count.bind(QStringLiteral("nama"), text);
+        count.open();
+        QCOMPARE(count.value(0).toInt(), text.isNull() ? 0 : 1);
+        count.close();
+
         DbQuery after(m_connection, QStringLiteral("select 8"));
         after.open();
         QCOMPARE(after.value(0).toInt(), 8);
+    }
+
+    void callValuesAreCheckedAsAnyStatement()
+    {
+        DbQuery unbound(m_connection, QStringLiteral("call two_sets(:n)"));
+        QVERIFY_THROWS_EXCEPTION(DbError, unbound.open());
+        DbQuery unused(m_connection, QStringLiteral("call two_sets(3)"));
+        unused.bind(QStringLiteral("n"), 3);
+        QVERIFY_THROWS_EXCEPTION(DbError, unused.open());
+
+        // A refusal of the routine reaches the caller, and the next CALL with values runs.
+        DbQuery refused(m_connection, QStringLiteral("call refuse_when(:n)"));
+        refused.bind(QStringLiteral("n"), 1);
+        try {
+            refused.execute();
+            QFAIL("no error");
+        } catch (const DbError &e) {
+            QCOMPARE(e.code(), 1644);
+        }
+        DbQuery call(m_connection, QStringLiteral("call two_sets(:n)"));
+        call.bind(QStringLiteral("n"), 4);
+        call.open();
+        QCOMPARE(call.value(QStringLiteral("a")).toInt(), 4);
+        call.close();
+        DbQuery after(m_connection, QStringLiteral("select 9"));
+        after.open();
+        QCOMPARE(after.value(0).toInt(), 9);
+    }
+
+    // The values' SET and the CALL run inside the running transaction: a rollback undoes
+    // what the routine wrote, a commit keeps it.
+    void callWithValuesBelongsToTheTransaction()
+    {
+        for (const bool commit : {false, true}) {
+            {
+                TransactionGuard transaction(m_connection.transactions());
+                DbQuery store(m_connection, QStringLiteral("call store_args(:nama, :tgl)"));
+                store.bind(QStringLiteral("nama"), commit ? QStringLiteral("tetap") : QStringLiteral("batal"));
+                store.bind(QStringLiteral("tgl"), QDate(2024, 6, 1));
+                store.execute();
+                if (commit)
+                    QVERIFY(transaction.commit());
+            }
+            QSqlQuery seen(m_db.connection());  // another session sees only what was committed
+            QVERIFY(seen.exec(QStringLiteral("select group_concat(nama) from t")));
+            QVERIFY(seen.next());
+            QCOMPARE(seen.value(0).toString(), commit ? QStringLiteral("tetap") : QString());
+        }
     }
 
     void aQueryMayOutliveItsConnection()

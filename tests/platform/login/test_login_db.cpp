@@ -13,6 +13,7 @@
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
+#include "tests/support/shared_sql.h"
 #include "tests/support/test_database.h"
 
 #include <QCheckBox>
@@ -203,7 +204,7 @@ private slots:
         QVERIFY(admin.has_value());
         QVERIFY(admin->privileged);
 
-        OpenSQL(QStringLiteral("delete from sys_user where uid = 'Admin'"));
+        SharedExec(QStringLiteral("delete from sys_user where uid = 'Admin'"));
         ScriptedAnswerer answers;
         ScriptedDialogs driver;
         UserControlSettings s = settings();
@@ -223,9 +224,7 @@ private slots:
         QCOMPARE(answers.last().kind, BoxKind::Informasi);
         QVERIFY(!answers.last().text.contains(QStringLiteral("Baru#789")));
         QVERIFY(control.currentUser().privileged);
-        QCOMPARE(QueryValue(QStringLiteral("select uc_priv from sys_user where uid = 'Admin'"), QueryValueInteger)
-                     .toInt(),
-                 1);
+        QCOMPARE(SharedValue(QStringLiteral("select uc_priv from sys_user where uid = 'Admin'")).toInt(), 1);
     }
 
     void changePasswordStoresTheNewHash()
@@ -255,9 +254,9 @@ private slots:
         QCOMPARE(answers.boxes()[1].text, QStringLiteral("Password sukses diganti!"));
 
         QCOMPARE(control.currentUser().passwordHash, PasswordHash(QStringLiteral("Kopi!77x")));
-        QCOMPARE(QueryValue(QStringLiteral("select pwd from sys_user where uid = 'rina'")).toString(),
+        QCOMPARE(SharedValue(QStringLiteral("select pwd from sys_user where uid = 'rina'")).toString(),
                  PasswordHash(QStringLiteral("Kopi!77x")));
-        QVERIFY(!QueryValue(QStringLiteral("select uc_key from sys_user where uid = 'rina'")).toString().isEmpty());
+        QVERIFY(!SharedValue(QStringLiteral("select uc_key from sys_user where uid = 'rina'")).toString().isEmpty());
         UserStore store(connection());
         QVERIFY(!store.authenticate(QStringLiteral("rina"), QStringLiteral("Lama#2024")));
         QVERIFY(store.authenticate(QStringLiteral("rina"), QStringLiteral("Kopi!77x")));

@@ -16,6 +16,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/scripted_input_box.h"
 #include "tests/support/shared_connection.h"
+#include "tests/support/shared_sql.h"
 #include "tests/support/test_database.h"
 
 #include <QAction>
@@ -92,7 +93,7 @@ class TestRightsDb : public QObject
     }
     int idOf(const QString &login)
     {
-        return QueryValue(QStringLiteral("select id from sys_user where uid = %1").arg(QStr(login)), QueryValueInteger)
+        return SharedValue(QStringLiteral("select id from sys_user where uid = :uid"), {{QStringLiteral("uid"), login}})
             .toInt();
     }
     void grant(int id, const QString &name)
@@ -122,7 +123,7 @@ private slots:
         grant(m_kasirProfile, QStringLiteral("acBukuBesar"));
         grant(idOf(QStringLiteral("kasir")), QStringLiteral("acBank"));
         // Another program's row with the same name does not count.
-        OpenSQL(
+        SharedExec(
             QStringLiteral("insert into UCTabRights (UCIdUser, UCModule, UCCompName) values (%1, 'Lain', 'acNeraca')")
                 .arg(idOf(QStringLiteral("kasir"))));
     }
@@ -239,10 +240,9 @@ private slots:
         QCOMPARE(editor.result(), 1);
         QCOMPARE(LoadRightNames(connection(), Module, kasir),
                  (QSet<QString>{QStringLiteral("acNeraca"), QStringLiteral("acLama")}));
-        QCOMPARE(QueryValue(QStringLiteral("select count(*) from UCTabRights where UCIdUser = %1 "
-                                           "and UCModule = 'Kalvendora' and UCKey = ''")
-                                .arg(kasir),
-                            QueryValueInteger)
+        QCOMPARE(SharedValue(QStringLiteral("select count(*) from UCTabRights where UCIdUser = %1 "
+                                            "and UCModule = 'Kalvendora' and UCKey = ''")
+                                 .arg(kasir))
                      .toInt(),
                  0);
         SaveRightNames(connection(), Module, kasir, {QStringLiteral("acBank")});
@@ -292,8 +292,7 @@ private slots:
         answers.queueYa();
         users.deleteClicked();
         QVERIFY(idOf(QStringLiteral("andi")) == 0);
-        QCOMPARE(QueryValue(QStringLiteral("select count(*) from UCTabRights where UCIdUser = %1").arg(andi->userId),
-                            QueryValueInteger)
+        QCOMPARE(SharedValue(QStringLiteral("select count(*) from UCTabRights where UCIdUser = %1").arg(andi->userId))
                      .toInt(),
                  0);
     }
@@ -322,7 +321,8 @@ private slots:
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().kind, BoxKind::Error);
         QCOMPARE(answers.last().text, RowChangedMeanwhile::changedText());
-        QCOMPARE(QueryValue(QStringLiteral("select concat(nama_depan, '/', email) from sys_user where id = %1").arg(id))
+        QCOMPARE(SharedValue(
+                     QStringLiteral("select concat(nama_depan, '/', email) from sys_user where id = %1").arg(id))
                      .toString(),
                  QStringLiteral("Rina/rina@kantor.id"));
 
@@ -334,7 +334,8 @@ private slots:
         });
         users.editClicked();
         QCOMPARE(answers.count(), 1);
-        QCOMPARE(QueryValue(QStringLiteral("select concat(nama_depan, '/', email) from sys_user where id = %1").arg(id))
+        QCOMPARE(SharedValue(
+                     QStringLiteral("select concat(nama_depan, '/', email) from sys_user where id = %1").arg(id))
                      .toString(),
                  QStringLiteral("Rina Wati/rina@kantor.id"));
 
@@ -379,8 +380,8 @@ private slots:
         });
         users.editClicked();
         QVERIFY(driver.allDone());
-        QCOMPARE(QueryValue(QStringLiteral("select concat(nama_depan, '/', uid, '/', uc_priv) from sys_user "
-                                           "where uid = 'Admin'"))
+        QCOMPARE(SharedValue(QStringLiteral("select concat(nama_depan, '/', uid, '/', uc_priv) from sys_user "
+                                            "where uid = 'Admin'"))
                      .toString(),
                  QStringLiteral("Kepala IT/Admin/1"));
 
@@ -407,10 +408,7 @@ private slots:
         answers.queueYa();
         profiles.deleteClicked();
         QVERIFY(!profiles.selectName(QStringLiteral("Gudang")));
-        QCOMPARE(QueryValue(QStringLiteral("select uc_profile from sys_user where id = %1").arg(member),
-                            QueryValueInteger)
-                     .toInt(),
-                 0);
+        QCOMPARE(SharedValue(QStringLiteral("select uc_profile from sys_user where id = %1").arg(member)).toInt(), 0);
         QVERIFY(LoadRightNames(connection(), Module, gudang).isEmpty());
     }
 };
