@@ -138,9 +138,7 @@ void JournalEntryWindow::buildWidgets()
                            .footer = FooterKind::Sum});
     m_grid->view()->installEventFilter(this);
     m_linePopup = new QMenu(this);
-    m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { m_linePopup->popup(m_grid->view()->viewport()->mapToGlobal(at)); });
+    m_grid->setPopupMenu(m_linePopup);
     connect(m_grid, &DataGrid::editFailed, this, [](const QString &message) { ShowError(message); });
 
     m_form = new QFormLayout;

@@ -47,11 +47,11 @@ double StatementChangePercent(double saldo, double saldoLalu)
 QString StatementRowName(int level, const QString &rekening)
 {
     int blanks = 0;
-    if (level >= 1 && level <= 3)
-        blanks = 5 * (level - 1);
-    else if (level == 100)
+    if (StatementRowHasLedger(level))
+        blanks = 5 * (level - StatementLevel::FirstAccount);
+    else if (level == StatementLevel::HiddenRow)
         blanks = 5;
-    else if (level == 200)
+    else if (level == StatementLevel::InnerRow)
         blanks = 10;
     return QString(blanks, u' ') + rekening;
 }
@@ -59,15 +59,15 @@ QString StatementRowName(int level, const QString &rekening)
 void StatementRowLook(int level, DataGrid::RowLook &look)
 {
     switch (level) {
-    case 1:
-    case 2: look.bold = true; break;
-    case 100:
-    case 300:
-    case 400:
+    case StatementLevel::FirstAccount:
+    case StatementLevel::FirstAccount + 1: look.bold = true; break;  // the headings
+    case StatementLevel::HiddenRow:
+    case StatementLevel::SectionTotal:
+    case StatementLevel::ClosingRow:
         look.bold = true;
         look.background = LightBlue;
         break;
-    case 200:
+    case StatementLevel::InnerRow:
         look.bold = true;
         look.background = PaleBlue;
         break;
@@ -77,25 +77,27 @@ void StatementRowLook(int level, DataGrid::RowLook &look)
 
 bool StatementShowsDetailAmount(int level)
 {
-    return level == 3 || level == 100 || level == 200;
+    return level == StatementLevel::LastAccount || level == StatementLevel::HiddenRow
+        || level == StatementLevel::InnerRow;
 }
 
 bool StatementShowsTotalAmount(int level)
 {
-    return level == 300 || level == 400;
+    return level == StatementLevel::SectionTotal || level == StatementLevel::ClosingRow;
 }
 
 bool StatementRowHasLedger(int level)
 {
-    return level >= 1 && level <= 3;
+    return level >= StatementLevel::FirstAccount && level <= StatementLevel::LastAccount;
 }
 
 QString StatementSelectSql(bool showEmpty)
 {
     // The routine rounds its amounts to cents; the round() keeps a balance of float dust
     // from counting as not empty all the same.
-    return QStringLiteral("select * from tmp_statement_result where %1(level <> 100) order by fake_kode asc")
-        .arg(showEmpty ? QString() : QStringLiteral("(round(saldo, 2) <> 0) and "));
+    return QStringLiteral("select * from tmp_statement_result where %1(level <> %2) order by fake_kode asc")
+        .arg(showEmpty ? QString() : QStringLiteral("(round(saldo, 2) <> 0) and "))
+        .arg(StatementLevel::HiddenRow);
 }
 
 void ReadStatementRows(DataSet &rows, DbQuery &call, bool showEmpty)
@@ -197,9 +199,7 @@ void StatementWindow::buildView(const QString &dp1Caption, const QString &dp2Cap
     m_popup->setObjectName(QStringLiteral("PopupMenu1"));
     for (const char *name : {"acLihatGL", "acPrint", "acRefresh"})
         m_popup->addAction(action(QString::fromLatin1(name)));
-    m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { m_popup->popup(m_grid->view()->viewport()->mapToGlobal(pos)); });
+    m_grid->setPopupMenu(m_popup);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -254,15 +254,13 @@ int StatementWindow::currentLevel() const
 
 void StatementWindow::updateLedgerAction()
 {
-    // The summary rows (levels 100 to 400) are the routine's own totals, not accounts.
-    const int level = currentLevel();
-    action(QStringLiteral("acLihatGL"))->setEnabled(level >= 1 && level <= 3);
+    // The summary rows are the routine's own totals, not accounts.
+    action(QStringLiteral("acLihatGL"))->setEnabled(StatementRowHasLedger(currentLevel()));
 }
 
 void StatementWindow::showLedger()
 {
-    const int level = currentLevel();
-    if (level < 1 || level > 3)
+    if (!StatementRowHasLedger(currentLevel()))
         return;
     if (m_grid->selectedCount() > 1) {
         ShowInformasi(QStringLiteral("Silahkan pilih satu akun/rekening saja."));

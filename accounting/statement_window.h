@@ -9,10 +9,10 @@
 // unchanged on a read-only replica and makes no schema change a cluster would have to
 // order across its nodes, and a session that ends takes its temporary table along.
 //
-// Row levels: 1, 2 and 3 are accounts of the chart; 100, 200, 300 and 400 rows of the
-// routine's own making (subtotals, totals, the closing row). Level 100 rows are never
-// shown. Amounts of levels 3, 100 and 200 stand in the first amount column, those of 300
-// and 400 in the second.
+// Row levels (StatementLevel): 1, 2 and 3 are accounts of the chart; the hidden, inner,
+// section total and closing rows are of the routine's own making. Hidden rows are never
+// shown. Amounts of level 3 and the hidden and inner rows stand in the first amount
+// column, those of the totals and the closing row in the second.
 
 #include "platform/grid/data_grid.h"
 
@@ -32,21 +32,32 @@ class ReportFrame;
 class TDBGridEh;
 
 // ------------------------------------------------------------------ rules of the rows
+// The levels of the rows the statement routines write (db/060_accounting_routines.sql
+// writes the same numbers).
+namespace StatementLevel {
+inline constexpr int FirstAccount = 1;    // accounts of the chart: 1, 2 and 3
+inline constexpr int LastAccount = 3;     // the deepest account rows a statement shows
+inline constexpr int HiddenRow = 100;     // reserved for rows never shown
+inline constexpr int InnerRow = 200;      // inside a section: the profit rows, the gross profit
+inline constexpr int SectionTotal = 300;  // the total of a section
+inline constexpr int ClosingRow = 400;    // liabilities plus equity, or the net profit
+}  // namespace StatementLevel
+
 // The change between two balances in percent of the earlier one: 0 when they are equal
 // to the cent; 100 (or -100 when the later one is negative) when the earlier one is 0;
 // else the change over |earlier| x 100, so a loss that shrinks shows a rise.
 double StatementChangePercent(double saldo, double saldoLalu);
-// The name as the grid shows it: levels 1-3 indented by five blanks per level below 1,
-// level 100 by 5 and level 200 by 10 blanks, the total rows not at all.
+// The name as the grid shows it: account levels indented by five blanks per level below
+// the first, hidden rows by 5 and inner rows by 10 blanks, the total rows not at all.
 QString StatementRowName(int level, const QString &rekening);
 // Bold headings and totals, the routine's rows on light blue.
 void StatementRowLook(int level, DataGrid::RowLook &look);
-bool StatementShowsDetailAmount(int level);  // levels 3, 100, 200
-bool StatementShowsTotalAmount(int level);   // levels 300, 400
+bool StatementShowsDetailAmount(int level);  // level 3, hidden and inner rows
+bool StatementShowsTotalAmount(int level);   // section totals, the closing row
 // Only the account rows (levels 1-3) have a ledger to open.
 bool StatementRowHasLedger(int level);
 
-// The read of the routine's rows: every row but level 100 in fake_kode order, without the
+// The read of the routine's rows: every row but the hidden ones in fake_kode order, without the
 // rows whose balance is 0 to the cent unless empty accounts are asked for.
 QString StatementSelectSql(bool showEmpty);
 // Runs the routine's CALL (its values bound), reads its rows into `rows` and drops the

@@ -255,9 +255,7 @@ void TFBukuBesar::buildView()
     m_treePopup->setObjectName(QStringLiteral("PopupCOA"));
     QAction *treeRefresh = m_treePopup->addAction(QStringLiteral("Refresh"));
     connect(treeRefresh, &QAction::triggered, this, [this] { RunAction([this] { refreshTree(); }); });
-    m_treeGrid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_treeGrid->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { m_treePopup->popup(m_treeGrid->view()->viewport()->mapToGlobal(pos)); });
+    m_treeGrid->setPopupMenu(m_treePopup);
 
     auto *treeLayout = new QVBoxLayout(m_treePanel);
     treeLayout->setContentsMargins(4, 4, 0, 4);
@@ -325,9 +323,7 @@ void TFBukuBesar::buildView()
         if (index.isValid())
             RunAction([this] { showJournal(); });
     });
-    m_ledgerGrid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_ledgerGrid->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { m_popup->popup(m_ledgerGrid->view()->viewport()->mapToGlobal(pos)); });
+    m_ledgerGrid->setPopupMenu(m_popup);
 
     auto *periodRow = new QHBoxLayout;
     periodRow->addWidget(label1);
@@ -610,8 +606,7 @@ bool TFBukuBesar::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (m_treeGrid && watched == m_treeGrid->view()) {
-            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-                && !(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
+            if (IsEnterKey(key) && !(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
                 m_treePick->stop();
                 RunAction([this] { pickTreeAccount(); });
                 return true;

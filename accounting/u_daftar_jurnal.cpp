@@ -11,10 +11,8 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QTableView>
 #include <QToolBar>
@@ -71,12 +69,7 @@ TFDaftarJurnal::TFDaftarJurnal(QWidget *parent)
     setFocusProxy(grid()->view());
 
     const QDate today = QDate::currentDate();
-    {
-        const QSignalBlocker block1(m_dp1);
-        const QSignalBlocker block2(m_dp2);
-        m_dp1->setDate(today.addDays(-1));
-        m_dp2->setDate(today);
-    }
+    setDateRange(today.addDays(-1), today);
     refreshShowingErrors();
 }
 
@@ -191,23 +184,8 @@ void TFDaftarJurnal::buildColumns()
 
 void TFDaftarJurnal::buildFilter()
 {
-    m_dp1 = NewPeriodDateEdit(QStringLiteral("dp1"), this);
-    m_dp2 = NewPeriodDateEdit(QStringLiteral("dp2"), this);
-    auto *label1 = new QLabel(QStringLiteral("&Mulai Tanggal"), this);
-    label1->setBuddy(m_dp1);
-    auto *label2 = new QLabel(QStringLiteral("&Sampai Tanggal"), this);
-    label2->setBuddy(m_dp2);
-    connect(m_dp1, &QDateEdit::dateChanged, this, &TFDaftarJurnal::refreshShowingErrors);
-    connect(m_dp2, &QDateEdit::dateChanged, this, &TFDaftarJurnal::refreshShowingErrors);
-
+    addDateRangeFilter(QStringLiteral("&Mulai Tanggal"), QStringLiteral("&Sampai Tanggal"));
     QHBoxLayout *periodRow = filterRow();
-    periodRow->setContentsMargins(4, 4, 4, 4);
-    periodRow->addWidget(label1);
-    periodRow->addWidget(m_dp1);
-    periodRow->addSpacing(12);
-    periodRow->addWidget(label2);
-    periodRow->addWidget(m_dp2);
-    periodRow->addSpacing(12);
     // The check box "Group" and the check item of the same name are one switch.
     auto *groupBox = new QCheckBox(QStringLiteral("Group"), this);
     groupBox->setObjectName(QStringLiteral("cbGroup"));
@@ -229,7 +207,7 @@ SqlCondition DaftarJurnalCall(const QString &unit, const QDate &from, const QDat
 
 SqlCondition TFDaftarJurnal::listQuery() const
 {
-    return DaftarJurnalCall(CurrentUnit().kode, m_dp1->date(), m_dp2->date());
+    return DaftarJurnalCall(CurrentUnit().kode, firstDate(), lastDate());
 }
 
 void TFDaftarJurnal::swapJournals()

@@ -14,8 +14,6 @@
 #include <QDate>
 #include <QString>
 
-class QDateEdit;
-
 // What a cell of the list shows for a row of the kind (tipe, any case): a header leaves
 // the amounts blank; a line shows its text indented by eight blanks, its account and
 // amounts, and nothing else; a total shows "Transaksi by: <user>.      Jumlah: " with
@@ -46,7 +44,4 @@ private:
 
     void swapJournals();
     void print();
-
-    QDateEdit *m_dp1 = nullptr;
-    QDateEdit *m_dp2 = nullptr;
 };

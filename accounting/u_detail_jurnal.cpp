@@ -182,9 +182,7 @@ void TFDetailJurnal::buildWidgets()
                                  QKeySequence(Qt::CTRL | Qt::Key_Delete), &TFDetailJurnal::deleteLines);
     m_popup->addAction(m_acAdd);
     m_popup->addAction(m_acDelete);
-    m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { m_popup->popup(m_grid->view()->viewport()->mapToGlobal(at)); });
+    m_grid->setPopupMenu(m_popup);
 
     auto *note = new QLabel(QStringLiteral("Klik Edit untuk mengubah data."), this);
     m_editButton = new QPushButton(this);

@@ -6,46 +6,33 @@
 // the opening, movement and last running balance of the account's ledger for the same
 // dates. Detail opens that ledger.
 //
-// The dates are sent as they stand, also when the first lies after the second.
+// The dates are sent as they stand, also when the first lies after the second. A list of
+// two dates as the journal list is (ListWindow); when the database refuses, the grid
+// stays empty and the error passes on to the user.
 
-#include <QWidget>
+#include "core/forms/list_window.h"
 
-class DataSet;
-class QAction;
 class QCheckBox;
-class QDateEdit;
-class QMenu;
-class QToolBar;
-class TDBGridEh;
 
-class TFNrcSaldo : public QWidget
+class TFNrcSaldo : public ListWindow
 {
     Q_OBJECT
 public:
+    // The window's actions by name (action(name)): acClose, acRefresh, acDetail, acAdd,
+    // acEdit, acDelete, acPrint. Its widgets by object name: the grid gerek, the dates dp1
+    // and dp2, the check box cbKenaikan.
     explicit TFNrcSaldo(QWidget *parent = nullptr);
     ~TFNrcSaldo() override;
 
-    // Re-reads the trial balance for the current unit and dates. When the database
-    // refuses, the grid stays empty and the error passes on to the user.
-    void refresh();
-
-    // The window's actions by name: acClose, acRefresh, acDetail, acAdd, acEdit,
-    // acDelete, acPrint. Its widgets by object name: the grid gerek, the dates dp1 and
-    // dp2, the check box cbKenaikan.
-    QAction *action(const QString &name) const;
+protected:
+    SqlCondition listQuery() const override;
 
 private:
     void buildActions();
-    void buildView();
-    QAction *addFormAction(const QString &name, const QString &caption, const QKeySequence &shortcut);
+    void buildColumns();
+    void buildFilter();
     void applyChangeColumns();
     void showDetail();
 
-    DataSet *m_rows = nullptr;
-    TDBGridEh *m_grid = nullptr;
-    QDateEdit *m_dp1 = nullptr;
-    QDateEdit *m_dp2 = nullptr;
     QCheckBox *m_showChange = nullptr;
-    QToolBar *m_toolBar = nullptr;
-    QMenu *m_popup = nullptr;
 };

@@ -165,9 +165,7 @@ void TFPiutang::buildView()
     m_customerMenu = new QMenu(this);
     m_customerMenu->setObjectName(QStringLiteral("PopupCustomer"));
     m_customerMenu->addAction(action(QStringLiteral("acRefresh")));
-    m_customerGrid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_customerGrid->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { m_customerMenu->popup(m_customerGrid->view()->viewport()->mapToGlobal(pos)); });
+    m_customerGrid->setPopupMenu(m_customerMenu);
 
     // The statement of the current customer.
     m_statementGrid = new TDBGridEh(this);
@@ -209,10 +207,7 @@ void TFPiutang::buildView()
     for (const char *name : {"acDetail", "acAdd", "acEdit", "acFind", "acPrint", "acRefresh", "acDelete"})
         m_statementMenu->addAction(action(QString::fromLatin1(name)));
     m_statementMenu->setDefaultAction(action(QStringLiteral("acDetail")));
-    m_statementGrid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_statementGrid->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        m_statementMenu->popup(m_statementGrid->view()->viewport()->mapToGlobal(pos));
-    });
+    m_statementGrid->setPopupMenu(m_statementMenu);
 
     auto *splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(m_customerGrid);

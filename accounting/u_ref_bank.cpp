@@ -7,7 +7,6 @@
 #include "core/messages.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
-#include "platform/data/like_match.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -97,12 +96,10 @@ TFRefBank::TFRefBank(QWidget *parent)
 
 SqlCondition TFRefBank::listQuery() const
 {
-    // The name column's case-insensitive collation matches any case.
-    const QString text = keywordText();
-    if (text.isEmpty())
-        return {QStringLiteral("select b.* from ref_bank b order by b.nama asc"), {}};
-    return {QStringLiteral("select b.* from ref_bank b where b.nama like :cari escape '!' order by b.nama asc"),
-            {{QStringLiteral("cari"), LikeContainsPattern(text)}}};
+    SqlCondition query = keywordCondition({QStringLiteral("b.nama")});
+    query.text =
+        QStringLiteral("select b.* from ref_bank b where ") + query.text + QStringLiteral(" order by b.nama asc");
+    return query;
 }
 
 void TFRefBank::addClicked()

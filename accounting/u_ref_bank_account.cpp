@@ -1,5 +1,6 @@
 #include "accounting/u_ref_bank_account.h"
 
+#include "core/akun.h"
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/plain_edit.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
@@ -41,10 +42,11 @@ QString FreeBankAccountsSql()
     // NOT EXISTS rather than NOT IN: one account without a code would otherwise hide
     // every account.
     return QStringLiteral(
-        "select s.kode, s.rekening, concat(format_akun(s.kode), ' : ', s.rekening) as akun from sys_akun s "
-        "where s.kode like concat(GetGeneralAccountPrefix('PREFIX_BANK'), '%') and s.`level` = 5 "
-        "and not exists (select 1 from ref_bank_account r where r.master_table = 'own' and r.akun = s.kode) "
-        "order by s.kode asc");
+               "select s.kode, s.rekening, concat(format_akun(s.kode), ' : ', s.rekening) as akun from sys_akun s "
+               "where s.kode like concat(GetGeneralAccountPrefix('PREFIX_BANK'), '%') and s.`level` = %1 "
+               "and not exists (select 1 from ref_bank_account r where r.master_table = 'own' and r.akun = s.kode) "
+               "order by s.kode asc")
+        .arg(TAkun::LeafLevel);
 }
 
 TFRefBankAccount::TFRefBankAccount(QWidget *parent)

@@ -7,6 +7,7 @@
 #include "core/forms/window_actions.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
+#include "core/ui_helpers.h"
 #include "platform/data/data_set.h"
 #include "platform/widgets/action_boundary.h"
 #include "platform/widgets/window_tool_bar.h"
@@ -70,13 +71,6 @@ private:
     int m_column;
     int m_maxLength;
 };
-
-void popupOn(TDBGridEh *grid, QMenu *menu)
-{
-    grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(grid->view(), &QWidget::customContextMenuRequested, menu,
-                     [grid, menu](const QPoint &at) { menu->popup(grid->view()->viewport()->mapToGlobal(at)); });
-}
 
 }  // namespace
 
@@ -148,7 +142,7 @@ TFRefJenisJurnal::TFRefJenisJurnal(QWidget *parent)
          .alwaysShowButtons = true});
     // Enter on the account columns opens the account picker.
     connect(m_linesGrid, &TDBGridEh::keyPressed, this, [this](int key) {
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        if (!IsEnterKey(key))
             return;
         const QModelIndex cell = m_linesGrid->view()->currentIndex();
         const QString field = cell.isValid() ? m_linesGrid->column(cell.column()).field.toLower() : QString();
@@ -188,12 +182,12 @@ TFRefJenisJurnal::TFRefJenisJurnal(QWidget *parent)
     typesMenu->addActions({acNew, acEdit, acDelete});
     typesMenu->addSeparator();
     typesMenu->addAction(acRefresh);
-    popupOn(m_typesGrid, typesMenu);
+    m_typesGrid->setPopupMenu(typesMenu);
     auto *linesMenu = new QMenu(this);
     linesMenu->addActions({acNewRek, acDelete});
     linesMenu->addSeparator();
     linesMenu->addAction(acRefresh);
-    popupOn(m_linesGrid, linesMenu);
+    m_linesGrid->setPopupMenu(linesMenu);
 
     auto *splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(m_typesGrid);

@@ -3,13 +3,12 @@
 #include "accounting/u_buku_besar.h"
 #include "accounting/u_cek_akun_usage.h"
 #include "accounting/u_edit_akun.h"
+#include "core/akun.h"
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
-#include "core/text_utils.h"
 #include "platform/data/data_set.h"
-#include "platform/data/like_match.h"
 #include "platform/widgets/modal_dialog.h"
 #include "session/session_state.h"
 
@@ -37,26 +36,6 @@ bool isAsciiLetterOrDigit(const QString &text)
 }
 
 }  // namespace
-
-SysAkunFilter BuildSysAkunFilter(bool activeOnly, const QString &searchText)
-{
-    SysAkunFilter filter;
-    const QString active = activeOnly ? QStringLiteral(" (active = 'Y') ") : QStringLiteral(" (1=1)");
-    QString search = QStringLiteral("(2=2)");
-    if (!IsBlank(searchText)) {
-        // What is typed is found as it is: "%" and "_" match themselves.
-        search = QStringLiteral(" (upper(rekening) like :cari") + QLatin1String(LikeEscape) + QStringLiteral(")");
-        filter.cari = LikeContainsPattern(UpperStr(searchText));
-    }
-    filter.where = active + QStringLiteral(" and ") + search;
-    return filter;
-}
-
-QString SysAkunSql(const QString &where)
-{
-    return QStringLiteral("select *, format_akun(kode) as vkode from sys_akun where %1 order by kode asc, level asc")
-        .arg(where);
-}
 
 TFSysAkun::TFSysAkun(QWidget *parent)
     : ListWindow(QStringLiteral("gep"), parent)
@@ -128,9 +107,8 @@ void TFSysAkun::buildView()
     m_search->setMaximumWidth(260);
     m_search->rightButton()->setText(QStringLiteral("Cari"));
     m_search->rightButton()->setToolTip(QStringLiteral("Cari"));
-    m_search->installEventFilter(this);
     connect(m_search, &TButtonedEdit::rightButtonClicked, this, [this] { refreshShowingErrors(); });
-    connect(m_search, &QLineEdit::textChanged, this, &TFSysAkun::refreshShowingErrors);
+    useKeywordEdit(m_search);
 
     toolBar()->setObjectName(QStringLiteral("ToolBar1"));
     for (const char *name : {"acClose", "acActive", "acNew", "acHapus", "acRefresh", "acInfoUsage"})
@@ -154,7 +132,7 @@ void TFSysAkun::buildView()
                     .cellText = [](const DataSet &dataSet, int row) {
                         // Three blanks per level, so that the chart reads as a tree.
                         const int level = dataSet.valueAt(row, dataSet.fieldIndex(QStringLiteral("level"))).toInt();
-                        return QString(3 * qBound(0, level, 5), u' ')
+                        return QString(3 * qBound(0, level, TAkun::LeafLevel), u' ')
                             + dataSet.valueAt(row, dataSet.fieldIndex(QStringLiteral("rekening"))).toString();
                     }});
     gep->addColumn({.field = QStringLiteral("tipe"), .title = QStringLiteral("Tipe"), .width = 40});
@@ -179,10 +157,12 @@ void TFSysAkun::buildView()
 
 SqlCondition TFSysAkun::listQuery() const
 {
-    const SysAkunFilter filter = BuildSysAkunFilter(action(QStringLiteral("acActive"))->isChecked(), m_search->text());
-    SqlCondition query{SysAkunSql(filter.where), {}};
-    if (!filter.cari.isNull())
-        query.values.append({QStringLiteral("cari"), filter.cari});
+    // What is typed is found as it is, any case: "%" and "_" match themselves.
+    SqlCondition query = keywordCondition({QStringLiteral("rekening")});
+    const QString active =
+        action(QStringLiteral("acActive"))->isChecked() ? QStringLiteral("active = 'Y' and ") : QString();
+    query.text = QStringLiteral("select *, format_akun(kode) as vkode from sys_akun where ") + active + query.text
+        + QStringLiteral(" order by kode asc, level asc");
     return query;
 }
 
@@ -239,7 +219,7 @@ void TFSysAkun::deleteAccount()
         return;
     }
     const QVariant id = rows()->value(QStringLiteral("id"));
-    if (rows()->value(QStringLiteral("level")).toInt() != 5)
+    if (rows()->value(QStringLiteral("level")).toInt() != TAkun::LeafLevel)
         ShowInformasi(QStringLiteral("Penghapusan perkiraan level 1,2,3 dan 4 akan menghapus perkiraan anaknya.\r"
                                      "Karenanya, pastikan bahwa semua transaksi pada perkiraan anaknya telah \r"
                                      "dipindahkan ke perkiraan lain."));
@@ -290,11 +270,6 @@ bool TFSysAkun::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-        if (watched == m_search && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)
-            && modifiers == Qt::NoModifier) {
-            grid()->view()->setFocus(Qt::OtherFocusReason);
-            return true;
-        }
         if (watched == grid()->view() && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             && isAsciiLetterOrDigit(key->text())) {
             m_search->setFocus(Qt::OtherFocusReason);

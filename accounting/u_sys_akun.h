@@ -15,17 +15,6 @@
 #include "core/forms/list_window.h"
 
 #include <QString>
-#include <QVariant>
-
-// The condition of the list: the active part and the name search, joined by " and ".
-// The search text, when not blank, is bound as :cari ("%" + the text upper-cased + "%").
-struct SysAkunFilter
-{
-    QString where;
-    QVariant cari;  // null: no search
-};
-SysAkunFilter BuildSysAkunFilter(bool activeOnly, const QString &searchText);
-QString SysAkunSql(const QString &where);
 
 class TFSysAkun : public ListWindow
 {

@@ -158,19 +158,17 @@ QWidget *SummaryPanel::buildDepositPage()
     view->horizontalHeader()->hide();
     view->horizontalHeader()->setStretchLastSection(true);
     view->setShowGrid(false);
-    attachMenu(view);
+    m_depositGrid->setPopupMenu(m_menu);
     return m_depositGrid;
 }
 
-// The pop-up menu with "Refresh" on a field or the grid, in place of its own.
+// The pop-up menu with "Refresh" on a field, in place of its own edit menu (the grid
+// offers it as its pop-up menu).
 void SummaryPanel::attachMenu(QWidget *widget)
 {
     widget->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(widget, &QWidget::customContextMenuRequested, this, [this, widget](const QPoint &at) {
-        // A scroll area reports the point in its viewport.
-        auto *area = qobject_cast<QAbstractScrollArea *>(widget);
-        m_menu->popup((area ? area->viewport() : widget)->mapToGlobal(at));
-    });
+    connect(widget, &QWidget::customContextMenuRequested, this,
+            [this, widget](const QPoint &at) { m_menu->popup(widget->mapToGlobal(at)); });
 }
 
 void SummaryPanel::refreshSaldo()

@@ -111,6 +111,11 @@ void ClearAkun(TAkun &akun)
     akun = TAkun();
 }
 
+bool IsPostingAccount(const TAkun &akun)
+{
+    return akun.id > 0 && akun.level == TAkun::LeafLevel;
+}
+
 void LoadAkun(TAkun &akun, const QString &code)
 {
     ClearAkun(akun);
@@ -276,13 +281,13 @@ int AkunLevel(const QString &code)
         return 3;
     if (zerosFrom(6))
         return 4;
-    return 5;
+    return TAkun::LeafLevel;
 }
 
 QString AkunPrefixOfLevel(const QString &code, int level)
 {
-    static constexpr std::array<int, 5> lengths = {1, 2, 3, 5, 7};
-    if (level < 1 || level > 5)
+    static constexpr std::array<int, TAkun::LeafLevel> lengths = {1, 2, 3, 5, 7};
+    if (level < 1 || level > TAkun::LeafLevel)
         return QStringLiteral("");
     return code.left(lengths[level - 1]);
 }
@@ -294,7 +299,8 @@ QString FormatKodeAkun(const QString &code)
         return QStringLiteral("");
     const QString padded = paddedCode(code);
     // Segments of the code: digit 1, digit 2, digit 3, digits 4-5, digits 6-7.
-    static constexpr std::array<std::pair<int, int>, 5> segments = {{{0, 1}, {1, 1}, {2, 1}, {3, 2}, {5, 2}}};
+    static constexpr std::array<std::pair<int, int>, TAkun::LeafLevel> segments = {
+        {{0, 1}, {1, 1}, {2, 1}, {3, 2}, {5, 2}}};
     QStringList parts;
     for (int i = 0; i < level; ++i)
         parts.append(padded.mid(segments[i].first, segments[i].second));

@@ -28,6 +28,9 @@ struct TAkun
     static constexpr int KeteranganSize = 255;
     static constexpr int GrupSize = 100;
     static constexpr int SubGrupSize = 100;
+    // The last of the five levels: the accounts a journal line posts to (the levels
+    // above only add up the accounts below them).
+    static constexpr int LeafLevel = 5;
 
     qint64 id = 0;  // 0: no account
     qint64 parent_id = 0;
@@ -47,6 +50,10 @@ struct TAkun
 
 // All zero and empty texts.
 void ClearAkun(TAkun &akun);
+
+// An account a journal line can post to: one of the chart (loaded: id above 0) of the
+// last level. A window checks the accounts it will post to with it before it saves.
+bool IsPostingAccount(const TAkun &akun);
 
 // Fills the record from the sys_akun row of the code. Only a code of exactly seven
 // characters is looked up; for any other code, or when there is no such row, the record

@@ -1,5 +1,6 @@
 #include "core/saldo_ringkasan.h"
 
+#include "core/akun.h"
 #include "platform/data/db_query.h"
 
 namespace {
@@ -74,8 +75,9 @@ QDate CalendarYearStart(const QDate &day)
 QString SaldoDepositSql()
 {
     return QStringLiteral(
-        "select s.rekening, get_saldo(s.kode, :kdunit, get_tgl_start(:kdunit), CURRENT_DATE()) as saldo "
-        "from sys_akun s "
-        "inner join ref_general_account_akun_prefix r on s.kode like concat(r.akun,'%') "
-        "where r.nama = 'PREFIX_JAMINAN_PEMBELIAN' and s.level = 5");
+               "select s.rekening, get_saldo(s.kode, :kdunit, get_tgl_start(:kdunit), CURRENT_DATE()) as saldo "
+               "from sys_akun s "
+               "inner join ref_general_account_akun_prefix r on s.kode like concat(r.akun,'%') "
+               "where r.nama = 'PREFIX_JAMINAN_PEMBELIAN' and s.level = %1")
+        .arg(TAkun::LeafLevel);
 }

@@ -20,7 +20,12 @@ void FocusControlSafe(QWidget *control)
 
 bool IsEnterKey(const QKeyEvent *key)
 {
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    return IsEnterKey(key->key());
+}
+
+bool IsEnterKey(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 bool MoveOnWithEnter(QWidget *window, const QKeyEvent *key)

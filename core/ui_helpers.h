@@ -17,8 +17,9 @@ void FocusControlSafe(QWidget *control);
 // windows focus their grid and call this. Nothing happens when no widget has the focus.
 void SendCtrlF();
 
-// True for Enter and Return (the keypad's Enter too).
+// True for Enter and Return (the keypad's Enter too), as an event or as a key code.
 bool IsEnterKey(const QKeyEvent *key);
+bool IsEnterKey(int key);
 
 // Enter as Tab, the habit of the entry forms: Enter or Return on a field moves the focus
 // to the window's next field, as Tab does. Called from the window's key handling (its

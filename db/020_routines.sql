@@ -134,7 +134,7 @@ BEGIN
     DECLARE v_last_number INT;
     DECLARE v_candidate INT;
 
-    IF v_parent_level = 5 THEN
+    IF v_parent_level = 5 THEN  -- the last level: a posting account has no sub-accounts
         RETURN '';
     END IF;
     SET v_child_level = IF(v_parent_level < 1, 1, v_parent_level + 1);

@@ -32,11 +32,6 @@ QString CancelAccountText(int role)
     }
 }
 
-bool IsCancelPostingAccount(const TAkun &akun)
-{
-    return akun.id > 0 && akun.level == 5;
-}
-
 QString CancelReceivableText()
 {
     return QStringLiteral("Rekening Piutang Penjualan Tiket");
@@ -51,13 +46,13 @@ CancelJournalProposal ProposeCancelJournal(double beli, double jual, double admi
         proposal.invalidAccounts.append(QString::number(proposal.invalidAccounts.size() + 1) + u'=' + text);
     };
     for (int role = 0; role < CancelAccountCount; ++role)
-        if (!IsCancelPostingAccount(accounts[role]))
+        if (!IsPostingAccount(accounts[role]))
             invalid(CancelAccountText(role));
     // Amounts are compared in whole cents.
     const qint64 outstandingCents = std::llround(receivable.outstanding * 100);
     const qint64 refundCents = std::llround((jual - admin) * 100);
     const qint64 clearedCents = std::clamp<qint64>(outstandingCents, 0, std::max<qint64>(refundCents, 0));
-    if (clearedCents > 0 && !IsCancelPostingAccount(receivable.akun))
+    if (clearedCents > 0 && !IsPostingAccount(receivable.akun))
         invalid(CancelReceivableText());
     if (!proposal.invalidAccounts.isEmpty())
         return proposal;

@@ -44,9 +44,6 @@ bool IsRefundMethod(const QString &method, const QString &name);
 // Valid." ("Rekening Retur Pembelian.").
 QString CancelAccountText(int role);
 
-// An account the journal may post to: it exists (id above 0) and is of level 5.
-bool IsCancelPostingAccount(const TAkun &akun);
-
 struct CancelJournalLine
 {
     TAkun akun;

@@ -1,5 +1,6 @@
 #include "ticketing/partner_lookups.h"
 
+#include "core/akun.h"
 #include "core/dialogs/u_select_kode_name.h"
 #include "core/text_utils.h"
 
@@ -8,7 +9,8 @@ QString RoleAccountLookupSql()
     return QStringLiteral("select s.kode, s.rekening, concat(format_akun(s.kode), ' : ', s.rekening) as akun "
                           "from sys_akun s "
                           "where s.kode like concat(nullif(GetGeneralAccountPrefix(:prefix), ''), '%') "
-                          "and s.`level` = 5 order by s.kode");
+                          "and s.`level` = %1 order by s.kode")
+        .arg(TAkun::LeafLevel);
 }
 
 bool PilihAkunPeran(const QString &prefixName, QString &kode, QString &akun, QWidget *parent)

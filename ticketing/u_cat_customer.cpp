@@ -61,9 +61,7 @@ TFCatCustomer::TFCatCustomer(QWidget *parent)
     QAction *refresh = m_popup->addAction(QStringLiteral("&Refresh"));
     connect(insert, &QAction::triggered, this, [this] { RunAction([this] { insertClicked(); }); });
     connect(refresh, &QAction::triggered, this, [this] { RunAction([this] { refreshClicked(); }); });
-    m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { m_popup->popup(m_grid->view()->viewport()->mapToGlobal(at)); });
+    m_grid->setPopupMenu(m_popup);
 
     m_moveDelete = new QPushButton(QStringLiteral("Pindahkan && Hapus"), this);  // does nothing
     m_moveDelete->setObjectName(QStringLiteral("btnPindahHapus"));

@@ -7,6 +7,7 @@
 #include "core/dialogs/u_show_plain_text.h"
 #include "core/main_frame.h"
 #include "core/sql_utils.h"
+#include "core/ui_helpers.h"
 #include "platform/data/data_set.h"
 #include "session/session_state.h"
 #include "ticketing/issued_flat_rules.h"
@@ -328,7 +329,7 @@ bool TFIssuedFlat::eventFilter(QObject *watched, QEvent *event)
             }
             return true;
         }
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        if (IsEnterKey(key))
             return true;
     }
     return ListWindow::eventFilter(watched, event);

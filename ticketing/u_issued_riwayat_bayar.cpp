@@ -137,9 +137,7 @@ TFRiwayatBayar::TFRiwayatBayar(qint64 ticketId, QWidget *parent)
     menu->addAction(m_hapusAction);
     menu->addSeparator();
     menu->addAction(m_refreshAction);
-    m_GDeposit->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_GDeposit->view(), &QWidget::customContextMenuRequested, menu,
-            [this, menu](const QPoint &at) { menu->popup(m_GDeposit->view()->viewport()->mapToGlobal(at)); });
+    m_GDeposit->setPopupMenu(menu);
 
     auto *bayarButton = new QPushButton(QStringLiteral("Bayar..."), this);
     connect(bayarButton, &QPushButton::clicked, m_bayarAction, &QAction::trigger);

@@ -503,9 +503,7 @@ QWidget *TFNewIssued::buildPassengers()
     connect(m_editAction, &QAction::triggered, this, [this] { RunAction([this] { editPassenger(); }); });
     connect(m_deleteAction, &QAction::triggered, this, [this] { RunAction([this] { deletePassengers(); }); });
     connect(m_deleteAllAction, &QAction::triggered, this, [this] { RunAction([this] { deleteAllPassengers(); }); });
-    m_gep->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_gep, &QWidget::customContextMenuRequested, menu,
-            [this, menu](const QPoint &at) { menu->popup(m_gep->mapToGlobal(at)); });
+    m_gep->setPopupMenu(menu);
     m_gep->setIndicatorMenu(menu);
     return box;
 }

@@ -103,9 +103,7 @@ void TFShowIssuedJurnal::buildWidgets()
     popup->addAction(m_detailAction);
     popup->setDefaultAction(m_detailAction);
     popup->addAction(m_refreshAction);
-    m_gGL->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_gGL->view(), &QWidget::customContextMenuRequested, this,
-            [this, popup](const QPoint &at) { popup->popup(m_gGL->view()->viewport()->mapToGlobal(at)); });
+    m_gGL->setPopupMenu(popup);
     connect(m_gGL->view(), &QAbstractItemView::doubleClicked, m_detailAction, &QAction::trigger);
 
     m_gep = new TDBGridEh(this);

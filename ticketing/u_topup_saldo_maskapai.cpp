@@ -58,16 +58,6 @@ SqlParams UnitParams()
     return {{QStringLiteral("unit"), CurrentUnit().kode}, {QStringLiteral("today"), QDate::currentDate()}};
 }
 
-// A code the journal can post to: an existing account of level 5.
-bool IsPostingAccount(const QString &kode)
-{
-    if (kode.size() != TAkun::KodeSize)
-        return false;
-    TAkun akun;
-    LoadAkun(akun, kode);
-    return akun.id > 0 && akun.level == 5;
-}
-
 void SetAccount(TButtonedEdit *edit, const QString &kode, const QString &description)
 {
     edit->setDataText(kode);
@@ -320,10 +310,11 @@ bool TFTopupSaldo::checkInput()
     // The amount alone is held against the bank's balance; the charge is not.
     checks.add([this] { return Cents(m_eJUmlah->value()) <= Cents(m_eSaldoSrc->value()); }, m_eJUmlah,
                QStringLiteral("Saldo tidak mencukupi!"));
-    checks.add([this] { return IsPostingAccount(kodeMaskapai()); }, m_eDst, invalid.arg(QStringLiteral("Maskapai")));
-    checks.add([this] { return IsPostingAccount(kodeSumberDana()); }, m_eSrc,
+    checks.add([this] { return IsPostingAccount(GetAkun(kodeMaskapai())); }, m_eDst,
+               invalid.arg(QStringLiteral("Maskapai")));
+    checks.add([this] { return IsPostingAccount(GetAkun(kodeSumberDana())); }, m_eSrc,
                invalid.arg(QStringLiteral("Sumber Dana")));
-    checks.add([this] { return IsPostingAccount(kodeAdmin()); }, m_eAdmin,
+    checks.add([this] { return IsPostingAccount(GetAkun(kodeAdmin())); }, m_eAdmin,
                invalid.arg(QStringLiteral("Biaya Administrasi Bank")));
     checks.add([this] { return !IsBlank(m_eBukti->text()); }, m_eBukti,
                QStringLiteral("Nomor bukti masih kosong. Ambil nomor baru dengan tombol pada kotak Bukti."));

@@ -1,10 +1,12 @@
 #include "core/dialogs/u_pilih_akun.h"
 
+#include "core/akun.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/list_utils.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
+#include "core/ui_helpers.h"
 #include "platform/data/data_set.h"
 
 #include <QKeyEvent>
@@ -15,7 +17,8 @@ namespace {
 
 const QString AccountSql =
     QStringLiteral("select a.id, a.kode, format_akun(a.kode) as vkode, a.rekening, a.tipe from sys_akun a "
-                   "where %pfx% a.active = 'Y' and a.`level` = 5 order by a.kode asc");
+                   "where %pfx% a.active = 'Y' and a.`level` = %1 order by a.kode asc")
+        .arg(TAkun::LeafLevel);
 
 QString TipeText(const QString &tipe)
 {
@@ -116,7 +119,7 @@ bool TFPilihAKun::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_grid->view() && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (IsEnterKey(key)) {
             okClicked();
             return true;
         }

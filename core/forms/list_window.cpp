@@ -13,6 +13,7 @@
 #include "platform/widgets/window_tool_bar.h"
 
 #include <QAction>
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -67,11 +68,7 @@ ListWindow::ListWindow(const QString &gridName, QWidget *parent)
     m_grid->setRowCheckBoxes(true);
     m_grid->setMultiSelect(true);
     m_grid->setEmptyDataNoticeVisible(true);
-    m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        if (!m_popup->isEmpty())
-            m_popup->popup(m_grid->view()->viewport()->mapToGlobal(at));
-    });
+    m_grid->setPopupMenu(m_popup);
     connect(m_grid->view(), &QAbstractItemView::doubleClicked, this, [this] {
         if (m_defaultAction && m_defaultAction->isEnabled())
             m_defaultAction->trigger();
@@ -95,8 +92,11 @@ void ListWindow::refresh()
     const SqlCondition query = listQuery();
     BusyCursor busy;
     // The rows are replaced only once the new ones have been read: a reload that fails
-    // (a lost connection, a lock wait) leaves the list as it was, on the same row.
-    if (m_rows->isActive())
+    // (a lost connection, a lock wait) leaves the list as it was, on the same row, unless
+    // the list is emptied then.
+    if (m_emptiedByFailedRead)
+        m_rows->close();
+    else if (m_rows->isActive())
         m_rows->cancel();
     m_rows->setQuery(RequireKoneksi(), query.text);
     query.bindTo(*m_rows);
@@ -131,16 +131,22 @@ TButtonedEdit *ListWindow::addKeywordFilter(const QString &caption)
 {
     auto *label = new QLabel(caption, this);
     label->setContentsMargins(8, 0, 0, 0);
-    m_keywordEdit = new TButtonedEdit(this);
-    m_keywordEdit->setObjectName(QStringLiteral("eCari"));
-    m_keywordEdit->setMinimumWidth(250);
-    label->setBuddy(m_keywordEdit);
-    m_keywordEdit->installEventFilter(new KeysToGrid(m_grid, m_keywordEdit));
-    connect(m_keywordEdit, &QLineEdit::textChanged, this, &ListWindow::refreshShowingErrors);
+    auto *edit = new TButtonedEdit(this);
+    edit->setObjectName(QStringLiteral("eCari"));
+    edit->setMinimumWidth(250);
+    label->setBuddy(edit);
+    useKeywordEdit(edit);
     m_filterRow->addWidget(label);
-    m_filterRow->addWidget(m_keywordEdit);
+    m_filterRow->addWidget(edit);
     m_filterRow->addStretch(1);
-    return m_keywordEdit;
+    return edit;
+}
+
+void ListWindow::useKeywordEdit(TButtonedEdit *edit)
+{
+    m_keywordEdit = edit;
+    edit->installEventFilter(new KeysToGrid(m_grid, edit));
+    connect(edit, &QLineEdit::textChanged, this, &ListWindow::refreshShowingErrors);
 }
 
 TPeriodeBulanTahun *ListWindow::addPeriodFilter(const QString &caption)
@@ -153,6 +159,43 @@ TPeriodeBulanTahun *ListWindow::addPeriodFilter(const QString &caption)
     if (!m_keywordEdit)
         m_filterRow->addStretch(1);
     return m_periodPicker;
+}
+
+void ListWindow::addDateRangeFilter(const QString &firstCaption, const QString &lastCaption)
+{
+    m_firstDate = NewPeriodDateEdit(QStringLiteral("dp1"), this);
+    m_lastDate = NewPeriodDateEdit(QStringLiteral("dp2"), this);
+    auto *firstLabel = new QLabel(firstCaption, this);
+    firstLabel->setBuddy(m_firstDate);
+    auto *lastLabel = new QLabel(lastCaption, this);
+    lastLabel->setBuddy(m_lastDate);
+    connect(m_firstDate, &QDateEdit::dateChanged, this, &ListWindow::refreshShowingErrors);
+    connect(m_lastDate, &QDateEdit::dateChanged, this, &ListWindow::refreshShowingErrors);
+    m_filterRow->setContentsMargins(4, 4, 4, 4);
+    m_filterRow->addWidget(firstLabel);
+    m_filterRow->addWidget(m_firstDate);
+    m_filterRow->addSpacing(12);
+    m_filterRow->addWidget(lastLabel);
+    m_filterRow->addWidget(m_lastDate);
+    m_filterRow->addSpacing(12);
+}
+
+void ListWindow::setDateRange(const QDate &first, const QDate &last)
+{
+    const QSignalBlocker blockFirst(m_firstDate);
+    const QSignalBlocker blockLast(m_lastDate);
+    m_firstDate->setDate(first);
+    m_lastDate->setDate(last);
+}
+
+QDate ListWindow::firstDate() const
+{
+    return m_firstDate ? m_firstDate->date() : QDate();
+}
+
+QDate ListWindow::lastDate() const
+{
+    return m_lastDate ? m_lastDate->date() : QDate();
 }
 
 QAction *ListWindow::action(const QString &name) const

@@ -1,6 +1,6 @@
 #pragma once
 // ListWindow: the base of the list windows. A tool bar of actions, a filter row (a
-// keyword search, a month-and-year period, or both), and a grid (TDBGridEh: stored
+// keyword search, a month-and-year period, both, or two dates), and a grid (TDBGridEh: stored
 // layout, sort markers, search panel, footers, row check boxes) over one dataset read
 // from the list's query. A concrete list declares its columns, its query and its actions;
 // the base does the rest the same way for every list:
@@ -52,6 +52,8 @@
 
 class DataSet;
 class QAction;
+class QDate;
+class QDateEdit;
 class QHBoxLayout;
 class QMenu;
 class QToolBar;
@@ -80,6 +82,8 @@ public:
     // The filter row's controls, or nullptr when the list has none.
     TButtonedEdit *keywordEdit() const { return m_keywordEdit; }
     TPeriodeBulanTahun *periodPicker() const { return m_periodPicker; }
+    QDateEdit *firstDateEdit() const { return m_firstDate; }
+    QDateEdit *lastDateEdit() const { return m_lastDate; }
 
     // The trimmed text of the keyword search.
     QString keywordText() const;
@@ -106,8 +110,19 @@ protected:
     // Adds the search edit (with its caption) to the filter row: typing refreshes the
     // list, Up and Down move to the grid.
     TButtonedEdit *addKeywordFilter(const QString &caption = QStringLiteral("Cari"));
+    // Makes an edit the list places itself (on its tool bar, say) its keyword search,
+    // with the same behaviour: keywordText() and keywordCondition() read it.
+    void useKeywordEdit(TButtonedEdit *edit);
     // Adds the period picker to the filter row: picking a month or a year refreshes.
     TPeriodeBulanTahun *addPeriodFilter(const QString &caption = QStringLiteral("Periode"));
+    // Adds two dates to the filter row, dp1 and dp2 behind their captions (a statement's
+    // or a journal list's period): a date that changes refreshes. The list's own controls
+    // follow them in the row.
+    void addDateRangeFilter(const QString &firstCaption, const QString &lastCaption);
+    // Sets both dates without refreshing (the list reads its rows once they are set).
+    void setDateRange(const QDate &first, const QDate &last);
+    QDate firstDate() const;
+    QDate lastDate() const;
     // The row above the grid, for a list's own filter controls.
     QHBoxLayout *filterRow() const { return m_filterRow; }
 
@@ -131,6 +146,11 @@ protected:
     // Refreshes inside RunAction: for the filter's signals, which have no boundary.
     void refreshShowingErrors();
 
+    // A list whose rows are figures of its filter (a period's balances) is emptied when a
+    // read fails, so that no rows stand under a filter they do not belong to. Otherwise a
+    // failed read leaves the rows as they were.
+    void setEmptiedByFailedRead(bool emptied) { m_emptiedByFailedRead = emptied; }
+
 private:
     void placeAction(QAction *action, int places);
 
@@ -141,5 +161,8 @@ private:
     QHBoxLayout *m_filterRow = nullptr;
     TButtonedEdit *m_keywordEdit = nullptr;
     TPeriodeBulanTahun *m_periodPicker = nullptr;
+    QDateEdit *m_firstDate = nullptr;
+    QDateEdit *m_lastDate = nullptr;
     QAction *m_defaultAction = nullptr;
+    bool m_emptiedByFailedRead = false;
 };

@@ -906,6 +906,19 @@ void DataGrid::setIndicatorMenu(QMenu *menu)
     });
 }
 
+void DataGrid::setPopupMenu(QMenu *menu)
+{
+    m_popupMenu = menu;
+    // Connected once, for the first menu; a later one replaces it in m_popupMenu.
+    if (m_view->contextMenuPolicy() == Qt::CustomContextMenu)
+        return;
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (m_popupMenu && !m_popupMenu->isEmpty())
+            m_popupMenu->popup(m_view->viewport()->mapToGlobal(at));
+    });
+}
+
 // ---------------------------------------------------------------- keys
 
 void DataGrid::handleKeyPress(QKeyEvent *event)

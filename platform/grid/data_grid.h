@@ -35,6 +35,8 @@
 //   next and last row of the dataset, and the window's refresh.
 // - a hidden title row (setTitleRowVisible(false)) and a pop-up menu from the title cell
 //   of the row indicator (setIndicatorMenu).
+// - the window's pop-up menu on the rows (setPopupMenu): a right click or the menu key
+//   opens it where the pointer stands.
 // - cell buttons and pick lists declared with the columns (see GridColumn).
 // - the empty-data notice, shown over an empty grid when it is switched on.
 // - the column layout (order, widths, visibility, markers, row height) as a value that
@@ -196,6 +198,11 @@ public:
     // check boxes); null: none.
     void setIndicatorMenu(QMenu *menu);
     QMenu *indicatorMenu() const { return m_indicatorMenu; }
+    // The menu a right click (or the menu key) on the rows opens, at the pointer; null:
+    // none. A menu without actions is not shown. The window keeps the menu: its actions
+    // are the window's own, which the grid only offers.
+    void setPopupMenu(QMenu *menu);
+    QMenu *popupMenu() const { return m_popupMenu; }
 
     // ---------------------------------------------------------------- navigator
     // The navigator's buttons at the left of the horizontal scroll bar (shown with them,
@@ -343,6 +350,7 @@ private:
     QString m_treeParent;
     QString m_treeColumn;
     QPointer<QMenu> m_indicatorMenu;
+    QPointer<QMenu> m_popupMenu;
 
     GridModel *m_model = nullptr;
     GridGroupPanel *m_groupPanel = nullptr;

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -111,6 +112,14 @@ private slots:
         QCOMPARE(NamedChild<QDateEdit>(form, "dp2")->date(), QDate::currentDate());
         for (const char *disabled : {"acAdd", "acEdit", "acDelete", "acPrint"})
             QVERIFY2(!form.action(QString::fromLatin1(disabled))->isEnabled(), disabled);
+        // The grid's pop-up menu offers Detail first, as its default.
+        QMenu *popup = NamedChild<TDBGridEh>(form, "gerek")->popupMenu();
+        QVERIFY(popup);
+        QStringList offered;
+        for (QAction *action : popup->actions())
+            offered << action->objectName();
+        QCOMPARE(offered, (QStringList{"acDetail", "acAdd", "acEdit", "acPrint", "acRefresh", "acDelete"}));
+        QCOMPARE(popup->defaultAction(), form.action("acDetail"));
 
         setPeriod(form, March1, March31);
         const DataSet &ds = *NamedChild<TDBGridEh>(form, "gerek")->dataSet();

@@ -68,38 +68,30 @@ class TestSysAkun : public QObject
     }
 
 private slots:
-    void filter_data()
+    // What is typed is found as it stands, any case: a quote is text, "%" and "_" find
+    // themselves and no other character.
+    void searchFindsTheTypedTextAsItStands_data()
     {
-        QTest::addColumn<bool>("active");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("where");
-        QTest::addColumn<QVariant>("cari");
-        const QString search = QStringLiteral(" (upper(rekening) like :cari escape '!')");
-        QTest::newRow("all") << false << ""
-                             << " (1=1) and (2=2)" << QVariant();
-        QTest::newRow("active") << true << ""
-                                << " (active = 'Y')  and (2=2)" << QVariant();
-        QTest::newRow("blanks only") << false << "   "
-                                     << " (1=1) and (2=2)" << QVariant();
-        QTest::newRow("lower case") << false << "kas" << QStringLiteral(" (1=1) and ") + search << QVariant("%KAS%");
-        QTest::newRow("quote and backslash stay in the value")
-            << true << "O'Br\\" << QStringLiteral(" (active = 'Y')  and ") + search << QVariant("%O'BR\\%");
-        QTest::newRow("percent and underscore are found as they are")
-            << false << "10%_a" << QStringLiteral(" (1=1) and ") + search << QVariant("%10!%!_A%");
-        QTest::newRow("only a-z upper-cased")
-            << false << "kas é" << QStringLiteral(" (1=1) and ") + search << QVariant(QStringLiteral("%KAS é%"));
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("percent") << "10%" << QStringList{"1150103"};
+        QTest::newRow("percent alone") << "%" << QStringList{"1150103"};
+        QTest::newRow("underscore") << "_zeta" << QStringList{"1150106"};
+        QTest::newRow("quote, lower case") << "o'brien" << QStringList{"1150105"};
+        QTest::newRow("plain text, both") << "zeta" << QStringList{"1150106", "1150107"};
     }
-    void filter()
+    void searchFindsTheTypedTextAsItStands()
     {
-        QFETCH(bool, active);
-        QFETCH(QString, text);
-        QFETCH(QString, where);
-        QFETCH(QVariant, cari);
-        const SysAkunFilter filter = BuildSysAkunFilter(active, text);
-        QCOMPARE(filter.where, where);
-        QCOMPARE(filter.cari.isNull(), cari.isNull());
-        if (!cari.isNull())
-            QCOMPARE(filter.cari.toString(), cari.toString());
+        QFETCH(QString, typed);
+        QFETCH(QStringList, codes);
+        TFSysAkun form;
+        ScriptedAnswerer boxes;
+        NamedChild<TButtonedEdit>(form, "ButtonedEdit1")->setText(typed);
+        QCOMPARE(boxes.count(), 0);
+        QStringList found;
+        for (int row = 0; row < form.rows()->rowCount(); ++row)
+            found << form.rows()->valueAt(row, form.rows()->fieldIndex(QStringLiteral("kode"))).toString();
+        QCOMPARE(found, codes);
     }
 
     void initTestCase()
@@ -117,6 +109,14 @@ private slots:
         QVERIFY(ExecOn(m_db.connection(),
                        QStringLiteral("insert into sys_akun (kode, rekening, level, tipe, active) "
                                       "values ('1150102', 'Persediaan Lama', 5, 'D', 'N')")));
+        // Names with the characters a search must take as they are.
+        QVERIFY(ExecOn(m_db.connection(),
+                       QStringLiteral("insert into sys_akun (kode, rekening, level, tipe, active) values "
+                                      "('1150103', 'Diskon 10% Xenon', 5, 'D', 'Y'), "
+                                      "('1150104', 'Diskon 10 Xenon', 5, 'D', 'Y'), "
+                                      "('1150105', 'Titipan O''Brien', 5, 'D', 'Y'), "
+                                      "('1150106', 'Komisi_Zeta', 5, 'D', 'Y'), "
+                                      "('1150107', 'Komisi Zeta Bank', 5, 'D', 'Y')")));
     }
     void init() { SetKoneksi(&m_shared.connection()); }
 

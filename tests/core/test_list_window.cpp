@@ -16,7 +16,10 @@
 #include "tests/support/test_database.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDateEdit>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QTableView>
@@ -65,6 +68,33 @@ protected:
         query.values.append({QStringLiteral("y"), periodPicker()->Year()});
         query.values.append({QStringLiteral("m"), periodPicker()->Month()});
         return query;
+    }
+};
+
+// A list of two dates, as the journal list and the trial balance are.
+class TFBarangTanggal : public ListWindow
+{
+public:
+    explicit TFBarangTanggal(bool emptiedByFailedRead)
+    {
+        grid()->addColumn({.field = "nama", .title = "Nama Barang", .width = 200});
+        setKeyFields({QStringLiteral("id")});
+        setEmptiedByFailedRead(emptiedByFailedRead);
+        addDateRangeFilter(QStringLiteral("&Mulai"), QStringLiteral("&Sampai"));
+        addRefreshAction();
+        setDateRange(QDate(2026, 3, 1), QDate(2026, 3, 9));
+    }
+
+    QString table = QStringLiteral("barang");
+    mutable int reads = 0;  // listQuery is asked once per read
+
+protected:
+    SqlCondition listQuery() const override
+    {
+        ++reads;
+        return {QStringLiteral("select id, nama from %1 where tanggal between :dari and :sampai order by id")
+                    .arg(table),
+                {{QStringLiteral("dari"), firstDate()}, {QStringLiteral("sampai"), lastDate()}}};
     }
 };
 
@@ -218,6 +248,13 @@ private slots:
         for (QAction *action : window.popupMenu()->actions())
             popup.append(action->isSeparator() ? QStringLiteral("|") : action->text());
         QCOMPARE(popup, (QStringList{"|", "Edit", "Delete", "Refresh"}));
+        // A right click on the rows opens it.
+        QCOMPARE(window.grid()->popupMenu(), window.popupMenu());
+        QWidget *rows = window.grid()->view()->viewport();
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(20, 8), rows->mapToGlobal(QPoint(20, 8)));
+        QApplication::sendEvent(rows, &rightClick);
+        QTRY_VERIFY(window.popupMenu()->isVisible());
+        window.popupMenu()->hide();
 
         // F2 in the grid runs Edit; a double click runs the default action.
         window.grid()->view()->setFocus();
@@ -232,6 +269,37 @@ private slots:
         window.grab().save(m_home->filePath(QStringLiteral("list_window.png")));
         if (!qEnvironmentVariableIsEmpty("KV_SHOT_DIR"))
             window.grab().save(qEnvironmentVariable("KV_SHOT_DIR") + QStringLiteral("/list_window.png"));
+    }
+
+    // The two dates choose the rows; setting them from code reads nothing, a change by
+    // the user reads again. A failed read keeps the rows, or empties a list of figures.
+    void dateRangeChoosesTheRows_data()
+    {
+        QTest::addColumn<bool>("emptiedByFailedRead");
+        QTest::newRow("rows kept") << false;
+        QTest::newRow("emptied") << true;
+    }
+    void dateRangeChoosesTheRows()
+    {
+        QFETCH(bool, emptiedByFailedRead);
+        TFBarangTanggal window(emptiedByFailedRead);
+        QCOMPARE(window.reads, 0);
+        QCOMPARE(NamedChild<QDateEdit>(window, "dp1")->date(), QDate(2026, 3, 1));
+        QCOMPARE(NamedChild<QDateEdit>(window, "dp2")->date(), QDate(2026, 3, 9));
+        window.refresh();
+        QCOMPARE(names(*window.rows()), (QStringList{"Kertas A4", "Tinta Hitam", "Map O'Neil"}));
+        NamedChild<QDateEdit>(window, "dp2")->setDate(QDate(2026, 4, 1));
+        QCOMPARE(window.reads, 2);
+        QCOMPARE(window.rows()->rowCount(), 5);
+        NamedChild<QDateEdit>(window, "dp1")->setDate(QDate(2026, 3, 10));
+        QCOMPARE(names(*window.rows()), (QStringList{"Kertas F4", "Stapler"}));
+
+        window.table = QStringLiteral("tidak_ada");
+        ScriptedAnswerer answerer;
+        window.action(QStringLiteral("acRefresh"))->trigger();
+        QCOMPARE(answerer.count(), 1);
+        QCOMPARE(window.rows()->rowCount(), emptiedByFailedRead ? 0 : 2);
+        QCOMPARE(window.grid()->view()->model()->rowCount(), emptiedByFailedRead ? 0 : 2);
     }
 
     void keywordConditionBindsItsValues()

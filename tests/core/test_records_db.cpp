@@ -114,6 +114,26 @@ private slots:
         QCOMPARE(GetAkun(QStringLiteral("9999999")).id, qint64(0));
     }
 
+    // A journal posts only to an account of the chart of the last level.
+    void postingAccounts_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("posting");
+        QTest::newRow("last level") << "1110101" << true;
+        QTest::newRow("level 4") << "1110100" << false;
+        QTest::newRow("level 3") << "1110000" << false;
+        QTest::newRow("level 1") << "1000000" << false;
+        QTest::newRow("not in the chart") << "9999999" << false;
+        QTest::newRow("too short") << "111010" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void postingAccounts()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, posting);
+        QCOMPARE(IsPostingAccount(GetAkun(code)), posting);
+    }
+
     void saveAkunInsertsWhatTheDatabaseDecides()
     {
         TAkun akun = newAccount(QStringLiteral("1110109"));

@@ -142,6 +142,29 @@ private slots:
     // from its label: the label's text without the marks of its Alt key.
     // Enter and Return on a field go to the next field and press no default button; on a
     // button they press it; other keys are left to the field.
+    // Return and either Enter, as an event or as the key code a grid reports; no other key.
+    void enterKey_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+        QTest::newRow("Return with Ctrl") << int(Qt::Key_Return) << int(Qt::ControlModifier) << true;
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << false;
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << false;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
+    }
+    void enterKey()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, enter);
+        const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(IsEnterKey(&event), enter);
+        QCOMPARE(IsEnterKey(key), enter);
+    }
+
     void enterMovesOnLikeTab_data()
     {
         QTest::addColumn<QString>("from");

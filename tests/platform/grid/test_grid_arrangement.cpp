@@ -5,6 +5,8 @@
 #include "platform/grid/grid_view.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -237,6 +239,43 @@ private slots:
         QTRY_VERIFY(menu.isVisible());
         menu.hide();
         QVERIFY(f.grid->view()->selectionModel()->selectedIndexes().size() <= 4);  // it selected nothing
+    }
+
+    // A right click on the rows opens the window's menu at the pointer; a menu without
+    // actions, or none, stays shut, and a later menu takes the place of the first.
+    void popupMenuOpensOnTheRows()
+    {
+        Fixture f;
+        QWidget *rows = f.grid->view()->viewport();
+        const QPoint at(30, 10);
+        const auto rightClick = [rows, at] {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, rows->mapToGlobal(at));
+            QApplication::sendEvent(rows, &event);
+        };
+
+        QMenu empty;
+        f.grid->setPopupMenu(&empty);
+        rightClick();
+        QVERIFY(!empty.isVisible());
+
+        QMenu first;
+        first.addAction(QStringLiteral("Refresh"));
+        QMenu second;
+        second.addAction(QStringLiteral("Detail..."));
+        f.grid->setPopupMenu(&first);
+        QCOMPARE(f.grid->popupMenu(), &first);
+        f.grid->setPopupMenu(&second);
+        rightClick();
+        QTRY_VERIFY(second.isVisible());
+        QVERIFY(!first.isVisible());
+        QCOMPARE(second.pos(), rows->mapToGlobal(at));
+        second.hide();
+
+        f.grid->setPopupMenu(nullptr);
+        rightClick();
+        QTest::qWait(0);
+        QVERIFY(!first.isVisible());
+        QVERIFY(!second.isVisible());
     }
 };
 
