@@ -19,14 +19,12 @@
 #include "tests/core/db_check.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -64,13 +62,9 @@ protected:
 
 }  // namespace
 
-class TestJournalEntry : public QObject
+class TestJournalEntry : public WindowTest
 {
     Q_OBJECT
-    TestDatabase m_db;
-    SharedConnection m_shared;
-    std::unique_ptr<UserControl> m_users;
-    QTemporaryDir m_home;
 
     int count(const QString &table) { return ValueOn(m_db.connection(), "select count(*) from " + table).toInt(); }
 
@@ -189,22 +183,12 @@ private slots:
     // ------------------------------------------------------------------ on the database
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        qputenv("KALVENDORA_HOME", m_home.path().toUtf8());
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
-        m_users = std::make_unique<UserControl>(m_shared.connection(), UserControlSettings{});
-        m_users->currentUser().userId = 1;
-        m_users->currentUser().userLogin = QStringLiteral("budi");
+        KV_OPEN_WINDOW_TEST();
         // Longer than the 30 characters of acc_jurnal.user: cut when written.
-        m_users->currentUser().userName = QStringLiteral("Budi Santoso Wiryo Atmodjo Kusumo Negoro");
-        m_users->currentUser().activeUnit = QStringLiteral("001");
-        SetApplicationUserControl(m_users.get());
-    }
-    void cleanupTestCase()
-    {
-        SetApplicationUserControl(nullptr);
-        m_users.reset();
+        logIn({.id = 1,
+               .name = QStringLiteral("Budi Santoso Wiryo Atmodjo Kusumo Negoro"),
+               .login = QStringLiteral("budi"),
+               .unit = QStringLiteral("001")});
     }
     void init() { QVERIFY(ExecOn(m_db.connection(), QStringLiteral("delete from acc_jurnal"))); }
 

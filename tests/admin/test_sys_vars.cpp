@@ -6,14 +6,13 @@
 
 #include "core/controls/buttoned_edit.h"
 #include "core/dialogs/u_pilih_akun.h"
-#include "core/main_frame.h"
 #include "core/options.h"
 #include "core/sql_utils.h"
 #include "core/unit_kerja.h"
 #include "platform/data/data_set.h"
 #include "platform/data/row_as_read.h"
-#include "platform/report/report_frame.h"
 #include "session/session_state.h"
+#include "tests/support/fake_main_frame.h"
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
@@ -32,24 +31,6 @@
 #include <QTest>
 
 namespace {
-
-// Counts the log offs the dialog asks of the main window.
-class FakeMainFrame : public MainFrame
-{
-public:
-    void registerChild(QWidget *) override {}
-    void showBalloon(int, int, int, const QString &, const QString &) override {}
-    ReportFrame &reportFrame() override { return m_reportFrame; }
-    bool logOffNow() override
-    {
-        ++logOffs;
-        return true;
-    }
-    int logOffs = 0;
-
-private:
-    ReportFrame m_reportFrame;
-};
 
 QByteArray bmpLogo()
 {

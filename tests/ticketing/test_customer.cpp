@@ -23,15 +23,13 @@
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -65,25 +63,16 @@ void saveShot(QWidget &widget, const QString &name)
 
 }  // namespace
 
-class TestCustomer : public QObject
+class TestCustomer : public WindowTest
 {
     Q_OBJECT
-    TestDatabase m_db;
-    SharedConnection m_shared;
-    std::unique_ptr<QTemporaryDir> m_home;  // the grids keep their layout there
 
     bool exec(const QString &sql) { return ExecOn(m_db.connection(), sql); }
     QVariant value(const QString &sql) { return ValueOn(m_db.connection(), sql); }
     int customers() { return value(QStringLiteral("select count(*) from ref_customer")).toInt(); }
 
 private slots:
-    void initTestCase()
-    {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("KALVENDORA_HOME", m_home->path().toUtf8());
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
-    }
+    void initTestCase() { KV_OPEN_WINDOW_TEST(); }
 
     // Every test starts from three categories and three customers, no booking.
     void init()
