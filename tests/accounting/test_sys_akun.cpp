@@ -13,6 +13,7 @@
 #include "core/menu_registry.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
+#include "platform/data/db_query.h"
 #include "tests/core/db_check.h"
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
@@ -25,12 +26,16 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
 
 #include <memory>
+#include <tuple>
 
 class TestSysAkun : public WindowTest
 {
@@ -62,39 +67,67 @@ class TestSysAkun : public WindowTest
         a->trigger();
     }
 
+    // The accounts the filter is tried on (codes 19999xx), in the order of their codes.
+    void addFilterAccounts()
+    {
+        QSqlQuery insert(m_db.connection());
+        insert.prepare(QStringLiteral("insert into sys_akun (kode, rekening, level, tipe, active) "
+                                      "values (?, ?, 5, 'D', ?)"));
+        const QList<std::tuple<const char *, QString, const char *>> accounts{
+            {"1999901", QStringLiteral("Kas Uji"), "Y"},      {"1999902", QStringLiteral("Kas Uji Lama"), "N"},
+            {"1999903", QStringLiteral("O'Br\\ Kas"), "Y"},   {"1999904", QStringLiteral("Diskon 10%_A"), "Y"},
+            {"1999905", QStringLiteral("Diskon 10xxA"), "Y"}, {"1999906", QStringLiteral("Kas \u00e9 Uji"), "Y"}};
+        for (const auto &[kode, rekening, aktif] : accounts) {
+            insert.addBindValue(QString::fromLatin1(kode));
+            insert.addBindValue(rekening);
+            insert.addBindValue(QString::fromLatin1(aktif));
+            QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+        }
+    }
+
 private slots:
+    // The filter of the list, run on the chart: the accounts it finds among those of the
+    // test (codes 19999xx), inactive ones included unless only the active are asked for.
     void filter_data()
     {
         QTest::addColumn<bool>("active");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("where");
-        QTest::addColumn<QVariant>("cari");
-        const QString search = QStringLiteral(" (upper(rekening) like :cari escape '!')");
-        QTest::newRow("all") << false << ""
-                             << " (1=1) and (2=2)" << QVariant();
-        QTest::newRow("active") << true << ""
-                                << " (active = 'Y')  and (2=2)" << QVariant();
-        QTest::newRow("blanks only") << false << "   "
-                                     << " (1=1) and (2=2)" << QVariant();
-        QTest::newRow("lower case") << false << "kas" << QStringLiteral(" (1=1) and ") + search << QVariant("%KAS%");
+        QTest::addColumn<QStringList>("found");
+        const QStringList all{QStringLiteral("Kas Uji"),      QStringLiteral("Kas Uji Lama"),
+                              QStringLiteral("O'Br\\ Kas"),   QStringLiteral("Diskon 10%_A"),
+                              QStringLiteral("Diskon 10xxA"), QStringLiteral("Kas \u00e9 Uji")};
+        QStringList active = all;
+        active.removeOne(QStringLiteral("Kas Uji Lama"));
+        QTest::newRow("all") << false << "" << all;
+        QTest::newRow("active") << true << "" << active;
+        QTest::newRow("blanks only") << false << "   " << all;
+        QTest::newRow("lower case") << false << "kas"
+                                    << QStringList{QStringLiteral("Kas Uji"), QStringLiteral("Kas Uji Lama"),
+                                                   QStringLiteral("O'Br\\ Kas"), QStringLiteral("Kas \u00e9 Uji")};
         QTest::newRow("quote and backslash stay in the value")
-            << true << "O'Br\\" << QStringLiteral(" (active = 'Y')  and ") + search << QVariant("%O'BR\\%");
+            << true << "O'Br\\" << QStringList{QStringLiteral("O'Br\\ Kas")};
         QTest::newRow("percent and underscore are found as they are")
-            << false << "10%_a" << QStringLiteral(" (1=1) and ") + search << QVariant("%10!%!_A%");
-        QTest::newRow("only a-z upper-cased")
-            << false << "kas é" << QStringLiteral(" (1=1) and ") + search << QVariant(QStringLiteral("%KAS é%"));
+            << false << "10%_a" << QStringList{QStringLiteral("Diskon 10%_A")};
+        QTest::newRow("letters beyond a-z") << false << "kas \u00e9" << QStringList{QStringLiteral("Kas \u00e9 Uji")};
     }
     void filter()
     {
         QFETCH(bool, active);
         QFETCH(QString, text);
-        QFETCH(QString, where);
-        QFETCH(QVariant, cari);
+        QFETCH(QStringList, found);
+        addFilterAccounts();
+        const auto removeThem = qScopeGuard(
+            [this] { ExecOn(m_db.connection(), QStringLiteral("delete from sys_akun where kode like '19999%'")); });
         const SysAkunFilter filter = BuildSysAkunFilter(active, text);
-        QCOMPARE(filter.where, where);
-        QCOMPARE(filter.cari.isNull(), cari.isNull());
-        if (!cari.isNull())
-            QCOMPARE(filter.cari.toString(), cari.toString());
+        DbQuery query(m_shared.connection(), SysAkunSql(filter.where));
+        if (!filter.cari.isNull())
+            query.bind(QStringLiteral("cari"), filter.cari);
+        query.open();
+        QStringList rows;
+        for (; !query.eof(); query.next())
+            if (query.value(QStringLiteral("kode")).toString().startsWith(QLatin1String("19999")))
+                rows << query.value(QStringLiteral("rekening")).toString();
+        QCOMPARE(rows, found);
     }
 
     void initTestCase()
