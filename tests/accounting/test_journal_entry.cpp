@@ -24,6 +24,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 
@@ -143,38 +144,6 @@ private slots:
         QCOMPARE(lines.valueAt(1, lines.fieldIndex(QStringLiteral("posx"))).toString(), QStringLiteral("D"));
     }
 
-    void typeFilter_data()
-    {
-        QTest::addColumn<QString>("filter");
-        QTest::addColumn<QString>("condition");
-        QTest::addColumn<QString>("pattern");
-        QTest::newRow("code") << "KR"
-                              << " upper(ref) like :ref "
-                              << "KR%";
-        QTest::newRow("blanks kept in the pattern") << " KR "
-                                                    << " upper(ref) like :ref "
-                                                    << " KR %";
-        QTest::newRow("not") << "-KR"
-                             << " not (upper(ref) like :ref) "
-                             << "KR%";
-        QTest::newRow("not, with blanks") << " -KR"
-                                          << " not (upper(ref) like :ref) "
-                                          << "KR%";
-        QTest::newRow("all") << "*"
-                             << " (1 = 1) " << QString();
-        QTest::newRow("all, with blanks") << " * "
-                                          << " (1 = 1) " << QString();
-    }
-    void typeFilter()
-    {
-        QFETCH(QString, filter);
-        QFETCH(QString, condition);
-        QFETCH(QString, pattern);
-        const SqlCondition built = JenisJurnalFilterCondition(filter);
-        QCOMPARE(built.text, condition);
-        QCOMPARE(built.values.isEmpty() ? QString() : built.values.first().second.toString(), pattern);
-    }
-
     void failureText()
     {
         QCOMPARE(CountedSave::countText(3), QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 3"));
@@ -191,6 +160,57 @@ private slots:
                .unit = QStringLiteral("001")});
     }
     void init() { QVERIFY(ExecOn(m_db.connection(), QStringLiteral("delete from acc_jurnal"))); }
+
+    // The type picker's filter, run on the journal types of the database: the types it
+    // offers, against those whose code starts with KR.
+    void typeFilter_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("offered");  // "KR": the KR types; "not KR": all others; "all"; "none"
+        QTest::newRow("code") << "KR"
+                              << "KR";
+        QTest::newRow("blanks kept in the pattern") << " KR "
+                                                    << "none";
+        QTest::newRow("not") << "-KR"
+                             << "not KR";
+        QTest::newRow("not, with blanks") << " -KR"
+                                          << "not KR";
+        QTest::newRow("all") << "*"
+                             << "all";
+        QTest::newRow("all, with blanks") << " * "
+                                          << "all";
+    }
+    void typeFilter()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, offered);
+        QStringList all;
+        QStringList kr;
+        QSqlQuery types(m_db.connection());
+        QVERIFY(types.exec(QStringLiteral("select ref from ref_jenis_jurnal order by ref")));
+        while (types.next()) {
+            all << types.value(0).toString();
+            if (all.last().startsWith(QLatin1String("KR")))
+                kr << all.last();
+        }
+        QVERIFY(!kr.isEmpty() && kr.size() < all.size());
+        QStringList notKr = all;
+        for (const QString &ref : kr)
+            notKr.removeOne(ref);
+        const QStringList expected = offered == QLatin1String("KR") ? kr
+            : offered == QLatin1String("not KR")                    ? notKr
+            : offered == QLatin1String("all")                       ? all
+                                                                    : QStringList();
+
+        const SqlCondition picker = JenisJurnalPickerQuery(filter);
+        DbQuery query(m_shared.connection(), picker.text);
+        picker.bindTo(query);
+        query.open();
+        QStringList found;
+        for (; !query.eof(); query.next())
+            found << query.value(QStringLiteral("ref")).toString();
+        QCOMPARE(found, expected);
+    }
 
     void opensWithANumberOfTheSeries()
     {
