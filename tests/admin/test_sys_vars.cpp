@@ -16,8 +16,7 @@
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -45,12 +44,9 @@ QByteArray bmpLogo()
 
 }  // namespace
 
-class TestSysVars : public QObject
+class TestSysVars : public WindowTest
 {
     Q_OBJECT
-
-    TestDatabase m_db;
-    SharedConnection m_shared;
 
     QString scalar(const QString &sql)
     {
@@ -74,8 +70,7 @@ class TestSysVars : public QObject
 private slots:
     void initTestCase()
     {
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        KV_OPEN_WINDOW_TEST();
         QSqlQuery logo(m_db.connection());
         QVERIFY(logo.prepare(QStringLiteral("update sys_unit set logo = :logo where kode = '001'")));
         logo.bindValue(QStringLiteral(":logo"), bmpLogo());
