@@ -8,10 +8,10 @@
 #include "session/u_koneksi.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/test_database.h"
+#include "tests/support/test_home.h"
 #include "tests/support/test_profile.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -23,7 +23,6 @@ private slots:
     {
         KV_CREATE_TEST_DATABASE(m_db, TestDatabase::Schema::Empty);
         QVERIFY(m_home.isValid());
-        qputenv("KALVENDORA_HOME", QFile::encodeName(m_home.path()));
     }
 
     void goodProfileConnects()
@@ -76,7 +75,7 @@ private:
     }
 
     TestDatabase m_db;
-    QTemporaryDir m_home;
+    TestHome m_home;
 };
 
 QTEST_MAIN(TestUMainLive)

@@ -9,7 +9,9 @@ TestHome::TestHome()
 
 TestHome::~TestHome()
 {
-    qunsetenv("KALVENDORA_HOME");
+    // A home made in its place meanwhile stays named.
+    if (qgetenv("KALVENDORA_HOME") == QFile::encodeName(m_dir.path()))
+        qunsetenv("KALVENDORA_HOME");
 }
 
 bool TestHome::linkSourceFolder(const QString &name) const

@@ -14,7 +14,7 @@ class TestHome
 {
 public:
     TestHome();
-    ~TestHome();  // KALVENDORA_HOME is unset again
+    ~TestHome();  // KALVENDORA_HOME is unset again, unless another home was made since
     TestHome(const TestHome &) = delete;
     TestHome &operator=(const TestHome &) = delete;
 
