@@ -19,6 +19,7 @@ public:
     TestHome &operator=(const TestHome &) = delete;
 
     bool isValid() const { return m_dir.isValid(); }
+    QString errorString() const { return m_dir.errorString(); }
     QString path() const { return m_dir.path(); }
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
 
