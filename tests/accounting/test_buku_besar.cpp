@@ -9,19 +9,17 @@
 #include "accounting/accounting_menu.h"
 #include "accounting/u_sys_akun.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
-#include "core/main_frame.h"
 #include "core/menu_registry.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
 #include "platform/report/report.h"
-#include "platform/report/report_frame.h"
 #include "session/session_state.h"
 #include "tests/core/db_check.h"
+#include "tests/support/fake_main_frame.h"
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,29 +37,14 @@
 
 namespace {
 
-class FakeMainFrame : public MainFrame
-{
-public:
-    void registerChild(QWidget *child) override { children.append(child); }
-    void showBalloon(int, int, int, const QString &, const QString &) override {}
-    ReportFrame &reportFrame() override { return m_reportFrame; }
-    QList<QWidget *> children;
-
-private:
-    ReportFrame m_reportFrame;
-};
-
 const QDate March1(2024, 3, 1);
 const QDate March31(2024, 3, 31);
 
 }  // namespace
 
-class TestBukuBesar : public QObject
+class TestBukuBesar : public WindowTest
 {
     Q_OBJECT
-    TestDatabase m_db;
-    SharedConnection m_shared;
-    std::unique_ptr<QTemporaryDir> m_home;
     FakeMainFrame m_frame;
 
     bool exec(const QString &sql) { return ExecOn(m_db.connection(), sql); }
@@ -144,11 +127,8 @@ private slots:
 
     void initTestCase()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(QFile::link(QStringLiteral(KV_REPORTS_DIR), m_home->filePath(QStringLiteral("reports"))));
-        qputenv("KALVENDORA_HOME", m_home->path().toUtf8());
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        QVERIFY(m_home.linkSourceFolder(QStringLiteral("reports")));
+        KV_OPEN_WINDOW_TEST();
         CurrentUnit().kode = QStringLiteral("001");
         SetMainFrame(&m_frame);
         // A credit-side account among the cash accounts.

@@ -12,24 +12,19 @@
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
-class TestCekAkunUsage : public QObject
+class TestCekAkunUsage : public WindowTest
 {
     Q_OBJECT
-    TestDatabase m_db;
-    SharedConnection m_shared;
-    std::unique_ptr<QTemporaryDir> m_home;
 
     // "table.column" -> count, as the dialog shows it.
     using Counts = QMap<QString, qint64>;
@@ -85,10 +80,7 @@ private slots:
 
     void initTestCase()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("KALVENDORA_HOME", m_home->path().toUtf8());
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        KV_OPEN_WINDOW_TEST();
         // Journal lines: two on the large cash account, one on petty cash, one on a bank.
         QVERIFY(ExecOn(m_db.connection(),
                        QStringLiteral("insert into acc_jurnal (id, tgl_buku, tgl_bukti, unit, jenis) "

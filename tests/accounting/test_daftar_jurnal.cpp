@@ -13,8 +13,7 @@
 #include "tests/core/db_check.h"
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,7 +21,6 @@
 #include <QDateEdit>
 #include <QMenu>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -32,12 +30,9 @@ namespace {
 const QDate March10(2024, 3, 10);
 }
 
-class TestDaftarJurnal : public QObject
+class TestDaftarJurnal : public WindowTest
 {
     Q_OBJECT
-    TestDatabase m_db;
-    SharedConnection m_shared;
-    std::unique_ptr<QTemporaryDir> m_home;
 
     bool exec(const QString &sql) { return ExecOn(m_db.connection(), sql); }
     QVariant value(const QString &sql) { return ValueOn(m_db.connection(), sql); }
@@ -126,10 +121,7 @@ private slots:
 
     void initTestCase()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("KALVENDORA_HOME", m_home->path().toUtf8());
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        KV_OPEN_WINDOW_TEST();
         CurrentUnit().kode = QStringLiteral("001");
         journal(1, "001", "2024-03-09", {{"1110101", 10}, {"4110101", -10}});
         journal(3, "001", "2024-03-10", {{"1110101", 30}, {"1110102", 45}, {"4110101", -75}});

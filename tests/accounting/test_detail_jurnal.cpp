@@ -13,8 +13,7 @@
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,15 +22,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
-class TestDetailJurnal : public QObject
+class TestDetailJurnal : public WindowTest
 {
     Q_OBJECT
-    TestDatabase m_db;
-    SharedConnection m_shared;
-    QTemporaryDir m_home;
     qint64 m_journal = 0;
 
     bool exec(const QString &sql) { return ExecOn(m_db.connection(), sql); }
@@ -59,13 +54,7 @@ class TestDetailJurnal : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_home.isValid());
-        qputenv("KALVENDORA_HOME", m_home.path().toUtf8());
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
-    }
+    void initTestCase() { KV_OPEN_WINDOW_TEST(); }
     // Every test starts from one journal: cash 100,000 debit against bank 100,000 credit.
     void init()
     {

@@ -18,6 +18,7 @@
 #include "tests/support/shared_connection.h"
 #include "tests/support/shared_sql.h"
 #include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -26,11 +27,9 @@
 #include <QPushButton>
 #include <QTest>
 
-class TestEditAkun : public QObject
+class TestEditAkun : public WindowTest
 {
     Q_OBJECT
-    TestDatabase m_db;
-    SharedConnection m_shared;
 
     QVariantMap accountRow(const QString &code)
     {
@@ -60,8 +59,7 @@ class TestEditAkun : public QObject
 private slots:
     void initTestCase()
     {
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        KV_OPEN_WINDOW_TEST();
         QVERIFY(ExecOn(m_db.connection(),
                        QStringLiteral("update sys_akun set grup = 'Kas dan Bank' where kode like '11%'")));
         QVERIFY(ExecOn(m_db.connection(),

@@ -15,23 +15,17 @@
 #include "tests/core/db_check.h"
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QDateEdit>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
-class TestInputChecksLive : public QObject
+class TestInputChecksLive : public WindowTest
 {
     Q_OBJECT
-    TestDatabase m_db;
-    SharedConnection m_shared;
-    std::unique_ptr<UserControl> m_users;
-    QTemporaryDir m_home;
 
     int journals() { return ValueOn(m_db.connection(), QStringLiteral("select count(*) from acc_jurnal")).toInt(); }
 
@@ -66,26 +60,13 @@ class TestInputChecksLive : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        qputenv("KALVENDORA_HOME", m_home.path().toUtf8());
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
-        m_users = std::make_unique<UserControl>(m_shared.connection(), UserControlSettings{});
-        m_users->currentUser().userId = 1;
-        m_users->currentUser().userLogin = QStringLiteral("budi");
-        m_users->currentUser().userName = QStringLiteral("Budi");
-        m_users->currentUser().activeUnit = QStringLiteral("001");
-        SetApplicationUserControl(m_users.get());
-        // An account whose name holds the pattern characters, for the search boxes.
+        KV_OPEN_WINDOW_TEST();
+        logIn(
+            {.id = 1, .name = QStringLiteral("Budi"), .login = QStringLiteral("budi"), .unit = QStringLiteral("001")});
         QVERIFY(ExecOn(m_db.connection(),
                        QStringLiteral("insert into sys_akun (kode, rekening, level, tipe, active) "
                                       "values ('1150103', 'Diskon 10%_Khusus', 5, 'D', 'Y')")));
         QVERIFY(ExecOn(m_db.connection(), QStringLiteral("insert into ref_bank (nama) values ('Bank 50%_Syariah')")));
-    }
-    void cleanupTestCase()
-    {
-        SetApplicationUserControl(nullptr);
-        m_users.reset();
     }
     void init() { QVERIFY(ExecOn(m_db.connection(), QStringLiteral("delete from acc_jurnal"))); }
 

@@ -14,25 +14,20 @@
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAction>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 #include <memory>
 
-class TestInvBanks : public QObject
+class TestInvBanks : public WindowTest
 {
     Q_OBJECT
-    TestDatabase m_db;
-    SharedConnection m_shared;
-    std::unique_ptr<QTemporaryDir> m_home;  // the grid keeps its layout there
 
     bool exec(const QString &sql) { return ExecOn(m_db.connection(), sql); }
     int optInv(int id)
@@ -57,16 +52,9 @@ class TestInvBanks : public QObject
     static QPushButton *cancelButton(const TFInvBanks &dialog) { return NamedChild<QPushButton>(dialog, "btnBatal"); }
 
 private slots:
-    void initTestCase()
-    {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("KALVENDORA_HOME", m_home->path().toUtf8());
-    }
-
     void init()
     {
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        KV_OPEN_WINDOW_TEST();
         QVERIFY(exec(QStringLiteral("insert into ref_bank (id, kode, nama) values (1, '014', 'Bank Central Asia'), "
                                     "(2, '008', 'Bank Mandiri')")));
         QVERIFY(exec(QStringLiteral("insert into ref_bank_account (id, master_table, bank_id, no_rek, nama, akun, "

@@ -19,14 +19,13 @@
 #include "tests/core/db_check.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
+#include <QSqlQuery>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -64,13 +63,9 @@ protected:
 
 }  // namespace
 
-class TestJournalEntry : public QObject
+class TestJournalEntry : public WindowTest
 {
     Q_OBJECT
-    TestDatabase m_db;
-    SharedConnection m_shared;
-    std::unique_ptr<UserControl> m_users;
-    QTemporaryDir m_home;
 
     int count(const QString &table) { return ValueOn(m_db.connection(), "select count(*) from " + table).toInt(); }
 
@@ -149,38 +144,6 @@ private slots:
         QCOMPARE(lines.valueAt(1, lines.fieldIndex(QStringLiteral("posx"))).toString(), QStringLiteral("D"));
     }
 
-    void typeFilter_data()
-    {
-        QTest::addColumn<QString>("filter");
-        QTest::addColumn<QString>("condition");
-        QTest::addColumn<QString>("pattern");
-        QTest::newRow("code") << "KR"
-                              << " upper(ref) like :ref "
-                              << "KR%";
-        QTest::newRow("blanks kept in the pattern") << " KR "
-                                                    << " upper(ref) like :ref "
-                                                    << " KR %";
-        QTest::newRow("not") << "-KR"
-                             << " not (upper(ref) like :ref) "
-                             << "KR%";
-        QTest::newRow("not, with blanks") << " -KR"
-                                          << " not (upper(ref) like :ref) "
-                                          << "KR%";
-        QTest::newRow("all") << "*"
-                             << " (1 = 1) " << QString();
-        QTest::newRow("all, with blanks") << " * "
-                                          << " (1 = 1) " << QString();
-    }
-    void typeFilter()
-    {
-        QFETCH(QString, filter);
-        QFETCH(QString, condition);
-        QFETCH(QString, pattern);
-        const SqlCondition built = JenisJurnalFilterCondition(filter);
-        QCOMPARE(built.text, condition);
-        QCOMPARE(built.values.isEmpty() ? QString() : built.values.first().second.toString(), pattern);
-    }
-
     void failureText()
     {
         QCOMPARE(CountedSave::countText(3), QStringLiteral("Maaf. Data gagal disimpan. Jumlah error: 3"));
@@ -189,24 +152,65 @@ private slots:
     // ------------------------------------------------------------------ on the database
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        qputenv("KALVENDORA_HOME", m_home.path().toUtf8());
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
-        m_users = std::make_unique<UserControl>(m_shared.connection(), UserControlSettings{});
-        m_users->currentUser().userId = 1;
-        m_users->currentUser().userLogin = QStringLiteral("budi");
+        KV_OPEN_WINDOW_TEST();
         // Longer than the 30 characters of acc_jurnal.user: cut when written.
-        m_users->currentUser().userName = QStringLiteral("Budi Santoso Wiryo Atmodjo Kusumo Negoro");
-        m_users->currentUser().activeUnit = QStringLiteral("001");
-        SetApplicationUserControl(m_users.get());
-    }
-    void cleanupTestCase()
-    {
-        SetApplicationUserControl(nullptr);
-        m_users.reset();
+        logIn({.id = 1,
+               .name = QStringLiteral("Budi Santoso Wiryo Atmodjo Kusumo Negoro"),
+               .login = QStringLiteral("budi"),
+               .unit = QStringLiteral("001")});
     }
     void init() { QVERIFY(ExecOn(m_db.connection(), QStringLiteral("delete from acc_jurnal"))); }
+
+    // The type picker's filter, run on the journal types of the database: the types it
+    // offers, against those whose code starts with KR.
+    void typeFilter_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("offered");  // "KR": the KR types; "not KR": all others; "all"; "none"
+        QTest::newRow("code") << "KR"
+                              << "KR";
+        QTest::newRow("blanks kept in the pattern") << " KR "
+                                                    << "none";
+        QTest::newRow("not") << "-KR"
+                             << "not KR";
+        QTest::newRow("not, with blanks") << " -KR"
+                                          << "not KR";
+        QTest::newRow("all") << "*"
+                             << "all";
+        QTest::newRow("all, with blanks") << " * "
+                                          << "all";
+    }
+    void typeFilter()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, offered);
+        QStringList all;
+        QStringList kr;
+        QSqlQuery types(m_db.connection());
+        QVERIFY(types.exec(QStringLiteral("select ref from ref_jenis_jurnal order by ref")));
+        while (types.next()) {
+            all << types.value(0).toString();
+            if (all.last().startsWith(QLatin1String("KR")))
+                kr << all.last();
+        }
+        QVERIFY(!kr.isEmpty() && kr.size() < all.size());
+        QStringList notKr = all;
+        for (const QString &ref : kr)
+            notKr.removeOne(ref);
+        const QStringList expected = offered == QLatin1String("KR") ? kr
+            : offered == QLatin1String("not KR")                    ? notKr
+            : offered == QLatin1String("all")                       ? all
+                                                                    : QStringList();
+
+        const SqlCondition picker = JenisJurnalPickerQuery(filter);
+        DbQuery query(m_shared.connection(), picker.text);
+        picker.bindTo(query);
+        query.open();
+        QStringList found;
+        for (; !query.eof(); query.next())
+            found << query.value(QStringLiteral("ref")).toString();
+        QCOMPARE(found, expected);
+    }
 
     void opensWithANumberOfTheSeries()
     {

@@ -12,14 +12,12 @@
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -55,33 +53,17 @@ void setAmounts(JournalEntryWindow &window, const QList<QPair<double, double>> &
 
 }  // namespace
 
-class TestJournalWindows : public QObject
+class TestJournalWindows : public WindowTest
 {
     Q_OBJECT
-    TestDatabase m_db;
-    SharedConnection m_shared;
-    std::unique_ptr<UserControl> m_users;
-    QTemporaryDir m_home;
 
     int count(const QString &table) { return ValueOn(m_db.connection(), "select count(*) from " + table).toInt(); }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        qputenv("KALVENDORA_HOME", m_home.path().toUtf8());
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
-        m_users = std::make_unique<UserControl>(m_shared.connection(), UserControlSettings{});
-        m_users->currentUser().userId = 1;
-        m_users->currentUser().userName = QStringLiteral("Budi");
-        m_users->currentUser().activeUnit = QStringLiteral("001");
-        SetApplicationUserControl(m_users.get());
-    }
-    void cleanupTestCase()
-    {
-        SetApplicationUserControl(nullptr);
-        m_users.reset();
+        KV_OPEN_WINDOW_TEST();
+        logIn({.id = 1, .name = QStringLiteral("Budi"), .unit = QStringLiteral("001")});
     }
     void init()
     {

@@ -22,6 +22,7 @@
 #include "tests/support/shared_connection.h"
 #include "tests/support/shared_sql.h"
 #include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,7 +31,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -90,13 +90,9 @@ void completeJournal(TFJurnalHP &window, const QString &counterAccount, double a
 
 Q_DECLARE_METATYPE(QList<Line>)
 
-class TestJurnalHP : public QObject
+class TestJurnalHP : public WindowTest
 {
     Q_OBJECT
-    TestDatabase m_db;
-    SharedConnection m_shared;
-    QTemporaryDir m_home;
-    std::unique_ptr<UserControl> m_users;
     int m_andi = 0;
     int m_tanpaHutang = 0;
     int m_tanpaPiutang = 0;
@@ -143,14 +139,10 @@ class TestJurnalHP : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        qputenv("KALVENDORA_HOME", m_home.path().toUtf8());
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        KV_OPEN_WINDOW_TEST();
         UserControlSettings settings;
         settings.applicationId = Module;
-        m_users = std::make_unique<UserControl>(m_shared.connection(), settings);
-        SetApplicationUserControl(m_users.get());
+        installUserControl(settings);
         user(QStringLiteral("kasir"), 1);  // every right
         user(QStringLiteral("tamu"), 0);   // none
         logIn(QStringLiteral("kasir"));
@@ -160,11 +152,6 @@ private slots:
         m_tanpaHutang = customer(QStringLiteral("Bina Wisata"), QStringLiteral(""), QStringLiteral("1130101"));
         m_tanpaPiutang = customer(QStringLiteral("Cahaya Tour"), QStringLiteral("2110201"), QStringLiteral(""));
         QVERIFY(m_andi > 0 && m_tanpaHutang > 0 && m_tanpaPiutang > 0);
-    }
-    void cleanupTestCase()
-    {
-        SetApplicationUserControl(nullptr);
-        m_users.reset();
     }
     void init()
     {

@@ -5,17 +5,15 @@
 
 #include "accounting/u_buku_besar.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
-#include "core/main_frame.h"
 #include "core/number_format.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
-#include "platform/report/report_frame.h"
 #include "session/session_state.h"
 #include "tests/core/db_check.h"
+#include "tests/support/fake_main_frame.h"
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,29 +26,14 @@
 
 namespace {
 
-class FakeMainFrame : public MainFrame
-{
-public:
-    void registerChild(QWidget *child) override { children.append(child); }
-    void showBalloon(int, int, int, const QString &, const QString &) override {}
-    ReportFrame &reportFrame() override { return m_reportFrame; }
-    QList<QWidget *> children;
-
-private:
-    ReportFrame m_reportFrame;
-};
-
 const QDate March1(2024, 3, 1);
 const QDate March31(2024, 3, 31);
 
 }  // namespace
 
-class TestNeracaSaldo : public QObject
+class TestNeracaSaldo : public WindowTest
 {
     Q_OBJECT
-    TestDatabase m_db;
-    SharedConnection m_shared;
-    std::unique_ptr<QTemporaryDir> m_home;
     FakeMainFrame m_frame;
 
     bool exec(const QString &sql) { return ExecOn(m_db.connection(), sql); }
@@ -89,10 +72,7 @@ class TestNeracaSaldo : public QObject
 private slots:
     void initTestCase()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("KALVENDORA_HOME", m_home->path().toUtf8());
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        KV_OPEN_WINDOW_TEST();
         CurrentUnit().kode = QStringLiteral("001");
         SetMainFrame(&m_frame);
         journal(1, "2024-02-20", {{"1110101", 500, 0}, {"4110101", 0, 500}});

@@ -13,8 +13,7 @@
 #include "tests/core/db_check.h"
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,7 +22,6 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -34,12 +32,9 @@ using Lines = QList<QPair<double, double>>;
 
 }  // namespace
 
-class TestPiutang : public QObject
+class TestPiutang : public WindowTest
 {
     Q_OBJECT
-    TestDatabase m_db;
-    SharedConnection m_shared;
-    QTemporaryDir m_home;
     int m_andi = 0;
     int m_budi = 0;
     int m_citra = 0;
@@ -141,10 +136,7 @@ private slots:
 
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        qputenv("KALVENDORA_HOME", m_home.path().toUtf8());
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        KV_OPEN_WINDOW_TEST();
         CurrentUnit().kode = QStringLiteral("001");
         QVERIFY(ExecOn(m_db.connection(),
                        QStringLiteral("insert into ref_category_customer (id, kategori) values (51, 'Sub Agen'), "
@@ -164,7 +156,6 @@ private slots:
         receivable("2024-02-20", "001", m_andi, 0, 50000, "bayar februari");
         receivable("2024-02-21", "002", m_andi, 999000, 0, "unit lain");
     }
-    void cleanupTestCase() { qunsetenv("KALVENDORA_HOME"); }
     void init() { SetKoneksi(&m_shared.connection()); }
 
     void opensOnThisYearWithCustomersByCategory()

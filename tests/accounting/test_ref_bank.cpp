@@ -13,25 +13,20 @@
 #include "tests/core/db_check.h"
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
-class TestRefBank : public QObject
+class TestRefBank : public WindowTest
 {
     Q_OBJECT
-    TestDatabase m_db;
-    SharedConnection m_shared;
-    std::unique_ptr<QTemporaryDir> m_home;  // the grid keeps its layout there
 
     bool exec(const QString &sql) { return ExecOn(m_db.connection(), sql); }
     int banks() { return ValueOn(m_db.connection(), QStringLiteral("select count(*) from ref_bank")).toInt(); }
@@ -46,13 +41,7 @@ class TestRefBank : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("KALVENDORA_HOME", m_home->path().toUtf8());
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
-    }
+    void initTestCase() { KV_OPEN_WINDOW_TEST(); }
 
     // Every test starts from the same seven banks and no bank account.
     void init()

@@ -16,15 +16,13 @@
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -42,12 +40,9 @@ std::function<void(TFSelectKodeName &)> pick(const QString &field, const QString
 
 }  // namespace
 
-class TestRefBankAccount : public QObject
+class TestRefBankAccount : public WindowTest
 {
     Q_OBJECT
-    TestDatabase m_db;
-    SharedConnection m_shared;
-    std::unique_ptr<QTemporaryDir> m_home;  // the grid keeps its layout there
 
     bool exec(const QString &sql) { return ExecOn(m_db.connection(), sql); }
     QVariant value(const QString &sql) { return ValueOn(m_db.connection(), sql); }
@@ -69,10 +64,7 @@ class TestRefBankAccount : public QObject
 private slots:
     void initTestCase()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("KALVENDORA_HOME", m_home->path().toUtf8());
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        KV_OPEN_WINDOW_TEST();
         QVERIFY(exec(QStringLiteral("create table akun_asli as select * from sys_akun")));
     }
 

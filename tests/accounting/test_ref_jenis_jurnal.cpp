@@ -15,23 +15,18 @@
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
-class TestRefJenisJurnal : public QObject
+class TestRefJenisJurnal : public WindowTest
 {
     Q_OBJECT
-    TestDatabase m_db;
-    SharedConnection m_shared;
-    QTemporaryDir m_home;
 
     bool exec(const QString &sql) { return ExecOn(m_db.connection(), sql); }
     int count(const QString &sql) { return ValueOn(m_db.connection(), "select count(*) from " + sql).toInt(); }
@@ -49,13 +44,7 @@ class TestRefJenisJurnal : public QObject
     static TDBGridEh *linesGrid(const TFRefJenisJurnal &window) { return NamedChild<TDBGridEh>(window, "gep"); }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_home.isValid());
-        qputenv("KALVENDORA_HOME", m_home.path().toUtf8());
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
-    }
+    void initTestCase() { KV_OPEN_WINDOW_TEST(); }
     void init()
     {
         QVERIFY(exec(QStringLiteral("delete from ref_jenis_jurnal where internal <> 'Y'")));

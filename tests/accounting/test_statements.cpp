@@ -25,6 +25,7 @@
 #include "tests/support/shared_connection.h"
 #include "tests/support/shared_sql.h"
 #include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,13 +82,9 @@ double amount(const DataSet &rows, int row, const char *field)
 
 }  // namespace
 
-class TestStatements : public QObject
+class TestStatements : public WindowTest
 {
     Q_OBJECT
-    TestDatabase m_db;
-    SharedConnection m_shared;
-    std::unique_ptr<UserControl> m_users;
-    QTemporaryDir m_home;
 
     void journal(const char *date, const char *unit, const QList<Line> &lines)
     {
@@ -124,15 +121,9 @@ class TestStatements : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        qputenv("KALVENDORA_HOME", m_home.path().toUtf8());
-        QVERIFY(QFile::link(QStringLiteral(KV_SOURCE_DIR "/reports"), m_home.filePath(QStringLiteral("reports"))));
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
-        m_users = std::make_unique<UserControl>(m_shared.connection(), UserControlSettings{});
-        m_users->currentUser().userLogin = QStringLiteral("budi");
-        m_users->currentUser().token = kToken;
-        SetApplicationUserControl(m_users.get());
+        QVERIFY(m_home.linkSourceFolder(QStringLiteral("reports")));
+        KV_OPEN_WINDOW_TEST();
+        logIn({.login = QStringLiteral("budi"), .token = kToken});
         CurrentUnit().kode = QStringLiteral("001");
 
         // Two years of a small agency: capital, sales in cash and on credit, costs, money
@@ -145,11 +136,6 @@ private slots:
         journal("2024-03-01", "001", {{"6110101", 200000, 0}, {"1110101", 0, 200000}});
         journal("2024-04-01", "001", {{"1110101", 50000, 0}, {"1120101", 0, 50000}});
         journal("2024-02-01", "002", {{"1110101", 777000, 0}, {"4110101", 0, 777000}});
-    }
-    void cleanupTestCase()
-    {
-        SetApplicationUserControl(nullptr);
-        qunsetenv("KALVENDORA_HOME");
     }
     void init() { SetKoneksi(&m_shared.connection()); }
 

@@ -13,12 +13,12 @@
 #include "core/menu_registry.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
+#include "platform/data/db_query.h"
 #include "tests/core/db_check.h"
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,20 +26,20 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
 #include <memory>
+#include <tuple>
 
-class TestSysAkun : public QObject
+class TestSysAkun : public WindowTest
 {
     Q_OBJECT
-    TestDatabase m_db;
-    SharedConnection m_shared;
-    std::unique_ptr<QTemporaryDir> m_home;
 
     int chartSize(const QString &where = QStringLiteral("1=1"))
     {
@@ -96,10 +96,7 @@ private slots:
 
     void initTestCase()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("KALVENDORA_HOME", m_home->path().toUtf8());
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        KV_OPEN_WINDOW_TEST();
         QVERIFY(ExecOn(m_db.connection(),
                        QStringLiteral("insert into acc_jurnal (id, tgl_buku, tgl_bukti, unit, jenis) "
                                       "values (1, '2024-05-01', '2024-05-01', '001', 'JU0')")));

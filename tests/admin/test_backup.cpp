@@ -5,28 +5,26 @@
 #include "core/menu_registry.h"
 #include "core/options.h"
 #include "session/session_state.h"
+#include "tests/support/test_home.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 class TestBackup : public QObject
 {
     Q_OBJECT
-    QTemporaryDir m_home;
+    TestHome m_home;
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
-        qputenv("KALVENDORA_HOME", m_home.path().toUtf8());
         CurrentUnit().kode = QStringLiteral("001");
     }
-    void cleanupTestCase() { qunsetenv("KALVENDORA_HOME"); }
 
     void autoBackupFileName_data()
     {

@@ -19,8 +19,7 @@
 #include "tests/db/db_rows.h"
 #include "tests/support/backup_files.h"
 #include "tests/support/scripted_answerer.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -80,13 +79,9 @@ public:
     int summaryRead = 0;
 };
 
-class TestBackupLive : public QObject
+class TestBackupLive : public WindowTest
 {
     Q_OBJECT
-    QTemporaryDir m_home;
-    TestDatabase m_db;
-    SharedConnection m_shared;
-    std::unique_ptr<UserControl> m_users;
     QMainWindow m_window;
     QList<Told> m_told;
     int m_supplier = 0;
@@ -137,16 +132,10 @@ class TestBackupLive : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        qputenv("KALVENDORA_HOME", m_home.path().toUtf8());
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        KV_OPEN_WINDOW_TEST();
         writeProfile(SharedConnection::settingsFor(m_db).password);
 
-        m_users = std::make_unique<UserControl>(m_shared.connection(), UserControlSettings{});
-        m_users->currentUser().userLogin = QStringLiteral("budi");
-        m_users->currentUser().userName = QStringLiteral("Budi Santoso");
-        SetApplicationUserControl(m_users.get());
+        logIn({.name = QStringLiteral("Budi Santoso"), .login = QStringLiteral("budi")});
         CurrentUnit().kode = QStringLiteral("001");
 
         DbRows rows(m_db.connection());
@@ -158,11 +147,6 @@ private slots:
         QVERIFY(ticket > 0);
         QVERIFY2(rows.insertPayment(ticket, 500000, QStringLiteral("1120101")) > 0, qPrintable(rows.error()));
         QVERIFY(count(QStringLiteral("acc_jurnal")) >= 2);
-    }
-    void cleanupTestCase()
-    {
-        SetApplicationUserControl(nullptr);
-        qunsetenv("KALVENDORA_HOME");
     }
     void init()
     {

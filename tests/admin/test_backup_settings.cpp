@@ -7,6 +7,7 @@
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/test_home.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -39,21 +39,16 @@ void touch(const QString &fileName)
 class TestBackupSettings : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TestHome> m_home;
 
 private slots:
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
+        m_home = std::make_unique<TestHome>();
         QVERIFY(m_home->isValid());
-        qputenv("KALVENDORA_HOME", m_home->path().toUtf8());
         CurrentUnit().kode = QStringLiteral("001");
     }
-    void cleanup()
-    {
-        qunsetenv("KALVENDORA_HOME");
-        m_home.reset();
-    }
+    void cleanup() { m_home.reset(); }
 
     void saveStoresTheOptionsAndTheyShowAgain()
     {

@@ -5,27 +5,19 @@
 #include "core/options.h"
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_dialogs.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QDir>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 
-class TestDefaultJatuhTempo : public QObject
+class TestDefaultJatuhTempo : public WindowTest
 {
     Q_OBJECT
 
-    TestDatabase m_db;
-    SharedConnection m_shared;
-
 private slots:
-    void initTestCase()
-    {
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
-    }
+    void initTestCase() { KV_OPEN_WINDOW_TEST(); }
 
     void daysOfAnOption_data()
     {

@@ -12,8 +12,7 @@
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -22,12 +21,10 @@
 #include <QSqlQuery>
 #include <QTest>
 
-class TestMapingUserUnit : public QObject
+class TestMapingUserUnit : public WindowTest
 {
     Q_OBJECT
 
-    TestDatabase m_db;
-    SharedConnection m_shared;
     int m_kasir = 0;
     int m_akuntan = 0;
     int m_kosong = 0;
@@ -63,8 +60,7 @@ class TestMapingUserUnit : public QObject
 private slots:
     void initTestCase()
     {
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        KV_OPEN_WINDOW_TEST();
         run(QStringLiteral(
             "insert into sys_unit (kode, nama) values ('002', 'Cabang Bandung'), ('003', 'Cabang Medan')"));
         run(QStringLiteral("insert into sys_user (nama_depan, uc_type_rec) values ('Kasir', 'P'), ('Akuntan', 'P'), "

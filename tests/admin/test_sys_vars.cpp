@@ -6,19 +6,17 @@
 
 #include "core/controls/buttoned_edit.h"
 #include "core/dialogs/u_pilih_akun.h"
-#include "core/main_frame.h"
 #include "core/options.h"
 #include "core/sql_utils.h"
 #include "core/unit_kerja.h"
 #include "platform/data/data_set.h"
 #include "platform/data/row_as_read.h"
-#include "platform/report/report_frame.h"
 #include "session/session_state.h"
+#include "tests/support/fake_main_frame.h"
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -33,24 +31,6 @@
 
 namespace {
 
-// Counts the log offs the dialog asks of the main window.
-class FakeMainFrame : public MainFrame
-{
-public:
-    void registerChild(QWidget *) override {}
-    void showBalloon(int, int, int, const QString &, const QString &) override {}
-    ReportFrame &reportFrame() override { return m_reportFrame; }
-    bool logOffNow() override
-    {
-        ++logOffs;
-        return true;
-    }
-    int logOffs = 0;
-
-private:
-    ReportFrame m_reportFrame;
-};
-
 QByteArray bmpLogo()
 {
     QImage image(60, 30, QImage::Format_RGB32);
@@ -64,12 +44,9 @@ QByteArray bmpLogo()
 
 }  // namespace
 
-class TestSysVars : public QObject
+class TestSysVars : public WindowTest
 {
     Q_OBJECT
-
-    TestDatabase m_db;
-    SharedConnection m_shared;
 
     QString scalar(const QString &sql)
     {
@@ -93,8 +70,7 @@ class TestSysVars : public QObject
 private slots:
     void initTestCase()
     {
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        KV_OPEN_WINDOW_TEST();
         QSqlQuery logo(m_db.connection());
         QVERIFY(logo.prepare(QStringLiteral("update sys_unit set logo = :logo where kode = '001'")));
         logo.bindValue(QStringLiteral(":logo"), bmpLogo());

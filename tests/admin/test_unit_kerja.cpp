@@ -11,8 +11,7 @@
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -25,12 +24,9 @@
 #include <QTableView>
 #include <QTest>
 
-class TestUnitKerja : public QObject
+class TestUnitKerja : public WindowTest
 {
     Q_OBJECT
-
-    TestDatabase m_db;
-    SharedConnection m_shared;
 
     QString scalar(const QString &sql)
     {
@@ -52,8 +48,7 @@ class TestUnitKerja : public QObject
 private slots:
     void initTestCase()
     {
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        KV_OPEN_WINDOW_TEST();
         QVERIFY(QSqlQuery(m_db.connection())
                     .exec(QStringLiteral("insert into sys_unit (kode, nama, kota, alamat, fax, email) values "
                                          "('002', 'Cabang Bandung', 'Bandung', 'Jl. Asia Afrika 2', '022-778', "

@@ -10,11 +10,11 @@
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_database.h"
+#include "tests/support/test_home.h"
 #include "tests/support/test_profile.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -23,14 +23,13 @@ class BenchStartup : public QObject
 {
     Q_OBJECT
     TestDatabase m_db;
-    QTemporaryDir m_home;
+    TestHome m_home;
 
 private slots:
     void initTestCase()
     {
         KV_CREATE_TEST_DATABASE(m_db);
         QVERIFY(m_home.isValid());
-        qputenv("KALVENDORA_HOME", QFile::encodeName(m_home.path()));
         QVERIFY(SaveProfilesFile(KoneksiFileName(), {TestProfile(m_db)}));
     }
 

@@ -32,8 +32,7 @@
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 #include "ticketing/partner_dialog.h"
 #include "ticketing/u_add_pax.h"
 #include "ticketing/u_cat_customer.h"
@@ -50,7 +49,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -151,13 +149,9 @@ int rowWith(const DataSet &rows, const QString &field, const QVariant &value)
 
 }  // namespace
 
-class TestGridEditsLive : public QObject
+class TestGridEditsLive : public WindowTest
 {
     Q_OBJECT
-    TestDatabase m_db;
-    SharedConnection m_shared;
-    std::unique_ptr<UserControl> m_users;
-    QTemporaryDir m_home;
     int m_supplierId = 0;
     int m_airlineId = 0;
     int m_customerId = 0;
@@ -311,10 +305,7 @@ class TestGridEditsLive : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        qputenv("KALVENDORA_HOME", m_home.path().toUtf8());
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        KV_OPEN_WINDOW_TEST();
         DbRows rows = db();
         m_airlineId = rows.value(QStringLiteral("select min(id) from sys_maskapai")).toInt();
         m_supplierId = rows.insertSupplier(QStringLiteral("Agen Uji"), {}, m_airlineId);
@@ -327,17 +318,8 @@ private slots:
         m_dps = rows.value(QStringLiteral("select id from sys_airport where iata = 'DPS'")).toInt();
         QVERIFY(m_cgk > 0 && m_dps > 0);
         CurrentUnit().kode = QStringLiteral("001");
-        m_users = std::make_unique<UserControl>(m_shared.connection(), UserControlSettings{});
-        m_users->currentUser().userId = 1;
-        m_users->currentUser().userLogin = QStringLiteral("budi");
-        m_users->currentUser().userName = QStringLiteral("Budi");
-        m_users->currentUser().activeUnit = QStringLiteral("001");
-        SetApplicationUserControl(m_users.get());
-    }
-    void cleanupTestCase()
-    {
-        SetApplicationUserControl(nullptr);
-        m_users.reset();
+        logIn(
+            {.id = 1, .name = QStringLiteral("Budi"), .login = QStringLiteral("budi"), .unit = QStringLiteral("001")});
     }
 
     // The same rows before every case: a journal type "GRD" with one template line, a bank

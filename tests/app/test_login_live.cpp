@@ -25,6 +25,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_sql.h"
 #include "tests/support/test_database.h"
+#include "tests/support/test_home.h"
 #include "tests/support/test_profile.h"
 
 #include <QCloseEvent>
@@ -36,7 +37,6 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -88,7 +88,7 @@ class TestLoginLive : public QObject
 {
     Q_OBJECT
     TestDatabase m_db;
-    QTemporaryDir m_home;
+    TestHome m_home;
 
     TKoneksiProfile profile() const { return TestProfile(m_db); }
 
@@ -100,7 +100,6 @@ private slots:
     {
         KV_CREATE_TEST_DATABASE(m_db);
         QVERIFY(m_home.isValid());
-        qputenv("KALVENDORA_HOME", QFile::encodeName(m_home.path()));
         qunsetenv("KALVENDORA_ADMIN_PASSWORD");
         QVERIFY(SaveProfilesFile(KoneksiFileName(), {profile()}));
         run(QStringLiteral("update sys_user set pwd = '%1' where uid = 'Admin'")

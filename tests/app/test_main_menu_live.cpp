@@ -21,6 +21,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_sql.h"
 #include "tests/support/test_database.h"
+#include "tests/support/test_home.h"
 #include "tests/support/test_profile.h"
 
 #include <QAction>
@@ -84,7 +85,7 @@ class TestMainMenuLive : public QObject
 {
     Q_OBJECT
     TestDatabase m_db;
-    QTemporaryDir m_home;
+    TestHome m_home;
 
     void run(const QString &sql) { QVERIFY2(QSqlQuery(m_db.connection()).exec(sql), qPrintable(sql)); }
 
@@ -93,7 +94,6 @@ private slots:
     {
         KV_CREATE_TEST_DATABASE(m_db);
         QVERIFY(m_home.isValid());
-        qputenv("KALVENDORA_HOME", QFile::encodeName(m_home.path()));
         qunsetenv("KALVENDORA_ADMIN_PASSWORD");
         QVERIFY(SaveProfilesFile(KoneksiFileName(), {TestProfile(m_db)}));
         run(QStringLiteral("update sys_user set pwd = '%1' where uid = 'Admin'")

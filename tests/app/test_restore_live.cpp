@@ -31,6 +31,7 @@
 #include "tests/support/shared_connection.h"
 #include "tests/support/shared_sql.h"
 #include "tests/support/test_database.h"
+#include "tests/support/test_home.h"
 #include "tests/support/test_profile.h"
 
 #include <QAction>
@@ -39,7 +40,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -84,7 +84,7 @@ class TestRestoreLive : public QObject
     Q_OBJECT
     TestDatabase m_db;
     TestDatabase m_otherDb;  // not a book of this system
-    QTemporaryDir m_home;
+    TestHome m_home;
     QString m_backup;  // a complete backup, made before the book changed
     QString m_kasAtBackup;
     QStringList m_imageAtBackup;
@@ -128,7 +128,6 @@ private slots:
         KV_CREATE_TEST_DATABASE(m_db);
         KV_CREATE_TEST_DATABASE(m_otherDb, TestDatabase::Schema::Empty);
         QVERIFY(m_home.isValid());
-        qputenv("KALVENDORA_HOME", QFile::encodeName(m_home.path()));
         qunsetenv("KALVENDORA_ADMIN_PASSWORD");
         QVERIFY(SaveProfilesFile(KoneksiFileName(), {TestProfile(m_db)}));
         DbRows rows(m_db.connection());
@@ -170,7 +169,6 @@ private slots:
         QVERIFY(!refused.isEmpty());
         QVERIFY(WriteWholeFile(homeFile(QStringLiteral("ditolak.dbf")), refused));
     }
-    void cleanupTestCase() { qunsetenv("KALVENDORA_HOME"); }
 
     void init()
     {

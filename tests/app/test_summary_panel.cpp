@@ -18,10 +18,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 class TestSummaryPanel : public QObject
@@ -137,14 +139,16 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         SummaryPanel *panel = window.summaryPanel();
+        QSignalSpy ticks(&panel->refreshTimer(), &QTimer::timeout);
         panel->refreshTimer().setInterval(10);
         panel->refreshTimer().start();
-        QTest::qWait(100);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 5, 30000);
         QCOMPARE(answers.count(), 0);  // hidden: no query, so no failure either
 
         panel->show();
         QTRY_COMPARE(answers.count(), 1);
-        QTest::qWait(100);  // several more ticks, all failing the same way
+        const int told = ticks.count();
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= told + 5, 30000);  // several more ticks, all failing the same way
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().text, QStringLiteral("No database connection."));
 

@@ -13,15 +13,13 @@
 #include "session/session_state.h"
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -29,12 +27,9 @@
 #error "KV_SOURCE_DIR must name the source tree"
 #endif
 
-class TestSummaryPanelLive : public QObject
+class TestSummaryPanelLive : public WindowTest
 {
     Q_OBJECT
-    TestDatabase m_db;
-    SharedConnection m_shared;
-    QTemporaryDir m_home;
     QDate m_today = QDate::currentDate();
 
     // One balanced journal of the unit: each line (account, debit, credit).
@@ -81,8 +76,7 @@ class TestSummaryPanelLive : public QObject
 private slots:
     void initTestCase()
     {
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        KV_OPEN_WINDOW_TEST();
         QSqlQuery q(m_db.connection());
         QVERIFY(q.exec(QStringLiteral("insert into sys_unit (kode, nama, prefix) values ('002', 'Cabang', 'CB')")));
         const QDate yearStart(m_today.year(), 1, 1);
@@ -99,9 +93,7 @@ private slots:
         book("002", m_today, {{"1110101", 777, 0}, {"4110101", 0, 777}});
         book("002", m_today, {{"1140102", 300000, 0}, {"1120102", 0, 300000}});
 
-        QVERIFY(m_home.isValid());
-        QVERIFY(QFile::link(QStringLiteral(KV_SOURCE_DIR "/imgs"), m_home.filePath(QStringLiteral("imgs"))));
-        qputenv("KALVENDORA_HOME", QFile::encodeName(m_home.path()));
+        QVERIFY(m_home.linkSourceFolder(QStringLiteral("imgs")));
     }
     void init() { SetKoneksi(&m_shared.connection()); }
 

@@ -9,10 +9,10 @@
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/shared_sql.h"
 #include "tests/support/test_database.h"
+#include "tests/support/test_home.h"
 #include "tests/support/test_profile.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -24,7 +24,6 @@ private slots:
     {
         KV_CREATE_TEST_DATABASE(m_db, TestDatabase::Schema::Empty);
         QVERIFY(m_home.isValid());
-        qputenv("KALVENDORA_HOME", QFile::encodeName(m_home.path()));
     }
 
     void goodProfileConnects()
@@ -77,7 +76,7 @@ private:
     }
 
     TestDatabase m_db;
-    QTemporaryDir m_home;
+    TestHome m_home;
 };
 
 QTEST_MAIN(TestUMainLive)

@@ -28,8 +28,7 @@
 #include "tests/core/db_check.h"
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -38,7 +37,6 @@
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -87,13 +85,9 @@ void setPeriod(QWidget &window, const QDate &from, const QDate &to)
 
 }  // namespace
 
-class TestReadOnlyStatements : public QObject
+class TestReadOnlyStatements : public WindowTest
 {
     Q_OBJECT
-    TestDatabase m_db;
-    SharedConnection m_shared;
-    std::unique_ptr<UserControl> m_users;
-    QTemporaryDir m_home;
     bool m_administrator = false;
 
     bool setReadOnly(bool on)
@@ -175,9 +169,7 @@ class TestReadOnlyStatements : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        qputenv("KALVENDORA_HOME", m_home.path().toUtf8());
-        QVERIFY(QFile::link(QStringLiteral(KV_SOURCE_DIR "/reports"), m_home.filePath(QStringLiteral("reports"))));
+        QVERIFY(m_home.linkSourceFolder(QStringLiteral("reports")));
         KV_CREATE_TEST_DATABASE(m_db);
         QString why;
         m_administrator = TestServer::openAdministrator(kAdministrator, &why);
@@ -212,10 +204,7 @@ private slots:
         }
 
         KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
-        m_users = std::make_unique<UserControl>(m_shared.connection(), UserControlSettings{});
-        m_users->currentUser().userLogin = QStringLiteral("budi");
-        m_users->currentUser().token = QStringLiteral("0123456789abcdef0123456789abcdef");
-        SetApplicationUserControl(m_users.get());
+        logIn({.login = QStringLiteral("budi"), .token = QStringLiteral("0123456789abcdef0123456789abcdef")});
         CurrentUnit().kode = QStringLiteral("001");
     }
     void cleanupTestCase()
@@ -224,8 +213,6 @@ private slots:
             setReadOnly(false);
             QSqlDatabase::removeDatabase(kAdministrator);
         }
-        SetApplicationUserControl(nullptr);
-        qunsetenv("KALVENDORA_HOME");
     }
     void init() { SetKoneksi(&m_shared.connection()); }
 

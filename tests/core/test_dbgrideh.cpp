@@ -7,13 +7,13 @@
 #include "core/ui_helpers.h"
 #include "platform/grid/ini_file.h"
 #include "platform/widgets/window_name.h"
+#include "tests/support/test_home.h"
 
 #include <QFile>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -102,13 +102,12 @@ IniFile storedLayouts()
 class TestDBGridEh : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TestHome> m_home;
 
 private slots:
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();  // a fresh home without a config folder
-        qputenv("KALVENDORA_HOME", m_home->path().toLocal8Bit());
+        m_home = std::make_unique<TestHome>();  // a fresh home without a config folder
     }
 
     void layoutSurvivesASaveAndAReload()

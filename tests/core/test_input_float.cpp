@@ -19,13 +19,13 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
+#include "tests/support/test_home.h"
 
 #include <QAction>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -52,15 +52,11 @@ void rememberKas()
 class TestInputFloat : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_home;  // the local options file lives there
+    std::unique_ptr<TestHome> m_home;  // the local options file lives there
 
 private slots:
-    void init()
-    {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("KALVENDORA_HOME", m_home->path().toUtf8());
-    }
-    void cleanup() { qunsetenv("KALVENDORA_HOME"); }
+    void init() { m_home = std::make_unique<TestHome>(); }
+    void cleanup() { m_home.reset(); }
 
     void amountWithinLimit_data()
     {

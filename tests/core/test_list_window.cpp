@@ -12,8 +12,7 @@
 #include "tests/core/db_check.h"
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,7 +22,6 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
@@ -108,12 +106,9 @@ QStringList names(const DataSet &rows)
 
 }  // namespace
 
-class TestListWindow : public QObject
+class TestListWindow : public WindowTest
 {
     Q_OBJECT
-    TestDatabase m_db;
-    SharedConnection m_shared;
-    std::unique_ptr<QTemporaryDir> m_home;
 
     void showAt(TFBarang &window, int year, int month)
     {
@@ -131,10 +126,7 @@ private slots:
     void initTestCase()
     {
         QLoggingCategory::setFilterRules(QStringLiteral("kv.error.warning=false"));
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("KALVENDORA_HOME", m_home->path().toUtf8());
-        KV_CREATE_TEST_DATABASE(m_db, TestDatabase::Schema::Empty);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        KV_OPEN_WINDOW_TEST(TestDatabase::Schema::Empty);
     }
 
     void init()
@@ -266,7 +258,7 @@ private slots:
         QTest::mouseDClick(window.grid()->view()->viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(window.edits, 2);
 
-        window.grab().save(m_home->filePath(QStringLiteral("list_window.png")));
+        window.grab().save(m_home.filePath(QStringLiteral("list_window.png")));
         if (!qEnvironmentVariableIsEmpty("KV_SHOT_DIR"))
             window.grab().save(qEnvironmentVariable("KV_SHOT_DIR") + QStringLiteral("/list_window.png"));
     }

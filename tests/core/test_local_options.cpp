@@ -3,10 +3,10 @@
 // bytes (UTF-8, CR LF) and values that hold "=". No database.
 #include "core/options.h"
 #include "platform/data/db_error.h"
+#include "tests/support/test_home.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -14,7 +14,7 @@
 class TestLocalOptions : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TestHome> m_home;
 
     QByteArray fileBytes() const
     {
@@ -33,15 +33,10 @@ class TestLocalOptions : public QObject
 private slots:
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
+        m_home = std::make_unique<TestHome>();
         QVERIFY(m_home->isValid());
-        qputenv("KALVENDORA_HOME", m_home->path().toUtf8());
     }
-    void cleanup()
-    {
-        qunsetenv("KALVENDORA_HOME");
-        m_home.reset();
-    }
+    void cleanup() { m_home.reset(); }
 
     void fileLivesInConfig()
     {

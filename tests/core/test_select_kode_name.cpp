@@ -10,13 +10,11 @@
 #include "tests/core/db_check.h"
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_dialogs.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -35,12 +33,9 @@ const QStringList Returned{QStringLiteral("nilai"), QStringLiteral("id"), QStrin
 
 }  // namespace
 
-class TestSelectKodeName : public QObject
+class TestSelectKodeName : public WindowTest
 {
     Q_OBJECT
-    TestDatabase m_db;
-    SharedConnection m_shared;
-    std::unique_ptr<QTemporaryDir> m_home;  // the grid keeps its layout there
 
     bool exec(const QString &sql) { return ExecOn(m_db.connection(), sql); }
 
@@ -77,10 +72,7 @@ private slots:
 
     void initTestCase()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("KALVENDORA_HOME", m_home->path().toUtf8());
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        KV_OPEN_WINDOW_TEST();
         // Two accounts at one bank and one at another; a bank account without a bank.
         QVERIFY(exec(QStringLiteral("insert into ref_bank (id, kode, nama) values (7, 'BCA', 'Bank BCA'), "
                                     "(8, 'MDR', 'Bank Mandiri')")));

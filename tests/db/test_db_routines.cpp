@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -320,13 +321,18 @@ private slots:
 
         int second = 0;
         QString error;
+        std::atomic<qlonglong> otherId = 0;  // the other connection's id on the server
+        std::atomic<bool> finished = false;
         std::thread other([&] {
             {
                 QSqlDatabase db = openConnection(m_db, QStringLiteral("holder"));
                 QSqlQuery q(db);
                 if (!db.isOpen())
                     error = db.lastError().text();
-                else if (!q.exec(QStringLiteral("select gen_trans_num('Tahan', '001', 'HLD', 'Y')")) || !q.next())
+                else if (!q.exec(QStringLiteral("select connection_id()")) || !q.next())
+                    error = q.lastError().text();
+                else if (otherId = q.value(0).toLongLong();
+                         !q.exec(QStringLiteral("select gen_trans_num('Tahan', '001', 'HLD', 'Y')")) || !q.next())
                     error = q.lastError().text();
                 else
                     second = counterOf(q.value(0).toString());
@@ -334,11 +340,24 @@ private slots:
                 db.close();
             }
             QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+            finished = true;
         });
-        QTest::qWait(300);  // the other connection is now waiting for the counter row
+        // The other connection's call is running on the server, where it waits for the
+        // counter row this transaction holds (it cannot end before the commit). The limit
+        // is generous: a slow machine only takes longer to get there.
+        auto otherCallRuns = [&first, &otherId] {
+            QSqlQuery q(first);
+            q.prepare(QStringLiteral("select count(*) from information_schema.processlist "
+                                     "where id = ? and command = 'Query'"));
+            q.addBindValue(otherId.load());
+            return otherId != 0 && q.exec() && q.next() && q.value(0).toInt() > 0;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(otherCallRuns() || finished, 60000);
+        const bool waited = !finished;
         QVERIFY(first.commit());
         other.join();
         QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY2(waited, "the other connection did not wait for the held counter");
         QCOMPARE(second, held + 1);
     }
 };

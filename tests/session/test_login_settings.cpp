@@ -3,20 +3,19 @@
 // options file (removed from the file once used), and the password rule.
 #include "core/options.h"
 #include "session/login_settings.h"
+#include "tests/support/test_home.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 class TestLoginSettings : public QObject
 {
     Q_OBJECT
-    QTemporaryDir m_home;
+    TestHome m_home;
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
-        qputenv("KALVENDORA_HOME", QFile::encodeName(m_home.path()));
         qunsetenv("KALVENDORA_ADMIN_PASSWORD");
     }
 

@@ -11,7 +11,6 @@
 #include "tests/support/named_child.h"
 #include "tests/support/test_profile.h"
 
-#include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -45,7 +44,6 @@ bool LiveProgram::prepare(ModalDialogDriver driver)
         return fail(QStringLiteral("the demo rows did not load: ") + m_db.errorText());
     if (!m_home.isValid())
         return fail(QStringLiteral("no home folder: ") + m_home.errorString());
-    qputenv("KALVENDORA_HOME", QFile::encodeName(m_home.path()));
     qunsetenv("KALVENDORA_ADMIN_PASSWORD");
     if (!SaveProfilesFile(KoneksiFileName(), {TestProfile(m_db)}))
         return fail(QStringLiteral("the profiles file was not written"));

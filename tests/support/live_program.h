@@ -14,10 +14,10 @@
 
 #include "platform/widgets/modal_dialog.h"
 #include "tests/support/test_database.h"
+#include "tests/support/test_home.h"
 
 #include <QRect>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -65,7 +65,7 @@ private:
     bool fail(const QString &text);
 
     TestDatabase m_db;
-    QTemporaryDir m_home;
+    TestHome m_home;
     std::unique_ptr<TFMain> m_window;
     std::unique_ptr<ProgramLogin> m_login;
     QStringList m_errors;

@@ -15,11 +15,11 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
+#include "tests/support/test_home.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -456,8 +456,7 @@ private slots:
         KV_CREATE_TEST_DATABASE(db);
         SharedConnection shared;
         KV_OPEN_SHARED_CONNECTION(shared, db);
-        QTemporaryDir home;  // the lookup's grid keeps its layout there
-        qputenv("KALVENDORA_HOME", home.path().toUtf8());
+        TestHome home;  // the lookup's grid keeps its layout there
         // Tickets without their booking: only the passenger columns matter here.
         QVERIFY(ExecOn(db.connection(), QStringLiteral("SET FOREIGN_KEY_CHECKS = 0")));
         QVERIFY(ExecOn(db.connection(), QStringLiteral("SET @trigger_disabled = 1")));

@@ -29,8 +29,7 @@
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -40,7 +39,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -108,13 +106,9 @@ QStringList plainTextLines(TFShowPlainText &dialog)
 
 }  // namespace
 
-class TestCancelIssued : public QObject
+class TestCancelIssued : public WindowTest
 {
     Q_OBJECT
-    TestDatabase m_db;
-    SharedConnection m_shared;
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<UserControl> m_users;
     int m_supplierId = 0;
     int m_customerId = 0;
     int m_bankAccountId = 0;
@@ -148,26 +142,14 @@ class TestCancelIssued : public QObject
 private slots:
     void initTestCase()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("KALVENDORA_HOME", m_home->path().toUtf8());
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        KV_OPEN_WINDOW_TEST();
         CurrentUnit().kode = QStringLiteral("001");
-        m_users = std::make_unique<UserControl>(m_shared.connection(), UserControlSettings{});
-        SetApplicationUserControl(m_users.get());
-        m_users->currentUser().userName = QStringLiteral("Sari O'Hara");
-        m_users->currentUser().activeUnit = QStringLiteral("001");
+        logIn({.name = QStringLiteral("Sari O'Hara"), .unit = QStringLiteral("001")});
         DbRows db = rows();
         m_supplierId = db.insertSupplier(QStringLiteral("Agen Batal"));  // deposit 1140101, receivable 1130201
         m_customerId = db.insertCustomer(QStringLiteral("PT Batal"), QStringLiteral("1130101"));  // payable 2110201
         m_bankAccountId = db.insertBankAccount(QStringLiteral("Bank Uji"), QStringLiteral("1120101"));
         QVERIFY2(m_supplierId > 0 && m_customerId > 0 && m_bankAccountId > 0, qPrintable(db.error()));
-    }
-
-    void cleanupTestCase()
-    {
-        SetApplicationUserControl(nullptr);
-        m_users.reset();
     }
 
     // Every database test starts from one fresh booking of this year with two tickets of

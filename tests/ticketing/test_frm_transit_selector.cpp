@@ -11,10 +11,10 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
+#include "tests/support/test_home.h"
 
 #include <QAction>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -213,8 +213,7 @@ private slots:
         KV_CREATE_TEST_DATABASE(db);
         SharedConnection shared;
         KV_OPEN_SHARED_CONNECTION(shared, db);
-        QTemporaryDir home;  // the lookup's grid keeps its layout there
-        qputenv("KALVENDORA_HOME", home.path().toUtf8());
+        TestHome home;  // the lookup's grid keeps its layout there
 
         TFrmTransits frame;
         ScriptedDialogs dialogs;

@@ -28,8 +28,7 @@
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 #include "ticketing/u_add_pax.h"
 
 #include <QDateEdit>
@@ -52,13 +51,10 @@ QString ThisMonth(int day)
 
 }  // namespace
 
-class TestIssuedActions : public QObject
+class TestIssuedActions : public WindowTest
 {
     Q_OBJECT
 
-    TestDatabase m_db;
-    SharedConnection m_shared;
-    std::unique_ptr<UserControl> m_users;
     int m_supplierId = 0;
     int m_customerId = 0;
     int m_unitCounter = 0;
@@ -103,23 +99,12 @@ class TestIssuedActions : public QObject
 private slots:
     void initTestCase()
     {
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        KV_OPEN_WINDOW_TEST();
         DbRows db = rows();
         m_supplierId = db.insertSupplier(QStringLiteral("Agen Aksi"));
         m_customerId = db.insertCustomer(QStringLiteral("PT Aksi"), QStringLiteral("1130101"));
         QVERIFY2(m_supplierId > 0 && m_customerId > 0, qPrintable(db.error()));
-        m_users = std::make_unique<UserControl>(m_shared.connection(), UserControlSettings{});
-        SetApplicationUserControl(m_users.get());
-        m_users->currentUser().userId = 7;
-        m_users->currentUser().userLogin = QStringLiteral("kasir1");
-        m_users->currentUser().userName = QStringLiteral("Kasir O'Neil \\ Satu");
-    }
-
-    void cleanupTestCase()
-    {
-        SetApplicationUserControl(nullptr);
-        m_users.reset();
+        logIn({.id = 7, .name = QStringLiteral("Kasir O'Neil \\ Satu"), .login = QStringLiteral("kasir1")});
     }
 
     void targets_data()

@@ -20,8 +20,7 @@
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 #include "ticketing/u_new_issued.h"
 
 #include <QAbstractButton>
@@ -83,12 +82,10 @@ PaymentInfo BankPayment()
 
 }  // namespace
 
-class TestIssuedFlat : public QObject
+class TestIssuedFlat : public WindowTest
 {
     Q_OBJECT
 
-    TestDatabase m_db;
-    SharedConnection m_shared;
     int m_supplierId = 0;
     int m_customerId = 0;
     int m_bankAccountId = 0;
@@ -126,8 +123,7 @@ class TestIssuedFlat : public QObject
 private slots:
     void initTestCase()
     {
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        KV_OPEN_WINDOW_TEST();
         DbRows db = rows();
         m_supplierId = db.insertSupplier(QStringLiteral("Agen Daftar"));
         m_customerId = db.insertCustomer(QStringLiteral("PT Daftar"), QStringLiteral("1130101"));

@@ -9,22 +9,20 @@
 #include "app/report_datasets.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/dialogs/u_pilih_opsi.h"
-#include "core/main_frame.h"
 #include "core/report_formats.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
 #include "platform/grid/data_grid.h"
 #include "platform/report/report_error.h"
-#include "platform/report/report_frame.h"
 #include "platform/report/report_preview.h"
 #include "session/session_state.h"
 #include "tests/core/db_check.h"
 #include "tests/db/db_rows.h"
+#include "tests/support/fake_main_frame.h"
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 #include "ticketing/u_batch_print_tiket.h"
 #include "ticketing/u_issued_flat.h"
 #include "ticketing/u_print_sampul_tiket.h"
@@ -40,22 +38,12 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
 #include <memory>
 
 namespace {
-
-class FakeMainFrame : public MainFrame
-{
-public:
-    void registerChild(QWidget *) override {}
-    void showBalloon(int, int, int, const QString &, const QString &) override {}
-    ReportFrame &reportFrame() override { return frame; }
-    ReportFrame frame;
-};
 
 // Answers an option dialog with the option of that index (-1: "Batal").
 std::function<void(TFPilihOpsi &)> option(int index, QString *caption = nullptr)
@@ -113,12 +101,9 @@ QString PdfText(const QString &pdf)
 
 }  // namespace
 
-class TestIssuedPrints : public QObject
+class TestIssuedPrints : public WindowTest
 {
     Q_OBJECT
-    TestDatabase m_db;
-    SharedConnection m_shared;
-    QTemporaryDir m_home;
     FakeMainFrame m_main;
     BookingIds m_a;  // three tickets CGK-SUB-UPG, the third cancelled
     BookingIds m_b;  // one ticket at 01:30
@@ -255,16 +240,13 @@ private slots:
     // ---------------------------------------------------------------- on the database
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        qputenv("KALVENDORA_HOME", m_home.path().toUtf8());
         QVERIFY(QDir(m_home.path()).mkpath(QStringLiteral("reports")));
         for (const char *name :
              {"gm_invoice.fr3", "gm_invoice_mixed.fr3", "env_dl_sampul_tiket.fr3", "gm_batch_print_tiket.fr3"})
             QVERIFY(QFile::copy(QStringLiteral(KV_SOURCE_DIR "/reports/") + QLatin1String(name),
                                 m_home.filePath(QStringLiteral("reports/")) + QLatin1String(name)));
 
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        KV_OPEN_WINDOW_TEST();
         CurrentUnit().kode = QStringLiteral("001");
         m_main.frame.setFormatter(std::make_shared<ProgramReportFormatter>());
         m_main.frame.setHeaderDataset(ReadReportHeader(RequireKoneksi(), QStringLiteral("001")));

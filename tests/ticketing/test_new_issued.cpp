@@ -18,8 +18,7 @@
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 #include "ticketing/u_add_pax.h"
 #include "ticketing/u_customer.h"
 #include "ticketing/u_frm_transit_selector.h"
@@ -75,13 +74,10 @@ NewIssuedInput ValidInput()
 
 }  // namespace
 
-class TestNewIssued : public QObject
+class TestNewIssued : public WindowTest
 {
     Q_OBJECT
 
-    TestDatabase m_db;
-    SharedConnection m_shared;
-    std::unique_ptr<UserControl> m_users;
     int m_supplierId = 0;
     int m_airlineId = 0;
     int m_customerId = 0;
@@ -135,8 +131,7 @@ class TestNewIssued : public QObject
 private slots:
     void initTestCase()
     {
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        KV_OPEN_WINDOW_TEST();
         DbRows db = rows();
         m_airlineId = db.value(QStringLiteral("select min(id) from sys_maskapai")).toInt();
         m_supplierId = db.insertSupplier(QStringLiteral("Agen Uji"), {}, m_airlineId);
@@ -152,17 +147,7 @@ private slots:
         m_sub = db.value(QStringLiteral("select id from sys_airport where iata = 'SUB'")).toInt();
         QVERIFY(m_cgk > 0 && m_dps > 0 && m_sub > 0);
         CurrentUnit().kode = QStringLiteral("001");
-        m_users = std::make_unique<UserControl>(m_shared.connection(), UserControlSettings{});
-        SetApplicationUserControl(m_users.get());
-        m_users->currentUser().userId = 7;
-        m_users->currentUser().userLogin = QStringLiteral("kasir1");
-        m_users->currentUser().userName = QStringLiteral("Kasir Satu");
-    }
-
-    void cleanupTestCase()
-    {
-        SetApplicationUserControl(nullptr);
-        m_users.reset();
+        logIn({.id = 7, .name = QStringLiteral("Kasir Satu"), .login = QStringLiteral("kasir1")});
     }
 
     // ---------------------------------------------------------------- rules without a screen

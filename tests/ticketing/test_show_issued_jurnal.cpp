@@ -11,14 +11,12 @@
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QAction>
 #include <QDir>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -33,12 +31,9 @@ QStringList column(const DataSet &rows, const QString &field)
 
 }  // namespace
 
-class TestShowIssuedJurnal : public QObject
+class TestShowIssuedJurnal : public WindowTest
 {
     Q_OBJECT
-    TestDatabase m_db;
-    SharedConnection m_shared;
-    QTemporaryDir m_home;
     BookingIds m_booking;  // one ticket paid later, one cancelled
     BookingIds m_other;    // another booking with a payment
     qint64 m_cancel = 0;   // the cancellation journal of m_booking
@@ -46,10 +41,7 @@ class TestShowIssuedJurnal : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        qputenv("KALVENDORA_HOME", m_home.path().toUtf8());
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        KV_OPEN_WINDOW_TEST();
         DbRows rows(m_db.connection());
         const int supplier = rows.insertSupplier(QStringLiteral("Agen Uji"));
         const int customer = rows.insertCustomer(QStringLiteral("PT Pelanggan"), QStringLiteral("1130101"));

@@ -22,8 +22,7 @@
 #include "platform/grid/data_grid.h"
 #include "platform/login/user_control.h"
 #include "session/session_state.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -32,7 +31,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
@@ -311,29 +309,17 @@ QList<WindowTexts> Windows()
 
 }  // namespace
 
-class TestTicketingTextsLive : public QObject
+class TestTicketingTextsLive : public WindowTest
 {
     Q_OBJECT
-    TestDatabase m_db;
-    SharedConnection m_shared;
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<UserControl> m_users;
 
 private slots:
     void initTestCase()
     {
-        m_home = std::make_unique<QTemporaryDir>();  // no stored grid layouts
-        qputenv("KALVENDORA_HOME", m_home->path().toUtf8());
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        KV_OPEN_WINDOW_TEST();
         CurrentUnit().kode = QStringLiteral("001");
-        m_users = std::make_unique<UserControl>(m_shared.connection(), UserControlSettings{});
-        SetApplicationUserControl(m_users.get());
-        m_users->currentUser().userName = QStringLiteral("Sari");
-        m_users->currentUser().activeUnit = QStringLiteral("001");
+        logIn({.name = QStringLiteral("Sari"), .unit = QStringLiteral("001")});
     }
-
-    void cleanupTestCase() { SetApplicationUserControl(nullptr); }
 
     void windowTexts_data()
     {

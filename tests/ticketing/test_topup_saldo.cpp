@@ -15,15 +15,13 @@
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -49,13 +47,9 @@ QStringList column(const DataSet &rows, const QString &field)
 
 }  // namespace
 
-class TestTopupSaldo : public QObject
+class TestTopupSaldo : public WindowTest
 {
     Q_OBJECT
-    TestDatabase m_db;
-    SharedConnection m_shared;
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<UserControl> m_users;  // the session's user, as the main window keeps it
 
     bool exec(const QString &sql) { return ExecOn(m_db.connection(), sql); }
     QVariant value(const QString &sql) { return ValueOn(m_db.connection(), sql); }
@@ -98,14 +92,9 @@ class TestTopupSaldo : public QObject
 private slots:
     void initTestCase()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("KALVENDORA_HOME", m_home->path().toUtf8());
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        KV_OPEN_WINDOW_TEST();
         CurrentUnit().kode = QStringLiteral("001");
-        m_users = std::make_unique<UserControl>(m_shared.connection(), UserControlSettings{});
-        SetApplicationUserControl(m_users.get());
-        m_users->currentUser().userName = QStringLiteral("Dewi");
+        logIn({.name = QStringLiteral("Dewi")});
     }
 
     // Every test starts from four agents, one own bank account holding 1,000,000 in unit
@@ -139,8 +128,6 @@ private slots:
                                     "(1, '1120101', 1000000, 0), (1, '3110101', 0, 1000000)")));
         QCOMPARE(saldo(QStringLiteral("1120101")), 1000000.0);
     }
-
-    void cleanupTestCase() { m_users.reset(); }
 
     void agentLookupOffersAirlineSuppliersOfIndonesia()
     {

@@ -4,8 +4,7 @@
 
 #include "tests/core/db_check.h"
 #include "tests/support/named_child.h"
-#include "tests/support/shared_connection.h"
-#include "tests/support/test_database.h"
+#include "tests/support/window_test.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -36,11 +35,9 @@ public slots:
     void open(const QUrl &url) { opened.append(url); }
 };
 
-class TestWebView : public QObject
+class TestWebView : public WindowTest
 {
     Q_OBJECT
-    TestDatabase m_db;
-    SharedConnection m_shared;
 
     bool exec(const QString &sql) { return ExecOn(m_db.connection(), sql); }
 
@@ -89,8 +86,7 @@ private slots:
 
     void menuListsAirlineSuppliers()
     {
-        KV_CREATE_TEST_DATABASE(m_db);
-        KV_OPEN_SHARED_CONNECTION(m_shared, m_db);
+        KV_OPEN_WINDOW_TEST();
         {
             // No supplier: an empty menu.
             TFWebView window;
