@@ -6,6 +6,7 @@
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/counted_save.h"
 #include "core/dialogs/u_select_kode_name.h"
+#include "core/forms/form_builder.h"
 #include "core/forms/validation_list.h"
 #include "core/messages.h"
 #include "core/number_format.h"
@@ -29,7 +30,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -224,33 +224,24 @@ void TFNewIssued::buildPassengerTable()
 QWidget *TFNewIssued::buildHeader()
 {
     auto *box = new QWidget(this);
-    auto *grid = new QGridLayout(box);
-    grid->setContentsMargins(0, 4, 0, 4);
 
     m_dtBooking = NewDateEdit(box);
-    m_dtBooking->setObjectName(QStringLiteral("dtBooking"));
     m_eUserID = new QLineEdit(box);
-    m_eUserID->setObjectName(QStringLiteral("eUserID"));
     m_eUserID->setReadOnly(true);
     m_eUserID->setFocusPolicy(Qt::NoFocus);
     m_eNoPO = new TButtonedEdit(box);
-    m_eNoPO->setObjectName(QStringLiteral("eNoPO"));
     m_eNoPO->setMaxLength(BookingRecord::NoPoSize);
     connect(m_eNoPO, &TButtonedEdit::rightButtonClicked, m_eNoPO, &TButtonedEdit::FocusAndSelect);
 
     m_eCust = NewLookupEdit(box, BookingRecord::NamaSize);
-    m_eCust->setObjectName(QStringLiteral("eCust"));
     connect(m_eCust, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickCustomer(); }); });
     m_customerButton = new QToolButton(box);
-    m_customerButton->setObjectName(QStringLiteral("customerButton"));
     m_customerButton->setText(QStringLiteral("\u270E"));  // a pencil
     m_customerButton->setToolTip(QStringLiteral("Edit Data Customer..."));
     m_customerButton->setAccessibleName(QStringLiteral("Edit Data Customer..."));
     connect(m_customerButton, &QToolButton::clicked, this, [this] { RunAction([this] { customerWindowClicked(); }); });
     m_cbKategori = new QComboBox(box);
-    m_cbKategori->setObjectName(QStringLiteral("cbKategori"));
     m_cbKategori->setEnabled(false);
-    m_cbKategori->setMinimumWidth(120);
     DbQuery categories(RequireKoneksi(),
                        QStringLiteral("select id, kategori from ref_category_customer "
                                       "order by kategori asc"));
@@ -259,160 +250,82 @@ QWidget *TFNewIssued::buildHeader()
     m_cbKategori->setCurrentIndex(-1);
 
     m_eContactName = new TEdit(box);
-    m_eContactName->setObjectName(QStringLiteral("Edit2"));
     m_eContactName->setMaxLength(BookingRecord::NamaSize);
     m_eKontak = new TEdit(box);
-    m_eKontak->setObjectName(QStringLiteral("eKontak"));
     m_eKontak->setMaxLength(BookingRecord::KontakSize);
     m_eKeterangan = new TEdit(box);
-    m_eKeterangan->setObjectName(QStringLiteral("eKeterangan"));
     m_eKeterangan->setMaxLength(250);
 
     m_cbCaraBayar = new QComboBox(box);
-    m_cbCaraBayar->setObjectName(QStringLiteral("cbCaraBayar"));
     m_cbCaraBayar->addItems({QStringLiteral("Cash"), QStringLiteral("Bank"), QStringLiteral("Kredit")});
     connect(m_cbCaraBayar, &QComboBox::activated, this, [this] { RunAction([this] { methodChanged(); }); });
+    // The bank account, shown beside the method while it is "Bank".
     m_pBank = new QWidget(box);
-    m_pBank->setObjectName(QStringLiteral("pBank"));
     m_eBank = NewLookupEdit(m_pBank, 100);
-    m_eBank->setObjectName(QStringLiteral("eBank"));
     connect(m_eBank, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickBank(); }); });
+    FormBuilder bankRow(m_pBank);
+    bankRow.grid()->setContentsMargins(0, 0, 0, 0);
     // A label tied to a field reads "&" as its mnemonic: the text's own is doubled.
-    auto *bankLabel = new QLabel(QStringLiteral("Bank && Rekening"), m_pBank);
-    bankLabel->setBuddy(m_eBank);
-    auto *bankRow = new QHBoxLayout(m_pBank);
-    bankRow->setContentsMargins(0, 0, 0, 0);
-    bankRow->addWidget(bankLabel);
-    bankRow->addWidget(m_eBank, 1);
+    bankRow.row(QStringLiteral("Bank && Rekening"), {{.field = m_eBank, .name = "eBank"}});
+    bankRow.setFieldStretch(1);
     m_pBank->hide();
 
     m_eAir = NewLookupEdit(box, 150);
-    m_eAir->setObjectName(QStringLiteral("eAir"));
     connect(m_eAir, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickAirline(); }); });
     m_eKdBooking = NewUpperEdit(box, BookingRecord::KodeBookingSize);
-    m_eKdBooking->setObjectName(QStringLiteral("eKdBooking"));
     m_eFlightNo = NewUpperEdit(box, BookingRecord::FlightNoSize);
-    m_eFlightNo->setObjectName(QStringLiteral("eFlightNo"));
 
     m_eDep = NewLookupEdit(box, 150);
-    m_eDep->setObjectName(QStringLiteral("eDep"));
     connect(m_eDep, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickDeparture(); }); });
     m_dtDepTgl = NewDateEdit(box, QStringLiteral("Tanggal Berangkat"));
-    m_dtDepTgl->setObjectName(QStringLiteral("dtDepTgl"));
     m_dtDepJam = NewTimeEdit(box, QStringLiteral("Jam Berangkat"));
-    m_dtDepJam->setObjectName(QStringLiteral("dtDepJam"));
     m_eArr = NewLookupEdit(box, 150);
-    m_eArr->setObjectName(QStringLiteral("eArr"));
     connect(m_eArr, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickArrival(); }); });
     m_dtArrTgl = NewDateEdit(box, QStringLiteral("Tanggal Tiba"));
-    m_dtArrTgl->setObjectName(QStringLiteral("dtArrTgl"));
     m_dtArrJam = NewTimeEdit(box, QStringLiteral("Jam Tiba"));
-    m_dtArrJam->setObjectName(QStringLiteral("dtArrJam"));
-
-    // The fields behind the first field of a label.
-    m_cbKategori->setAccessibleName(QStringLiteral("Kategori Customer"));
-    m_eKontak->setAccessibleName(QStringLiteral("Telp."));
 
     m_ckTransit = new QCheckBox(QStringLiteral("Transit"), box);
     m_ckTransit->setObjectName(QStringLiteral("CheckBox1"));
     m_ckTransit->setToolTip(QStringLiteral("Apakah transaksi ini menggunakan airport transit"));
     m_FrmTransit = new TFrmTransits(box);
-    m_FrmTransit->setObjectName(QStringLiteral("FrmTransit"));
     m_FrmTransit->setVisible(m_ckTransit->isChecked());  // the selector shows while the box is ticked
     m_FrmTransit->setMaximumHeight(110);
     connect(m_ckTransit, &QCheckBox::toggled, this, &TFNewIssued::transitToggled);
 
-    int row = 0;
-    auto label = [&](const QString &caption, QWidget *buddy, int column) {
-        auto *l = new QLabel(caption, box);
-        TieLabel(l, buddy);  // several fields sit in rows of their own
-        grid->addWidget(l, row, column);
-    };
-    auto pair = [&](QWidget *a, QWidget *b, int stretchA = 1) {
-        auto *w = new QWidget(box);
-        auto *h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(a, stretchA);
-        h->addWidget(b);
-        return w;
-    };
-
-    label(QStringLiteral("Tgl. Issued"), m_dtBooking, 0);
-    grid->addWidget(m_dtBooking, row, 1);
-    label(QStringLiteral("User ID"), m_eUserID, 2);
-    grid->addWidget(m_eUserID, row, 3);
-    ++row;
-    label(QStringLiteral("No. Order"), m_eNoPO, 0);
-    grid->addWidget(m_eNoPO, row, 1);
-    label(QStringLiteral("Airline"), m_eAir, 2);
-    grid->addWidget(m_eAir, row, 3);
-    ++row;
-    label(QStringLiteral("Customer"), m_eCust, 0);
-    {
-        auto *w = new QWidget(box);
-        auto *h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(m_eCust, 1);
-        h->addWidget(m_customerButton);
-        h->addWidget(m_cbKategori);
-        grid->addWidget(w, row, 1);
-    }
-    label(QStringLiteral("Kode Booking"), m_eKdBooking, 2);
-    grid->addWidget(m_eKdBooking, row, 3);
-    ++row;
-    label(QStringLiteral("Kontak/Telp."), m_eContactName, 0);
-    grid->addWidget(pair(m_eContactName, m_eKontak), row, 1);
-    label(QStringLiteral("Flight No."), m_eFlightNo, 2);
-    grid->addWidget(m_eFlightNo, row, 3);
-    ++row;
-    label(QStringLiteral("Keterangan"), m_eKeterangan, 0);
-    grid->addWidget(m_eKeterangan, row, 1);
-    label(QStringLiteral("Departure"), m_eDep, 2);
-    {
-        auto *w = new QWidget(box);
-        auto *h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(m_eDep, 1);
-        h->addWidget(m_dtDepTgl);
-        h->addWidget(m_dtDepJam);
-        grid->addWidget(w, row, 3);
-    }
-    ++row;
-    label(QStringLiteral("Cara Bayar"), m_cbCaraBayar, 0);
-    grid->addWidget(pair(m_cbCaraBayar, m_pBank, 0), row, 1);
-    label(QStringLiteral("Arrival"), m_eArr, 2);
-    {
-        auto *w = new QWidget(box);
-        auto *h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(m_eArr, 1);
-        h->addWidget(m_dtArrTgl);
-        h->addWidget(m_dtArrJam);
-        grid->addWidget(w, row, 3);
-    }
-    ++row;
-    grid->addWidget(m_ckTransit, row, 2, Qt::AlignTop);
-    grid->addWidget(m_FrmTransit, row, 3);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-
-    setTabOrder(m_dtBooking, m_eNoPO);
-    setTabOrder(m_eNoPO, m_eCust);
-    setTabOrder(m_eCust, m_eContactName);
-    setTabOrder(m_eContactName, m_eKontak);
-    setTabOrder(m_eKontak, m_eKeterangan);
-    setTabOrder(m_eKeterangan, m_cbCaraBayar);
-    setTabOrder(m_cbCaraBayar, m_eBank);
-    setTabOrder(m_eBank, m_eAir);
-    setTabOrder(m_eAir, m_eKdBooking);
-    setTabOrder(m_eKdBooking, m_eFlightNo);
-    setTabOrder(m_eFlightNo, m_eDep);
-    setTabOrder(m_eDep, m_dtDepTgl);
-    setTabOrder(m_dtDepTgl, m_dtDepJam);
-    setTabOrder(m_dtDepJam, m_eArr);
-    setTabOrder(m_eArr, m_dtArrTgl);
-    setTabOrder(m_dtArrTgl, m_dtArrJam);
-    setTabOrder(m_dtArrJam, m_ckTransit);
+    // Who bought it and how it is paid on the left, the flight on the right.
+    FormBuilder form(box);
+    form.grid()->setContentsMargins(0, 4, 0, 4);
+    form.row(QStringLiteral("Tgl. Issued"), {{.field = m_dtBooking, .name = "dtBooking"}});
+    form.row(QStringLiteral("No. Order"), {{.field = m_eNoPO, .name = "eNoPO"}});
+    form.row(QStringLiteral("Customer"),
+             {{.field = m_eCust, .name = "eCust", .stretch = 1},
+              {.field = m_customerButton, .name = "customerButton"},
+              {.field = m_cbKategori,
+               .name = "cbKategori",
+               .accessibleName = QStringLiteral("Kategori Customer"),
+               .minimumWidth = 120}});
+    form.row(QStringLiteral("Kontak/Telp."),
+             {{.field = m_eContactName, .name = "Edit2", .stretch = 1},
+              {.field = m_eKontak, .name = "eKontak", .accessibleName = QStringLiteral("Telp.")}});
+    form.row(QStringLiteral("Keterangan"), {{.field = m_eKeterangan, .name = "eKeterangan"}});
+    form.row(QStringLiteral("Cara Bayar"),
+             {{.field = m_cbCaraBayar, .name = "cbCaraBayar"}, {.field = m_pBank, .name = "pBank"}});
+    form.setFieldStretch(1);
+    form.column(1);
+    form.row(QStringLiteral("User ID"), {{.field = m_eUserID, .name = "eUserID"}});
+    form.row(QStringLiteral("Airline"), {{.field = m_eAir, .name = "eAir"}});
+    form.row(QStringLiteral("Kode Booking"), {{.field = m_eKdBooking, .name = "eKdBooking"}});
+    form.row(QStringLiteral("Flight No."), {{.field = m_eFlightNo, .name = "eFlightNo"}});
+    form.row(QStringLiteral("Departure"),
+             {{.field = m_eDep, .name = "eDep", .stretch = 1},
+              {.field = m_dtDepTgl, .name = "dtDepTgl"},
+              {.field = m_dtDepJam, .name = "dtDepJam"}});
+    form.row(QStringLiteral("Arrival"),
+             {{.field = m_eArr, .name = "eArr", .stretch = 1},
+              {.field = m_dtArrTgl, .name = "dtArrTgl"},
+              {.field = m_dtArrJam, .name = "dtArrJam"}});
+    form.row(m_ckTransit, Qt::AlignTop, {{.field = m_FrmTransit, .name = "FrmTransit"}});
+    form.setFieldStretch(1);
     return box;
 }
 
