@@ -9,6 +9,7 @@
 #include "core/dialogs/u_pilih_akun.h"
 #include "core/dialogs/u_select_kode_name.h"
 #include "core/dialogs/u_show_plain_text.h"
+#include "core/forms/form_builder.h"
 #include "core/forms/validation_list.h"
 #include "core/forms/window_actions.h"
 #include "core/main_frame.h"
@@ -36,7 +37,6 @@
 #include <QDialog>
 #include <QFocusEvent>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -59,19 +59,17 @@ const QString ChildCaption = QStringLiteral("Pembatalan/Cancel Tiket");
 const QString DefaultKeterangan = QStringLiteral("Cancel/Pembatalan Tiket");
 constexpr int TiketSize = 100;
 
-TEdit *readOnlyEdit(QWidget *parent, const QString &name)
+TEdit *readOnlyEdit(QWidget *parent)
 {
     auto *edit = new TEdit(parent);
-    edit->setObjectName(name);
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::ClickFocus);
     return edit;
 }
 
-NumberEdit *amountEdit(QWidget *parent, const QString &name)
+NumberEdit *amountEdit(QWidget *parent)
 {
     auto *edit = new NumberEdit(parent);
-    edit->setObjectName(name);
     edit->setDecimals(2);
     edit->setDisplayFormatter(FormatMoney);
     // Wide enough for a refund in the hundreds of millions when the window is narrow.
@@ -79,31 +77,17 @@ NumberEdit *amountEdit(QWidget *parent, const QString &name)
     return edit;
 }
 
-QComboBox *methodList(QWidget *parent, const QString &name, const QStringList &methods)
+QComboBox *methodList(QWidget *parent, const QStringList &methods)
 {
     auto *list = new QComboBox(parent);
-    list->setObjectName(name);
     list->addItems(methods);
     return list;
 }
 
-// A row of several fields beside one label.
-QWidget *fieldRow(QWidget *parent, const QList<QPair<QWidget *, int>> &fields)
+// The width of a field that shows the sample text whole.
+int TextWidth(const QWidget *field, const QString &sample)
 {
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (const auto &[field, stretch] : fields)
-        layout->addWidget(field, stretch);
-    return row;
-}
-
-void addLabelledRow(QGridLayout *grid, int row, const QString &caption, QWidget *buddy, QWidget *content)
-{
-    auto *label = new QLabel(caption, content->parentWidget());
-    TieLabel(label, buddy);  // the field sits in its row, not beside its label
-    grid->addWidget(label, row, 0);
-    grid->addWidget(content, row, 1);
+    return field->fontMetrics().horizontalAdvance(sample) + 16;
 }
 
 }  // namespace
@@ -139,7 +123,6 @@ void TFCancelIssued::buildFields()
 
     // The ticket.
     m_eTiket = new TButtonedEdit(this);
-    m_eTiket->setObjectName(QStringLiteral("eTiket"));
     m_eTiket->setMaxLength(TiketSize);
     m_eTiket->SetACEnabled(false);
     m_eTiket->rightButton()->setToolTip(QStringLiteral("Pilih Tiket Issued"));
@@ -148,52 +131,54 @@ void TFCancelIssued::buildFields()
     // A number typed by hand is not the ticket that was looked up: it must be looked up
     // (or loaded) again before it can be cancelled.
     connect(m_eTiket, &QLineEdit::textEdited, this, [this] { m_eTiket->setDataId(0); });
-    m_eKdBooking = readOnlyEdit(this, QStringLiteral("eKdBooking"));
-    m_eFlightNo = readOnlyEdit(this, QStringLiteral("eFlightNo"));
-    m_eRute = readOnlyEdit(this, QStringLiteral("eRute"));
-    // A booking code and a flight number read whole beside the route, whatever the width.
-    m_eKdBooking->setMinimumWidth(m_eKdBooking->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMM")) + 16);
-    m_eFlightNo->setMinimumWidth(m_eFlightNo->fontMetrics().horizontalAdvance(QStringLiteral("MM 9999")) + 16);
-    m_eCust = readOnlyEdit(this, QStringLiteral("eCust"));
-    m_eTelp = readOnlyEdit(this, QStringLiteral("eTelp"));
+    m_eKdBooking = readOnlyEdit(this);
+    m_eFlightNo = readOnlyEdit(this);
+    m_eRute = readOnlyEdit(this);
+    m_eCust = readOnlyEdit(this);
+    m_eTelp = readOnlyEdit(this);
     m_dtBukti = new QDateEdit(this);
-    m_dtBukti->setObjectName(QStringLiteral("dtBukti"));
     m_dtBukti->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     m_dtBukti->setReadOnly(true);
     m_dtBukti->setButtonSymbols(QAbstractSpinBox::NoButtons);
     m_dtBukti->setFocusPolicy(Qt::ClickFocus);
-    m_eMaskapai = readOnlyEdit(this, QStringLiteral("eMaskapai"));
+    m_eMaskapai = readOnlyEdit(this);
 
+    // A booking code and a flight number read whole beside the route, whatever the width;
+    // the fields behind the first of a row are named after their part of its caption.
     auto *tiketBox = new QGroupBox(QStringLiteral("Tiket"), this);
-    auto *tiketGrid = new QGridLayout(tiketBox);
-    addLabelledRow(tiketGrid, 0, QStringLiteral("No &Tiket"), m_eTiket, fieldRow(tiketBox, {{m_eTiket, 1}}));
-    addLabelledRow(tiketGrid, 1, QStringLiteral("Kd. Booking/Flight No./Rute"), m_eKdBooking,
-                   fieldRow(tiketBox, {{m_eKdBooking, 1}, {m_eFlightNo, 1}, {m_eRute, 6}}));
-    addLabelledRow(tiketGrid, 2, QStringLiteral("Customer"), m_eCust, fieldRow(tiketBox, {{m_eCust, 5}, {m_eTelp, 3}}));
-    addLabelledRow(tiketGrid, 3, QStringLiteral("Tgl. Booking"), m_dtBukti,
-                   fieldRow(tiketBox, {{m_dtBukti, 0}, {new QWidget(tiketBox), 1}}));
-    addLabelledRow(tiketGrid, 4, QStringLiteral("Maskapai"), m_eMaskapai, fieldRow(tiketBox, {{m_eMaskapai, 1}}));
-    tiketGrid->setColumnStretch(1, 1);
-    // The fields behind the first field of a row, named after their part of its label.
-    m_eFlightNo->setAccessibleName(QStringLiteral("Flight No."));
-    m_eRute->setAccessibleName(QStringLiteral("Rute"));
-    m_eTelp->setAccessibleName(QStringLiteral("Kontak/Telp."));
+    FormBuilder tiket(tiketBox);
+    tiket.row(QStringLiteral("No &Tiket"), {{.field = m_eTiket, .name = "eTiket"}});
+    tiket.row(QStringLiteral("Kd. Booking/Flight No./Rute"),
+              {{.field = m_eKdBooking,
+                .name = "eKdBooking",
+                .stretch = 1,
+                .minimumWidth = TextWidth(m_eKdBooking, QStringLiteral("MMMMMM"))},
+               {.field = m_eFlightNo,
+                .name = "eFlightNo",
+                .stretch = 1,
+                .accessibleName = QStringLiteral("Flight No."),
+                .minimumWidth = TextWidth(m_eFlightNo, QStringLiteral("MM 9999"))},
+               {.field = m_eRute, .name = "eRute", .stretch = 6, .accessibleName = QStringLiteral("Rute")}});
+    tiket.row(QStringLiteral("Customer"),
+              {{.field = m_eCust, .name = "eCust", .stretch = 5},
+               {.field = m_eTelp, .name = "eTelp", .stretch = 3, .accessibleName = QStringLiteral("Kontak/Telp.")}});
+    // The date keeps its width.
+    tiket.row(QStringLiteral("Tgl. Booking"),
+              {{.field = m_dtBukti, .name = "dtBukti"}, {.field = new QWidget(tiketBox), .stretch = 1}});
+    tiket.row(QStringLiteral("Maskapai"), {{.field = m_eMaskapai, .name = "eMaskapai"}});
+    tiket.setFieldStretch(1);
 
     // The refunds.
-    m_eValBeli = amountEdit(this, QStringLiteral("eValBeli"));
-    m_cbReturBeli = methodList(this, QStringLiteral("cbReturBeli"), AgentRefundMethods());
-    m_eValJual = amountEdit(this, QStringLiteral("eValJual"));
-    m_cbReturJual = methodList(this, QStringLiteral("cbReturJual"), CustomerRefundMethods());
+    m_eValBeli = amountEdit(this);
+    m_cbReturBeli = methodList(this, AgentRefundMethods());
+    m_eValJual = amountEdit(this);
+    m_cbReturJual = methodList(this, CustomerRefundMethods());
     m_eBank = new TButtonedEdit(this);
-    m_eBank->setObjectName(QStringLiteral("eBank"));
     m_eBank->setReadOnly(true);
     m_eBank->SetACEnabled(false);
-    m_eBank->setAccessibleName(QStringLiteral("Rekening Bank"));
     m_eBank->rightButton()->setToolTip(QStringLiteral("Pilih Rekening Bank"));
     connect(m_eBank, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickBank(); }); });
-    m_eValAdmin = amountEdit(this, QStringLiteral("eValAdmin"));
-    m_cbReturBeli->setAccessibleName(QStringLiteral("Cara Retur Deposit/Pembelian"));
-    m_cbReturJual->setAccessibleName(QStringLiteral("Cara Retur Customer/Penjualan"));
+    m_eValAdmin = amountEdit(this);
 
     // The caption names its key itself, on the button and in the pop-up menu alike; the
     // menu does not add the key a second time.
@@ -203,20 +188,32 @@ void TFCancelIssued::buildFields()
     generate->setShortcutVisibleInContextMenu(false);
     connect(generate, &QAction::triggered, this, [this] { RunAction([this] { generateJurnal(); }); });
     m_generateButton = new QPushButton(QStringLiteral("&Generate Jurnal       Ctrl+G"), this);
-    m_generateButton->setObjectName(QStringLiteral("btGenerate"));
     connect(m_generateButton, &QPushButton::clicked, generate, &QAction::trigger);
 
+    // The tab order goes on from the ticket to the refunds, then to the description and
+    // the journal's lines under them.
     auto *returBox = new QGroupBox(QStringLiteral("Retur"), this);
-    auto *returGrid = new QGridLayout(returBox);
-    addLabelledRow(returGrid, 0, QStringLiteral("Retur &Deposit/Pembelian"), m_eValBeli,
-                   fieldRow(returBox, {{m_eValBeli, 3}, {m_cbReturBeli, 2}}));
-    addLabelledRow(returGrid, 1, QStringLiteral("Retur C&ustomer/Penjualan"), m_eValJual,
-                   fieldRow(returBox, {{m_eValJual, 3}, {m_cbReturJual, 2}}));
-    returGrid->addWidget(m_eBank, 2, 1);
-    addLabelledRow(returGrid, 3, QStringLiteral("Potongan &Administrasi"), m_eValAdmin,
-                   fieldRow(returBox, {{m_eValAdmin, 3}, {m_generateButton, 2}}));
-    returGrid->setColumnStretch(1, 1);
-    returGrid->setRowStretch(4, 1);
+    FormBuilder retur(returBox, m_eTiket);
+    retur.row(QStringLiteral("Retur &Deposit/Pembelian"),
+              {{.field = m_eValBeli, .name = "eValBeli", .stretch = 3},
+               {.field = m_cbReturBeli,
+                .name = "cbReturBeli",
+                .stretch = 2,
+                .accessibleName = QStringLiteral("Cara Retur Deposit/Pembelian")}});
+    retur.row(QStringLiteral("Retur C&ustomer/Penjualan"),
+              {{.field = m_eValJual, .name = "eValJual", .stretch = 3},
+               {.field = m_cbReturJual,
+                .name = "cbReturJual",
+                .stretch = 2,
+                .accessibleName = QStringLiteral("Cara Retur Customer/Penjualan")}});
+    retur.row(QString(), {{.field = m_eBank, .name = "eBank", .accessibleName = QStringLiteral("Rekening Bank")}});
+    retur.row(QStringLiteral("Potongan &Administrasi"),
+              {{.field = m_eValAdmin, .name = "eValAdmin", .stretch = 3},
+               {.field = m_generateButton, .name = "btGenerate", .stretch = 2}});
+    retur.setFieldStretch(1);
+    retur.grid()->setRowStretch(4, 1);
+    retur.thenTab(keteranganEdit());
+    retur.thenTab(grid()->view());
 
     auto *fields = new QWidget(this);
     auto *fieldsLayout = new QHBoxLayout(fields);
@@ -286,16 +283,6 @@ void TFCancelIssued::buildFields()
     connect(m_cbReturJual, &QComboBox::activated, this, [this] { RunAction([this] { customerMethodChosen(); }); });
     for (NumberEdit *amount : {m_eValBeli, m_eValJual, m_eValAdmin})
         amount->installEventFilter(this);
-
-    setTabOrder(m_eTiket, m_eValBeli);
-    setTabOrder(m_eValBeli, m_cbReturBeli);
-    setTabOrder(m_cbReturBeli, m_eValJual);
-    setTabOrder(m_eValJual, m_cbReturJual);
-    setTabOrder(m_cbReturJual, m_eBank);
-    setTabOrder(m_eBank, m_eValAdmin);
-    setTabOrder(m_eValAdmin, m_generateButton);
-    setTabOrder(m_generateButton, keteranganEdit());
-    setTabOrder(keteranganEdit(), grid()->view());
 }
 
 // ---------------------------------------------------------------------------- New
