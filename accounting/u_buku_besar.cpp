@@ -6,6 +6,7 @@
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/date_utils.h"
 #include "core/db_lookups.h"
+#include "core/forms/form_builder.h"
 #include "core/forms/window_actions.h"
 #include "core/jurnal.h"
 #include "core/main_frame.h"
@@ -26,10 +27,8 @@
 
 #include <QAction>
 #include <QDateEdit>
-#include <QHBoxLayout>
 #include <QHash>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSet>
@@ -219,12 +218,15 @@ void TFBukuBesar::buildView()
     m_treePanel = new QWidget(this);
     m_treePanel->setObjectName(QStringLiteral("PanelCOA"));
     m_search = new QLineEdit(m_treePanel);
-    m_search->setObjectName(QStringLiteral("eCariCOA"));
     m_search->setClearButtonEnabled(true);
     m_search->installEventFilter(this);
     connect(m_search, &QLineEdit::textChanged, this, [this] { RunAction([this] { applySearch(); }); });
-    auto *searchLabel = new QLabel(QStringLiteral("Cari &Data"), m_treePanel);
-    searchLabel->setBuddy(m_search);
+    auto *searchBox = new QWidget(m_treePanel);
+    FormBuilder searchRow(searchBox);
+    searchRow.grid()->setContentsMargins(0, 0, 0, 0);
+    searchRow.grid()->setHorizontalSpacing(4);
+    searchRow.row(QStringLiteral("Cari &Data"), {{.field = m_search, .name = "eCariCOA"}});
+    searchRow.setFieldStretch(1);
 
     m_treeGrid = new TDBGridEh(m_treePanel);
     m_treeGrid->setObjectName(QStringLiteral("gCOA"));
@@ -261,20 +263,20 @@ void TFBukuBesar::buildView()
 
     auto *treeLayout = new QVBoxLayout(m_treePanel);
     treeLayout->setContentsMargins(4, 4, 0, 4);
-    auto *searchRow = NewFieldRow(0, 0, 0, 0);
-    searchRow->addWidget(searchLabel);
-    searchRow->addWidget(m_search, 1);
-    treeLayout->addLayout(searchRow);
+    treeLayout->addWidget(searchBox);
     treeLayout->addWidget(m_treeGrid, 1);
 
     // ---- right: the period and the ledger
     auto *ledgerPanel = new QWidget(this);
     m_dp1 = NewPeriodDateEdit(QStringLiteral("dp1"), ledgerPanel);
     m_dp2 = NewPeriodDateEdit(QStringLiteral("dp2"), ledgerPanel);
-    auto *label1 = new QLabel(QStringLiteral("&Mulai Tanggal"), ledgerPanel);
-    label1->setBuddy(m_dp1);
-    auto *label2 = new QLabel(QStringLiteral("&Sampai Tanggal"), ledgerPanel);
-    label2->setBuddy(m_dp2);
+    auto *periodBox = new QWidget(ledgerPanel);
+    FormBuilder period(periodBox);
+    period.grid()->setContentsMargins(0, 0, 0, 0);
+    period.row(QStringLiteral("&Mulai Tanggal"), {{.field = m_dp1}});
+    period.column(1, 12);
+    period.row(QStringLiteral("&Sampai Tanggal"), {{.field = m_dp2}});
+    period.grid()->setColumnStretch(period.grid()->columnCount(), 1);  // the dates keep their width
     connect(m_dp1, &QDateEdit::dateChanged, this, &TFBukuBesar::datesChanged);
     connect(m_dp2, &QDateEdit::dateChanged, this, &TFBukuBesar::datesChanged);
 
@@ -329,16 +331,9 @@ void TFBukuBesar::buildView()
     connect(m_ledgerGrid->view(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_popup->popup(m_ledgerGrid->view()->viewport()->mapToGlobal(pos)); });
 
-    auto *periodRow = new QHBoxLayout;
-    periodRow->addWidget(label1);
-    periodRow->addWidget(m_dp1);
-    periodRow->addSpacing(12);
-    periodRow->addWidget(label2);
-    periodRow->addWidget(m_dp2);
-    periodRow->addStretch(1);
     auto *ledgerLayout = new QVBoxLayout(ledgerPanel);
     ledgerLayout->setContentsMargins(0, 4, 4, 4);
-    ledgerLayout->addLayout(periodRow);
+    ledgerLayout->addWidget(periodBox);
     ledgerLayout->addWidget(m_ledgerGrid, 1);
 
     m_splitter = new QSplitter(Qt::Horizontal, this);
