@@ -3,6 +3,7 @@
 #include "core/controls/plain_edit.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/dialogs/u_input_float.h"
+#include "core/forms/form_builder.h"
 #include "core/messages.h"
 #include "core/number_format.h"
 #include "core/sql_utils.h"
@@ -15,8 +16,6 @@
 #include "ticketing/ticket_payments.h"
 
 #include <QAction>
-#include <QGridLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -50,37 +49,24 @@ TFRiwayatBayar::TFRiwayatBayar(qint64 ticketId, QWidget *parent)
 
     auto *header = new QWidget(this);
     m_ePassenger = new TEdit(header);
-    m_ePassenger->setObjectName(QStringLiteral("Edit1"));
     m_ePassenger->setReadOnly(true);
     m_ePassenger->setDataId(ticketId);
     m_eKodeBooking = NewTextBox(header);
-    m_eKodeBooking->setObjectName(QStringLiteral("eKodeBooking"));
     m_eNoTiket = NewTextBox(header);
-    m_eNoTiket->setObjectName(QStringLiteral("eNoTiket"));
     m_eNTC = NewAmountBox(header);
-    m_eNTC->setObjectName(QStringLiteral("eNTC"));
     m_eTerbayar = NewAmountBox(header);
-    m_eTerbayar->setObjectName(QStringLiteral("eTerbayar"));
     m_ePiutang = NewAmountBox(header);
-    m_ePiutang->setObjectName(QStringLiteral("ePiutang"));
-    auto *fields = new QGridLayout(header);
-    fields->setContentsMargins(0, 0, 0, 0);
-    const QList<QPair<QString, QWidget *>> left = {{QStringLiteral("Nama"), m_ePassenger},
-                                                   {QStringLiteral("Kode Booking"), m_eKodeBooking},
-                                                   {QStringLiteral("No. Tiket"), m_eNoTiket}};
-    const QList<QPair<QString, QWidget *>> right = {{QStringLiteral("NTC"), m_eNTC},
-                                                    {QStringLiteral("Terbayar"), m_eTerbayar},
-                                                    {QStringLiteral("Piutang"), m_ePiutang}};
-    for (int row = 0; row < 3; ++row) {
-        for (int side = 0; side < 2; ++side) {
-            const auto &[caption, field] = side == 0 ? left.at(row) : right.at(row);
-            auto *label = new QLabel(caption, header);
-            label->setBuddy(field);
-            fields->addWidget(label, row, side * 2);
-            fields->addWidget(field, row, side * 2 + 1);
-        }
-    }
-    fields->setColumnStretch(1, 1);
+    // The ticket on the left, its money on the right.
+    FormBuilder form(header);
+    form.grid()->setContentsMargins(0, 0, 0, 0);
+    form.row(QStringLiteral("Nama"), {{.field = m_ePassenger, .name = "Edit1"}});
+    form.row(QStringLiteral("Kode Booking"), {{.field = m_eKodeBooking, .name = "eKodeBooking"}});
+    form.row(QStringLiteral("No. Tiket"), {{.field = m_eNoTiket, .name = "eNoTiket"}});
+    form.setFieldStretch(1);
+    form.column(1);
+    form.row(QStringLiteral("NTC"), {{.field = m_eNTC, .name = "eNTC"}});
+    form.row(QStringLiteral("Terbayar"), {{.field = m_eTerbayar, .name = "eTerbayar"}});
+    form.row(QStringLiteral("Piutang"), {{.field = m_ePiutang, .name = "ePiutang"}});
 
     m_QRBayar = new DataSet(this);
     m_QRBayar->setObjectName(QStringLiteral("QRBayar"));
