@@ -6,6 +6,7 @@
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/counted_save.h"
 #include "core/dialogs/u_pilih_akun.h"
+#include "core/forms/form_builder.h"
 #include "core/forms/validation_list.h"
 #include "core/jurnal.h"
 #include "core/messages.h"
@@ -18,7 +19,6 @@
 
 #include <QAction>
 #include <QDateEdit>
-#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -42,10 +42,9 @@ void setInputLook(QWidget *edit, bool input)
     edit->setStyleSheet(input ? QStringLiteral("background: white;") : QStringLiteral("background: #e4e4e4;"));
 }
 
-QLineEdit *makeLineEdit(QWidget *parent, const QString &name, int maxLength = 0)
+QLineEdit *makeLineEdit(QWidget *parent, int maxLength = 0)
 {
     auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
     return edit;
@@ -124,37 +123,33 @@ void TFDetailJurnal::buildWidgets()
         toolBar->addAction(action);
 
     m_tglBuku = new QDateEdit(this);
-    m_tglBuku->setObjectName(QStringLiteral("dtTglBuku"));
     m_tglBukti = new QDateEdit(this);
-    m_tglBukti->setObjectName(QStringLiteral("dtTglBukti"));
     for (QDateEdit *date : {m_tglBuku, m_tglBukti}) {
         date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         date->setCalendarPopup(true);
     }
-    m_jenis = makeLineEdit(this, QStringLiteral("eJenis"), TJurnal::JenisSize);
-    m_keterangan = makeLineEdit(this, QStringLiteral("eKeterangan"), TJurnal::KeteranganSize);
-    m_bukti = makeLineEdit(this, QStringLiteral("eBukti"), TJurnal::BuktiSize);
-    m_refJurnal = makeLineEdit(this, QStringLiteral("eRefJurnal"));
-    m_refTable = makeLineEdit(this, QStringLiteral("eRefTable"));
+    m_jenis = makeLineEdit(this, TJurnal::JenisSize);
+    m_keterangan = makeLineEdit(this, TJurnal::KeteranganSize);
+    m_bukti = makeLineEdit(this, TJurnal::BuktiSize);
+    m_refJurnal = makeLineEdit(this);
+    m_refTable = makeLineEdit(this);
     for (QLineEdit *fixed : {m_refJurnal, m_refTable}) {
         fixed->setReadOnly(true);
         setInputLook(fixed, false);
     }
     setInputLook(m_bukti, false);  // takes input in edit mode, but keeps its grey look
 
-    auto *form = new QFormLayout;
-    auto addRow = [this, form](const QString &caption, QWidget *field) {
-        auto *label = new QLabel(caption, this);
-        label->setBuddy(field);
-        form->addRow(label, field);
-    };
-    addRow(QStringLiteral("Tgl. &Buku"), m_tglBuku);
-    addRow(QStringLiteral("Tgl B&ukti"), m_tglBukti);
-    addRow(QStringLiteral("&Jenis Jurnal"), m_jenis);
-    addRow(QStringLiteral("&Keterangan"), m_keterangan);
-    addRow(QStringLiteral("Kode &Transaksi"), m_bukti);
-    addRow(QStringLiteral("Ref Jurnal"), m_refJurnal);
-    addRow(QStringLiteral("Ref Table"), m_refTable);
+    auto *headerBox = new QWidget(this);
+    FormBuilder form(headerBox);
+    form.grid()->setContentsMargins(0, 0, 0, 0);
+    form.row(QStringLiteral("Tgl. &Buku"), {{.field = m_tglBuku, .name = "dtTglBuku"}});
+    form.row(QStringLiteral("Tgl B&ukti"), {{.field = m_tglBukti, .name = "dtTglBukti"}});
+    form.row(QStringLiteral("&Jenis Jurnal"), {{.field = m_jenis, .name = "eJenis"}});
+    form.row(QStringLiteral("&Keterangan"), {{.field = m_keterangan, .name = "eKeterangan"}});
+    form.row(QStringLiteral("Kode &Transaksi"), {{.field = m_bukti, .name = "eBukti"}});
+    form.row(QStringLiteral("Ref Jurnal"), {{.field = m_refJurnal, .name = "eRefJurnal"}});
+    form.row(QStringLiteral("Ref Table"), {{.field = m_refTable, .name = "eRefTable"}});
+    form.setFieldStretch(1);
 
     m_grid = new TDBGridEh(this);
     m_grid->setObjectName(QStringLiteral("gep"));
@@ -203,7 +198,7 @@ void TFDetailJurnal::buildWidgets()
     layout->addWidget(toolBar);
     auto *body = new QVBoxLayout;
     body->setContentsMargins(8, 4, 8, 0);
-    body->addLayout(form);
+    body->addWidget(headerBox);
     body->addWidget(m_grid, 1);
     body->addLayout(buttons);
     layout->addLayout(body, 1);
