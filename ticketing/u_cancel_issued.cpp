@@ -136,6 +136,48 @@ TButtonedEdit *TFCancelIssued::eTiket() const
 
 void TFCancelIssued::buildFields()
 {
+    fitJournalHeader();
+
+    // The caption names its key itself, on the button and in the pop-up menu alike; the
+    // menu does not add the key a second time.
+    QAction *generate =
+        AddWindowAction(this, QStringLiteral("acGenerate"), QStringLiteral("Generate Jurnal       Ctrl+G"),
+                        QKeySequence(Qt::CTRL | Qt::Key_G));
+    generate->setShortcutVisibleInContextMenu(false);
+    connect(generate, &QAction::triggered, this, [this] { RunAction([this] { generateJurnal(); }); });
+    d->generateButton = new QPushButton(QStringLiteral("&Generate Jurnal       Ctrl+G"), this);
+    connect(d->generateButton, &QPushButton::clicked, generate, &QAction::trigger);
+
+    auto *fields = new QWidget(this);
+    auto *fieldsLayout = new QHBoxLayout(fields);
+    fieldsLayout->setContentsMargins(8, 8, 8, 0);
+    fieldsLayout->addWidget(buildTicketBox(), 3);
+    fieldsLayout->addWidget(buildRefundBox(), 2);
+    auto *windowLayout = static_cast<QVBoxLayout *>(layout());
+    windowLayout->insertWidget(1, fields);  // under the tool bar, above the description
+
+    // The tool bar: Close | New, Save | the journal date, which Tab reaches after the
+    // journal's lines.
+    toolBar()->addSeparator();
+    auto *dateLabel = new QLabel(QStringLiteral(" Tgl. &Jurnal "), this);
+    dateLabel->setBuddy(tanggalEdit());
+    toolBar()->addWidget(dateLabel);
+    toolBar()->addWidget(tanggalEdit());
+    tanggalEdit()->setObjectName(QStringLiteral("dtTrans"));
+    setBookDateCaption(QStringLiteral("Tgl. Jurnal"));
+
+    fitLineMenu(generate);
+    showZeroAmountsBlank();
+
+    // Choices that propose the journal anew.
+    connect(d->cbReturBeli, &QComboBox::activated, this, [this] { RunAction([this] { generateJurnal(); }); });
+    connect(d->cbReturJual, &QComboBox::activated, this, [this] { RunAction([this] { customerMethodChosen(); }); });
+    for (NumberEdit *amount : {d->eValBeli, d->eValJual, d->eValAdmin})
+        amount->installEventFilter(this);
+}
+
+void TFCancelIssued::fitJournalHeader()
+{
     // The journal's own header rows of the shared entry are not used here: the number is
     // taken when the journal is saved and the kind is fixed. The journal date moves to
     // the tool bar; "Keterangan" stays as the journal's description.
@@ -151,7 +193,15 @@ void TFCancelIssued::buildFields()
     delete dateRow.fieldItem;  // the item only; the date edit moves to the tool bar
     keteranganEdit()->setMaxLength(TJurnal::KeteranganSize);
 
-    // The ticket.
+    auto *note =
+        new QLabel(QStringLiteral("Periksa kembali perkiraan berikut. Jika ada yang tidak sesuai, silahkan diubah."),
+                   this);
+    note->setObjectName(QStringLiteral("lbNote"));
+    form->addRow(QString(), note);
+}
+
+QWidget *TFCancelIssued::buildTicketBox()
+{
     d->eTiket = new TButtonedEdit(this);
     d->eTiket->setMaxLength(TiketSize);
     d->eTiket->SetACEnabled(false);
@@ -197,8 +247,11 @@ void TFCancelIssued::buildFields()
               {{.field = d->dtBukti, .name = "dtBukti"}, {.field = new QWidget(tiketBox), .stretch = 1}});
     tiket.row(QStringLiteral("Maskapai"), {{.field = d->eMaskapai, .name = "eMaskapai"}});
     tiket.setFieldStretch(1);
+    return tiketBox;
+}
 
-    // The refunds.
+QWidget *TFCancelIssued::buildRefundBox()
+{
     d->eValBeli = amountEdit(this);
     d->cbReturBeli = methodList(this, AgentRefundMethods());
     d->eValJual = amountEdit(this);
@@ -209,16 +262,6 @@ void TFCancelIssued::buildFields()
     d->eBank->rightButton()->setToolTip(QStringLiteral("Pilih Rekening Bank"));
     connect(d->eBank, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickBank(); }); });
     d->eValAdmin = amountEdit(this);
-
-    // The caption names its key itself, on the button and in the pop-up menu alike; the
-    // menu does not add the key a second time.
-    QAction *generate =
-        AddWindowAction(this, QStringLiteral("acGenerate"), QStringLiteral("Generate Jurnal       Ctrl+G"),
-                        QKeySequence(Qt::CTRL | Qt::Key_G));
-    generate->setShortcutVisibleInContextMenu(false);
-    connect(generate, &QAction::triggered, this, [this] { RunAction([this] { generateJurnal(); }); });
-    d->generateButton = new QPushButton(QStringLiteral("&Generate Jurnal       Ctrl+G"), this);
-    connect(d->generateButton, &QPushButton::clicked, generate, &QAction::trigger);
 
     // The tab order goes on from the ticket to the refunds, then to the description and
     // the journal's lines under them.
@@ -244,30 +287,11 @@ void TFCancelIssued::buildFields()
     retur.grid()->setRowStretch(4, 1);
     retur.thenTab(keteranganEdit());
     retur.thenTab(grid()->view());
+    return returBox;
+}
 
-    auto *fields = new QWidget(this);
-    auto *fieldsLayout = new QHBoxLayout(fields);
-    fieldsLayout->setContentsMargins(8, 8, 8, 0);
-    fieldsLayout->addWidget(tiketBox, 3);
-    fieldsLayout->addWidget(returBox, 2);
-    auto *windowLayout = static_cast<QVBoxLayout *>(layout());
-    windowLayout->insertWidget(1, fields);  // under the tool bar, above the description
-
-    auto *note =
-        new QLabel(QStringLiteral("Periksa kembali perkiraan berikut. Jika ada yang tidak sesuai, silahkan diubah."),
-                   this);
-    note->setObjectName(QStringLiteral("lbNote"));
-    form->addRow(QString(), note);
-
-    // The tool bar: Close | New, Save | the journal date.
-    toolBar()->addSeparator();
-    auto *dateLabel = new QLabel(QStringLiteral(" Tgl. &Jurnal "), this);
-    dateLabel->setBuddy(tanggalEdit());
-    toolBar()->addWidget(dateLabel);
-    toolBar()->addWidget(tanggalEdit());
-    tanggalEdit()->setObjectName(QStringLiteral("dtTrans"));
-    setBookDateCaption(QStringLiteral("Tgl. Jurnal"));
-
+void TFCancelIssued::fitLineMenu(QAction *generate)
+{
     // The line actions of this window: Generate, Edit (F2), Tambah Perkiraan (Ins) and
     // the delete of lines. The general journal's swap and "delete all" are not offered.
     QMenu *popup = linePopup();
@@ -286,7 +310,10 @@ void TFCancelIssued::buildFields()
             popup->removeAction(unused);
             unused->setEnabled(false);
         }
+}
 
+void TFCancelIssued::showZeroAmountsBlank()
+{
     // A zero amount shows as an empty cell, a non-zero one on a grey of its own.
     QList<GridColumn> columns;
     for (int i = 0; i < grid()->columnCount(); ++i) {
@@ -307,12 +334,6 @@ void TFCancelIssued::buildFields()
     grid()->clearColumns();
     for (const GridColumn &column : columns)
         grid()->addColumn(column);
-
-    // Choices that propose the journal anew.
-    connect(d->cbReturBeli, &QComboBox::activated, this, [this] { RunAction([this] { generateJurnal(); }); });
-    connect(d->cbReturJual, &QComboBox::activated, this, [this] { RunAction([this] { customerMethodChosen(); }); });
-    for (NumberEdit *amount : {d->eValBeli, d->eValJual, d->eValAdmin})
-        amount->installEventFilter(this);
 }
 
 // ---------------------------------------------------------------------------- New

@@ -78,6 +78,13 @@ protected:
 
 private:
     void buildFields();
+    // The shared entry's header without the rows this window does not use.
+    void fitJournalHeader();
+    QWidget *buildTicketBox();
+    QWidget *buildRefundBox();
+    // The line menu with "Generate Jurnal" first and without the general journal's extras.
+    void fitLineMenu(QAction *generate);
+    void showZeroAmountsBlank();
     void customerMethodChosen();
     // The accounts of the five lines; a code that is empty, unknown or no posting account
     // stays a cleared record.
