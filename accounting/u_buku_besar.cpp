@@ -262,7 +262,33 @@ void TFBukuBesar::buildActions()
 
 void TFBukuBesar::buildView()
 {
-    // ---- left: the account tree and its search
+    // The tree's fields come before the ledger's in the tab order, as they are made.
+    QWidget *tree = buildTree();
+    QWidget *ledger = buildLedger();
+    d->splitter = new QSplitter(Qt::Horizontal, this);
+    d->splitter->setObjectName(QStringLiteral("Splitter1"));
+    d->splitter->addWidget(tree);
+    d->splitter->addWidget(ledger);
+    d->splitter->setStretchFactor(1, 1);
+    d->splitter->setSizes({240, 900});
+
+    d->toolBar = new WindowToolBar(this);
+    d->toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    d->toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const char *name : {"acClose", "acJurnal", "acPrint", "acRefresh", "acShowCOA"})
+        d->toolBar->addAction(action(QString::fromLatin1(name)));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(d->toolBar);
+    layout->addWidget(d->splitter, 1);
+    setFocusProxy(d->ledgerGrid->view());
+}
+
+// The left: the account tree and its search.
+QWidget *TFBukuBesar::buildTree()
+{
     d->treePanel = new QWidget(this);
     d->treePanel->setObjectName(QStringLiteral("PanelCOA"));
     d->search = new QLineEdit(d->treePanel);
@@ -313,8 +339,12 @@ void TFBukuBesar::buildView()
     treeLayout->setContentsMargins(4, 4, 0, 4);
     treeLayout->addWidget(searchBox);
     treeLayout->addWidget(d->treeGrid, 1);
+    return d->treePanel;
+}
 
-    // ---- right: the period and the ledger
+// The right: the period and the ledger.
+QWidget *TFBukuBesar::buildLedger()
+{
     auto *ledgerPanel = new QWidget(this);
     d->dp1 = NewPeriodDateEdit(QStringLiteral("dp1"), ledgerPanel);
     d->dp2 = NewPeriodDateEdit(QStringLiteral("dp2"), ledgerPanel);
@@ -383,26 +413,7 @@ void TFBukuBesar::buildView()
     ledgerLayout->setContentsMargins(0, 4, 4, 4);
     ledgerLayout->addWidget(periodBox);
     ledgerLayout->addWidget(d->ledgerGrid, 1);
-
-    d->splitter = new QSplitter(Qt::Horizontal, this);
-    d->splitter->setObjectName(QStringLiteral("Splitter1"));
-    d->splitter->addWidget(d->treePanel);
-    d->splitter->addWidget(ledgerPanel);
-    d->splitter->setStretchFactor(1, 1);
-    d->splitter->setSizes({240, 900});
-
-    d->toolBar = new WindowToolBar(this);
-    d->toolBar->setObjectName(QStringLiteral("ToolBar1"));
-    d->toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const char *name : {"acClose", "acJurnal", "acPrint", "acRefresh", "acShowCOA"})
-        d->toolBar->addAction(action(QString::fromLatin1(name)));
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(d->toolBar);
-    layout->addWidget(d->splitter, 1);
-    setFocusProxy(d->ledgerGrid->view());
+    return ledgerPanel;
 }
 
 void TFBukuBesar::ShowCOA(bool show)

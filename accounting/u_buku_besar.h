@@ -89,6 +89,8 @@ protected:
 private:
     void buildActions();
     void buildView();
+    QWidget *buildTree();
+    QWidget *buildLedger();
     QAction *addFormAction(const QString &name, const QString &caption, const QKeySequence &shortcut);
 
     void readLedger();
