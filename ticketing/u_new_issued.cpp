@@ -110,6 +110,20 @@ QTimeEdit *NewTimeEdit(QWidget *parent, const QString &hint)
     return edit;
 }
 
+// The customer's category, shown (not chosen) when a customer is picked.
+QComboBox *NewCategoryList(QWidget *parent)
+{
+    auto *list = new QComboBox(parent);
+    list->setEnabled(false);
+    DbQuery categories(RequireKoneksi(),
+                       QStringLiteral("select id, kategori from ref_category_customer "
+                                      "order by kategori asc"));
+    for (categories.open(); !categories.eof(); categories.next())
+        list->addItem(categories.value(1).toString(), categories.value(0));
+    list->setCurrentIndex(-1);
+    return list;
+}
+
 NumberEdit *NewSummaryEdit(QWidget *parent)
 {
     auto *edit = new NumberEdit(parent);
@@ -304,14 +318,7 @@ QWidget *TFNewIssued::buildHeader()
     d->customerButton->setToolTip(QStringLiteral("Edit Data Customer..."));
     d->customerButton->setAccessibleName(QStringLiteral("Edit Data Customer..."));
     connect(d->customerButton, &QToolButton::clicked, this, [this] { RunAction([this] { customerWindowClicked(); }); });
-    d->cbKategori = new QComboBox(box);
-    d->cbKategori->setEnabled(false);
-    DbQuery categories(RequireKoneksi(),
-                       QStringLiteral("select id, kategori from ref_category_customer "
-                                      "order by kategori asc"));
-    for (categories.open(); !categories.eof(); categories.next())
-        d->cbKategori->addItem(categories.value(1).toString(), categories.value(0));
-    d->cbKategori->setCurrentIndex(-1);
+    d->cbKategori = NewCategoryList(box);
 
     d->eContactName = new TEdit(box);
     d->eContactName->setMaxLength(BookingRecord::NamaSize);
@@ -323,16 +330,7 @@ QWidget *TFNewIssued::buildHeader()
     d->cbCaraBayar = new QComboBox(box);
     d->cbCaraBayar->addItems({QStringLiteral("Cash"), QStringLiteral("Bank"), QStringLiteral("Kredit")});
     connect(d->cbCaraBayar, &QComboBox::activated, this, [this] { RunAction([this] { methodChanged(); }); });
-    // The bank account, shown beside the method while it is "Bank".
-    d->pBank = new QWidget(box);
-    d->eBank = NewLookupEdit(d->pBank, 100);
-    connect(d->eBank, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickBank(); }); });
-    FormBuilder bankRow(d->pBank);
-    bankRow.grid()->setContentsMargins(0, 0, 0, 0);
-    // A label tied to a field reads "&" as its mnemonic: the text's own is doubled.
-    bankRow.row(QStringLiteral("Bank && Rekening"), {{.field = d->eBank, .name = "eBank"}});
-    bankRow.setFieldStretch(1);
-    d->pBank->hide();
+    d->pBank = buildBankPanel(box);
 
     d->eAir = NewLookupEdit(box, 150);
     connect(d->eAir, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickAirline(); }); });
@@ -391,6 +389,21 @@ QWidget *TFNewIssued::buildHeader()
     form.row(d->ckTransit, Qt::AlignTop, {{.field = d->FrmTransit, .name = "FrmTransit"}});
     form.setFieldStretch(1);
     return box;
+}
+
+// The bank account, shown beside the method while it is "Bank".
+QWidget *TFNewIssued::buildBankPanel(QWidget *parent)
+{
+    auto *panel = new QWidget(parent);
+    d->eBank = NewLookupEdit(panel, 100);
+    connect(d->eBank, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickBank(); }); });
+    FormBuilder form(panel);
+    form.grid()->setContentsMargins(0, 0, 0, 0);
+    // A label tied to a field reads "&" as its mnemonic: the text's own is doubled.
+    form.row(QStringLiteral("Bank && Rekening"), {{.field = d->eBank, .name = "eBank"}});
+    form.setFieldStretch(1);
+    panel->hide();
+    return panel;
 }
 
 QWidget *TFNewIssued::buildPassengers()

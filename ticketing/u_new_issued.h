@@ -96,6 +96,7 @@ protected:
 
 private:
     QWidget *buildHeader();
+    QWidget *buildBankPanel(QWidget *parent);
     QWidget *buildPassengers();
     QWidget *buildSummary();
     void buildPassengerTable();
