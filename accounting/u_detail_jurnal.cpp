@@ -173,34 +173,7 @@ void TFDetailJurnal::buildWidgets()
     for (QAction *action : {acClose, d->acEdit, d->acSave, acRefresh, acPrint})
         toolBar->addAction(action);
 
-    d->tglBuku = new QDateEdit(this);
-    d->tglBukti = new QDateEdit(this);
-    for (QDateEdit *date : {d->tglBuku, d->tglBukti}) {
-        date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        date->setCalendarPopup(true);
-    }
-    d->jenis = makeLineEdit(this, TJurnal::JenisSize);
-    d->keterangan = makeLineEdit(this, TJurnal::KeteranganSize);
-    d->bukti = makeLineEdit(this, TJurnal::BuktiSize);
-    d->refJurnal = makeLineEdit(this);
-    d->refTable = makeLineEdit(this);
-    for (QLineEdit *fixed : {d->refJurnal, d->refTable}) {
-        fixed->setReadOnly(true);
-        setInputLook(fixed, false);
-    }
-    setInputLook(d->bukti, false);  // takes input in edit mode, but keeps its grey look
-
-    auto *headerBox = new QWidget(this);
-    FormBuilder form(headerBox);
-    form.grid()->setContentsMargins(0, 0, 0, 0);
-    form.row(QStringLiteral("Tgl. &Buku"), {{.field = d->tglBuku, .name = "dtTglBuku"}});
-    form.row(QStringLiteral("Tgl B&ukti"), {{.field = d->tglBukti, .name = "dtTglBukti"}});
-    form.row(QStringLiteral("&Jenis Jurnal"), {{.field = d->jenis, .name = "eJenis"}});
-    form.row(QStringLiteral("&Keterangan"), {{.field = d->keterangan, .name = "eKeterangan"}});
-    form.row(QStringLiteral("Kode &Transaksi"), {{.field = d->bukti, .name = "eBukti"}});
-    form.row(QStringLiteral("Ref Jurnal"), {{.field = d->refJurnal, .name = "eRefJurnal"}});
-    form.row(QStringLiteral("Ref Table"), {{.field = d->refTable, .name = "eRefTable"}});
-    form.setFieldStretch(1);
+    QWidget *headerBox = buildHeaderForm();
 
     d->grid = new TDBGridEh(this);
     d->grid->setObjectName(QStringLiteral("gep"));
@@ -253,6 +226,40 @@ void TFDetailJurnal::buildWidgets()
     body->addWidget(d->grid, 1);
     body->addLayout(buttons);
     layout->addLayout(body, 1);
+}
+
+// The journal's header: its dates, kind, description and voucher, and where it comes from.
+QWidget *TFDetailJurnal::buildHeaderForm()
+{
+    d->tglBuku = new QDateEdit(this);
+    d->tglBukti = new QDateEdit(this);
+    for (QDateEdit *date : {d->tglBuku, d->tglBukti}) {
+        date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        date->setCalendarPopup(true);
+    }
+    d->jenis = makeLineEdit(this, TJurnal::JenisSize);
+    d->keterangan = makeLineEdit(this, TJurnal::KeteranganSize);
+    d->bukti = makeLineEdit(this, TJurnal::BuktiSize);
+    d->refJurnal = makeLineEdit(this);
+    d->refTable = makeLineEdit(this);
+    for (QLineEdit *fixed : {d->refJurnal, d->refTable}) {
+        fixed->setReadOnly(true);
+        setInputLook(fixed, false);
+    }
+    setInputLook(d->bukti, false);  // takes input in edit mode, but keeps its grey look
+
+    auto *headerBox = new QWidget(this);
+    FormBuilder form(headerBox);
+    form.grid()->setContentsMargins(0, 0, 0, 0);
+    form.row(QStringLiteral("Tgl. &Buku"), {{.field = d->tglBuku, .name = "dtTglBuku"}});
+    form.row(QStringLiteral("Tgl B&ukti"), {{.field = d->tglBukti, .name = "dtTglBukti"}});
+    form.row(QStringLiteral("&Jenis Jurnal"), {{.field = d->jenis, .name = "eJenis"}});
+    form.row(QStringLiteral("&Keterangan"), {{.field = d->keterangan, .name = "eKeterangan"}});
+    form.row(QStringLiteral("Kode &Transaksi"), {{.field = d->bukti, .name = "eBukti"}});
+    form.row(QStringLiteral("Ref Jurnal"), {{.field = d->refJurnal, .name = "eRefJurnal"}});
+    form.row(QStringLiteral("Ref Table"), {{.field = d->refTable, .name = "eRefTable"}});
+    form.setFieldStretch(1);
+    return headerBox;
 }
 
 bool TFDetailJurnal::hasJournal() const

@@ -56,6 +56,7 @@ protected:
 
 private:
     void buildWidgets();
+    QWidget *buildHeaderForm();
     void setEditing(bool editing);
     void showHeader();
     // The correction as the window holds it, written by WriteJournalDateChange

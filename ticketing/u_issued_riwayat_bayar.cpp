@@ -65,26 +65,7 @@ TFRiwayatBayar::TFRiwayatBayar(qint64 ticketId, QWidget *parent)
     setObjectName(QStringLiteral("FRiwayatBayar"));
     setWindowTitle(QStringLiteral("Riwayat Pembayaran"));
 
-    auto *header = new QWidget(this);
-    d->ePassenger = new TEdit(header);
-    d->ePassenger->setReadOnly(true);
-    d->ePassenger->setDataId(ticketId);
-    d->eKodeBooking = NewTextBox(header);
-    d->eNoTiket = NewTextBox(header);
-    d->eNTC = NewAmountBox(header);
-    d->eTerbayar = NewAmountBox(header);
-    d->ePiutang = NewAmountBox(header);
-    // The ticket on the left, its money on the right.
-    FormBuilder form(header);
-    form.grid()->setContentsMargins(0, 0, 0, 0);
-    form.row(QStringLiteral("Nama"), {{.field = d->ePassenger, .name = "Edit1"}});
-    form.row(QStringLiteral("Kode Booking"), {{.field = d->eKodeBooking, .name = "eKodeBooking"}});
-    form.row(QStringLiteral("No. Tiket"), {{.field = d->eNoTiket, .name = "eNoTiket"}});
-    form.setFieldStretch(1);
-    form.column(1);
-    form.row(QStringLiteral("NTC"), {{.field = d->eNTC, .name = "eNTC"}});
-    form.row(QStringLiteral("Terbayar"), {{.field = d->eTerbayar, .name = "eTerbayar"}});
-    form.row(QStringLiteral("Piutang"), {{.field = d->ePiutang, .name = "ePiutang"}});
+    QWidget *header = buildHeader(ticketId);
 
     d->QRBayar = new DataSet(this);
     d->QRBayar->setObjectName(QStringLiteral("QRBayar"));
@@ -159,6 +140,31 @@ TFRiwayatBayar::TFRiwayatBayar(qint64 ticketId, QWidget *parent)
     bodyLayout->addWidget(d->GDeposit, 1);
     layOut({body}, {bayarButton, refreshButton}, {closeButton});
     resize(620, 360);
+}
+
+// The ticket on the left, its money on the right.
+QWidget *TFRiwayatBayar::buildHeader(qint64 ticketId)
+{
+    auto *header = new QWidget(this);
+    d->ePassenger = new TEdit(header);
+    d->ePassenger->setReadOnly(true);
+    d->ePassenger->setDataId(ticketId);
+    d->eKodeBooking = NewTextBox(header);
+    d->eNoTiket = NewTextBox(header);
+    d->eNTC = NewAmountBox(header);
+    d->eTerbayar = NewAmountBox(header);
+    d->ePiutang = NewAmountBox(header);
+    FormBuilder form(header);
+    form.grid()->setContentsMargins(0, 0, 0, 0);
+    form.row(QStringLiteral("Nama"), {{.field = d->ePassenger, .name = "Edit1"}});
+    form.row(QStringLiteral("Kode Booking"), {{.field = d->eKodeBooking, .name = "eKodeBooking"}});
+    form.row(QStringLiteral("No. Tiket"), {{.field = d->eNoTiket, .name = "eNoTiket"}});
+    form.setFieldStretch(1);
+    form.column(1);
+    form.row(QStringLiteral("NTC"), {{.field = d->eNTC, .name = "eNTC"}});
+    form.row(QStringLiteral("Terbayar"), {{.field = d->eTerbayar, .name = "eTerbayar"}});
+    form.row(QStringLiteral("Piutang"), {{.field = d->ePiutang, .name = "ePiutang"}});
+    return header;
 }
 
 TFRiwayatBayar::~TFRiwayatBayar() = default;

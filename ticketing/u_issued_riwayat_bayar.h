@@ -33,6 +33,7 @@ public:
     qint64 ticketId() const;
 
 private:
+    QWidget *buildHeader(qint64 ticketId);
     RowAsRead paymentAsRead() const;  // the current payment as the grid read it
     // Tells the user and returns true when the ticket is cancelled (as it stands now).
     bool refuseCancelled(const TicketBalance &balance) const;
