@@ -6,6 +6,7 @@
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/date_utils.h"
 #include "core/db_lookups.h"
+#include "core/forms/form_builder.h"
 #include "core/forms/window_actions.h"
 #include "core/jurnal.h"
 #include "core/main_frame.h"
@@ -26,10 +27,8 @@
 
 #include <QAction>
 #include <QDateEdit>
-#include <QHBoxLayout>
 #include <QHash>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSet>
@@ -143,8 +142,36 @@ LedgerPeriod CurrentFiscalPeriod(const QString &unit, const QDate &today)
 
 // ---------------------------------------------------------------- the window
 
+struct TFBukuBesar::Private
+{
+    QString account;
+    QString prefix;  // the digits the account's level owns
+    QString vkode;   // dotted code
+    QString name;    // the account's name
+    QDate from;
+    QDate to;
+    double opening = 0;
+
+    DataSet *chart = nullptr;
+    DataSet *tree = nullptr;
+    DataSet *gl = nullptr;
+    TDBGridEh *treeGrid = nullptr;
+    TDBGridEh *ledgerGrid = nullptr;
+    QLineEdit *search = nullptr;
+    QWidget *treePanel = nullptr;
+    QSplitter *splitter = nullptr;
+    QDateEdit *dp1 = nullptr;
+    QDateEdit *dp2 = nullptr;
+    QToolBar *toolBar = nullptr;
+    QMenu *popup = nullptr;
+    QMenu *treePopup = nullptr;
+    QTimer *treePick = nullptr;  // a move through the tree loads once the user rests
+    bool movingTree = false;     // the code moves the tree: no load of its own
+};
+
 TFBukuBesar::TFBukuBesar(QWidget *parent)
     : QWidget(parent)
+    , d(std::make_unique<Private>())
 {
     setObjectName(QStringLiteral("FBukuBesar"));
     setWindowTitle(QStringLiteral("Buku Besar"));
@@ -152,36 +179,56 @@ TFBukuBesar::TFBukuBesar(QWidget *parent)
     // area bounds it on a smaller screen).
     resize(1366, 600);
 
-    m_chart = new DataSet(this);
-    m_tree = new DataSet(this);
-    m_gl = new DataSet(this);
-    defineLedgerFields(*m_gl);
+    d->chart = new DataSet(this);
+    d->tree = new DataSet(this);
+    d->gl = new DataSet(this);
+    defineLedgerFields(*d->gl);
     // Line ids stay what they are when two journals swap their ids: the current row and
     // the ticked rows are found again by them after a re-read.
-    m_gl->setKeyFields({QStringLiteral("id_detail")});
-    m_tree->setKeyFields({QStringLiteral("kode")});
+    d->gl->setKeyFields({QStringLiteral("id_detail")});
+    d->tree->setKeyFields({QStringLiteral("kode")});
 
-    m_treePick = new QTimer(this);
-    m_treePick->setSingleShot(true);
-    m_treePick->setInterval(TreePickDelayMs);
-    connect(m_treePick, &QTimer::timeout, this, [this] { RunAction([this] { pickTreeAccount(); }); });
+    d->treePick = new QTimer(this);
+    d->treePick->setSingleShot(true);
+    d->treePick->setInterval(TreePickDelayMs);
+    connect(d->treePick, &QTimer::timeout, this, [this] { RunAction([this] { pickTreeAccount(); }); });
 
     buildActions();
     buildView();
 
     const QDate today = QDate::currentDate();
     {
-        const QSignalBlocker block1(m_dp1);
-        const QSignalBlocker block2(m_dp2);
-        m_dp1->setDate(today.addDays(-1));
-        m_dp2->setDate(today);
+        const QSignalBlocker block1(d->dp1);
+        const QSignalBlocker block2(d->dp2);
+        d->dp1->setDate(today.addDays(-1));
+        d->dp2->setDate(today);
     }
-    m_from = m_dp1->date();
-    m_to = m_dp2->date();
+    d->from = d->dp1->date();
+    d->to = d->dp2->date();
     RunAction([this] { refreshTree(); });
 }
 
 TFBukuBesar::~TFBukuBesar() = default;
+
+QString TFBukuBesar::account() const
+{
+    return d->account;
+}
+
+QDate TFBukuBesar::periodStart() const
+{
+    return d->from;
+}
+
+QDate TFBukuBesar::periodEnd() const
+{
+    return d->to;
+}
+
+double TFBukuBesar::openingBalance() const
+{
+    return d->opening;
+}
 
 QAction *TFBukuBesar::addFormAction(const QString &name, const QString &caption, const QKeySequence &shortcut)
 {
@@ -196,7 +243,7 @@ QAction *TFBukuBesar::action(const QString &name) const
 void TFBukuBesar::buildActions()
 {
     AddCloseAction(this);
-    AddRefreshAction(this, [this] { LoadGL(m_account, m_from, m_to); });
+    AddRefreshAction(this, [this] { LoadGL(d->account, d->from, d->to); });
     QAction *showCoa = addFormAction(QStringLiteral("acShowCOA"), QStringLiteral("Show COA"), QKeySequence(Qt::Key_F6));
     showCoa->setCheckable(true);
     showCoa->setChecked(true);
@@ -215,147 +262,154 @@ void TFBukuBesar::buildActions()
 
 void TFBukuBesar::buildView()
 {
-    // ---- left: the account tree and its search
-    m_treePanel = new QWidget(this);
-    m_treePanel->setObjectName(QStringLiteral("PanelCOA"));
-    m_search = new QLineEdit(m_treePanel);
-    m_search->setObjectName(QStringLiteral("eCariCOA"));
-    m_search->setClearButtonEnabled(true);
-    m_search->installEventFilter(this);
-    connect(m_search, &QLineEdit::textChanged, this, [this] { RunAction([this] { applySearch(); }); });
-    auto *searchLabel = new QLabel(QStringLiteral("Cari &Data"), m_treePanel);
-    searchLabel->setBuddy(m_search);
+    // The tree's fields come before the ledger's in the tab order, as they are made.
+    QWidget *tree = buildTree();
+    QWidget *ledger = buildLedger();
+    d->splitter = new QSplitter(Qt::Horizontal, this);
+    d->splitter->setObjectName(QStringLiteral("Splitter1"));
+    d->splitter->addWidget(tree);
+    d->splitter->addWidget(ledger);
+    d->splitter->setStretchFactor(1, 1);
+    d->splitter->setSizes({240, 900});
 
-    m_treeGrid = new TDBGridEh(m_treePanel);
-    m_treeGrid->setObjectName(QStringLiteral("gCOA"));
-    m_treeGrid->setSearchPanelEnabled(false);  // typing searches through "Cari Data"
-    m_treeGrid->setSortMarkersEnabled(false);
-    m_treeGrid->setSortsDataSet(false);
-    m_treeGrid->addColumn({.field = QStringLiteral("rekening"), .title = QStringLiteral("Rekening"), .width = 260});
-    m_treeGrid->addColumn(
-        {.field = QStringLiteral("tipe"), .title = QStringLiteral("Tipe"), .width = 40, .visible = false});
-    m_treeGrid->setTree(QStringLiteral("kode"), QStringLiteral("induk"), QStringLiteral("rekening"));
-    m_treeGrid->setRowLook([](const DataSet &ds, int row, DataGrid::RowLook &look) {
-        const int level = ds.valueAt(row, ds.fieldIndex(QStringLiteral("level"))).toInt();
-        look.bold = level == 1 || level == 2;
-    });
-    m_treeGrid->setDataSet(m_tree);
-    m_treeGrid->view()->installEventFilter(this);
-    connect(m_tree, &DataSet::currentRowChanged, this, [this] {
-        if (!m_movingTree)
-            m_treePick->start();
-    });
-    connect(m_treeGrid->view(), &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (index.isValid()) {
-            m_treePick->stop();
-            RunAction([this] { pickTreeAccount(); });
-        }
-    });
-    m_treePopup = new QMenu(this);
-    m_treePopup->setObjectName(QStringLiteral("PopupCOA"));
-    QAction *treeRefresh = m_treePopup->addAction(QStringLiteral("Refresh"));
-    connect(treeRefresh, &QAction::triggered, this, [this] { RunAction([this] { refreshTree(); }); });
-    m_treeGrid->setPopupMenu(m_treePopup);
-
-    auto *treeLayout = new QVBoxLayout(m_treePanel);
-    treeLayout->setContentsMargins(4, 4, 0, 4);
-    auto *searchRow = NewFieldRow(0, 0, 0, 0);
-    searchRow->addWidget(searchLabel);
-    searchRow->addWidget(m_search, 1);
-    treeLayout->addLayout(searchRow);
-    treeLayout->addWidget(m_treeGrid, 1);
-
-    // ---- right: the period and the ledger
-    auto *ledgerPanel = new QWidget(this);
-    m_dp1 = NewPeriodDateEdit(QStringLiteral("dp1"), ledgerPanel);
-    m_dp2 = NewPeriodDateEdit(QStringLiteral("dp2"), ledgerPanel);
-    auto *label1 = new QLabel(QStringLiteral("&Mulai Tanggal"), ledgerPanel);
-    label1->setBuddy(m_dp1);
-    auto *label2 = new QLabel(QStringLiteral("&Sampai Tanggal"), ledgerPanel);
-    label2->setBuddy(m_dp2);
-    connect(m_dp1, &QDateEdit::dateChanged, this, &TFBukuBesar::datesChanged);
-    connect(m_dp2, &QDateEdit::dateChanged, this, &TFBukuBesar::datesChanged);
-
-    m_ledgerGrid = new TDBGridEh(ledgerPanel);
-    m_ledgerGrid->setObjectName(QStringLiteral("gGL"));
-    m_ledgerGrid->setRowNumbersVisible(true);
-    m_ledgerGrid->setRowCheckBoxes(true);
-    // The rows keep their booking order: the running balance reads down the page.
-    m_ledgerGrid->setSortMarkersEnabled(false);
-    m_ledgerGrid->setSortsDataSet(false);
-    m_ledgerGrid->addColumn({.field = QStringLiteral("tgl_buku"),
-                             .title = QStringLiteral("Tgl. Buku"),
-                             .format = ColumnFormat::Date,
-                             .width = 80});
-    m_ledgerGrid->addColumn({.field = QStringLiteral("bukti"), .title = QStringLiteral("No Bukti"), .width = 180});
-    m_ledgerGrid->addColumn({.field = QStringLiteral("tgl_bukti"),
-                             .title = QStringLiteral("Tgl Bukti"),
-                             .format = ColumnFormat::Date,
-                             .width = 80});
-    m_ledgerGrid->addColumn(
-        {.field = QStringLiteral("jenis_ket"), .title = QStringLiteral("Jenis Transaksi"), .width = 110});
-    m_ledgerGrid->addColumn(
-        {.field = QStringLiteral("rekening"), .title = QStringLiteral("Rekening"), .width = 200, .visible = false});
-    m_ledgerGrid->addColumn({.field = QStringLiteral("uraian"), .title = QStringLiteral("Uraian"), .width = 230});
-    m_ledgerGrid->addColumn({.field = QStringLiteral("debet"),
-                             .title = QStringLiteral("Debet"),
-                             .format = ColumnFormat::Money,
-                             .width = 120,
-                             .footer = FooterKind::Sum});
-    m_ledgerGrid->addColumn({.field = QStringLiteral("kredit"),
-                             .title = QStringLiteral("Kredit"),
-                             .format = ColumnFormat::Money,
-                             .width = 120,
-                             .footer = FooterKind::Sum});
-    m_ledgerGrid->addColumn({.field = QStringLiteral("saldo"),
-                             .title = QStringLiteral("Saldo"),
-                             .format = ColumnFormat::Money,
-                             .width = 125,
-                             .footer = FooterKind::Text});
-    m_ledgerGrid->setDataSet(m_gl);
-
-    m_popup = new QMenu(this);
-    m_popup->setObjectName(QStringLiteral("PopupMenu1"));
-    for (const char *name : {"acDetail", "acJurnal", "Action1", "acPrint", "acRefresh", "acDelete"})
-        m_popup->addAction(action(QString::fromLatin1(name)));
-    m_popup->setDefaultAction(action(QStringLiteral("acDetail")));
-    connect(m_ledgerGrid->view(), &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (index.isValid())
-            RunAction([this] { showJournal(); });
-    });
-    m_ledgerGrid->setPopupMenu(m_popup);
-
-    auto *periodRow = new QHBoxLayout;
-    periodRow->addWidget(label1);
-    periodRow->addWidget(m_dp1);
-    periodRow->addSpacing(12);
-    periodRow->addWidget(label2);
-    periodRow->addWidget(m_dp2);
-    periodRow->addStretch(1);
-    auto *ledgerLayout = new QVBoxLayout(ledgerPanel);
-    ledgerLayout->setContentsMargins(0, 4, 4, 4);
-    ledgerLayout->addLayout(periodRow);
-    ledgerLayout->addWidget(m_ledgerGrid, 1);
-
-    m_splitter = new QSplitter(Qt::Horizontal, this);
-    m_splitter->setObjectName(QStringLiteral("Splitter1"));
-    m_splitter->addWidget(m_treePanel);
-    m_splitter->addWidget(ledgerPanel);
-    m_splitter->setStretchFactor(1, 1);
-    m_splitter->setSizes({240, 900});
-
-    m_toolBar = new WindowToolBar(this);
-    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    d->toolBar = new WindowToolBar(this);
+    d->toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    d->toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const char *name : {"acClose", "acJurnal", "acPrint", "acRefresh", "acShowCOA"})
-        m_toolBar->addAction(action(QString::fromLatin1(name)));
+        d->toolBar->addAction(action(QString::fromLatin1(name)));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_toolBar);
-    layout->addWidget(m_splitter, 1);
-    setFocusProxy(m_ledgerGrid->view());
+    layout->addWidget(d->toolBar);
+    layout->addWidget(d->splitter, 1);
+    setFocusProxy(d->ledgerGrid->view());
+}
+
+// The left: the account tree and its search.
+QWidget *TFBukuBesar::buildTree()
+{
+    d->treePanel = new QWidget(this);
+    d->treePanel->setObjectName(QStringLiteral("PanelCOA"));
+    d->search = new QLineEdit(d->treePanel);
+    d->search->setClearButtonEnabled(true);
+    d->search->installEventFilter(this);
+    connect(d->search, &QLineEdit::textChanged, this, [this] { RunAction([this] { applySearch(); }); });
+    auto *searchBox = new QWidget(d->treePanel);
+    FormBuilder searchRow(searchBox);
+    searchRow.grid()->setContentsMargins(0, 0, 0, 0);
+    searchRow.grid()->setHorizontalSpacing(4);
+    searchRow.row(QStringLiteral("Cari &Data"), {{.field = d->search, .name = "eCariCOA"}});
+    searchRow.setFieldStretch(1);
+
+    d->treeGrid = new TDBGridEh(d->treePanel);
+    d->treeGrid->setObjectName(QStringLiteral("gCOA"));
+    d->treeGrid->setSearchPanelEnabled(false);  // typing searches through "Cari Data"
+    d->treeGrid->setSortMarkersEnabled(false);
+    d->treeGrid->setSortsDataSet(false);
+    d->treeGrid->addColumn({.field = QStringLiteral("rekening"), .title = QStringLiteral("Rekening"), .width = 260});
+    d->treeGrid->addColumn(
+        {.field = QStringLiteral("tipe"), .title = QStringLiteral("Tipe"), .width = 40, .visible = false});
+    d->treeGrid->setTree(QStringLiteral("kode"), QStringLiteral("induk"), QStringLiteral("rekening"));
+    d->treeGrid->setRowLook([](const DataSet &ds, int row, DataGrid::RowLook &look) {
+        const int level = ds.valueAt(row, ds.fieldIndex(QStringLiteral("level"))).toInt();
+        look.bold = level == 1 || level == 2;
+    });
+    d->treeGrid->setDataSet(d->tree);
+    d->treeGrid->view()->installEventFilter(this);
+    connect(d->tree, &DataSet::currentRowChanged, this, [this] {
+        if (!d->movingTree)
+            d->treePick->start();
+    });
+    connect(d->treeGrid->view(), &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid()) {
+            d->treePick->stop();
+            RunAction([this] { pickTreeAccount(); });
+        }
+    });
+    d->treePopup = new QMenu(this);
+    d->treePopup->setObjectName(QStringLiteral("PopupCOA"));
+    QAction *treeRefresh = d->treePopup->addAction(QStringLiteral("Refresh"));
+    connect(treeRefresh, &QAction::triggered, this, [this] { RunAction([this] { refreshTree(); }); });
+    d->treeGrid->setPopupMenu(d->treePopup);
+
+    auto *treeLayout = new QVBoxLayout(d->treePanel);
+    treeLayout->setContentsMargins(4, 4, 0, 4);
+    treeLayout->addWidget(searchBox);
+    treeLayout->addWidget(d->treeGrid, 1);
+    return d->treePanel;
+}
+
+// The right: the period and the ledger.
+QWidget *TFBukuBesar::buildLedger()
+{
+    auto *ledgerPanel = new QWidget(this);
+    d->dp1 = NewPeriodDateEdit(QStringLiteral("dp1"), ledgerPanel);
+    d->dp2 = NewPeriodDateEdit(QStringLiteral("dp2"), ledgerPanel);
+    auto *periodBox = new QWidget(ledgerPanel);
+    FormBuilder period(periodBox);
+    period.grid()->setContentsMargins(0, 0, 0, 0);
+    period.row(QStringLiteral("&Mulai Tanggal"), {{.field = d->dp1}});
+    period.column(1, 12);
+    period.row(QStringLiteral("&Sampai Tanggal"), {{.field = d->dp2}});
+    period.grid()->setColumnStretch(period.grid()->columnCount(), 1);  // the dates keep their width
+    connect(d->dp1, &QDateEdit::dateChanged, this, &TFBukuBesar::datesChanged);
+    connect(d->dp2, &QDateEdit::dateChanged, this, &TFBukuBesar::datesChanged);
+
+    d->ledgerGrid = new TDBGridEh(ledgerPanel);
+    d->ledgerGrid->setObjectName(QStringLiteral("gGL"));
+    d->ledgerGrid->setRowNumbersVisible(true);
+    d->ledgerGrid->setRowCheckBoxes(true);
+    // The rows keep their booking order: the running balance reads down the page.
+    d->ledgerGrid->setSortMarkersEnabled(false);
+    d->ledgerGrid->setSortsDataSet(false);
+    d->ledgerGrid->addColumn({.field = QStringLiteral("tgl_buku"),
+                              .title = QStringLiteral("Tgl. Buku"),
+                              .format = ColumnFormat::Date,
+                              .width = 80});
+    d->ledgerGrid->addColumn({.field = QStringLiteral("bukti"), .title = QStringLiteral("No Bukti"), .width = 180});
+    d->ledgerGrid->addColumn({.field = QStringLiteral("tgl_bukti"),
+                              .title = QStringLiteral("Tgl Bukti"),
+                              .format = ColumnFormat::Date,
+                              .width = 80});
+    d->ledgerGrid->addColumn(
+        {.field = QStringLiteral("jenis_ket"), .title = QStringLiteral("Jenis Transaksi"), .width = 110});
+    d->ledgerGrid->addColumn(
+        {.field = QStringLiteral("rekening"), .title = QStringLiteral("Rekening"), .width = 200, .visible = false});
+    d->ledgerGrid->addColumn({.field = QStringLiteral("uraian"), .title = QStringLiteral("Uraian"), .width = 230});
+    d->ledgerGrid->addColumn({.field = QStringLiteral("debet"),
+                              .title = QStringLiteral("Debet"),
+                              .format = ColumnFormat::Money,
+                              .width = 120,
+                              .footer = FooterKind::Sum});
+    d->ledgerGrid->addColumn({.field = QStringLiteral("kredit"),
+                              .title = QStringLiteral("Kredit"),
+                              .format = ColumnFormat::Money,
+                              .width = 120,
+                              .footer = FooterKind::Sum});
+    d->ledgerGrid->addColumn({.field = QStringLiteral("saldo"),
+                              .title = QStringLiteral("Saldo"),
+                              .format = ColumnFormat::Money,
+                              .width = 125,
+                              .footer = FooterKind::Text});
+    d->ledgerGrid->setDataSet(d->gl);
+
+    d->popup = new QMenu(this);
+    d->popup->setObjectName(QStringLiteral("PopupMenu1"));
+    for (const char *name : {"acDetail", "acJurnal", "Action1", "acPrint", "acRefresh", "acDelete"})
+        d->popup->addAction(action(QString::fromLatin1(name)));
+    d->popup->setDefaultAction(action(QStringLiteral("acDetail")));
+    connect(d->ledgerGrid->view(), &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            RunAction([this] { showJournal(); });
+    });
+    d->ledgerGrid->setPopupMenu(d->popup);
+
+    auto *ledgerLayout = new QVBoxLayout(ledgerPanel);
+    ledgerLayout->setContentsMargins(0, 4, 4, 4);
+    ledgerLayout->addWidget(periodBox);
+    ledgerLayout->addWidget(d->ledgerGrid, 1);
+    return ledgerPanel;
 }
 
 void TFBukuBesar::ShowCOA(bool show)
@@ -365,8 +419,8 @@ void TFBukuBesar::ShowCOA(bool show)
         const QSignalBlocker block(toggle);
         toggle->setChecked(show);
     }
-    m_treePanel->setVisible(show);
-    m_splitter->handle(1)->setVisible(show);
+    d->treePanel->setVisible(show);
+    d->splitter->handle(1)->setVisible(show);
 }
 
 bool TFBukuBesar::isCOAShown() const
@@ -376,13 +430,13 @@ bool TFBukuBesar::isCOAShown() const
 
 QString TFBukuBesar::accountText() const
 {
-    return m_account.isEmpty() ? QString() : m_vkode + QStringLiteral(" - ") + m_name;
+    return d->account.isEmpty() ? QString() : d->vkode + QStringLiteral(" - ") + d->name;
 }
 
 double TFBukuBesar::closingBalance() const
 {
-    const int saldo = m_gl->fieldIndex(QStringLiteral("saldo"));
-    return m_gl->isEmpty() ? m_opening : m_gl->valueAt(m_gl->rowCount() - 1, saldo).toDouble();
+    const int saldo = d->gl->fieldIndex(QStringLiteral("saldo"));
+    return d->gl->isEmpty() ? d->opening : d->gl->valueAt(d->gl->rowCount() - 1, saldo).toDouble();
 }
 
 // ---------------------------------------------------------------- the tree
@@ -390,28 +444,28 @@ double TFBukuBesar::closingBalance() const
 void TFBukuBesar::refreshTree()
 {
     const BusyCursor busy;
-    m_chart->setQuery(RequireKoneksi(), ChartSql);
-    m_chart->open();
+    d->chart->setQuery(RequireKoneksi(), ChartSql);
+    d->chart->open();
     applySearch();
 }
 
 void TFBukuBesar::applySearch()
 {
-    if (!m_chart->isActive())
+    if (!d->chart->isActive())
         return;
-    const QString text = m_search->text();
-    m_chart->setFiltered(false);
+    const QString text = d->search->text();
+    d->chart->setFiltered(false);
     if (!IsBlank(text)) {
         // Matches keep their ancestors, so that each shows in its place in the tree.
-        const int kodeField = m_chart->fieldIndex(QStringLiteral("kode"));
-        const int indukField = m_chart->fieldIndex(QStringLiteral("induk"));
-        const int nameField = m_chart->fieldIndex(QStringLiteral("rekening"));
+        const int kodeField = d->chart->fieldIndex(QStringLiteral("kode"));
+        const int indukField = d->chart->fieldIndex(QStringLiteral("induk"));
+        const int nameField = d->chart->fieldIndex(QStringLiteral("rekening"));
         QHash<QString, QString> parentOf;
         QList<QString> matches;
-        for (int row = 0; row < m_chart->rowCount(); ++row) {
-            const QString kode = m_chart->valueAt(row, kodeField).toString();
-            parentOf.insert(kode, m_chart->valueAt(row, indukField).toString());
-            if (LikeContains(m_chart->valueAt(row, nameField).toString(), text))
+        for (int row = 0; row < d->chart->rowCount(); ++row) {
+            const QString kode = d->chart->valueAt(row, kodeField).toString();
+            parentOf.insert(kode, d->chart->valueAt(row, indukField).toString());
+            if (LikeContains(d->chart->valueAt(row, nameField).toString(), text))
                 matches.append(kode);
         }
         QSet<QString> keep;
@@ -420,23 +474,23 @@ void TFBukuBesar::applySearch()
                 keep.insert(kode);
                 kode = parentOf.value(kode);
             }
-        m_chart->setFilter(
+        d->chart->setFilter(
             [keep, kodeField](const DataRow &row) { return keep.contains(row.value(kodeField).toString()); });
-        m_chart->setFiltered(true);
+        d->chart->setFiltered(true);
     }
-    m_movingTree = true;
-    m_tree->copyFrom(*m_chart);
-    if (!m_account.isEmpty())
-        m_tree->locate(QStringLiteral("kode"), m_account);
-    m_movingTree = false;
+    d->movingTree = true;
+    d->tree->copyFrom(*d->chart);
+    if (!d->account.isEmpty())
+        d->tree->locate(QStringLiteral("kode"), d->account);
+    d->movingTree = false;
 }
 
 void TFBukuBesar::pickTreeAccount()
 {
-    if (!m_tree->isActive() || m_tree->isEmpty() || m_tree->currentRow() < 0)
+    if (!d->tree->isActive() || d->tree->isEmpty() || d->tree->currentRow() < 0)
         return;
-    const QString kode = m_tree->value(QStringLiteral("kode")).toString();
-    LoadGL(kode, m_from, m_to);
+    const QString kode = d->tree->value(QStringLiteral("kode")).toString();
+    LoadGL(kode, d->from, d->to);
 }
 
 // ---------------------------------------------------------------- the ledger
@@ -451,27 +505,27 @@ void TFBukuBesar::LoadGL(const QString &code, const QDate &from, const QDate &to
     account.bind(QStringLiteral("kode"), code.trimmed());
     account.open();
     if (!account.eof()) {
-        m_account = code.trimmed();
-        m_vkode = account.value(QStringLiteral("vkode")).toString();
-        m_name = account.value(QStringLiteral("rekening")).toString();
-        m_prefix = account.value(QStringLiteral("prefix")).toString();
+        d->account = code.trimmed();
+        d->vkode = account.value(QStringLiteral("vkode")).toString();
+        d->name = account.value(QStringLiteral("rekening")).toString();
+        d->prefix = account.value(QStringLiteral("prefix")).toString();
     }
     account.close();
 
-    if (!m_account.isEmpty() && m_tree->isActive()) {
-        m_movingTree = true;
-        m_tree->locate(QStringLiteral("kode"), m_account);
-        m_movingTree = false;
-        m_treePick->stop();
+    if (!d->account.isEmpty() && d->tree->isActive()) {
+        d->movingTree = true;
+        d->tree->locate(QStringLiteral("kode"), d->account);
+        d->movingTree = false;
+        d->treePick->stop();
     }
 
-    m_from = from;
-    m_to = to;
+    d->from = from;
+    d->to = to;
     {
-        const QSignalBlocker block1(m_dp1);
-        const QSignalBlocker block2(m_dp2);
-        m_dp1->setDate(from);
-        m_dp2->setDate(to);
+        const QSignalBlocker block1(d->dp1);
+        const QSignalBlocker block2(d->dp2);
+        d->dp1->setDate(from);
+        d->dp2->setDate(to);
     }
     readLedger();
 }
@@ -479,93 +533,93 @@ void TFBukuBesar::LoadGL(const QString &code, const QDate &from, const QDate &to
 void TFBukuBesar::readLedger()
 {
     const BusyCursor busy;
-    const Bookmark current = m_gl->isActive() ? m_gl->bookmark() : Bookmark();
-    m_opening = 0;
+    const Bookmark current = d->gl->isActive() ? d->gl->bookmark() : Bookmark();
+    d->opening = 0;
     // An account whose level owns no digits would match every line: it has no ledger.
-    if (m_account.isEmpty() || m_prefix.isEmpty()) {
-        if (!m_gl->isActive())
-            m_gl->open();
-        m_gl->emptyTable();
+    if (d->account.isEmpty() || d->prefix.isEmpty()) {
+        if (!d->gl->isActive())
+            d->gl->open();
+        d->gl->emptyTable();
         emit ledgerLoaded();
         return;
     }
     const QString unit = CurrentUnit().kode;
     DbQuery opening(RequireKoneksi(), OpeningSql);
-    opening.bind(QStringLiteral("prefix"), m_prefix);
+    opening.bind(QStringLiteral("prefix"), d->prefix);
     opening.bind(QStringLiteral("kdunit"), unit);
-    opening.bind(QStringLiteral("t1"), m_from);
+    opening.bind(QStringLiteral("t1"), d->from);
     opening.open();
-    m_opening = opening.value(0).toDouble();
+    d->opening = opening.value(0).toDouble();
     opening.close();
 
     DbQuery lines(RequireKoneksi(), LedgerSql);
-    lines.bind(QStringLiteral("opening"), m_opening);
-    lines.bind(QStringLiteral("prefix"), m_prefix);
-    lines.bind(QStringLiteral("t1"), m_from);
-    lines.bind(QStringLiteral("t2"), m_to);
+    lines.bind(QStringLiteral("opening"), d->opening);
+    lines.bind(QStringLiteral("prefix"), d->prefix);
+    lines.bind(QStringLiteral("t1"), d->from);
+    lines.bind(QStringLiteral("t2"), d->to);
     lines.bind(QStringLiteral("kdunit"), unit);
     lines.open();
-    m_gl->loadFrom(lines);
+    d->gl->loadFrom(lines);
     if (!current.isNull())
-        m_gl->gotoBookmark(current);
+        d->gl->gotoBookmark(current);
     emit ledgerLoaded();
 }
 
 void TFBukuBesar::datesChanged()
 {
-    m_from = m_dp1->date();
-    m_to = m_dp2->date();
-    RunAction([this] { LoadGL(m_account, m_from, m_to); });
+    d->from = d->dp1->date();
+    d->to = d->dp2->date();
+    RunAction([this] { LoadGL(d->account, d->from, d->to); });
 }
 
 void TFBukuBesar::swapJournals()
 {
-    if (!m_gl->isActive() || m_gl->isEmpty())
+    if (!d->gl->isActive() || d->gl->isEmpty())
         return;
-    const QList<Bookmark> ticked = m_ledgerGrid->selectedBookmarks();
+    const QList<Bookmark> ticked = d->ledgerGrid->selectedBookmarks();
     if (ticked.size() != 2) {
         ShowInformasi(QStringLiteral("Pilih dua baris data untuk ditukar posisi urutannya."));
         return;
     }
-    const int idField = m_gl->fieldIndex(QStringLiteral("id"));
-    const qint64 first = m_gl->valueAt(m_gl->rowOf(ticked.at(0)), idField).toLongLong();
-    const qint64 second = m_gl->valueAt(m_gl->rowOf(ticked.at(1)), idField).toLongLong();
-    const Bookmark current = m_gl->bookmark();
+    const int idField = d->gl->fieldIndex(QStringLiteral("id"));
+    const qint64 first = d->gl->valueAt(d->gl->rowOf(ticked.at(0)), idField).toLongLong();
+    const qint64 second = d->gl->valueAt(d->gl->rowOf(ticked.at(1)), idField).toLongLong();
+    const Bookmark current = d->gl->bookmark();
     if (!ExchangeJurnalId(first, second)) {
         ShowPeringatan(QStringLiteral("Penukaran urutan jurnal gagal."));
     } else {
-        LoadGL(m_account, m_from, m_to);
+        LoadGL(d->account, d->from, d->to);
     }
-    m_gl->gotoBookmark(current);
+    d->gl->gotoBookmark(current);
 }
 
 void TFBukuBesar::showJournal()
 {
-    if (!m_gl->isActive() || m_gl->isEmpty())
+    if (!d->gl->isActive() || d->gl->isEmpty())
         return;
-    if (m_ledgerGrid->selectedBookmarks().size() > 1) {
+    if (d->ledgerGrid->selectedBookmarks().size() > 1) {
         ShowInformasi(QStringLiteral("Pilih satu baris saja untuk dilihat detailnya."));
         return;
     }
     // A corrected journal moves the balances of every later line: read the ledger again
     // (readLedger returns to the current row while it is still there).
-    if (ShowDetailJurnal(m_gl->value(QStringLiteral("id")).toLongLong(), this))
+    if (ShowDetailJurnal(d->gl->value(QStringLiteral("id")).toLongLong(), this))
         readLedger();
 }
 
 Report *TFBukuBesar::prepareLedgerReport()
 {
     // The report is of the window's own account, whatever the tree shows under a search.
-    if (!m_chart->isActive() || (m_chart->isEmpty() && !m_chart->isFiltered())) {
-        ShowInformasi(m_chart->isActive() ? QStringLiteral("Belum ada Chart Of Account [Rekening] pada sistem ini.")
-                                          : QStringLiteral("Silahkan pilih Buku Besar..."));
+    if (!d->chart->isActive() || (d->chart->isEmpty() && !d->chart->isFiltered())) {
+        ShowInformasi(d->chart->isActive() ? QStringLiteral("Belum ada Chart Of Account [Rekening] pada sistem ini.")
+                                           : QStringLiteral("Silahkan pilih Buku Besar..."));
         return nullptr;
     }
-    if (m_account.isEmpty()) {
+    if (d->account.isEmpty()) {
         ShowInformasi(QStringLiteral("Silahkan pilih Buku Besar..."));
         return nullptr;
     }
-    if (m_gl->isEmpty()) {
+    if (d->gl->isEmpty()) {
         ShowInformasi(QStringLiteral("Tidak ada data transaksi..."));
         return nullptr;
     }
@@ -573,17 +627,17 @@ Report *TFBukuBesar::prepareLedgerReport()
     if (!frame)
         throw AppError(QStringLiteral("Laporan hanya dapat dicetak dari jendela utama."));
     Report &report = PrepareReport(frame->reportFrame(), ReportsDir() + QStringLiteral("/bk_gl_umum.fr3"));
-    report.bindDataset(std::make_shared<DataSetReportSource>(QStringLiteral("bkglumum"), *m_gl));
+    report.bindDataset(std::make_shared<DataSetReportSource>(QStringLiteral("bkglumum"), *d->gl));
     SetReportText(report, QStringLiteral("Memo2"),
-                  QStringLiteral("BUKU BESAR\r\nPer ") + DateToIndo(m_dp1->date()) + QStringLiteral(" sampai ")
-                      + DateToIndo(m_dp2->date()));
+                  QStringLiteral("BUKU BESAR\r\nPer ") + DateToIndo(d->dp1->date()) + QStringLiteral(" sampai ")
+                      + DateToIndo(d->dp2->date()));
     // The printed balances are the grid's: the opening, the movements of the footer and
     // the last running balance, so that paper and screen agree.
-    SetReportText(report, QStringLiteral("MSaldo1"), FormatMoney(m_opening));
+    SetReportText(report, QStringLiteral("MSaldo1"), FormatMoney(d->opening));
     SetReportText(report, QStringLiteral("MSaldo2"),
-                  FormatMoney(m_ledgerGrid->footerSum(m_ledgerGrid->columnIndex(QStringLiteral("debet")))));
+                  FormatMoney(d->ledgerGrid->footerSum(d->ledgerGrid->columnIndex(QStringLiteral("debet")))));
     SetReportText(report, QStringLiteral("MSaldo3"),
-                  FormatMoney(m_ledgerGrid->footerSum(m_ledgerGrid->columnIndex(QStringLiteral("kredit")))));
+                  FormatMoney(d->ledgerGrid->footerSum(d->ledgerGrid->columnIndex(QStringLiteral("kredit")))));
     SetReportText(report, QStringLiteral("MSaldo4"), FormatMoney(closingBalance()));
     SetReportText(report, QStringLiteral("MRek"), accountText());
     return &report;
@@ -600,23 +654,23 @@ bool TFBukuBesar::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-        if (watched == m_search && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)
+        if (watched == d->search && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)
             && modifiers == Qt::NoModifier) {
-            m_treeGrid->view()->setFocus(Qt::OtherFocusReason);
+            d->treeGrid->view()->setFocus(Qt::OtherFocusReason);
             return true;
         }
-        if (m_treeGrid && watched == m_treeGrid->view()) {
+        if (d->treeGrid && watched == d->treeGrid->view()) {
             if (IsEnterKey(key) && !(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
-                m_treePick->stop();
+                d->treePick->stop();
                 RunAction([this] { pickTreeAccount(); });
                 return true;
             }
             if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
                 && isAsciiLetterOrDigit(key->text())) {
-                m_search->setFocus(Qt::OtherFocusReason);
-                m_search->setText(key->text());
-                m_search->deselect();
-                m_search->setCursorPosition(int(m_search->text().size()));
+                d->search->setFocus(Qt::OtherFocusReason);
+                d->search->setText(key->text());
+                d->search->deselect();
+                d->search->setCursorPosition(int(d->search->text().size()));
                 return true;
             }
         }

@@ -20,16 +20,10 @@
 #include <QString>
 #include <QWidget>
 
-class DataSet;
+#include <memory>
+
 class QAction;
-class QDateEdit;
-class QLineEdit;
-class QMenu;
-class QSplitter;
-class QTimer;
-class QToolBar;
 class Report;
-class TDBGridEh;
 
 // The period every statement window opens on: from the start of the unit's fiscal year
 // (its start in today's year, or one year earlier when that lies after today) to today.
@@ -64,12 +58,12 @@ public:
     void LoadGL(const QString &code, const QDate &from, const QDate &to);
 
     // The account shown (empty: none yet), its dotted code and name, and the period.
-    QString account() const { return m_account; }
+    QString account() const;
     QString accountText() const;  // "1.1.1.00.00 - Kas"
-    QDate periodStart() const { return m_from; }
-    QDate periodEnd() const { return m_to; }
+    QDate periodStart() const;
+    QDate periodEnd() const;
     // The balance on the day before the period, and the last running balance.
-    double openingBalance() const { return m_opening; }
+    double openingBalance() const;
     double closingBalance() const;
 
     // The window's actions by name: acClose, acRefresh, acShowCOA, acDetail, Action1,
@@ -95,6 +89,8 @@ protected:
 private:
     void buildActions();
     void buildView();
+    QWidget *buildTree();
+    QWidget *buildLedger();
     QAction *addFormAction(const QString &name, const QString &caption, const QKeySequence &shortcut);
 
     void readLedger();
@@ -106,29 +102,9 @@ private:
     void showJournal();
     void print();
 
-    QString m_account;
-    QString m_prefix;  // the digits the account's level owns
-    QString m_vkode;   // dotted code
-    QString m_name;    // the account's name
-    QDate m_from;
-    QDate m_to;
-    double m_opening = 0;
-
-    DataSet *m_chart = nullptr;
-    DataSet *m_tree = nullptr;
-    DataSet *m_gl = nullptr;
-    TDBGridEh *m_treeGrid = nullptr;
-    TDBGridEh *m_ledgerGrid = nullptr;
-    QLineEdit *m_search = nullptr;
-    QWidget *m_treePanel = nullptr;
-    QSplitter *m_splitter = nullptr;
-    QDateEdit *m_dp1 = nullptr;
-    QDateEdit *m_dp2 = nullptr;
-    QToolBar *m_toolBar = nullptr;
-    QMenu *m_popup = nullptr;
-    QMenu *m_treePopup = nullptr;
-    QTimer *m_treePick = nullptr;  // a move through the tree loads once the user rests
-    bool m_movingTree = false;     // the code moves the tree: no load of its own
+    // The window's widgets and state (defined in the .cpp).
+    struct Private;
+    const std::unique_ptr<Private> d;
 };
 
 // A new ledger window for the account and period, without the tree, registered with the

@@ -6,6 +6,7 @@
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/counted_save.h"
 #include "core/dialogs/u_pilih_akun.h"
+#include "core/forms/form_builder.h"
 #include "core/forms/validation_list.h"
 #include "core/jurnal.h"
 #include "core/messages.h"
@@ -18,7 +19,6 @@
 
 #include <QAction>
 #include <QDateEdit>
-#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -42,10 +42,9 @@ void setInputLook(QWidget *edit, bool input)
     edit->setStyleSheet(input ? QStringLiteral("background: white;") : QStringLiteral("background: #e4e4e4;"));
 }
 
-QLineEdit *makeLineEdit(QWidget *parent, const QString &name, int maxLength = 0)
+QLineEdit *makeLineEdit(QWidget *parent, int maxLength = 0)
 {
     auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
     return edit;
@@ -63,31 +62,82 @@ RowAsRead RowOfDataSet(const DataSet &rows, int row)
 
 }  // namespace
 
+struct TFDetailJurnal::Private
+{
+    qint64 journalId = 0;
+    bool saved = false;
+    bool editing = false;
+    QKeySequence editShortcut;
+
+    RowAsRead headerAsRead;
+    QList<RowAsRead> linesAsRead;
+    DataSet *header = nullptr;  // QJ
+    DataSet *lines = nullptr;   // QD
+    TDBGridEh *grid = nullptr;
+    QDateEdit *tglBuku = nullptr;
+    QDateEdit *tglBukti = nullptr;
+    QLineEdit *jenis = nullptr;
+    QLineEdit *keterangan = nullptr;
+    QLineEdit *bukti = nullptr;
+    QLineEdit *refJurnal = nullptr;
+    QLineEdit *refTable = nullptr;
+    QPushButton *editButton = nullptr;
+    QPushButton *saveButton = nullptr;
+    QAction *acEdit = nullptr;
+    QAction *acSave = nullptr;
+    QAction *acAdd = nullptr;
+    QAction *acDelete = nullptr;
+    QMenu *popup = nullptr;
+};
+
 TFDetailJurnal::TFDetailJurnal(qint64 journalId, QWidget *parent)
     : TagDialog(parent)
-    , m_journalId(journalId)
-    , m_header(new DataSet(this))
-    , m_lines(new DataSet(this))
+    , d(std::make_unique<Private>())
 {
+    d->journalId = journalId;
+    d->header = new DataSet(this);
+    d->lines = new DataSet(this);
     setObjectName(QStringLiteral("FDetailJurnal"));
     setWindowTitle(QStringLiteral("Detail Jurnal"));
     resize(760, 520);
 
-    m_header->setQuery(RequireKoneksi(), HeaderSql);
-    m_header->setKeyFields({QStringLiteral("id")});
-    m_header->setUpdateTable(QStringLiteral("acc_jurnal"));
-    m_header->setCachedUpdates(true);
-    m_lines->setQuery(RequireKoneksi(), LinesSql);
-    m_lines->setKeyFields({QStringLiteral("id")});
-    m_lines->setUpdateTable(QStringLiteral("acc_jurnal_detail"));
-    m_lines->setCachedUpdates(true);
+    d->header->setQuery(RequireKoneksi(), HeaderSql);
+    d->header->setKeyFields({QStringLiteral("id")});
+    d->header->setUpdateTable(QStringLiteral("acc_jurnal"));
+    d->header->setCachedUpdates(true);
+    d->lines->setQuery(RequireKoneksi(), LinesSql);
+    d->lines->setKeyFields({QStringLiteral("id")});
+    d->lines->setUpdateTable(QStringLiteral("acc_jurnal_detail"));
+    d->lines->setCachedUpdates(true);
     // The lines' unit and booking date follow their header by the database's triggers.
-    m_lines->setFieldsKeptByDatabase({QStringLiteral("unit"), QStringLiteral("tgl_buku")});
+    d->lines->setFieldsKeptByDatabase({QStringLiteral("unit"), QStringLiteral("tgl_buku")});
 
     buildWidgets();
-    m_editShortcut = m_acEdit->shortcut();
+    d->editShortcut = d->acEdit->shortcut();
     refresh();
     setEditing(false);
+}
+
+TFDetailJurnal::~TFDetailJurnal() = default;
+
+qint64 TFDetailJurnal::journalId() const
+{
+    return d->journalId;
+}
+
+bool TFDetailJurnal::savedOnce() const
+{
+    return d->saved;
+}
+
+bool TFDetailJurnal::isEditing() const
+{
+    return d->editing;
+}
+
+DataSet *TFDetailJurnal::lines() const
+{
+    return d->lines;
 }
 
 QAction *TFDetailJurnal::addDialogAction(const QString &name, const QString &caption, const QKeySequence &key,
@@ -110,241 +160,244 @@ void TFDetailJurnal::buildWidgets()
     acClose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
     addAction(acClose);
     connect(acClose, &QAction::triggered, this, [this] { done(TagClosed); });
-    m_acEdit = addDialogAction(QStringLiteral("acEdit"), QStringLiteral("Edit"), QKeySequence(Qt::Key_F2),
-                               &TFDetailJurnal::toggleEdit);
-    m_acSave = addDialogAction(QStringLiteral("acSave"), QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
-                               &TFDetailJurnal::save);
+    d->acEdit = addDialogAction(QStringLiteral("acEdit"), QStringLiteral("Edit"), QKeySequence(Qt::Key_F2),
+                                &TFDetailJurnal::toggleEdit);
+    d->acSave = addDialogAction(QStringLiteral("acSave"), QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                                &TFDetailJurnal::save);
     QAction *acRefresh = addDialogAction(QStringLiteral("acRefresh"), QStringLiteral("Refresh"),
                                          QKeySequence(Qt::Key_F5), &TFDetailJurnal::refresh);
     auto *acPrint = new QAction(QStringLiteral("Print"), this);  // there, and prints nothing
     acPrint->setObjectName(QStringLiteral("acPrint"));
     acPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     addAction(acPrint);
-    for (QAction *action : {acClose, m_acEdit, m_acSave, acRefresh, acPrint})
+    for (QAction *action : {acClose, d->acEdit, d->acSave, acRefresh, acPrint})
         toolBar->addAction(action);
 
-    m_tglBuku = new QDateEdit(this);
-    m_tglBuku->setObjectName(QStringLiteral("dtTglBuku"));
-    m_tglBukti = new QDateEdit(this);
-    m_tglBukti->setObjectName(QStringLiteral("dtTglBukti"));
-    for (QDateEdit *date : {m_tglBuku, m_tglBukti}) {
-        date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        date->setCalendarPopup(true);
-    }
-    m_jenis = makeLineEdit(this, QStringLiteral("eJenis"), TJurnal::JenisSize);
-    m_keterangan = makeLineEdit(this, QStringLiteral("eKeterangan"), TJurnal::KeteranganSize);
-    m_bukti = makeLineEdit(this, QStringLiteral("eBukti"), TJurnal::BuktiSize);
-    m_refJurnal = makeLineEdit(this, QStringLiteral("eRefJurnal"));
-    m_refTable = makeLineEdit(this, QStringLiteral("eRefTable"));
-    for (QLineEdit *fixed : {m_refJurnal, m_refTable}) {
-        fixed->setReadOnly(true);
-        setInputLook(fixed, false);
-    }
-    setInputLook(m_bukti, false);  // takes input in edit mode, but keeps its grey look
+    QWidget *headerBox = buildHeaderForm();
 
-    auto *form = new QFormLayout;
-    auto addRow = [this, form](const QString &caption, QWidget *field) {
-        auto *label = new QLabel(caption, this);
-        label->setBuddy(field);
-        form->addRow(label, field);
-    };
-    addRow(QStringLiteral("Tgl. &Buku"), m_tglBuku);
-    addRow(QStringLiteral("Tgl B&ukti"), m_tglBukti);
-    addRow(QStringLiteral("&Jenis Jurnal"), m_jenis);
-    addRow(QStringLiteral("&Keterangan"), m_keterangan);
-    addRow(QStringLiteral("Kode &Transaksi"), m_bukti);
-    addRow(QStringLiteral("Ref Jurnal"), m_refJurnal);
-    addRow(QStringLiteral("Ref Table"), m_refTable);
-
-    m_grid = new TDBGridEh(this);
-    m_grid->setObjectName(QStringLiteral("gep"));
-    m_grid->setDataSet(m_lines);
-    m_grid->setRowNumbersVisible(true);
-    m_grid->setMultiSelect(true);
-    m_grid->setSearchPanelEnabled(false);
-    m_grid->addColumn({.field = QStringLiteral("rek"),
-                       .title = QStringLiteral("Perkiraan"),
-                       .width = 250,
-                       .readOnly = true});  // the account changes by deleting and adding a line
-    m_grid->addColumn({.field = QStringLiteral("uraian"), .title = QStringLiteral("Uraian"), .width = 220});
+    d->grid = new TDBGridEh(this);
+    d->grid->setObjectName(QStringLiteral("gep"));
+    d->grid->setDataSet(d->lines);
+    d->grid->setRowNumbersVisible(true);
+    d->grid->setMultiSelect(true);
+    d->grid->setSearchPanelEnabled(false);
+    d->grid->addColumn({.field = QStringLiteral("rek"),
+                        .title = QStringLiteral("Perkiraan"),
+                        .width = 250,
+                        .readOnly = true});  // the account changes by deleting and adding a line
+    d->grid->addColumn({.field = QStringLiteral("uraian"), .title = QStringLiteral("Uraian"), .width = 220});
     for (const char *field : {"debet", "kredit"})
-        m_grid->addColumn({.field = QString::fromLatin1(field),
-                           .title = field[0] == 'd' ? QStringLiteral("Debet") : QStringLiteral("Kredit"),
-                           .format = ColumnFormat::Money,
-                           .width = 120,
-                           .footer = FooterKind::Sum});
-    connect(m_grid, &DataGrid::editFailed, this, [](const QString &message) { ShowError(message); });
+        d->grid->addColumn({.field = QString::fromLatin1(field),
+                            .title = field[0] == 'd' ? QStringLiteral("Debet") : QStringLiteral("Kredit"),
+                            .format = ColumnFormat::Money,
+                            .width = 120,
+                            .footer = FooterKind::Sum});
+    connect(d->grid, &DataGrid::editFailed, this, [](const QString &message) { ShowError(message); });
 
-    m_popup = new QMenu(this);
-    m_acAdd = addDialogAction(QStringLiteral("acAdd"), QStringLiteral("Tambah Perkiraan"), QKeySequence(Qt::Key_Insert),
-                              &TFDetailJurnal::addLine);
-    m_acDelete = addDialogAction(QStringLiteral("acDelete"), QStringLiteral("Hapus Perkiraan"),
-                                 QKeySequence(Qt::CTRL | Qt::Key_Delete), &TFDetailJurnal::deleteLines);
-    m_popup->addAction(m_acAdd);
-    m_popup->addAction(m_acDelete);
-    m_grid->setPopupMenu(m_popup);
+    d->popup = new QMenu(this);
+    d->acAdd = addDialogAction(QStringLiteral("acAdd"), QStringLiteral("Tambah Perkiraan"),
+                               QKeySequence(Qt::Key_Insert), &TFDetailJurnal::addLine);
+    d->acDelete = addDialogAction(QStringLiteral("acDelete"), QStringLiteral("Hapus Perkiraan"),
+                                  QKeySequence(Qt::CTRL | Qt::Key_Delete), &TFDetailJurnal::deleteLines);
+    d->popup->addAction(d->acAdd);
+    d->popup->addAction(d->acDelete);
+    d->grid->setPopupMenu(d->popup);
 
     auto *note = new QLabel(QStringLiteral("Klik Edit untuk mengubah data."), this);
-    m_editButton = new QPushButton(this);
-    m_editButton->setObjectName(QStringLiteral("btEdit"));
-    connect(m_editButton, &QPushButton::clicked, m_acEdit, &QAction::trigger);
-    m_saveButton = new QPushButton(QStringLiteral("Save"), this);
-    m_saveButton->setObjectName(QStringLiteral("btSave"));
-    connect(m_saveButton, &QPushButton::clicked, m_acSave, &QAction::trigger);
+    d->editButton = new QPushButton(this);
+    d->editButton->setObjectName(QStringLiteral("btEdit"));
+    connect(d->editButton, &QPushButton::clicked, d->acEdit, &QAction::trigger);
+    d->saveButton = new QPushButton(QStringLiteral("Save"), this);
+    d->saveButton->setObjectName(QStringLiteral("btSave"));
+    connect(d->saveButton, &QPushButton::clicked, d->acSave, &QAction::trigger);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(note, 1);
-    buttons->addWidget(m_editButton);
-    buttons->addWidget(m_saveButton);
+    buttons->addWidget(d->editButton);
+    buttons->addWidget(d->saveButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 6);
     layout->addWidget(toolBar);
     auto *body = new QVBoxLayout;
     body->setContentsMargins(8, 4, 8, 0);
-    body->addLayout(form);
-    body->addWidget(m_grid, 1);
+    body->addWidget(headerBox);
+    body->addWidget(d->grid, 1);
     body->addLayout(buttons);
     layout->addLayout(body, 1);
 }
 
+// The journal's header: its dates, kind, description and voucher, and where it comes from.
+QWidget *TFDetailJurnal::buildHeaderForm()
+{
+    d->tglBuku = new QDateEdit(this);
+    d->tglBukti = new QDateEdit(this);
+    for (QDateEdit *date : {d->tglBuku, d->tglBukti}) {
+        date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        date->setCalendarPopup(true);
+    }
+    d->jenis = makeLineEdit(this, TJurnal::JenisSize);
+    d->keterangan = makeLineEdit(this, TJurnal::KeteranganSize);
+    d->bukti = makeLineEdit(this, TJurnal::BuktiSize);
+    d->refJurnal = makeLineEdit(this);
+    d->refTable = makeLineEdit(this);
+    for (QLineEdit *fixed : {d->refJurnal, d->refTable}) {
+        fixed->setReadOnly(true);
+        setInputLook(fixed, false);
+    }
+    setInputLook(d->bukti, false);  // takes input in edit mode, but keeps its grey look
+
+    auto *headerBox = new QWidget(this);
+    FormBuilder form(headerBox);
+    form.grid()->setContentsMargins(0, 0, 0, 0);
+    form.row(QStringLiteral("Tgl. &Buku"), {{.field = d->tglBuku, .name = "dtTglBuku"}});
+    form.row(QStringLiteral("Tgl B&ukti"), {{.field = d->tglBukti, .name = "dtTglBukti"}});
+    form.row(QStringLiteral("&Jenis Jurnal"), {{.field = d->jenis, .name = "eJenis"}});
+    form.row(QStringLiteral("&Keterangan"), {{.field = d->keterangan, .name = "eKeterangan"}});
+    form.row(QStringLiteral("Kode &Transaksi"), {{.field = d->bukti, .name = "eBukti"}});
+    form.row(QStringLiteral("Ref Jurnal"), {{.field = d->refJurnal, .name = "eRefJurnal"}});
+    form.row(QStringLiteral("Ref Table"), {{.field = d->refTable, .name = "eRefTable"}});
+    form.setFieldStretch(1);
+    return headerBox;
+}
+
 bool TFDetailJurnal::hasJournal() const
 {
-    return m_header->isActive() && !m_header->isEmpty();
+    return d->header->isActive() && !d->header->isEmpty();
 }
 
 void TFDetailJurnal::showHeader()
 {
     const bool there = hasJournal();
     auto text = [&](const char *field) {
-        return there ? m_header->value(QString::fromLatin1(field)).toString() : QString();
+        return there ? d->header->value(QString::fromLatin1(field)).toString() : QString();
     };
-    m_tglBuku->setDate(there ? m_header->value(QStringLiteral("tgl_buku")).toDate() : QDate());
-    m_tglBukti->setDate(there ? m_header->value(QStringLiteral("tgl_bukti")).toDate() : QDate());
-    m_jenis->setText(text("jenis"));
-    m_keterangan->setText(text("keterangan"));
-    m_bukti->setText(text("bukti"));
-    m_refJurnal->setText(text("ref_jurnal"));
-    m_refTable->setText(text("ref_table"));
+    d->tglBuku->setDate(there ? d->header->value(QStringLiteral("tgl_buku")).toDate() : QDate());
+    d->tglBukti->setDate(there ? d->header->value(QStringLiteral("tgl_bukti")).toDate() : QDate());
+    d->jenis->setText(text("jenis"));
+    d->keterangan->setText(text("keterangan"));
+    d->bukti->setText(text("bukti"));
+    d->refJurnal->setText(text("ref_jurnal"));
+    d->refTable->setText(text("ref_table"));
 }
 
 bool TFDetailJurnal::hasUnsavedInput() const
 {
-    if (!m_editing || !hasJournal())
+    if (!d->editing || !hasJournal())
         return false;
-    if (m_lines->state() != DataSet::State::Browse || m_lines->updatesPending() || m_header->updatesPending())
+    if (d->lines->state() != DataSet::State::Browse || d->lines->updatesPending() || d->header->updatesPending())
         return true;
-    const auto stored = [this](const char *field) { return m_header->value(QString::fromLatin1(field)); };
-    return m_tglBuku->date() != stored("tgl_buku").toDate() || m_tglBukti->date() != stored("tgl_bukti").toDate()
-        || m_jenis->text() != stored("jenis").toString() || m_keterangan->text() != stored("keterangan").toString()
-        || m_bukti->text() != stored("bukti").toString();
+    const auto stored = [this](const char *field) { return d->header->value(QString::fromLatin1(field)); };
+    return d->tglBuku->date() != stored("tgl_buku").toDate() || d->tglBukti->date() != stored("tgl_bukti").toDate()
+        || d->jenis->text() != stored("jenis").toString() || d->keterangan->text() != stored("keterangan").toString()
+        || d->bukti->text() != stored("bukti").toString();
 }
 
 void TFDetailJurnal::refresh()
 {
-    if (m_header->isActive())
-        m_header->cancelUpdates();
-    if (m_lines->isActive())
-        m_lines->cancelUpdates();
-    m_header->close();
-    m_lines->close();
-    m_header->bind(QStringLiteral("idjurnal"), m_journalId);
-    m_lines->bind(QStringLiteral("idjurnal"), m_journalId);
-    m_header->open();
-    m_lines->open();
+    if (d->header->isActive())
+        d->header->cancelUpdates();
+    if (d->lines->isActive())
+        d->lines->cancelUpdates();
+    d->header->close();
+    d->lines->close();
+    d->header->bind(QStringLiteral("idjurnal"), d->journalId);
+    d->lines->bind(QStringLiteral("idjurnal"), d->journalId);
+    d->header->open();
+    d->lines->open();
     // What the save compares with: the journal and its lines as read now.
-    m_headerAsRead = hasJournal() ? RowOfDataSet(*m_header, 0) : RowAsRead();
-    m_linesAsRead.clear();
-    for (int row = 0; row < m_lines->rowCount(); ++row)
-        m_linesAsRead.append(RowOfDataSet(*m_lines, row));
+    d->headerAsRead = hasJournal() ? RowOfDataSet(*d->header, 0) : RowAsRead();
+    d->linesAsRead.clear();
+    for (int row = 0; row < d->lines->rowCount(); ++row)
+        d->linesAsRead.append(RowOfDataSet(*d->lines, row));
     showHeader();
-    if (!hasJournal() && m_editing)
+    if (!hasJournal() && d->editing)
         setEditing(false);
-    m_acEdit->setEnabled(hasJournal());
+    d->acEdit->setEnabled(hasJournal());
 }
 
 void TFDetailJurnal::setEditing(bool editing)
 {
     if (!editing) {
         // Leaving edit mode drops whatever was not saved.
-        if (m_lines->isActive() && m_lines->state() != DataSet::State::Browse)
-            m_lines->cancel();
-        if (m_header->isActive())
-            m_header->cancelUpdates();
-        if (m_lines->isActive())
-            m_lines->cancelUpdates();
+        if (d->lines->isActive() && d->lines->state() != DataSet::State::Browse)
+            d->lines->cancel();
+        if (d->header->isActive())
+            d->header->cancelUpdates();
+        if (d->lines->isActive())
+            d->lines->cancelUpdates();
         showHeader();
     }
-    m_editing = editing;
-    m_acEdit->setText(editing ? QStringLiteral("Cancel") : QStringLiteral("Edit"));
-    m_acEdit->setShortcut(editing ? QKeySequence(Qt::SHIFT | Qt::Key_Escape) : m_editShortcut);
-    m_acEdit->setEnabled(hasJournal());
-    m_editButton->setText(m_acEdit->text() + QStringLiteral(" | ") + m_acEdit->shortcut().toString());
-    m_acSave->setEnabled(editing);
-    m_saveButton->setEnabled(editing);
-    for (QWidget *field : {static_cast<QWidget *>(m_tglBuku), static_cast<QWidget *>(m_tglBukti),
-                           static_cast<QWidget *>(m_jenis), static_cast<QWidget *>(m_keterangan)}) {
+    d->editing = editing;
+    d->acEdit->setText(editing ? QStringLiteral("Cancel") : QStringLiteral("Edit"));
+    d->acEdit->setShortcut(editing ? QKeySequence(Qt::SHIFT | Qt::Key_Escape) : d->editShortcut);
+    d->acEdit->setEnabled(hasJournal());
+    d->editButton->setText(d->acEdit->text() + QStringLiteral(" | ") + d->acEdit->shortcut().toString());
+    d->acSave->setEnabled(editing);
+    d->saveButton->setEnabled(editing);
+    for (QWidget *field : {static_cast<QWidget *>(d->tglBuku), static_cast<QWidget *>(d->tglBukti),
+                           static_cast<QWidget *>(d->jenis), static_cast<QWidget *>(d->keterangan)}) {
         if (auto *line = qobject_cast<QLineEdit *>(field))
             line->setReadOnly(!editing);
         else
             static_cast<QDateEdit *>(field)->setReadOnly(!editing);
         setInputLook(field, editing);
     }
-    m_bukti->setReadOnly(!editing);
-    m_acAdd->setEnabled(editing);
-    m_acDelete->setEnabled(editing);
-    m_grid->setEditable(editing);
+    d->bukti->setReadOnly(!editing);
+    d->acAdd->setEnabled(editing);
+    d->acDelete->setEnabled(editing);
+    d->grid->setEditable(editing);
 }
 
 void TFDetailJurnal::toggleEdit()
 {
-    if (!m_editing && !hasJournal())
+    if (!d->editing && !hasJournal())
         return;
-    setEditing(!m_editing);
+    setEditing(!d->editing);
 }
 
 void TFDetailJurnal::addLine()
 {
-    if (!m_editing || !hasJournal())
+    if (!d->editing || !hasJournal())
         return;
     TAkun akun;
     PilihAkun(QString(), akun, this);
     if (akun.id == 0)
         return;
-    m_lines->append();
-    m_lines->setValue(QStringLiteral("kode_jurnal"), m_journalId);
-    m_lines->setValue(QStringLiteral("rekening"), akun.kode);
-    m_lines->setValue(QStringLiteral("detail"), 0);
-    m_lines->setValue(QStringLiteral("uraian"), akun.rekening);
-    m_lines->setValue(QStringLiteral("debet"), 0.0);
-    m_lines->setValue(QStringLiteral("kredit"), 0.0);
-    m_lines->setValue(QStringLiteral("rek"), akun.vkode + QStringLiteral(" : ") + akun.rekening);
-    m_lines->post();
-    m_grid->view()->setFocus();
+    d->lines->append();
+    d->lines->setValue(QStringLiteral("kode_jurnal"), d->journalId);
+    d->lines->setValue(QStringLiteral("rekening"), akun.kode);
+    d->lines->setValue(QStringLiteral("detail"), 0);
+    d->lines->setValue(QStringLiteral("uraian"), akun.rekening);
+    d->lines->setValue(QStringLiteral("debet"), 0.0);
+    d->lines->setValue(QStringLiteral("kredit"), 0.0);
+    d->lines->setValue(QStringLiteral("rek"), akun.vkode + QStringLiteral(" : ") + akun.rekening);
+    d->lines->post();
+    d->grid->view()->setFocus();
 }
 
 void TFDetailJurnal::deleteLines()
 {
-    if (!m_editing || m_lines->isEmpty())
+    if (!d->editing || d->lines->isEmpty())
         return;
     if (ShowKonfirmasi(QStringLiteral("Hapus rekening yang dipilih?")) != mrYa)
         return;
-    m_grid->deleteSelectedRows();
+    d->grid->deleteSelectedRows();
 }
 
 JournalDateChangeRecord TFDetailJurnal::correction() const
 {
     JournalDateChangeRecord change;
-    change.journalId = m_journalId;
-    change.headerAsRead = m_headerAsRead;
-    change.linesAsRead = m_linesAsRead;
-    change.tglBuku = m_tglBuku->date();
-    change.tglBukti = m_tglBukti->date();
-    change.jenis = m_jenis->text();
-    change.keterangan = m_keterangan->text();
-    change.bukti = m_bukti->text();
-    for (int row = 0; row < m_lines->rowCount(); ++row) {
+    change.journalId = d->journalId;
+    change.headerAsRead = d->headerAsRead;
+    change.linesAsRead = d->linesAsRead;
+    change.tglBuku = d->tglBuku->date();
+    change.tglBukti = d->tglBukti->date();
+    change.jenis = d->jenis->text();
+    change.keterangan = d->keterangan->text();
+    change.bukti = d->bukti->text();
+    for (int row = 0; row < d->lines->rowCount(); ++row) {
         auto value = [&](const char *field) {
-            return m_lines->valueAt(row, m_lines->requireField(QString::fromLatin1(field)));
+            return d->lines->valueAt(row, d->lines->requireField(QString::fromLatin1(field)));
         };
         change.lines.append({.id = value("id").toLongLong(),
                              .rekening = value("rekening").toString(),
@@ -358,17 +411,17 @@ JournalDateChangeRecord TFDetailJurnal::correction() const
 
 void TFDetailJurnal::save()
 {
-    if (!m_editing || !hasJournal())
+    if (!d->editing || !hasJournal())
         return;
-    if (m_lines->state() != DataSet::State::Browse)
-        m_lines->post();
+    if (d->lines->state() != DataSet::State::Browse)
+        d->lines->post();
     // A corrected journal must be one the entry windows would write: balanced, dated in
     // the books' range, no negative line and not all zero.
     ValidationList checks;
-    checks.add([this] { return SumJournalAmounts(*m_lines).balanced(); }, m_grid->view(),
+    checks.add([this] { return SumJournalAmounts(*d->lines).balanced(); }, d->grid->view(),
                QStringLiteral("Jumlah Debet/Kredit belum balance."));
-    checks.addBookDate(m_tglBuku, QStringLiteral("Tgl. Buku"));
-    AddJournalLinesCheck(checks, *m_lines, m_grid->view(), QStringLiteral("rek"));
+    checks.addBookDate(d->tglBuku, QStringLiteral("Tgl. Buku"));
+    AddJournalLinesCheck(checks, *d->lines, d->grid->view(), QStringLiteral("rek"));
     if (!checks.validate())
         return;
     if (KonfirmasiJurnal() != mrYa)
@@ -381,7 +434,7 @@ void TFDetailJurnal::save()
         save.showFailure(QStringLiteral("Gagal mengupdate data jurnal."));
         return;
     }
-    m_saved = true;
+    d->saved = true;
     ShowInformasi(QStringLiteral("Data jurnal diupdate."));
     setEditing(false);
     refresh();  // the account texts of added lines come from the database

@@ -21,14 +21,10 @@
 
 #include <QString>
 
+#include <memory>
+
 class DataSet;
 class QAction;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class TDBGridEh;
 
 // Shows the journal modally. True when a correction was saved at least once while the
 // window was open (the caller re-reads), false otherwise.
@@ -39,10 +35,11 @@ class TFDetailJurnal : public TagDialog
     Q_OBJECT
 public:
     explicit TFDetailJurnal(qint64 journalId, QWidget *parent = nullptr);
+    ~TFDetailJurnal() override;
 
-    qint64 journalId() const { return m_journalId; }
-    bool savedOnce() const { return m_saved; }
-    bool isEditing() const { return m_editing; }
+    qint64 journalId() const;
+    bool savedOnce() const;
+    bool isEditing() const;
     bool hasJournal() const;
 
     void refresh();     // drops pending changes and reads header and lines again
@@ -51,7 +48,7 @@ public:
     void addLine();
     void deleteLines();
 
-    DataSet *lines() const { return m_lines; }
+    DataSet *lines() const;
 
 protected:
     // In edit mode, a header or a line changed and not saved (Esc asks first then).
@@ -59,6 +56,7 @@ protected:
 
 private:
     void buildWidgets();
+    QWidget *buildHeaderForm();
     void setEditing(bool editing);
     void showHeader();
     // The correction as the window holds it, written by WriteJournalDateChange
@@ -67,28 +65,7 @@ private:
     QAction *addDialogAction(const QString &name, const QString &caption, const QKeySequence &key,
                              void (TFDetailJurnal::*handler)());
 
-    qint64 m_journalId = 0;
-    bool m_saved = false;
-    bool m_editing = false;
-    QKeySequence m_editShortcut;
-
-    RowAsRead m_headerAsRead;
-    QList<RowAsRead> m_linesAsRead;
-    DataSet *m_header = nullptr;  // QJ
-    DataSet *m_lines = nullptr;   // QD
-    TDBGridEh *m_grid = nullptr;
-    QDateEdit *m_tglBuku = nullptr;
-    QDateEdit *m_tglBukti = nullptr;
-    QLineEdit *m_jenis = nullptr;
-    QLineEdit *m_keterangan = nullptr;
-    QLineEdit *m_bukti = nullptr;
-    QLineEdit *m_refJurnal = nullptr;
-    QLineEdit *m_refTable = nullptr;
-    QPushButton *m_editButton = nullptr;
-    QPushButton *m_saveButton = nullptr;
-    QAction *m_acEdit = nullptr;
-    QAction *m_acSave = nullptr;
-    QAction *m_acAdd = nullptr;
-    QAction *m_acDelete = nullptr;
-    QMenu *m_popup = nullptr;
+    // The window's widgets and state (defined in the .cpp).
+    struct Private;
+    const std::unique_ptr<Private> d;
 };

@@ -9,6 +9,7 @@
 #include "core/dialogs/u_pilih_akun.h"
 #include "core/dialogs/u_select_kode_name.h"
 #include "core/dialogs/u_show_plain_text.h"
+#include "core/forms/form_builder.h"
 #include "core/forms/validation_list.h"
 #include "core/forms/window_actions.h"
 #include "core/main_frame.h"
@@ -36,7 +37,6 @@
 #include <QDialog>
 #include <QFocusEvent>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -59,19 +59,17 @@ const QString ChildCaption = QStringLiteral("Pembatalan/Cancel Tiket");
 const QString DefaultKeterangan = QStringLiteral("Cancel/Pembatalan Tiket");
 constexpr int TiketSize = 100;
 
-TEdit *readOnlyEdit(QWidget *parent, const QString &name)
+TEdit *readOnlyEdit(QWidget *parent)
 {
     auto *edit = new TEdit(parent);
-    edit->setObjectName(name);
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::ClickFocus);
     return edit;
 }
 
-NumberEdit *amountEdit(QWidget *parent, const QString &name)
+NumberEdit *amountEdit(QWidget *parent)
 {
     auto *edit = new NumberEdit(parent);
-    edit->setObjectName(name);
     edit->setDecimals(2);
     edit->setDisplayFormatter(FormatMoney);
     // Wide enough for a refund in the hundreds of millions when the window is narrow.
@@ -79,37 +77,46 @@ NumberEdit *amountEdit(QWidget *parent, const QString &name)
     return edit;
 }
 
-QComboBox *methodList(QWidget *parent, const QString &name, const QStringList &methods)
+QComboBox *methodList(QWidget *parent, const QStringList &methods)
 {
     auto *list = new QComboBox(parent);
-    list->setObjectName(name);
     list->addItems(methods);
     return list;
 }
 
-// A row of several fields beside one label.
-QWidget *fieldRow(QWidget *parent, const QList<QPair<QWidget *, int>> &fields)
+// The width of a field that shows the sample text whole.
+int TextWidth(const QWidget *field, const QString &sample)
 {
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (const auto &[field, stretch] : fields)
-        layout->addWidget(field, stretch);
-    return row;
-}
-
-void addLabelledRow(QGridLayout *grid, int row, const QString &caption, QWidget *buddy, QWidget *content)
-{
-    auto *label = new QLabel(caption, content->parentWidget());
-    TieLabel(label, buddy);  // the field sits in its row, not beside its label
-    grid->addWidget(label, row, 0);
-    grid->addWidget(content, row, 1);
+    return field->fontMetrics().horizontalAdvance(sample) + 16;
 }
 
 }  // namespace
 
+struct TFCancelIssued::Private
+{
+    TButtonedEdit *eTiket = nullptr;
+    TEdit *eKdBooking = nullptr;
+    TEdit *eFlightNo = nullptr;
+    TEdit *eRute = nullptr;
+    TEdit *eCust = nullptr;
+    TEdit *eTelp = nullptr;
+    QDateEdit *dtBukti = nullptr;
+    TEdit *eMaskapai = nullptr;
+    NumberEdit *eValBeli = nullptr;
+    QComboBox *cbReturBeli = nullptr;
+    NumberEdit *eValJual = nullptr;
+    QComboBox *cbReturJual = nullptr;
+    TButtonedEdit *eBank = nullptr;
+    NumberEdit *eValAdmin = nullptr;
+    QPushButton *generateButton = nullptr;
+    double outstanding = 0;  // what the loaded ticket, sold on credit, still owes
+    double paidAsRead = 0;   // the loaded ticket's paid amount and NTC: what the
+    double ntcAsRead = 0;    // proposal was made from
+};
+
 TFCancelIssued::TFCancelIssued(QWidget *parent)
     : JournalEntryWindow(parent)
+    , d(std::make_unique<Private>())
 {
     setObjectName(QStringLiteral("FCancelIssued"));
     setWindowTitle(DesignCaption);
@@ -120,7 +127,56 @@ TFCancelIssued::TFCancelIssued(QWidget *parent)
     newEntry();
 }
 
+TFCancelIssued::~TFCancelIssued() = default;
+
+TButtonedEdit *TFCancelIssued::eTiket() const
+{
+    return d->eTiket;
+}
+
 void TFCancelIssued::buildFields()
+{
+    fitJournalHeader();
+
+    // The caption names its key itself, on the button and in the pop-up menu alike; the
+    // menu does not add the key a second time.
+    QAction *generate =
+        AddWindowAction(this, QStringLiteral("acGenerate"), QStringLiteral("Generate Jurnal       Ctrl+G"),
+                        QKeySequence(Qt::CTRL | Qt::Key_G));
+    generate->setShortcutVisibleInContextMenu(false);
+    connect(generate, &QAction::triggered, this, [this] { RunAction([this] { generateJurnal(); }); });
+    d->generateButton = new QPushButton(QStringLiteral("&Generate Jurnal       Ctrl+G"), this);
+    connect(d->generateButton, &QPushButton::clicked, generate, &QAction::trigger);
+
+    auto *fields = new QWidget(this);
+    auto *fieldsLayout = new QHBoxLayout(fields);
+    fieldsLayout->setContentsMargins(8, 8, 8, 0);
+    fieldsLayout->addWidget(buildTicketBox(), 3);
+    fieldsLayout->addWidget(buildRefundBox(), 2);
+    auto *windowLayout = static_cast<QVBoxLayout *>(layout());
+    windowLayout->insertWidget(1, fields);  // under the tool bar, above the description
+
+    // The tool bar: Close | New, Save | the journal date, which Tab reaches after the
+    // journal's lines.
+    toolBar()->addSeparator();
+    auto *dateLabel = new QLabel(QStringLiteral(" Tgl. &Jurnal "), this);
+    dateLabel->setBuddy(tanggalEdit());
+    toolBar()->addWidget(dateLabel);
+    toolBar()->addWidget(tanggalEdit());
+    tanggalEdit()->setObjectName(QStringLiteral("dtTrans"));
+    setBookDateCaption(QStringLiteral("Tgl. Jurnal"));
+
+    fitLineMenu(generate);
+    showZeroAmountsBlank();
+
+    // Choices that propose the journal anew.
+    connect(d->cbReturBeli, &QComboBox::activated, this, [this] { RunAction([this] { generateJurnal(); }); });
+    connect(d->cbReturJual, &QComboBox::activated, this, [this] { RunAction([this] { customerMethodChosen(); }); });
+    for (NumberEdit *amount : {d->eValBeli, d->eValJual, d->eValAdmin})
+        amount->installEventFilter(this);
+}
+
+void TFCancelIssued::fitJournalHeader()
 {
     // The journal's own header rows of the shared entry are not used here: the number is
     // taken when the journal is saved and the kind is fixed. The journal date moves to
@@ -137,110 +193,105 @@ void TFCancelIssued::buildFields()
     delete dateRow.fieldItem;  // the item only; the date edit moves to the tool bar
     keteranganEdit()->setMaxLength(TJurnal::KeteranganSize);
 
-    // The ticket.
-    m_eTiket = new TButtonedEdit(this);
-    m_eTiket->setObjectName(QStringLiteral("eTiket"));
-    m_eTiket->setMaxLength(TiketSize);
-    m_eTiket->SetACEnabled(false);
-    m_eTiket->rightButton()->setToolTip(QStringLiteral("Pilih Tiket Issued"));
-    connect(m_eTiket, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickTiket(); }); });
-    m_eTiket->installEventFilter(this);  // Enter looks the ticket up or loads it
-    // A number typed by hand is not the ticket that was looked up: it must be looked up
-    // (or loaded) again before it can be cancelled.
-    connect(m_eTiket, &QLineEdit::textEdited, this, [this] { m_eTiket->setDataId(0); });
-    m_eKdBooking = readOnlyEdit(this, QStringLiteral("eKdBooking"));
-    m_eFlightNo = readOnlyEdit(this, QStringLiteral("eFlightNo"));
-    m_eRute = readOnlyEdit(this, QStringLiteral("eRute"));
-    // A booking code and a flight number read whole beside the route, whatever the width.
-    m_eKdBooking->setMinimumWidth(m_eKdBooking->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMM")) + 16);
-    m_eFlightNo->setMinimumWidth(m_eFlightNo->fontMetrics().horizontalAdvance(QStringLiteral("MM 9999")) + 16);
-    m_eCust = readOnlyEdit(this, QStringLiteral("eCust"));
-    m_eTelp = readOnlyEdit(this, QStringLiteral("eTelp"));
-    m_dtBukti = new QDateEdit(this);
-    m_dtBukti->setObjectName(QStringLiteral("dtBukti"));
-    m_dtBukti->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    m_dtBukti->setReadOnly(true);
-    m_dtBukti->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    m_dtBukti->setFocusPolicy(Qt::ClickFocus);
-    m_eMaskapai = readOnlyEdit(this, QStringLiteral("eMaskapai"));
-
-    auto *tiketBox = new QGroupBox(QStringLiteral("Tiket"), this);
-    auto *tiketGrid = new QGridLayout(tiketBox);
-    addLabelledRow(tiketGrid, 0, QStringLiteral("No &Tiket"), m_eTiket, fieldRow(tiketBox, {{m_eTiket, 1}}));
-    addLabelledRow(tiketGrid, 1, QStringLiteral("Kd. Booking/Flight No./Rute"), m_eKdBooking,
-                   fieldRow(tiketBox, {{m_eKdBooking, 1}, {m_eFlightNo, 1}, {m_eRute, 6}}));
-    addLabelledRow(tiketGrid, 2, QStringLiteral("Customer"), m_eCust, fieldRow(tiketBox, {{m_eCust, 5}, {m_eTelp, 3}}));
-    addLabelledRow(tiketGrid, 3, QStringLiteral("Tgl. Booking"), m_dtBukti,
-                   fieldRow(tiketBox, {{m_dtBukti, 0}, {new QWidget(tiketBox), 1}}));
-    addLabelledRow(tiketGrid, 4, QStringLiteral("Maskapai"), m_eMaskapai, fieldRow(tiketBox, {{m_eMaskapai, 1}}));
-    tiketGrid->setColumnStretch(1, 1);
-    // The fields behind the first field of a row, named after their part of its label.
-    m_eFlightNo->setAccessibleName(QStringLiteral("Flight No."));
-    m_eRute->setAccessibleName(QStringLiteral("Rute"));
-    m_eTelp->setAccessibleName(QStringLiteral("Kontak/Telp."));
-
-    // The refunds.
-    m_eValBeli = amountEdit(this, QStringLiteral("eValBeli"));
-    m_cbReturBeli = methodList(this, QStringLiteral("cbReturBeli"), AgentRefundMethods());
-    m_eValJual = amountEdit(this, QStringLiteral("eValJual"));
-    m_cbReturJual = methodList(this, QStringLiteral("cbReturJual"), CustomerRefundMethods());
-    m_eBank = new TButtonedEdit(this);
-    m_eBank->setObjectName(QStringLiteral("eBank"));
-    m_eBank->setReadOnly(true);
-    m_eBank->SetACEnabled(false);
-    m_eBank->setAccessibleName(QStringLiteral("Rekening Bank"));
-    m_eBank->rightButton()->setToolTip(QStringLiteral("Pilih Rekening Bank"));
-    connect(m_eBank, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickBank(); }); });
-    m_eValAdmin = amountEdit(this, QStringLiteral("eValAdmin"));
-    m_cbReturBeli->setAccessibleName(QStringLiteral("Cara Retur Deposit/Pembelian"));
-    m_cbReturJual->setAccessibleName(QStringLiteral("Cara Retur Customer/Penjualan"));
-
-    // The caption names its key itself, on the button and in the pop-up menu alike; the
-    // menu does not add the key a second time.
-    QAction *generate =
-        AddWindowAction(this, QStringLiteral("acGenerate"), QStringLiteral("Generate Jurnal       Ctrl+G"),
-                        QKeySequence(Qt::CTRL | Qt::Key_G));
-    generate->setShortcutVisibleInContextMenu(false);
-    connect(generate, &QAction::triggered, this, [this] { RunAction([this] { generateJurnal(); }); });
-    m_generateButton = new QPushButton(QStringLiteral("&Generate Jurnal       Ctrl+G"), this);
-    m_generateButton->setObjectName(QStringLiteral("btGenerate"));
-    connect(m_generateButton, &QPushButton::clicked, generate, &QAction::trigger);
-
-    auto *returBox = new QGroupBox(QStringLiteral("Retur"), this);
-    auto *returGrid = new QGridLayout(returBox);
-    addLabelledRow(returGrid, 0, QStringLiteral("Retur &Deposit/Pembelian"), m_eValBeli,
-                   fieldRow(returBox, {{m_eValBeli, 3}, {m_cbReturBeli, 2}}));
-    addLabelledRow(returGrid, 1, QStringLiteral("Retur C&ustomer/Penjualan"), m_eValJual,
-                   fieldRow(returBox, {{m_eValJual, 3}, {m_cbReturJual, 2}}));
-    returGrid->addWidget(m_eBank, 2, 1);
-    addLabelledRow(returGrid, 3, QStringLiteral("Potongan &Administrasi"), m_eValAdmin,
-                   fieldRow(returBox, {{m_eValAdmin, 3}, {m_generateButton, 2}}));
-    returGrid->setColumnStretch(1, 1);
-    returGrid->setRowStretch(4, 1);
-
-    auto *fields = new QWidget(this);
-    auto *fieldsLayout = new QHBoxLayout(fields);
-    fieldsLayout->setContentsMargins(8, 8, 8, 0);
-    fieldsLayout->addWidget(tiketBox, 3);
-    fieldsLayout->addWidget(returBox, 2);
-    auto *windowLayout = static_cast<QVBoxLayout *>(layout());
-    windowLayout->insertWidget(1, fields);  // under the tool bar, above the description
-
     auto *note =
         new QLabel(QStringLiteral("Periksa kembali perkiraan berikut. Jika ada yang tidak sesuai, silahkan diubah."),
                    this);
     note->setObjectName(QStringLiteral("lbNote"));
     form->addRow(QString(), note);
+}
 
-    // The tool bar: Close | New, Save | the journal date.
-    toolBar()->addSeparator();
-    auto *dateLabel = new QLabel(QStringLiteral(" Tgl. &Jurnal "), this);
-    dateLabel->setBuddy(tanggalEdit());
-    toolBar()->addWidget(dateLabel);
-    toolBar()->addWidget(tanggalEdit());
-    tanggalEdit()->setObjectName(QStringLiteral("dtTrans"));
-    setBookDateCaption(QStringLiteral("Tgl. Jurnal"));
+QWidget *TFCancelIssued::buildTicketBox()
+{
+    d->eTiket = new TButtonedEdit(this);
+    d->eTiket->setMaxLength(TiketSize);
+    d->eTiket->SetACEnabled(false);
+    d->eTiket->rightButton()->setToolTip(QStringLiteral("Pilih Tiket Issued"));
+    connect(d->eTiket, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickTiket(); }); });
+    d->eTiket->installEventFilter(this);  // Enter looks the ticket up or loads it
+    // A number typed by hand is not the ticket that was looked up: it must be looked up
+    // (or loaded) again before it can be cancelled.
+    connect(d->eTiket, &QLineEdit::textEdited, this, [this] { d->eTiket->setDataId(0); });
+    d->eKdBooking = readOnlyEdit(this);
+    d->eFlightNo = readOnlyEdit(this);
+    d->eRute = readOnlyEdit(this);
+    d->eCust = readOnlyEdit(this);
+    d->eTelp = readOnlyEdit(this);
+    d->dtBukti = new QDateEdit(this);
+    d->dtBukti->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->dtBukti->setReadOnly(true);
+    d->dtBukti->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    d->dtBukti->setFocusPolicy(Qt::ClickFocus);
+    d->eMaskapai = readOnlyEdit(this);
 
+    // A booking code and a flight number read whole beside the route, whatever the width;
+    // the fields behind the first of a row are named after their part of its caption.
+    auto *tiketBox = new QGroupBox(QStringLiteral("Tiket"), this);
+    FormBuilder tiket(tiketBox);
+    tiket.row(QStringLiteral("No &Tiket"), {{.field = d->eTiket, .name = "eTiket"}});
+    tiket.row(QStringLiteral("Kd. Booking/Flight No./Rute"),
+              {{.field = d->eKdBooking,
+                .name = "eKdBooking",
+                .stretch = 1,
+                .minimumWidth = TextWidth(d->eKdBooking, QStringLiteral("MMMMMM"))},
+               {.field = d->eFlightNo,
+                .name = "eFlightNo",
+                .stretch = 1,
+                .accessibleName = QStringLiteral("Flight No."),
+                .minimumWidth = TextWidth(d->eFlightNo, QStringLiteral("MM 9999"))},
+               {.field = d->eRute, .name = "eRute", .stretch = 6, .accessibleName = QStringLiteral("Rute")}});
+    tiket.row(QStringLiteral("Customer"),
+              {{.field = d->eCust, .name = "eCust", .stretch = 5},
+               {.field = d->eTelp, .name = "eTelp", .stretch = 3, .accessibleName = QStringLiteral("Kontak/Telp.")}});
+    // The date keeps its width.
+    tiket.row(QStringLiteral("Tgl. Booking"),
+              {{.field = d->dtBukti, .name = "dtBukti"}, {.field = new QWidget(tiketBox), .stretch = 1}});
+    tiket.row(QStringLiteral("Maskapai"), {{.field = d->eMaskapai, .name = "eMaskapai"}});
+    tiket.setFieldStretch(1);
+    return tiketBox;
+}
+
+QWidget *TFCancelIssued::buildRefundBox()
+{
+    d->eValBeli = amountEdit(this);
+    d->cbReturBeli = methodList(this, AgentRefundMethods());
+    d->eValJual = amountEdit(this);
+    d->cbReturJual = methodList(this, CustomerRefundMethods());
+    d->eBank = new TButtonedEdit(this);
+    d->eBank->setReadOnly(true);
+    d->eBank->SetACEnabled(false);
+    d->eBank->rightButton()->setToolTip(QStringLiteral("Pilih Rekening Bank"));
+    connect(d->eBank, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickBank(); }); });
+    d->eValAdmin = amountEdit(this);
+
+    // The tab order goes on from the ticket to the refunds, then to the description and
+    // the journal's lines under them.
+    auto *returBox = new QGroupBox(QStringLiteral("Retur"), this);
+    FormBuilder retur(returBox, d->eTiket);
+    retur.row(QStringLiteral("Retur &Deposit/Pembelian"),
+              {{.field = d->eValBeli, .name = "eValBeli", .stretch = 3},
+               {.field = d->cbReturBeli,
+                .name = "cbReturBeli",
+                .stretch = 2,
+                .accessibleName = QStringLiteral("Cara Retur Deposit/Pembelian")}});
+    retur.row(QStringLiteral("Retur C&ustomer/Penjualan"),
+              {{.field = d->eValJual, .name = "eValJual", .stretch = 3},
+               {.field = d->cbReturJual,
+                .name = "cbReturJual",
+                .stretch = 2,
+                .accessibleName = QStringLiteral("Cara Retur Customer/Penjualan")}});
+    retur.row(QString(), {{.field = d->eBank, .name = "eBank", .accessibleName = QStringLiteral("Rekening Bank")}});
+    retur.row(QStringLiteral("Potongan &Administrasi"),
+              {{.field = d->eValAdmin, .name = "eValAdmin", .stretch = 3},
+               {.field = d->generateButton, .name = "btGenerate", .stretch = 2}});
+    retur.setFieldStretch(1);
+    retur.grid()->setRowStretch(4, 1);
+    retur.thenTab(keteranganEdit());
+    retur.thenTab(grid()->view());
+    return returBox;
+}
+
+void TFCancelIssued::fitLineMenu(QAction *generate)
+{
     // The line actions of this window: Generate, Edit (F2), Tambah Perkiraan (Ins) and
     // the delete of lines. The general journal's swap and "delete all" are not offered.
     QMenu *popup = linePopup();
@@ -259,7 +310,10 @@ void TFCancelIssued::buildFields()
             popup->removeAction(unused);
             unused->setEnabled(false);
         }
+}
 
+void TFCancelIssued::showZeroAmountsBlank()
+{
     // A zero amount shows as an empty cell, a non-zero one on a grey of its own.
     QList<GridColumn> columns;
     for (int i = 0; i < grid()->columnCount(); ++i) {
@@ -280,22 +334,6 @@ void TFCancelIssued::buildFields()
     grid()->clearColumns();
     for (const GridColumn &column : columns)
         grid()->addColumn(column);
-
-    // Choices that propose the journal anew.
-    connect(m_cbReturBeli, &QComboBox::activated, this, [this] { RunAction([this] { generateJurnal(); }); });
-    connect(m_cbReturJual, &QComboBox::activated, this, [this] { RunAction([this] { customerMethodChosen(); }); });
-    for (NumberEdit *amount : {m_eValBeli, m_eValJual, m_eValAdmin})
-        amount->installEventFilter(this);
-
-    setTabOrder(m_eTiket, m_eValBeli);
-    setTabOrder(m_eValBeli, m_cbReturBeli);
-    setTabOrder(m_cbReturBeli, m_eValJual);
-    setTabOrder(m_eValJual, m_cbReturJual);
-    setTabOrder(m_cbReturJual, m_eBank);
-    setTabOrder(m_eBank, m_eValAdmin);
-    setTabOrder(m_eValAdmin, m_generateButton);
-    setTabOrder(m_generateButton, keteranganEdit());
-    setTabOrder(keteranganEdit(), grid()->view());
 }
 
 // ---------------------------------------------------------------------------- New
@@ -306,31 +344,31 @@ void TFCancelIssued::newEntry()
     // window takes its number when the journal is saved.
     const QDate today = QDate::currentDate();
     tanggalEdit()->setDate(today);
-    m_dtBukti->setDate(today);
-    m_eKdBooking->Clear();
-    m_eMaskapai->Clear();
-    m_eTiket->Clear();
-    m_eCust->Clear();
-    m_eTelp->Clear();
-    m_eFlightNo->Clear();
-    m_eRute->Clear();
+    d->dtBukti->setDate(today);
+    d->eKdBooking->Clear();
+    d->eMaskapai->Clear();
+    d->eTiket->Clear();
+    d->eCust->Clear();
+    d->eTelp->Clear();
+    d->eFlightNo->Clear();
+    d->eRute->Clear();
     keteranganEdit()->setText(DefaultKeterangan);
-    m_eBank->Clear();
-    m_eBank->setVisible(false);
-    m_outstanding = 0;
-    m_paidAsRead = 0;
-    m_ntcAsRead = 0;
-    m_eValBeli->setValue(0);
-    m_eValJual->setValue(0);
-    m_cbReturBeli->setCurrentIndex(0);
-    m_cbReturJual->setCurrentIndex(0);
+    d->eBank->Clear();
+    d->eBank->setVisible(false);
+    d->outstanding = 0;
+    d->paidAsRead = 0;
+    d->ntcAsRead = 0;
+    d->eValBeli->setValue(0);
+    d->eValJual->setValue(0);
+    d->cbReturBeli->setCurrentIndex(0);
+    d->cbReturJual->setCurrentIndex(0);
     if (lines()->rowCount() > 0)
         ClearDataSet(*lines());
     updateBalance();
     setIdJenisJurnal(0);
     setJenisJurnal(CancellationJournalKind());
     setDetTable(QStringLiteral("trans_issued"));
-    FocusControlSafe(m_eTiket);
+    FocusControlSafe(d->eTiket);
 }
 
 // ---------------------------------------------------------------------------- lookups
@@ -361,10 +399,10 @@ void TFCancelIssued::pickTiket()
     QStringList chosen;
     if (!SelectKodeName(lookup, chosen, this) || chosen.size() != 2)
         return;
-    m_eTiket->setText(chosen.at(1));
+    d->eTiket->setText(chosen.at(1));
     bool numeric = false;
     const qint64 id = chosen.at(0).toLongLong(&numeric);
-    m_eTiket->setDataId(numeric ? id : 0);
+    d->eTiket->setDataId(numeric ? id : 0);
     LoadTiketCancel();
 }
 
@@ -376,16 +414,16 @@ void TFCancelIssued::pickBank()
     const qint64 bankId = PilihBankAccount(akun, nama, noRek, this);
     if (bankId <= 0)
         return;  // cancelled: the account chosen before stays
-    m_eBank->setDataId(bankId);
-    m_eBank->setDataText(akun);
-    m_eBank->setText(nama + QStringLiteral(", No. Rek.: ") + noRek);
+    d->eBank->setDataId(bankId);
+    d->eBank->setDataText(akun);
+    d->eBank->setText(nama + QStringLiteral(", No. Rek.: ") + noRek);
     generateJurnal();
 }
 
 void TFCancelIssued::customerMethodChosen()
 {
-    const bool bank = IsRefundMethod(m_cbReturJual->currentText(), QStringLiteral("bank"));
-    m_eBank->setVisible(bank);
+    const bool bank = IsRefundMethod(d->cbReturJual->currentText(), QStringLiteral("bank"));
+    d->eBank->setVisible(bank);
     if (!bank)
         generateJurnal();  // a bank refund waits for its bank account
 }
@@ -396,10 +434,10 @@ void TFCancelIssued::LoadTiketCancel()
 {
     ClearDataSet(*lines());
     updateBalance();
-    const qint64 ticketId = m_eTiket->dataId();
+    const qint64 ticketId = d->eTiket->dataId();
     if (ticketId <= 0) {
         ShowPeringatan(QStringLiteral("Pilih Nomor Tiket... (CTRL+PANAH ATAS)"));
-        FocusControlSafe(m_eTiket);
+        FocusControlSafe(d->eTiket);
         return;
     }
     DbQuery ticket(RequireKoneksi(),
@@ -413,42 +451,42 @@ void TFCancelIssued::LoadTiketCancel()
     ticket.open();
     if (ticket.eof()) {
         ShowInformasi(QStringLiteral("No. Tiket tidak ditemukan."));
-        FocusControlSafe(m_eTiket);
+        FocusControlSafe(d->eTiket);
         return;
     }
     auto text = [&ticket](const char *field) { return ticket.value(QString::fromLatin1(field)).toString(); };
     if (LowerStr(text("status_tiket")) == QLatin1String("cancel")) {
         // As the ticket list says it: the ticket cannot be cancelled twice.
         ShowInformasi(AlreadyCancelledText(text("kode_booking")));
-        FocusControlSafe(m_eTiket);
+        FocusControlSafe(d->eTiket);
         return;
     }
-    m_eTiket->setDataId(ticket.value(QStringLiteral("id_tiket")).toLongLong());
-    m_eTiket->setText(text("no_tiket"));
-    m_eKdBooking->setText(text("kode_booking"));
-    m_eKdBooking->setDataId(ticket.value(QStringLiteral("id")).toLongLong());
-    m_dtBukti->setDate(ticket.value(QStringLiteral("tanggal")).toDate());
-    m_eCust->setText(text("pass_name"));
-    m_eTelp->setText(text("kontak"));
-    m_eFlightNo->setText(text("flight_no"));
-    m_eMaskapai->setText(text("maskapai"));
-    m_eRute->setText(text("departure") + QStringLiteral(" -> ") + text("arrival"));
-    m_eRute->setCursorPosition(0);  // a route longer than its field shows where it starts
+    d->eTiket->setDataId(ticket.value(QStringLiteral("id_tiket")).toLongLong());
+    d->eTiket->setText(text("no_tiket"));
+    d->eKdBooking->setText(text("kode_booking"));
+    d->eKdBooking->setDataId(ticket.value(QStringLiteral("id")).toLongLong());
+    d->dtBukti->setDate(ticket.value(QStringLiteral("tanggal")).toDate());
+    d->eCust->setText(text("pass_name"));
+    d->eTelp->setText(text("kontak"));
+    d->eFlightNo->setText(text("flight_no"));
+    d->eMaskapai->setText(text("maskapai"));
+    d->eRute->setText(text("departure") + QStringLiteral(" -> ") + text("arrival"));
+    d->eRute->setCursorPosition(0);  // a route longer than its field shows where it starts
     keteranganEdit()->setText(QStringLiteral("Pembatalan/Cancel tiket No. ") + text("no_tiket")
                               + QStringLiteral(", a.n. ") + text("pass_name") + u'.');
-    m_eValBeli->setValue(ticket.value(QStringLiteral("nta")).toDouble());
-    m_eValJual->setValue(ticket.value(QStringLiteral("ntc")).toDouble());
+    d->eValBeli->setValue(ticket.value(QStringLiteral("nta")).toDouble());
+    d->eValJual->setValue(ticket.value(QStringLiteral("ntc")).toDouble());
     // What a ticket sold on credit still owes stands in the ticket receivable. The save
     // holds the proposal to the paid amount and NTC read here.
-    m_paidAsRead = ticket.value(QStringLiteral("paid")).toDouble();
-    m_ntcAsRead = ticket.value(QStringLiteral("ntc")).toDouble();
-    m_outstanding = IsRefundMethod(text("payment_type"), QStringLiteral("kredit"))
+    d->paidAsRead = ticket.value(QStringLiteral("paid")).toDouble();
+    d->ntcAsRead = ticket.value(QStringLiteral("ntc")).toDouble();
+    d->outstanding = IsRefundMethod(text("payment_type"), QStringLiteral("kredit"))
         ? std::max(ticket.value(QStringLiteral("sisa")).toDouble(), 0.0)
         : 0.0;
     ticket.close();
-    m_eValAdmin->setValue(RefundAdminFee(GetOption(QStringLiteral("RefundCustomerPotongan"), false)));
+    d->eValAdmin->setValue(RefundAdminFee(GetOption(QStringLiteral("RefundCustomerPotongan"), false)));
     generateJurnal();
-    FocusControlSafe(m_eValBeli);
+    FocusControlSafe(d->eValBeli);
 }
 
 // ---------------------------------------------------------------------------- the journal
@@ -456,7 +494,7 @@ void TFCancelIssued::LoadTiketCancel()
 QString TFCancelIssued::ticketAccount(const QString &sql, const QString &field) const
 {
     DbQuery query(RequireKoneksi(), sql);
-    query.bind(QStringLiteral("id"), m_eTiket->dataId());
+    query.bind(QStringLiteral("id"), d->eTiket->dataId());
     query.open();
     return query.eof() ? QString() : query.value(field).toString().trimmed();
 }
@@ -464,7 +502,7 @@ QString TFCancelIssued::ticketAccount(const QString &sql, const QString &field) 
 std::array<TAkun, 5> TFCancelIssued::cancelAccounts() const
 {
     std::array<QString, CancelAccountCount> codes;
-    const bool agentCash = IsRefundMethod(m_cbReturBeli->currentText(), QStringLiteral("cash"));
+    const bool agentCash = IsRefundMethod(d->cbReturBeli->currentText(), QStringLiteral("cash"));
     codes[SupplierSide] = ticketAccount(QStringLiteral("select v.akun_deposit, v.akun_piutang from vw_supplier_akun v "
                                                        "inner join vw_issued_flat f on f.id_supp = v.id "
                                                        "where f.id_tiket = :id"),
@@ -472,11 +510,11 @@ std::array<TAkun, 5> TFCancelIssued::cancelAccounts() const
     codes[ReturBeli] = GetOption(QStringLiteral("COMMON_RETUR_BELI"), false).trimmed();
     codes[ReturJual] = GetOption(QStringLiteral("COMMON_RETUR_JUAL"), false).trimmed();
     codes[AdminIncome] = GetOption(QStringLiteral("COMMON_PENDAPATAN_ADMN_RETUR_JUAL"), false).trimmed();
-    const QString method = m_cbReturJual->currentText();
+    const QString method = d->cbReturJual->currentText();
     if (IsRefundMethod(method, QStringLiteral("cash")))
         codes[CustomerSide] = GetOption(QStringLiteral("COMMON_TICKETING_CASH"), false).trimmed();
     else if (IsRefundMethod(method, QStringLiteral("bank")))
-        codes[CustomerSide] = m_eBank->dataText();
+        codes[CustomerSide] = d->eBank->dataText();
     else
         codes[CustomerSide] = ticketAccount(QStringLiteral("select v.akun_hutang from vw_customer v "
                                                            "inner join vw_issued_flat f on f.cust_id = v.id "
@@ -491,21 +529,21 @@ std::array<TAkun, 5> TFCancelIssued::cancelAccounts() const
 
 void TFCancelIssued::generateJurnal()
 {
-    if (IsRefundMethod(m_cbReturJual->currentText(), QStringLiteral("bank")) && m_eBank->dataText().isEmpty()) {
+    if (IsRefundMethod(d->cbReturJual->currentText(), QStringLiteral("bank")) && d->eBank->dataText().isEmpty()) {
         ShowPeringatan(QStringLiteral("Data bank tidak valid."));
-        FocusControlSafe(m_eBank);
+        FocusControlSafe(d->eBank);
         return;
     }
     CancelJournalProposal proposal;
     {
         BusyCursor busy;
-        CancelReceivable receivable{.outstanding = m_outstanding, .akun = {}};
-        if (m_outstanding > 0) {
+        CancelReceivable receivable{.outstanding = d->outstanding, .akun = {}};
+        if (d->outstanding > 0) {
             const QString piutang = GetOption(QStringLiteral("COMMON_TICKETING_PIUTANG"), false).trimmed();
             if (!piutang.isEmpty())
                 LoadAkun(receivable.akun, piutang);
         }
-        proposal = ProposeCancelJournal(m_eValBeli->value(), m_eValJual->value(), m_eValAdmin->value(),
+        proposal = ProposeCancelJournal(d->eValBeli->value(), d->eValJual->value(), d->eValAdmin->value(),
                                         cancelAccounts(), receivable);
     }
     if (!proposal.invalidAccounts.isEmpty()) {
@@ -530,7 +568,7 @@ void TFCancelIssued::addLine()
     PilihAkun(QString(), akun, this);
     if (akun.id != 0)
         lines()->appendLine(0, akun.kode, akun.vkode, akun.rekening,
-                            akun.tipe.isNull() ? QString() : QString(akun.tipe), m_eValJual->value(), 0);
+                            akun.tipe.isNull() ? QString() : QString(akun.tipe), d->eValJual->value(), 0);
     grid()->view()->setFocus();
 }
 
@@ -538,11 +576,11 @@ void TFCancelIssued::addLine()
 
 void TFCancelIssued::addChecks(ValidationList &checks)
 {
-    checks.addRequired(m_eTiket, QStringLiteral("Nomor Tiket masih kosong."));
-    checks.add([this] { return m_eTiket->dataId() != 0; }, m_eTiket, QStringLiteral("Nomor tiket tidak valid!"))
-        .onFailure([this] { m_eTiket->Clear(); });
+    checks.addRequired(d->eTiket, QStringLiteral("Nomor Tiket masih kosong."));
+    checks.add([this] { return d->eTiket->dataId() != 0; }, d->eTiket, QStringLiteral("Nomor tiket tidak valid!"))
+        .onFailure([this] { d->eTiket->Clear(); });
     checks.addRequired(keteranganEdit(), QStringLiteral("Keterangan Pembatalan masih kosong."));
-    for (NumberEdit *amount : {m_eValBeli, m_eValJual, m_eValAdmin})
+    for (NumberEdit *amount : {d->eValBeli, d->eValJual, d->eValAdmin})
         checks.addAmount(amount);
     addBalanceCheck(checks);
     addLinesCheck(checks);
@@ -552,7 +590,7 @@ void TFCancelIssued::addChecks(ValidationList &checks)
 QDate TFCancelIssued::earliestBookDate() const
 {
     // A ticket is not cancelled before it was sold.
-    return m_eTiket->dataId() > 0 ? m_dtBukti->date() : QDate();
+    return d->eTiket->dataId() > 0 ? d->dtBukti->date() : QDate();
 }
 
 QString TFCancelIssued::earliestBookDateWhat() const
@@ -568,18 +606,18 @@ bool TFCancelIssued::validate()
 CancellationRecord TFCancelIssued::cancellation() const
 {
     CancellationRecord record;
-    record.ticketId = m_eTiket->dataId();
-    record.bookingId = m_eKdBooking->dataId();
-    record.agentRefund = m_eValBeli->value();
-    record.customerRefund = m_eValJual->value();
-    record.adminFee = m_eValAdmin->value();
+    record.ticketId = d->eTiket->dataId();
+    record.bookingId = d->eKdBooking->dataId();
+    record.agentRefund = d->eValBeli->value();
+    record.customerRefund = d->eValJual->value();
+    record.adminFee = d->eValAdmin->value();
     record.journalDate = tanggalEdit()->date();
     record.description = keteranganEdit()->text();
     record.userName = CurrentUser().userName;
     record.unit = CurrentUnit().kode;
     record.lines = lines()->detailLines(0);
-    record.paidAsProposed = m_paidAsRead;
-    record.ntcAsProposed = m_ntcAsRead;
+    record.paidAsProposed = d->paidAsRead;
+    record.ntcAsProposed = d->ntcAsRead;
     return record;
 }
 
@@ -611,9 +649,9 @@ void TFCancelIssued::saveRefused(const JournalWriter &writer)
 
 bool TFCancelIssued::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_eTiket && event->type() == QEvent::KeyPress && IsEnterKey(static_cast<QKeyEvent *>(event))) {
+    if (watched == d->eTiket && event->type() == QEvent::KeyPress && IsEnterKey(static_cast<QKeyEvent *>(event))) {
         RunAction([this] {
-            if (IsBlank(m_eTiket->text()))
+            if (IsBlank(d->eTiket->text()))
                 pickTiket();
             else
                 LoadTiketCancel();
@@ -624,7 +662,7 @@ bool TFCancelIssued::eventFilter(QObject *watched, QEvent *event)
     // anew, once the edit has taken the typed value. A box, another window, or the
     // window itself moving the focus is not leaving.
     if (event->type() == QEvent::FocusOut
-        && (watched == m_eValBeli || watched == m_eValJual || watched == m_eValAdmin)) {
+        && (watched == d->eValBeli || watched == d->eValJual || watched == d->eValAdmin)) {
         switch (static_cast<QFocusEvent *>(event)->reason()) {
         case Qt::TabFocusReason:
         case Qt::BacktabFocusReason:

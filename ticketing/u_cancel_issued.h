@@ -35,16 +35,14 @@
 #include "ticketing/cancel_writer.h"
 
 #include <array>
-
-class NumberEdit;
-class QComboBox;
-class QPushButton;
+#include <memory>
 
 class TFCancelIssued : public JournalEntryWindow
 {
     Q_OBJECT
 public:
     explicit TFCancelIssued(QWidget *parent = nullptr);
+    ~TFCancelIssued() override;
 
     // Both dates today, the ticket and its fields emptied, description, refund amounts
     // (the fee keeps its value), methods and lines back to their start.
@@ -61,7 +59,7 @@ public:
     void addLine() override;
 
     // The ticket field: ShowCancelIssued puts the ticket into it.
-    TButtonedEdit *eTiket() const { return m_eTiket; }
+    TButtonedEdit *eTiket() const;
 
 protected:
     // The ticket, the description and the three amounts, then the journal's checks with
@@ -80,30 +78,22 @@ protected:
 
 private:
     void buildFields();
+    // The shared entry's header without the rows this window does not use.
+    void fitJournalHeader();
+    QWidget *buildTicketBox();
+    QWidget *buildRefundBox();
+    // The line menu with "Generate Jurnal" first and without the general journal's extras.
+    void fitLineMenu(QAction *generate);
+    void showZeroAmountsBlank();
     void customerMethodChosen();
     // The accounts of the five lines; a code that is empty, unknown or no posting account
     // stays a cleared record.
     std::array<TAkun, 5> cancelAccounts() const;
     QString ticketAccount(const QString &sql, const QString &field) const;
 
-    TButtonedEdit *m_eTiket = nullptr;
-    TEdit *m_eKdBooking = nullptr;
-    TEdit *m_eFlightNo = nullptr;
-    TEdit *m_eRute = nullptr;
-    TEdit *m_eCust = nullptr;
-    TEdit *m_eTelp = nullptr;
-    QDateEdit *m_dtBukti = nullptr;
-    TEdit *m_eMaskapai = nullptr;
-    NumberEdit *m_eValBeli = nullptr;
-    QComboBox *m_cbReturBeli = nullptr;
-    NumberEdit *m_eValJual = nullptr;
-    QComboBox *m_cbReturJual = nullptr;
-    TButtonedEdit *m_eBank = nullptr;
-    NumberEdit *m_eValAdmin = nullptr;
-    QPushButton *m_generateButton = nullptr;
-    double m_outstanding = 0;  // what the loaded ticket, sold on credit, still owes
-    double m_paidAsRead = 0;   // the loaded ticket's paid amount and NTC: what the
-    double m_ntcAsRead = 0;    // proposal was made from
+    // The window's widgets and state (defined in the .cpp).
+    struct Private;
+    const std::unique_ptr<Private> d;
 };
 
 // What the window says when it proposed the journal again because the ticket was paid

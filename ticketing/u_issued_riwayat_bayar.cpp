@@ -3,6 +3,7 @@
 #include "core/controls/plain_edit.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/dialogs/u_input_float.h"
+#include "core/forms/form_builder.h"
 #include "core/messages.h"
 #include "core/number_format.h"
 #include "core/sql_utils.h"
@@ -15,8 +16,6 @@
 #include "ticketing/ticket_payments.h"
 
 #include <QAction>
-#include <QGridLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -42,75 +41,61 @@ QLineEdit *NewTextBox(QWidget *parent)
 
 }  // namespace
 
+struct TFRiwayatBayar::Private
+{
+    TEdit *ePassenger = nullptr;
+    QLineEdit *eKodeBooking = nullptr;
+    QLineEdit *eNoTiket = nullptr;
+    NumberEdit *eNTC = nullptr;
+    NumberEdit *eTerbayar = nullptr;
+    NumberEdit *ePiutang = nullptr;
+    DataSet *QRBayar = nullptr;
+    DataGrid *GDeposit = nullptr;
+    QAction *bayarAction = nullptr;
+    QAction *editAction = nullptr;
+    QAction *hapusAction = nullptr;
+    QAction *refreshAction = nullptr;
+    bool changed = false;
+};
+
 TFRiwayatBayar::TFRiwayatBayar(qint64 ticketId, QWidget *parent)
     : TagDialog(parent)
+    , d(std::make_unique<Private>())
 {
     setObjectName(QStringLiteral("FRiwayatBayar"));
     setWindowTitle(QStringLiteral("Riwayat Pembayaran"));
 
-    auto *header = new QWidget(this);
-    m_ePassenger = new TEdit(header);
-    m_ePassenger->setObjectName(QStringLiteral("Edit1"));
-    m_ePassenger->setReadOnly(true);
-    m_ePassenger->setDataId(ticketId);
-    m_eKodeBooking = NewTextBox(header);
-    m_eKodeBooking->setObjectName(QStringLiteral("eKodeBooking"));
-    m_eNoTiket = NewTextBox(header);
-    m_eNoTiket->setObjectName(QStringLiteral("eNoTiket"));
-    m_eNTC = NewAmountBox(header);
-    m_eNTC->setObjectName(QStringLiteral("eNTC"));
-    m_eTerbayar = NewAmountBox(header);
-    m_eTerbayar->setObjectName(QStringLiteral("eTerbayar"));
-    m_ePiutang = NewAmountBox(header);
-    m_ePiutang->setObjectName(QStringLiteral("ePiutang"));
-    auto *fields = new QGridLayout(header);
-    fields->setContentsMargins(0, 0, 0, 0);
-    const QList<QPair<QString, QWidget *>> left = {{QStringLiteral("Nama"), m_ePassenger},
-                                                   {QStringLiteral("Kode Booking"), m_eKodeBooking},
-                                                   {QStringLiteral("No. Tiket"), m_eNoTiket}};
-    const QList<QPair<QString, QWidget *>> right = {{QStringLiteral("NTC"), m_eNTC},
-                                                    {QStringLiteral("Terbayar"), m_eTerbayar},
-                                                    {QStringLiteral("Piutang"), m_ePiutang}};
-    for (int row = 0; row < 3; ++row) {
-        for (int side = 0; side < 2; ++side) {
-            const auto &[caption, field] = side == 0 ? left.at(row) : right.at(row);
-            auto *label = new QLabel(caption, header);
-            label->setBuddy(field);
-            fields->addWidget(label, row, side * 2);
-            fields->addWidget(field, row, side * 2 + 1);
-        }
-    }
-    fields->setColumnStretch(1, 1);
+    QWidget *header = buildHeader(ticketId);
 
-    m_QRBayar = new DataSet(this);
-    m_QRBayar->setObjectName(QStringLiteral("QRBayar"));
-    m_QRBayar->setQuery(RequireKoneksi(),
-                        QStringLiteral("select *, format_akun_name(akun_bayar) as rek_bayar "
-                                       "from trans_issued_bayar where id_tiket = :idtiket "
-                                       "order by tanggal asc, id asc"));
-    m_QRBayar->bind(QStringLiteral("idtiket"), ticketId);
-    m_QRBayar->setKeyFields({QStringLiteral("id")});
+    d->QRBayar = new DataSet(this);
+    d->QRBayar->setObjectName(QStringLiteral("QRBayar"));
+    d->QRBayar->setQuery(RequireKoneksi(),
+                         QStringLiteral("select *, format_akun_name(akun_bayar) as rek_bayar "
+                                        "from trans_issued_bayar where id_tiket = :idtiket "
+                                        "order by tanggal asc, id asc"));
+    d->QRBayar->bind(QStringLiteral("idtiket"), ticketId);
+    d->QRBayar->setKeyFields({QStringLiteral("id")});
     // The program's grid, for its money format, kept plain: the payments keep their own
     // order and the grid its design.
     auto *grid = new TDBGridEh(this);
     grid->setSortsDataSet(false);
     grid->setStoresLayout(false);
     grid->setSortMarkersEnabled(false);
-    m_GDeposit = grid;
-    m_GDeposit->setObjectName(QStringLiteral("GDeposit"));
-    m_GDeposit->setSearchPanelEnabled(false);
-    m_GDeposit->addColumn({.field = QStringLiteral("tanggal"),
-                           .title = QStringLiteral("Tanggal"),
-                           .format = ColumnFormat::Date,
-                           .width = 90});
-    m_GDeposit->addColumn({.field = QStringLiteral("rek_bayar"), .title = QStringLiteral("Dibayar Ke"), .width = 220});
-    m_GDeposit->addColumn({.field = QStringLiteral("paid"),
-                           .title = QStringLiteral("Jumlah"),
-                           .format = ColumnFormat::Money,
-                           .width = 120,
-                           .footer = FooterKind::Sum});
-    m_GDeposit->addColumn({.field = QStringLiteral("user_id"), .title = QStringLiteral("User"), .width = 100});
-    m_GDeposit->setDataSet(m_QRBayar);
+    d->GDeposit = grid;
+    d->GDeposit->setObjectName(QStringLiteral("GDeposit"));
+    d->GDeposit->setSearchPanelEnabled(false);
+    d->GDeposit->addColumn({.field = QStringLiteral("tanggal"),
+                            .title = QStringLiteral("Tanggal"),
+                            .format = ColumnFormat::Date,
+                            .width = 90});
+    d->GDeposit->addColumn({.field = QStringLiteral("rek_bayar"), .title = QStringLiteral("Dibayar Ke"), .width = 220});
+    d->GDeposit->addColumn({.field = QStringLiteral("paid"),
+                            .title = QStringLiteral("Jumlah"),
+                            .format = ColumnFormat::Money,
+                            .width = 120,
+                            .footer = FooterKind::Sum});
+    d->GDeposit->addColumn({.field = QStringLiteral("user_id"), .title = QStringLiteral("User"), .width = 100});
+    d->GDeposit->setDataSet(d->QRBayar);
 
     auto action = [this](const QString &name, const QString &caption, const QKeySequence &key,
                          void (TFRiwayatBayar::*handler)()) {
@@ -122,27 +107,27 @@ TFRiwayatBayar::TFRiwayatBayar(qint64 ticketId, QWidget *parent)
         connect(a, &QAction::triggered, this, [this, handler] { RunAction([this, handler] { (this->*handler)(); }); });
         return a;
     };
-    m_bayarAction = action(QStringLiteral("acBayar"), QStringLiteral("Bayar..."), QKeySequence(Qt::Key_F6),
-                           &TFRiwayatBayar::bayarClicked);
-    m_editAction = action(QStringLiteral("acEdit"), QStringLiteral("Edit..."), QKeySequence(Qt::Key_F2),
-                          &TFRiwayatBayar::editClicked);
-    m_hapusAction = action(QStringLiteral("acHapus"), QStringLiteral("Hapus"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
-                           &TFRiwayatBayar::hapusClicked);
-    m_refreshAction = action(QStringLiteral("acRefresh"), QStringLiteral("Refresh"), QKeySequence(Qt::Key_F5),
-                             &TFRiwayatBayar::refresh);
+    d->bayarAction = action(QStringLiteral("acBayar"), QStringLiteral("Bayar..."), QKeySequence(Qt::Key_F6),
+                            &TFRiwayatBayar::bayarClicked);
+    d->editAction = action(QStringLiteral("acEdit"), QStringLiteral("Edit..."), QKeySequence(Qt::Key_F2),
+                           &TFRiwayatBayar::editClicked);
+    d->hapusAction = action(QStringLiteral("acHapus"), QStringLiteral("Hapus"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                            &TFRiwayatBayar::hapusClicked);
+    d->refreshAction = action(QStringLiteral("acRefresh"), QStringLiteral("Refresh"), QKeySequence(Qt::Key_F5),
+                              &TFRiwayatBayar::refresh);
     auto *menu = new QMenu(this);
-    menu->addAction(m_bayarAction);
+    menu->addAction(d->bayarAction);
     menu->addSeparator();
-    menu->addAction(m_editAction);
-    menu->addAction(m_hapusAction);
+    menu->addAction(d->editAction);
+    menu->addAction(d->hapusAction);
     menu->addSeparator();
-    menu->addAction(m_refreshAction);
-    m_GDeposit->setPopupMenu(menu);
+    menu->addAction(d->refreshAction);
+    d->GDeposit->setPopupMenu(menu);
 
     auto *bayarButton = new QPushButton(QStringLiteral("Bayar..."), this);
-    connect(bayarButton, &QPushButton::clicked, m_bayarAction, &QAction::trigger);
+    connect(bayarButton, &QPushButton::clicked, d->bayarAction, &QAction::trigger);
     auto *refreshButton = new QPushButton(QStringLiteral("Refresh"), this);
-    connect(refreshButton, &QPushButton::clicked, m_refreshAction, &QAction::trigger);
+    connect(refreshButton, &QPushButton::clicked, d->refreshAction, &QAction::trigger);
     auto *closeButton = new QPushButton(QStringLiteral("Batal"), this);
     connect(closeButton, &QPushButton::clicked, this, &TFRiwayatBayar::cancelClicked);
 
@@ -150,14 +135,46 @@ TFRiwayatBayar::TFRiwayatBayar(qint64 ticketId, QWidget *parent)
     auto *bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->addWidget(header);
-    bodyLayout->addWidget(m_GDeposit, 1);
+    bodyLayout->addWidget(d->GDeposit, 1);
     layOut({body}, {bayarButton, refreshButton}, {closeButton});
     resize(620, 360);
 }
 
+// The ticket on the left, its money on the right.
+QWidget *TFRiwayatBayar::buildHeader(qint64 ticketId)
+{
+    auto *header = new QWidget(this);
+    d->ePassenger = new TEdit(header);
+    d->ePassenger->setReadOnly(true);
+    d->ePassenger->setDataId(ticketId);
+    d->eKodeBooking = NewTextBox(header);
+    d->eNoTiket = NewTextBox(header);
+    d->eNTC = NewAmountBox(header);
+    d->eTerbayar = NewAmountBox(header);
+    d->ePiutang = NewAmountBox(header);
+    FormBuilder form(header);
+    form.grid()->setContentsMargins(0, 0, 0, 0);
+    form.row(QStringLiteral("Nama"), {{.field = d->ePassenger, .name = "Edit1"}});
+    form.row(QStringLiteral("Kode Booking"), {{.field = d->eKodeBooking, .name = "eKodeBooking"}});
+    form.row(QStringLiteral("No. Tiket"), {{.field = d->eNoTiket, .name = "eNoTiket"}});
+    form.setFieldStretch(1);
+    form.column(1);
+    form.row(QStringLiteral("NTC"), {{.field = d->eNTC, .name = "eNTC"}});
+    form.row(QStringLiteral("Terbayar"), {{.field = d->eTerbayar, .name = "eTerbayar"}});
+    form.row(QStringLiteral("Piutang"), {{.field = d->ePiutang, .name = "ePiutang"}});
+    return header;
+}
+
+TFRiwayatBayar::~TFRiwayatBayar() = default;
+
+bool TFRiwayatBayar::changed() const
+{
+    return d->changed;
+}
+
 qint64 TFRiwayatBayar::ticketId() const
 {
-    return m_ePassenger->dataId();
+    return d->ePassenger->dataId();
 }
 
 void TFRiwayatBayar::refresh()
@@ -168,33 +185,33 @@ void TFRiwayatBayar::refresh()
     ticket.bind(QStringLiteral("id"), ticketId());
     ticket.open();
     if (!ticket.eof()) {
-        m_ePassenger->setText(ticket.value(0).toString());
-        m_eKodeBooking->setText(ticket.value(1).toString());
-        m_eNoTiket->setText(ticket.value(2).toString());
+        d->ePassenger->setText(ticket.value(0).toString());
+        d->eKodeBooking->setText(ticket.value(1).toString());
+        d->eNoTiket->setText(ticket.value(2).toString());
         const double ntc = ticket.value(3).toDouble();
         const double paid = ticket.value(4).toDouble();
-        m_eNTC->setValue(ntc);
-        m_eTerbayar->setValue(paid);
+        d->eNTC->setValue(ntc);
+        d->eTerbayar->setValue(paid);
         TicketBalance balance;
         balance.ntc = ntc;
         balance.paid = paid;
-        m_ePiutang->setValue(balance.remaining());
+        d->ePiutang->setValue(balance.remaining());
     }
     ticket.close();
-    const Bookmark current = m_QRBayar->isActive() ? m_QRBayar->bookmark() : Bookmark{};
-    if (m_QRBayar->isActive())
-        m_QRBayar->refresh();
+    const Bookmark current = d->QRBayar->isActive() ? d->QRBayar->bookmark() : Bookmark{};
+    if (d->QRBayar->isActive())
+        d->QRBayar->refresh();
     else
-        m_QRBayar->open();
+        d->QRBayar->open();
     if (!current.isNull())
-        m_QRBayar->gotoBookmark(current);
+        d->QRBayar->gotoBookmark(current);
 }
 
 RowAsRead TFRiwayatBayar::paymentAsRead() const
 {
     RowAsRead asRead;
-    for (int i = 0; i < m_QRBayar->fieldCount(); ++i)
-        asRead.append({m_QRBayar->field(i).name, m_QRBayar->value(i)});
+    for (int i = 0; i < d->QRBayar->fieldCount(); ++i)
+        asRead.append({d->QRBayar->field(i).name, d->QRBayar->value(i)});
     return asRead;
 }
 
@@ -218,26 +235,26 @@ void TFRiwayatBayar::bayarClicked()
         return;
     }
     if (PayTicket(ticketId(), balance.ntc, balance.paid, QStringLiteral("Pembayaran gagal. Coba lagi..."), this) == 1) {
-        m_changed = true;
+        d->changed = true;
         refresh();
     }
 }
 
 void TFRiwayatBayar::editClicked()
 {
-    if (m_QRBayar->isEmpty())
+    if (d->QRBayar->isEmpty())
         return;
     if (KonfirmasiJurnal() == mrTidak)
         return;
     const TicketBalance balance = ReadTicketBalance(ticketId());
     if (refuseCancelled(balance))
         return;
-    const qint64 paymentId = m_QRBayar->value(QStringLiteral("id")).toLongLong();
+    const qint64 paymentId = d->QRBayar->value(QStringLiteral("id")).toLongLong();
     const RowAsRead asRead = paymentAsRead();
-    QString account = m_QRBayar->value(QStringLiteral("akun_bayar")).toString();
-    const QString accountText = m_QRBayar->value(QStringLiteral("rek_bayar")).toString();
-    double amount = m_QRBayar->value(QStringLiteral("paid")).toDouble();
-    QDateTime date(m_QRBayar->value(QStringLiteral("tanggal")).toDate(), QTime(0, 0));
+    QString account = d->QRBayar->value(QStringLiteral("akun_bayar")).toString();
+    const QString accountText = d->QRBayar->value(QStringLiteral("rek_bayar")).toString();
+    double amount = d->QRBayar->value(QStringLiteral("paid")).toDouble();
+    QDateTime date(d->QRBayar->value(QStringLiteral("tanggal")).toDate(), QTime(0, 0));
     const double limit = balance.remaining() + amount;  // what is owed once this payment is taken out
     if (!EditBayar(QStringLiteral("Pembayaran Tiket"), QStringLiteral("Jumlah"), amount, limit, date, account,
                    accountText, this, balance.saleDate))
@@ -253,19 +270,19 @@ void TFRiwayatBayar::editClicked()
         ShowPeringatan(result.failureText);
         return;
     }
-    m_changed = true;
+    d->changed = true;
     refresh();
 }
 
 void TFRiwayatBayar::hapusClicked()
 {
-    if (m_QRBayar->isEmpty())
+    if (d->QRBayar->isEmpty())
         return;
     if (KonfirmasiJurnal() == mrTidak)
         return;
     if (refuseCancelled(ReadTicketBalance(ticketId())))
         return;
-    const qint64 paymentId = m_QRBayar->value(QStringLiteral("id")).toLongLong();
+    const qint64 paymentId = d->QRBayar->value(QStringLiteral("id")).toLongLong();
     const RowAsRead asRead = paymentAsRead();
     const PaymentChangeResult result = SavePaymentChange([&] { DeleteTicketPayment(paymentId, asRead); },
                                                          QStringLiteral("Penghapusan pembayaran gagal..."));
@@ -273,7 +290,7 @@ void TFRiwayatBayar::hapusClicked()
         ShowPeringatan(result.failureText);
         return;
     }
-    m_changed = true;
+    d->changed = true;
     refresh();
 }
 

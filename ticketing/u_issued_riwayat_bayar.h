@@ -13,13 +13,8 @@
 #include "platform/data/row_as_read.h"
 #include "platform/widgets/modal_dialog.h"
 
-class DataGrid;
-class DataSet;
-class NumberEdit;
-class QAction;
-class QLineEdit;
-class QPushButton;
-class TEdit;
+#include <memory>
+
 struct TicketBalance;
 
 class TFRiwayatBayar : public TagDialog
@@ -27,33 +22,25 @@ class TFRiwayatBayar : public TagDialog
     Q_OBJECT
 public:
     explicit TFRiwayatBayar(qint64 ticketId, QWidget *parent = nullptr);
+    ~TFRiwayatBayar() override;
 
     void refresh();
     void bayarClicked();
     void editClicked();
     void hapusClicked();
 
-    bool changed() const { return m_changed; }
+    bool changed() const;
     qint64 ticketId() const;
 
 private:
+    QWidget *buildHeader(qint64 ticketId);
     RowAsRead paymentAsRead() const;  // the current payment as the grid read it
     // Tells the user and returns true when the ticket is cancelled (as it stands now).
     bool refuseCancelled(const TicketBalance &balance) const;
 
-    TEdit *m_ePassenger = nullptr;
-    QLineEdit *m_eKodeBooking = nullptr;
-    QLineEdit *m_eNoTiket = nullptr;
-    NumberEdit *m_eNTC = nullptr;
-    NumberEdit *m_eTerbayar = nullptr;
-    NumberEdit *m_ePiutang = nullptr;
-    DataSet *m_QRBayar = nullptr;
-    DataGrid *m_GDeposit = nullptr;
-    QAction *m_bayarAction = nullptr;
-    QAction *m_editAction = nullptr;
-    QAction *m_hapusAction = nullptr;
-    QAction *m_refreshAction = nullptr;
-    bool m_changed = false;
+    // The window's widgets and state (defined in the .cpp).
+    struct Private;
+    const std::unique_ptr<Private> d;
 };
 
 // Shows the payments of the ticket; true when any payment was added, corrected or deleted.

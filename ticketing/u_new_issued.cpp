@@ -6,6 +6,7 @@
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/counted_save.h"
 #include "core/dialogs/u_select_kode_name.h"
+#include "core/forms/form_builder.h"
 #include "core/forms/validation_list.h"
 #include "core/messages.h"
 #include "core/number_format.h"
@@ -29,7 +30,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -110,6 +110,20 @@ QTimeEdit *NewTimeEdit(QWidget *parent, const QString &hint)
     return edit;
 }
 
+// The customer's category, shown (not chosen) when a customer is picked.
+QComboBox *NewCategoryList(QWidget *parent)
+{
+    auto *list = new QComboBox(parent);
+    list->setEnabled(false);
+    DbQuery categories(RequireKoneksi(),
+                       QStringLiteral("select id, kategori from ref_category_customer "
+                                      "order by kategori asc"));
+    for (categories.open(); !categories.eof(); categories.next())
+        list->addItem(categories.value(1).toString(), categories.value(0));
+    list->setCurrentIndex(-1);
+    return list;
+}
+
 NumberEdit *NewSummaryEdit(QWidget *parent)
 {
     auto *edit = new NumberEdit(parent);
@@ -156,29 +170,78 @@ QString PassengerProblem(const DataSet &row)
 
 }  // namespace
 
+struct TFNewIssued::Private
+{
+    QToolBar *toolBar = nullptr;
+    QDateEdit *dtBooking = nullptr;
+    QLineEdit *eUserID = nullptr;
+    TButtonedEdit *eNoPO = nullptr;
+    TButtonedEdit *eCust = nullptr;
+    QToolButton *customerButton = nullptr;
+    QComboBox *cbKategori = nullptr;
+    TEdit *eContactName = nullptr;
+    TEdit *eKontak = nullptr;
+    TEdit *eKeterangan = nullptr;
+    QComboBox *cbCaraBayar = nullptr;
+    QWidget *pBank = nullptr;
+    TButtonedEdit *eBank = nullptr;
+    TButtonedEdit *eAir = nullptr;
+    TEdit *eKdBooking = nullptr;
+    TEdit *eFlightNo = nullptr;
+    TButtonedEdit *eDep = nullptr;
+    QDateEdit *dtDepTgl = nullptr;
+    QTimeEdit *dtDepJam = nullptr;
+    TButtonedEdit *eArr = nullptr;
+    QDateEdit *dtArrTgl = nullptr;
+    QTimeEdit *dtArrJam = nullptr;
+    QCheckBox *ckTransit = nullptr;
+    TFrmTransits *FrmTransit = nullptr;
+    DataSet *vtP = nullptr;
+    TDBGridEh *gep = nullptr;
+    NumberEdit *eTotal = nullptr;
+    NumberEdit *eBayar = nullptr;
+    QLabel *LBayar = nullptr;
+
+    QAction *closeAction = nullptr;
+    QAction *newAction = nullptr;
+    QAction *saveAction = nullptr;
+    QAction *addAction = nullptr;
+    QAction *editAction = nullptr;
+    QAction *deleteAction = nullptr;
+    QAction *deleteAllAction = nullptr;
+
+    qint64 supplierId = 0;
+    QString savedOrderNumber;  // the booking the form shows was saved under it; empty: not saved
+    double rememberedNta = 0;
+    double rememberedNtc = 0;
+    // While the method change posts every row anew, the summary waits for the last.
+    bool holdSummary = false;
+};
+
 TFNewIssued::TFNewIssued(QWidget *parent)
     : TagDialog(parent)
+    , d(std::make_unique<Private>())
 {
     setObjectName(QStringLiteral("FNewIssued"));
     setWindowTitle(QStringLiteral("Issued"));
 
-    m_toolBar = new WindowToolBar(this);
-    m_closeAction = m_toolBar->addAction(QStringLiteral("Close"));
-    m_closeAction->setObjectName(QStringLiteral("acClose"));
-    m_closeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
-    m_newAction = m_toolBar->addAction(QStringLiteral("New"));
-    m_newAction->setObjectName(QStringLiteral("acNew"));
-    m_newAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    m_saveAction = m_toolBar->addAction(QStringLiteral("Save"));
-    m_saveAction->setObjectName(QStringLiteral("acSave"));
-    m_saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    for (QAction *action : {m_closeAction, m_newAction, m_saveAction})
+    d->toolBar = new WindowToolBar(this);
+    d->closeAction = d->toolBar->addAction(QStringLiteral("Close"));
+    d->closeAction->setObjectName(QStringLiteral("acClose"));
+    d->closeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    d->newAction = d->toolBar->addAction(QStringLiteral("New"));
+    d->newAction->setObjectName(QStringLiteral("acNew"));
+    d->newAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    d->saveAction = d->toolBar->addAction(QStringLiteral("Save"));
+    d->saveAction->setObjectName(QStringLiteral("acSave"));
+    d->saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    for (QAction *action : {d->closeAction, d->newAction, d->saveAction})
         action->setShortcutContext(Qt::WindowShortcut);
     // Close ends the form's cell edits first, as every action does: a refused amount
     // stops it with its reason.
-    connect(m_closeAction, &QAction::triggered, this, [this] { RunAction([this] { done(TagCancelled); }); });
-    connect(m_newAction, &QAction::triggered, this, [this] { RunAction([this] { newClicked(); }); });
-    connect(m_saveAction, &QAction::triggered, this, [this] { RunAction([this] { saveClicked(); }); });
+    connect(d->closeAction, &QAction::triggered, this, [this] { RunAction([this] { done(TagCancelled); }); });
+    connect(d->newAction, &QAction::triggered, this, [this] { RunAction([this] { newClicked(); }); });
+    connect(d->saveAction, &QAction::triggered, this, [this] { RunAction([this] { saveClicked(); }); });
 
     buildPassengerTable();
     QWidget *header = buildHeader();
@@ -187,7 +250,7 @@ TFNewIssued::TFNewIssued(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 0, 6, 6);
-    layout->addWidget(m_toolBar);
+    layout->addWidget(d->toolBar);
     layout->addWidget(header);
     layout->addWidget(passengersBox, 1);
     layout->addWidget(summary);
@@ -198,222 +261,149 @@ TFNewIssued::TFNewIssued(QWidget *parent)
 
 TFNewIssued::~TFNewIssued() = default;
 
+qint64 TFNewIssued::supplierId() const
+{
+    return d->supplierId;
+}
+
+double TFNewIssued::rememberedNta() const
+{
+    return d->rememberedNta;
+}
+
+double TFNewIssued::rememberedNtc() const
+{
+    return d->rememberedNtc;
+}
+
 void TFNewIssued::buildPassengerTable()
 {
-    m_vtP = new DataSet(this);
-    m_vtP->setObjectName(QStringLiteral("vtP"));
-    m_vtP->addField(QStringLiteral("salutation"), FieldType::Text, 20);
-    m_vtP->addField(QStringLiteral("pass_fullname"), FieldType::Text, 200);
-    m_vtP->addField(QStringLiteral("age"), FieldType::Integer);
-    m_vtP->addField(QStringLiteral("no_tiket"), FieldType::Text, 30);
-    m_vtP->addField(QStringLiteral("nta"), FieldType::Float);
-    m_vtP->addField(QStringLiteral("ntc"), FieldType::Float);
-    m_vtP->addField(QStringLiteral("persen"), FieldType::Float);
-    m_vtP->addField(QStringLiteral("Paid"), FieldType::Float);
-    m_vtP->addCalculatedField(QStringLiteral("laba"), FieldType::Float, 0, [](const DataRow &row) {
+    d->vtP = new DataSet(this);
+    d->vtP->setObjectName(QStringLiteral("vtP"));
+    d->vtP->addField(QStringLiteral("salutation"), FieldType::Text, 20);
+    d->vtP->addField(QStringLiteral("pass_fullname"), FieldType::Text, 200);
+    d->vtP->addField(QStringLiteral("age"), FieldType::Integer);
+    d->vtP->addField(QStringLiteral("no_tiket"), FieldType::Text, 30);
+    d->vtP->addField(QStringLiteral("nta"), FieldType::Float);
+    d->vtP->addField(QStringLiteral("ntc"), FieldType::Float);
+    d->vtP->addField(QStringLiteral("persen"), FieldType::Float);
+    d->vtP->addField(QStringLiteral("Paid"), FieldType::Float);
+    d->vtP->addCalculatedField(QStringLiteral("laba"), FieldType::Float, 0, [](const DataRow &row) {
         return double(Cents(row.value(QStringLiteral("ntc")).toDouble())
                       - Cents(row.value(QStringLiteral("nta")).toDouble()))
             / 100.0;
     });
-    m_vtP->open();
-    m_vtP->setBeforePost([this](DataSet &row) { passengerRules(row); });
-    connect(m_vtP, &DataSet::afterPost, this, &TFNewIssued::updateSummary);
-    connect(m_vtP, &DataSet::afterDelete, this, &TFNewIssued::updateSummary);
+    d->vtP->open();
+    d->vtP->setBeforePost([this](DataSet &row) { passengerRules(row); });
+    connect(d->vtP, &DataSet::afterPost, this, &TFNewIssued::updateSummary);
+    connect(d->vtP, &DataSet::afterDelete, this, &TFNewIssued::updateSummary);
 }
 
 QWidget *TFNewIssued::buildHeader()
 {
     auto *box = new QWidget(this);
-    auto *grid = new QGridLayout(box);
-    grid->setContentsMargins(0, 4, 0, 4);
 
-    m_dtBooking = NewDateEdit(box);
-    m_dtBooking->setObjectName(QStringLiteral("dtBooking"));
-    m_eUserID = new QLineEdit(box);
-    m_eUserID->setObjectName(QStringLiteral("eUserID"));
-    m_eUserID->setReadOnly(true);
-    m_eUserID->setFocusPolicy(Qt::NoFocus);
-    m_eNoPO = new TButtonedEdit(box);
-    m_eNoPO->setObjectName(QStringLiteral("eNoPO"));
-    m_eNoPO->setMaxLength(BookingRecord::NoPoSize);
-    connect(m_eNoPO, &TButtonedEdit::rightButtonClicked, m_eNoPO, &TButtonedEdit::FocusAndSelect);
+    d->dtBooking = NewDateEdit(box);
+    d->eUserID = new QLineEdit(box);
+    d->eUserID->setReadOnly(true);
+    d->eUserID->setFocusPolicy(Qt::NoFocus);
+    d->eNoPO = new TButtonedEdit(box);
+    d->eNoPO->setMaxLength(BookingRecord::NoPoSize);
+    connect(d->eNoPO, &TButtonedEdit::rightButtonClicked, d->eNoPO, &TButtonedEdit::FocusAndSelect);
 
-    m_eCust = NewLookupEdit(box, BookingRecord::NamaSize);
-    m_eCust->setObjectName(QStringLiteral("eCust"));
-    connect(m_eCust, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickCustomer(); }); });
-    m_customerButton = new QToolButton(box);
-    m_customerButton->setObjectName(QStringLiteral("customerButton"));
-    m_customerButton->setText(QStringLiteral("\u270E"));  // a pencil
-    m_customerButton->setToolTip(QStringLiteral("Edit Data Customer..."));
-    m_customerButton->setAccessibleName(QStringLiteral("Edit Data Customer..."));
-    connect(m_customerButton, &QToolButton::clicked, this, [this] { RunAction([this] { customerWindowClicked(); }); });
-    m_cbKategori = new QComboBox(box);
-    m_cbKategori->setObjectName(QStringLiteral("cbKategori"));
-    m_cbKategori->setEnabled(false);
-    m_cbKategori->setMinimumWidth(120);
-    DbQuery categories(RequireKoneksi(),
-                       QStringLiteral("select id, kategori from ref_category_customer "
-                                      "order by kategori asc"));
-    for (categories.open(); !categories.eof(); categories.next())
-        m_cbKategori->addItem(categories.value(1).toString(), categories.value(0));
-    m_cbKategori->setCurrentIndex(-1);
+    d->eCust = NewLookupEdit(box, BookingRecord::NamaSize);
+    connect(d->eCust, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickCustomer(); }); });
+    d->customerButton = new QToolButton(box);
+    d->customerButton->setText(QStringLiteral("\u270E"));  // a pencil
+    d->customerButton->setToolTip(QStringLiteral("Edit Data Customer..."));
+    d->customerButton->setAccessibleName(QStringLiteral("Edit Data Customer..."));
+    connect(d->customerButton, &QToolButton::clicked, this, [this] { RunAction([this] { customerWindowClicked(); }); });
+    d->cbKategori = NewCategoryList(box);
 
-    m_eContactName = new TEdit(box);
-    m_eContactName->setObjectName(QStringLiteral("Edit2"));
-    m_eContactName->setMaxLength(BookingRecord::NamaSize);
-    m_eKontak = new TEdit(box);
-    m_eKontak->setObjectName(QStringLiteral("eKontak"));
-    m_eKontak->setMaxLength(BookingRecord::KontakSize);
-    m_eKeterangan = new TEdit(box);
-    m_eKeterangan->setObjectName(QStringLiteral("eKeterangan"));
-    m_eKeterangan->setMaxLength(250);
+    d->eContactName = new TEdit(box);
+    d->eContactName->setMaxLength(BookingRecord::NamaSize);
+    d->eKontak = new TEdit(box);
+    d->eKontak->setMaxLength(BookingRecord::KontakSize);
+    d->eKeterangan = new TEdit(box);
+    d->eKeterangan->setMaxLength(250);
 
-    m_cbCaraBayar = new QComboBox(box);
-    m_cbCaraBayar->setObjectName(QStringLiteral("cbCaraBayar"));
-    m_cbCaraBayar->addItems({QStringLiteral("Cash"), QStringLiteral("Bank"), QStringLiteral("Kredit")});
-    connect(m_cbCaraBayar, &QComboBox::activated, this, [this] { RunAction([this] { methodChanged(); }); });
-    m_pBank = new QWidget(box);
-    m_pBank->setObjectName(QStringLiteral("pBank"));
-    m_eBank = NewLookupEdit(m_pBank, 100);
-    m_eBank->setObjectName(QStringLiteral("eBank"));
-    connect(m_eBank, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickBank(); }); });
-    // A label tied to a field reads "&" as its mnemonic: the text's own is doubled.
-    auto *bankLabel = new QLabel(QStringLiteral("Bank && Rekening"), m_pBank);
-    bankLabel->setBuddy(m_eBank);
-    auto *bankRow = new QHBoxLayout(m_pBank);
-    bankRow->setContentsMargins(0, 0, 0, 0);
-    bankRow->addWidget(bankLabel);
-    bankRow->addWidget(m_eBank, 1);
-    m_pBank->hide();
+    d->cbCaraBayar = new QComboBox(box);
+    d->cbCaraBayar->addItems({QStringLiteral("Cash"), QStringLiteral("Bank"), QStringLiteral("Kredit")});
+    connect(d->cbCaraBayar, &QComboBox::activated, this, [this] { RunAction([this] { methodChanged(); }); });
+    d->pBank = buildBankPanel(box);
 
-    m_eAir = NewLookupEdit(box, 150);
-    m_eAir->setObjectName(QStringLiteral("eAir"));
-    connect(m_eAir, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickAirline(); }); });
-    m_eKdBooking = NewUpperEdit(box, BookingRecord::KodeBookingSize);
-    m_eKdBooking->setObjectName(QStringLiteral("eKdBooking"));
-    m_eFlightNo = NewUpperEdit(box, BookingRecord::FlightNoSize);
-    m_eFlightNo->setObjectName(QStringLiteral("eFlightNo"));
+    d->eAir = NewLookupEdit(box, 150);
+    connect(d->eAir, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickAirline(); }); });
+    d->eKdBooking = NewUpperEdit(box, BookingRecord::KodeBookingSize);
+    d->eFlightNo = NewUpperEdit(box, BookingRecord::FlightNoSize);
 
-    m_eDep = NewLookupEdit(box, 150);
-    m_eDep->setObjectName(QStringLiteral("eDep"));
-    connect(m_eDep, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickDeparture(); }); });
-    m_dtDepTgl = NewDateEdit(box, QStringLiteral("Tanggal Berangkat"));
-    m_dtDepTgl->setObjectName(QStringLiteral("dtDepTgl"));
-    m_dtDepJam = NewTimeEdit(box, QStringLiteral("Jam Berangkat"));
-    m_dtDepJam->setObjectName(QStringLiteral("dtDepJam"));
-    m_eArr = NewLookupEdit(box, 150);
-    m_eArr->setObjectName(QStringLiteral("eArr"));
-    connect(m_eArr, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickArrival(); }); });
-    m_dtArrTgl = NewDateEdit(box, QStringLiteral("Tanggal Tiba"));
-    m_dtArrTgl->setObjectName(QStringLiteral("dtArrTgl"));
-    m_dtArrJam = NewTimeEdit(box, QStringLiteral("Jam Tiba"));
-    m_dtArrJam->setObjectName(QStringLiteral("dtArrJam"));
+    d->eDep = NewLookupEdit(box, 150);
+    connect(d->eDep, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickDeparture(); }); });
+    d->dtDepTgl = NewDateEdit(box, QStringLiteral("Tanggal Berangkat"));
+    d->dtDepJam = NewTimeEdit(box, QStringLiteral("Jam Berangkat"));
+    d->eArr = NewLookupEdit(box, 150);
+    connect(d->eArr, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickArrival(); }); });
+    d->dtArrTgl = NewDateEdit(box, QStringLiteral("Tanggal Tiba"));
+    d->dtArrJam = NewTimeEdit(box, QStringLiteral("Jam Tiba"));
 
-    // The fields behind the first field of a label.
-    m_cbKategori->setAccessibleName(QStringLiteral("Kategori Customer"));
-    m_eKontak->setAccessibleName(QStringLiteral("Telp."));
+    d->ckTransit = new QCheckBox(QStringLiteral("Transit"), box);
+    d->ckTransit->setObjectName(QStringLiteral("CheckBox1"));
+    d->ckTransit->setToolTip(QStringLiteral("Apakah transaksi ini menggunakan airport transit"));
+    d->FrmTransit = new TFrmTransits(box);
+    d->FrmTransit->setVisible(d->ckTransit->isChecked());  // the selector shows while the box is ticked
+    d->FrmTransit->setMaximumHeight(110);
+    connect(d->ckTransit, &QCheckBox::toggled, this, &TFNewIssued::transitToggled);
 
-    m_ckTransit = new QCheckBox(QStringLiteral("Transit"), box);
-    m_ckTransit->setObjectName(QStringLiteral("CheckBox1"));
-    m_ckTransit->setToolTip(QStringLiteral("Apakah transaksi ini menggunakan airport transit"));
-    m_FrmTransit = new TFrmTransits(box);
-    m_FrmTransit->setObjectName(QStringLiteral("FrmTransit"));
-    m_FrmTransit->setVisible(m_ckTransit->isChecked());  // the selector shows while the box is ticked
-    m_FrmTransit->setMaximumHeight(110);
-    connect(m_ckTransit, &QCheckBox::toggled, this, &TFNewIssued::transitToggled);
-
-    int row = 0;
-    auto label = [&](const QString &caption, QWidget *buddy, int column) {
-        auto *l = new QLabel(caption, box);
-        TieLabel(l, buddy);  // several fields sit in rows of their own
-        grid->addWidget(l, row, column);
-    };
-    auto pair = [&](QWidget *a, QWidget *b, int stretchA = 1) {
-        auto *w = new QWidget(box);
-        auto *h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(a, stretchA);
-        h->addWidget(b);
-        return w;
-    };
-
-    label(QStringLiteral("Tgl. Issued"), m_dtBooking, 0);
-    grid->addWidget(m_dtBooking, row, 1);
-    label(QStringLiteral("User ID"), m_eUserID, 2);
-    grid->addWidget(m_eUserID, row, 3);
-    ++row;
-    label(QStringLiteral("No. Order"), m_eNoPO, 0);
-    grid->addWidget(m_eNoPO, row, 1);
-    label(QStringLiteral("Airline"), m_eAir, 2);
-    grid->addWidget(m_eAir, row, 3);
-    ++row;
-    label(QStringLiteral("Customer"), m_eCust, 0);
-    {
-        auto *w = new QWidget(box);
-        auto *h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(m_eCust, 1);
-        h->addWidget(m_customerButton);
-        h->addWidget(m_cbKategori);
-        grid->addWidget(w, row, 1);
-    }
-    label(QStringLiteral("Kode Booking"), m_eKdBooking, 2);
-    grid->addWidget(m_eKdBooking, row, 3);
-    ++row;
-    label(QStringLiteral("Kontak/Telp."), m_eContactName, 0);
-    grid->addWidget(pair(m_eContactName, m_eKontak), row, 1);
-    label(QStringLiteral("Flight No."), m_eFlightNo, 2);
-    grid->addWidget(m_eFlightNo, row, 3);
-    ++row;
-    label(QStringLiteral("Keterangan"), m_eKeterangan, 0);
-    grid->addWidget(m_eKeterangan, row, 1);
-    label(QStringLiteral("Departure"), m_eDep, 2);
-    {
-        auto *w = new QWidget(box);
-        auto *h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(m_eDep, 1);
-        h->addWidget(m_dtDepTgl);
-        h->addWidget(m_dtDepJam);
-        grid->addWidget(w, row, 3);
-    }
-    ++row;
-    label(QStringLiteral("Cara Bayar"), m_cbCaraBayar, 0);
-    grid->addWidget(pair(m_cbCaraBayar, m_pBank, 0), row, 1);
-    label(QStringLiteral("Arrival"), m_eArr, 2);
-    {
-        auto *w = new QWidget(box);
-        auto *h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(m_eArr, 1);
-        h->addWidget(m_dtArrTgl);
-        h->addWidget(m_dtArrJam);
-        grid->addWidget(w, row, 3);
-    }
-    ++row;
-    grid->addWidget(m_ckTransit, row, 2, Qt::AlignTop);
-    grid->addWidget(m_FrmTransit, row, 3);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-
-    setTabOrder(m_dtBooking, m_eNoPO);
-    setTabOrder(m_eNoPO, m_eCust);
-    setTabOrder(m_eCust, m_eContactName);
-    setTabOrder(m_eContactName, m_eKontak);
-    setTabOrder(m_eKontak, m_eKeterangan);
-    setTabOrder(m_eKeterangan, m_cbCaraBayar);
-    setTabOrder(m_cbCaraBayar, m_eBank);
-    setTabOrder(m_eBank, m_eAir);
-    setTabOrder(m_eAir, m_eKdBooking);
-    setTabOrder(m_eKdBooking, m_eFlightNo);
-    setTabOrder(m_eFlightNo, m_eDep);
-    setTabOrder(m_eDep, m_dtDepTgl);
-    setTabOrder(m_dtDepTgl, m_dtDepJam);
-    setTabOrder(m_dtDepJam, m_eArr);
-    setTabOrder(m_eArr, m_dtArrTgl);
-    setTabOrder(m_dtArrTgl, m_dtArrJam);
-    setTabOrder(m_dtArrJam, m_ckTransit);
+    // Who bought it and how it is paid on the left, the flight on the right.
+    FormBuilder form(box);
+    form.grid()->setContentsMargins(0, 4, 0, 4);
+    form.row(QStringLiteral("Tgl. Issued"), {{.field = d->dtBooking, .name = "dtBooking"}});
+    form.row(QStringLiteral("No. Order"), {{.field = d->eNoPO, .name = "eNoPO"}});
+    form.row(QStringLiteral("Customer"),
+             {{.field = d->eCust, .name = "eCust", .stretch = 1},
+              {.field = d->customerButton, .name = "customerButton"},
+              {.field = d->cbKategori,
+               .name = "cbKategori",
+               .accessibleName = QStringLiteral("Kategori Customer"),
+               .minimumWidth = 120}});
+    form.row(QStringLiteral("Kontak/Telp."),
+             {{.field = d->eContactName, .name = "Edit2", .stretch = 1},
+              {.field = d->eKontak, .name = "eKontak", .accessibleName = QStringLiteral("Telp.")}});
+    form.row(QStringLiteral("Keterangan"), {{.field = d->eKeterangan, .name = "eKeterangan"}});
+    form.row(QStringLiteral("Cara Bayar"),
+             {{.field = d->cbCaraBayar, .name = "cbCaraBayar"}, {.field = d->pBank, .name = "pBank"}});
+    form.setFieldStretch(1);
+    form.column(1);
+    form.row(QStringLiteral("User ID"), {{.field = d->eUserID, .name = "eUserID"}});
+    form.row(QStringLiteral("Airline"), {{.field = d->eAir, .name = "eAir"}});
+    form.row(QStringLiteral("Kode Booking"), {{.field = d->eKdBooking, .name = "eKdBooking"}});
+    form.row(QStringLiteral("Flight No."), {{.field = d->eFlightNo, .name = "eFlightNo"}});
+    form.row(QStringLiteral("Departure"),
+             {{.field = d->eDep, .name = "eDep", .stretch = 1},
+              {.field = d->dtDepTgl, .name = "dtDepTgl"},
+              {.field = d->dtDepJam, .name = "dtDepJam"}});
+    form.row(QStringLiteral("Arrival"),
+             {{.field = d->eArr, .name = "eArr", .stretch = 1},
+              {.field = d->dtArrTgl, .name = "dtArrTgl"},
+              {.field = d->dtArrJam, .name = "dtArrJam"}});
+    form.row(d->ckTransit, Qt::AlignTop, {{.field = d->FrmTransit, .name = "FrmTransit"}});
+    form.setFieldStretch(1);
     return box;
+}
+
+// The bank account, shown beside the method while it is "Bank".
+QWidget *TFNewIssued::buildBankPanel(QWidget *parent)
+{
+    auto *panel = new QWidget(parent);
+    d->eBank = NewLookupEdit(panel, 100);
+    connect(d->eBank, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pickBank(); }); });
+    FormBuilder form(panel);
+    form.grid()->setContentsMargins(0, 0, 0, 0);
+    // A label tied to a field reads "&" as its mnemonic: the text's own is doubled.
+    form.row(QStringLiteral("Bank && Rekening"), {{.field = d->eBank, .name = "eBank"}});
+    form.setFieldStretch(1);
+    panel->hide();
+    return panel;
 }
 
 QWidget *TFNewIssued::buildPassengers()
@@ -424,87 +414,87 @@ QWidget *TFNewIssued::buildPassengers()
     auto *caption = new QLabel(QStringLiteral("Passenger(s)"), box);
     layout->addWidget(caption);
 
-    m_gep = new TDBGridEh(box);
-    m_gep->setObjectName(QStringLiteral("gep"));
-    caption->setBuddy(m_gep);
-    m_gep->setSortsDataSet(false);
-    m_gep->setSortMarkersEnabled(false);
-    m_gep->setSearchPanelEnabled(false);
-    m_gep->setRowNumbersVisible(true);
-    m_gep->setRowCheckBoxes(true);
-    m_gep->setEditable(true);
+    d->gep = new TDBGridEh(box);
+    d->gep->setObjectName(QStringLiteral("gep"));
+    caption->setBuddy(d->gep);
+    d->gep->setSortsDataSet(false);
+    d->gep->setSortMarkersEnabled(false);
+    d->gep->setSearchPanelEnabled(false);
+    d->gep->setRowNumbersVisible(true);
+    d->gep->setRowCheckBoxes(true);
+    d->gep->setEditable(true);
     QList<PickItem> titles;
     for (const QString &title : PaxTitles())
         titles.append({title, title});
-    m_gep->addColumn(
+    d->gep->addColumn(
         {.field = QStringLiteral("salutation"), .title = QStringLiteral("Sebutan"), .width = 70, .pickList = titles});
-    m_gep->addColumn({.field = QStringLiteral("pass_fullname"),
-                      .title = QStringLiteral("Nama Belakang"),
-                      .width = 200,
-                      .footer = FooterKind::Text,
-                      .footerText = QStringLiteral("Total:  "),
-                      .footerAlignment = Qt::AlignRight | Qt::AlignVCenter});
-    m_gep->addColumn({.field = QStringLiteral("age"),
-                      .title = QStringLiteral("Usia"),
-                      .format = ColumnFormat::Number,
-                      .width = 70,
-                      .footer = FooterKind::Count,
-                      .footerSuffix = QStringLiteral(" Orang")});
-    m_gep->addColumn({.field = QStringLiteral("no_tiket"), .title = QStringLiteral("No. Tiket"), .width = 130});
-    m_gep->addColumn({.field = QStringLiteral("nta"),
-                      .title = QStringLiteral("NTA"),
-                      .format = ColumnFormat::Money,
-                      .width = 110,
-                      .footer = FooterKind::Sum});
-    m_gep->addColumn({.field = QStringLiteral("ntc"),
-                      .title = QStringLiteral("NTC"),
-                      .format = ColumnFormat::Money,
-                      .width = 110,
-                      .footer = FooterKind::Sum});
-    m_gep->addColumn({.field = QStringLiteral("laba"),
-                      .title = QStringLiteral("Laba"),
-                      .format = ColumnFormat::Money,
-                      .width = 100,
-                      .readOnly = true,
-                      .footer = FooterKind::Sum});
-    m_gep->addColumn({.field = QStringLiteral("persen"),
-                      .title = QStringLiteral("% Laba"),
-                      .format = ColumnFormat::Percent,
-                      .width = 70,
-                      .readOnly = true});
-    m_gep->addColumn({.field = QStringLiteral("Paid"),
-                      .title = QStringLiteral("Paid"),
-                      .format = ColumnFormat::Money,
-                      .width = 110,
-                      .footer = FooterKind::Sum});
-    m_gep->setDataSet(m_vtP);
-    connect(m_gep, &DataGrid::editFailed, this, [](const QString &message) { ShowPeringatan(message); });
-    layout->addWidget(m_gep, 1);
+    d->gep->addColumn({.field = QStringLiteral("pass_fullname"),
+                       .title = QStringLiteral("Nama Belakang"),
+                       .width = 200,
+                       .footer = FooterKind::Text,
+                       .footerText = QStringLiteral("Total:  "),
+                       .footerAlignment = Qt::AlignRight | Qt::AlignVCenter});
+    d->gep->addColumn({.field = QStringLiteral("age"),
+                       .title = QStringLiteral("Usia"),
+                       .format = ColumnFormat::Number,
+                       .width = 70,
+                       .footer = FooterKind::Count,
+                       .footerSuffix = QStringLiteral(" Orang")});
+    d->gep->addColumn({.field = QStringLiteral("no_tiket"), .title = QStringLiteral("No. Tiket"), .width = 130});
+    d->gep->addColumn({.field = QStringLiteral("nta"),
+                       .title = QStringLiteral("NTA"),
+                       .format = ColumnFormat::Money,
+                       .width = 110,
+                       .footer = FooterKind::Sum});
+    d->gep->addColumn({.field = QStringLiteral("ntc"),
+                       .title = QStringLiteral("NTC"),
+                       .format = ColumnFormat::Money,
+                       .width = 110,
+                       .footer = FooterKind::Sum});
+    d->gep->addColumn({.field = QStringLiteral("laba"),
+                       .title = QStringLiteral("Laba"),
+                       .format = ColumnFormat::Money,
+                       .width = 100,
+                       .readOnly = true,
+                       .footer = FooterKind::Sum});
+    d->gep->addColumn({.field = QStringLiteral("persen"),
+                       .title = QStringLiteral("% Laba"),
+                       .format = ColumnFormat::Percent,
+                       .width = 70,
+                       .readOnly = true});
+    d->gep->addColumn({.field = QStringLiteral("Paid"),
+                       .title = QStringLiteral("Paid"),
+                       .format = ColumnFormat::Money,
+                       .width = 110,
+                       .footer = FooterKind::Sum});
+    d->gep->setDataSet(d->vtP);
+    connect(d->gep, &DataGrid::editFailed, this, [](const QString &message) { ShowPeringatan(message); });
+    layout->addWidget(d->gep, 1);
 
-    auto *menu = new QMenu(m_gep);
-    m_addAction = menu->addAction(QStringLiteral("Add"));
-    m_addAction->setObjectName(QStringLiteral("acAdd"));
-    m_addAction->setShortcut(QKeySequence(Qt::Key_Insert));
-    m_editAction = menu->addAction(QStringLiteral("Edit"));
-    m_editAction->setObjectName(QStringLiteral("acEdit"));
-    m_editAction->setShortcut(QKeySequence(Qt::Key_F2));
+    auto *menu = new QMenu(d->gep);
+    d->addAction = menu->addAction(QStringLiteral("Add"));
+    d->addAction->setObjectName(QStringLiteral("acAdd"));
+    d->addAction->setShortcut(QKeySequence(Qt::Key_Insert));
+    d->editAction = menu->addAction(QStringLiteral("Edit"));
+    d->editAction->setObjectName(QStringLiteral("acEdit"));
+    d->editAction->setShortcut(QKeySequence(Qt::Key_F2));
     menu->addSeparator();
-    m_deleteAction = menu->addAction(QStringLiteral("Delete"));
-    m_deleteAction->setObjectName(QStringLiteral("acDelete"));
-    m_deleteAction->setShortcut(QKeySequence(Qt::Key_Delete));
-    m_deleteAllAction = menu->addAction(QStringLiteral("Delete All"));
-    m_deleteAllAction->setObjectName(QStringLiteral("acDeleteAll"));
-    m_deleteAllAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
-    for (QAction *action : {m_addAction, m_editAction, m_deleteAction, m_deleteAllAction}) {
+    d->deleteAction = menu->addAction(QStringLiteral("Delete"));
+    d->deleteAction->setObjectName(QStringLiteral("acDelete"));
+    d->deleteAction->setShortcut(QKeySequence(Qt::Key_Delete));
+    d->deleteAllAction = menu->addAction(QStringLiteral("Delete All"));
+    d->deleteAllAction->setObjectName(QStringLiteral("acDeleteAll"));
+    d->deleteAllAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
+    for (QAction *action : {d->addAction, d->editAction, d->deleteAction, d->deleteAllAction}) {
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        m_gep->addAction(action);
+        d->gep->addAction(action);
     }
-    connect(m_addAction, &QAction::triggered, this, [this] { RunAction([this] { addPassenger(); }); });
-    connect(m_editAction, &QAction::triggered, this, [this] { RunAction([this] { editPassenger(); }); });
-    connect(m_deleteAction, &QAction::triggered, this, [this] { RunAction([this] { deletePassengers(); }); });
-    connect(m_deleteAllAction, &QAction::triggered, this, [this] { RunAction([this] { deleteAllPassengers(); }); });
-    m_gep->setPopupMenu(menu);
-    m_gep->setIndicatorMenu(menu);
+    connect(d->addAction, &QAction::triggered, this, [this] { RunAction([this] { addPassenger(); }); });
+    connect(d->editAction, &QAction::triggered, this, [this] { RunAction([this] { editPassenger(); }); });
+    connect(d->deleteAction, &QAction::triggered, this, [this] { RunAction([this] { deletePassengers(); }); });
+    connect(d->deleteAllAction, &QAction::triggered, this, [this] { RunAction([this] { deleteAllPassengers(); }); });
+    d->gep->setPopupMenu(menu);
+    d->gep->setIndicatorMenu(menu);
     return box;
 }
 
@@ -513,24 +503,24 @@ QWidget *TFNewIssued::buildSummary()
     auto *box = new QWidget(this);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
-    m_LBayar = new QLabel(box);
-    m_LBayar->setObjectName(QStringLiteral("LBayar"));
-    QPalette red = m_LBayar->palette();
+    d->LBayar = new QLabel(box);
+    d->LBayar->setObjectName(QStringLiteral("LBayar"));
+    QPalette red = d->LBayar->palette();
     red.setColor(QPalette::WindowText, Qt::red);
-    m_LBayar->setPalette(red);
-    m_eTotal = NewSummaryEdit(box);
-    m_eTotal->setObjectName(QStringLiteral("eTotal"));
-    m_eBayar = NewSummaryEdit(box);
-    m_eBayar->setObjectName(QStringLiteral("eBayar"));
+    d->LBayar->setPalette(red);
+    d->eTotal = NewSummaryEdit(box);
+    d->eTotal->setObjectName(QStringLiteral("eTotal"));
+    d->eBayar = NewSummaryEdit(box);
+    d->eBayar->setObjectName(QStringLiteral("eBayar"));
     auto *totalLabel = new QLabel(QStringLiteral("Total:"), box);
-    totalLabel->setBuddy(m_eTotal);
+    totalLabel->setBuddy(d->eTotal);
     auto *paidLabel = new QLabel(QStringLiteral("Bayar:"), box);
-    paidLabel->setBuddy(m_eBayar);
-    row->addWidget(m_LBayar, 1);
+    paidLabel->setBuddy(d->eBayar);
+    row->addWidget(d->LBayar, 1);
     row->addWidget(totalLabel);
-    row->addWidget(m_eTotal);
+    row->addWidget(d->eTotal);
     row->addWidget(paidLabel);
-    row->addWidget(m_eBayar);
+    row->addWidget(d->eBayar);
     return box;
 }
 
@@ -540,65 +530,65 @@ void TFNewIssued::newClicked(bool asking)
 {
     if (asking && ShowKonfirmasi(QStringLiteral("Kosongkan form?")) == mrTidak)
         return;
-    m_savedOrderNumber.clear();
-    m_vtP->emptyTable();
-    m_gep->clearSelection();
-    m_rememberedNta = 0;
-    m_rememberedNtc = 0;
-    m_eNoPO->setText(GenNomorPOTiket(CurrentUnit().kode));
+    d->savedOrderNumber.clear();
+    d->vtP->emptyTable();
+    d->gep->clearSelection();
+    d->rememberedNta = 0;
+    d->rememberedNtc = 0;
+    d->eNoPO->setText(GenNomorPOTiket(CurrentUnit().kode));
     const QDate today = QDate::currentDate();
-    m_dtDepTgl->setDate(today);
-    m_dtArrTgl->setDate(today);
-    m_dtDepJam->setTime(NowToTheMinute());
-    m_dtArrJam->setTime(NowToTheMinute());
-    m_eUserID->setText(CurrentUser().userName);
-    m_eCust->Clear();
-    m_eContactName->Clear();
-    m_eKontak->Clear();
-    m_eKdBooking->Clear();
-    m_eKeterangan->Clear();
-    m_cbCaraBayar->setCurrentIndex(0);
+    d->dtDepTgl->setDate(today);
+    d->dtArrTgl->setDate(today);
+    d->dtDepJam->setTime(NowToTheMinute());
+    d->dtArrJam->setTime(NowToTheMinute());
+    d->eUserID->setText(CurrentUser().userName);
+    d->eCust->Clear();
+    d->eContactName->Clear();
+    d->eKontak->Clear();
+    d->eKdBooking->Clear();
+    d->eKeterangan->Clear();
+    d->cbCaraBayar->setCurrentIndex(0);
     methodChanged();
-    m_eAir->Clear();
-    m_supplierId = 0;
-    m_eDep->Clear();
-    m_eArr->Clear();
-    m_FrmTransit->clear();
+    d->eAir->Clear();
+    d->supplierId = 0;
+    d->eDep->Clear();
+    d->eArr->Clear();
+    d->FrmTransit->clear();
     if (isVisible())
-        FocusControlSafe(m_dtBooking);
+        FocusControlSafe(d->dtBooking);
 }
 
 // ------------------------------------------------------------------------- method
 
 void TFNewIssued::methodChanged()
 {
-    const QString method = m_cbCaraBayar->currentText();
+    const QString method = d->cbCaraBayar->currentText();
     const bool bank = LowerStr(method) == QLatin1String("bank");
-    m_pBank->setVisible(bank);
+    d->pBank->setVisible(bank);
     if (bank)
-        FocusControlSafe(m_eBank);
+        FocusControlSafe(d->eBank);
     const bool kredit = IsKreditMethod(method);
     if (kredit)
         ShowInformasi(QStringLiteral("Mengubah cara bayar ke kredit akan mengubah jumlah pembayaran tiket ke 0."));
 
-    const int current = m_vtP->currentRow();
-    m_holdSummary = true;
+    const int current = d->vtP->currentRow();
+    d->holdSummary = true;
     try {
-        for (int row = 0; row < m_vtP->rowCount(); ++row) {
-            m_vtP->setCurrentRow(row);
-            m_vtP->edit();
-            m_vtP->setValue(QStringLiteral("Paid"), kredit ? 0.0 : m_vtP->value(QStringLiteral("ntc")).toDouble());
-            m_vtP->post();
+        for (int row = 0; row < d->vtP->rowCount(); ++row) {
+            d->vtP->setCurrentRow(row);
+            d->vtP->edit();
+            d->vtP->setValue(QStringLiteral("Paid"), kredit ? 0.0 : d->vtP->value(QStringLiteral("ntc")).toDouble());
+            d->vtP->post();
         }
     } catch (...) {
-        m_vtP->cancel();
-        m_holdSummary = false;
+        d->vtP->cancel();
+        d->holdSummary = false;
         updateSummary();
         throw;
     }
-    m_holdSummary = false;
+    d->holdSummary = false;
     if (current >= 0)
-        m_vtP->setCurrentRow(current);
+        d->vtP->setCurrentRow(current);
     updateSummary();
 }
 
@@ -610,30 +600,30 @@ void TFNewIssued::passengerRules(DataSet &row)
     const double nta = row.value(QStringLiteral("nta")).toDouble();
     const double ntc = row.value(QStringLiteral("ntc")).toDouble();
     row.setValue(QStringLiteral("persen"), PercentOf(double(Cents(ntc) - Cents(nta)) / 100.0, nta));
-    if (IsKreditMethod(m_cbCaraBayar->currentText()))
+    if (IsKreditMethod(d->cbCaraBayar->currentText()))
         row.setValue(QStringLiteral("Paid"), 0.0);
 }
 
 void TFNewIssued::updateSummary()
 {
-    if (m_holdSummary)
+    if (d->holdSummary)
         return;
     qint64 totalCents = 0;
     qint64 paidCents = 0;
-    for (int row = 0; row < m_vtP->rowCount(); ++row) {
-        totalCents += Cents(m_vtP->valueAt(row, m_vtP->fieldIndex(QStringLiteral("ntc"))).toDouble());
-        paidCents += Cents(m_vtP->valueAt(row, m_vtP->fieldIndex(QStringLiteral("Paid"))).toDouble());
+    for (int row = 0; row < d->vtP->rowCount(); ++row) {
+        totalCents += Cents(d->vtP->valueAt(row, d->vtP->fieldIndex(QStringLiteral("ntc"))).toDouble());
+        paidCents += Cents(d->vtP->valueAt(row, d->vtP->fieldIndex(QStringLiteral("Paid"))).toDouble());
     }
     const double total = double(totalCents) / 100.0;
     const double paid = double(paidCents) / 100.0;
-    m_eTotal->setValue(total);
-    m_eBayar->setValue(paid);
-    const PaymentSummary summary = SummaryOf(total, paid, m_cbCaraBayar->currentText(), m_vtP->rowCount());
-    SetDisabledBase(m_eTotal, SummaryGrey);
-    SetDisabledBase(m_eBayar, summary.highlight ? SummaryOrange : SummaryGrey);
-    m_LBayar->setText(summary.note);
+    d->eTotal->setValue(total);
+    d->eBayar->setValue(paid);
+    const PaymentSummary summary = SummaryOf(total, paid, d->cbCaraBayar->currentText(), d->vtP->rowCount());
+    SetDisabledBase(d->eTotal, SummaryGrey);
+    SetDisabledBase(d->eBayar, summary.highlight ? SummaryOrange : SummaryGrey);
+    d->LBayar->setText(summary.note);
     // Only what the box shows changes; what was paid and the bank panel stay.
-    m_cbCaraBayar->setCurrentText(summary.method);
+    d->cbCaraBayar->setCurrentText(summary.method);
 }
 
 // ------------------------------------------------------------------------- passengers
@@ -642,76 +632,76 @@ void TFNewIssued::addPassenger()
 {
     TPax pax;
     ClearPax(pax);
-    pax.nta = m_rememberedNta;
-    pax.ntc = m_rememberedNtc;
-    if (!AddPax(pax, !IsKreditMethod(UpperStr(m_cbCaraBayar->currentText())), this))
+    pax.nta = d->rememberedNta;
+    pax.ntc = d->rememberedNtc;
+    if (!AddPax(pax, !IsKreditMethod(UpperStr(d->cbCaraBayar->currentText())), this))
         return;
     appendPassenger(pax);
 }
 
 void TFNewIssued::appendPassenger(const TPax &pax)
 {
-    m_rememberedNta = pax.nta;
-    m_rememberedNtc = pax.ntc;
-    m_vtP->append();
+    d->rememberedNta = pax.nta;
+    d->rememberedNtc = pax.ntc;
+    d->vtP->append();
     postPassenger(pax);
 }
 
 void TFNewIssued::editPassenger()
 {
-    if (m_vtP->isEmpty())
+    if (d->vtP->isEmpty())
         return;
-    if (m_gep->selectedCount() > 0) {
+    if (d->gep->selectedCount() > 0) {
         ShowInformasi(QStringLiteral("Pilih satu baris saja untuk diedit."));
         return;
     }
     // The row as the grid shows it, a cell being typed in included.
-    TPax pax = PassengerOf([this](const QString &field) { return m_vtP->value(field); });
+    TPax pax = PassengerOf([this](const QString &field) { return d->vtP->value(field); });
     if (!EditPax(pax, true, this))
         return;
-    m_vtP->cancel();
-    m_vtP->edit();
+    d->vtP->cancel();
+    d->vtP->edit();
     postPassenger(pax);
 }
 
 void TFNewIssued::postPassenger(const TPax &pax)
 {
-    m_vtP->setValue(QStringLiteral("salutation"), pax.salutation);
-    m_vtP->setValue(QStringLiteral("pass_fullname"), pax.name);
-    m_vtP->setValue(QStringLiteral("age"), int(pax.age));
-    m_vtP->setValue(QStringLiteral("no_tiket"), pax.no_tiket);
-    m_vtP->setValue(QStringLiteral("nta"), pax.nta);
-    m_vtP->setValue(QStringLiteral("ntc"), pax.ntc);
-    m_vtP->setValue(QStringLiteral("Paid"), pax.paid);
+    d->vtP->setValue(QStringLiteral("salutation"), pax.salutation);
+    d->vtP->setValue(QStringLiteral("pass_fullname"), pax.name);
+    d->vtP->setValue(QStringLiteral("age"), int(pax.age));
+    d->vtP->setValue(QStringLiteral("no_tiket"), pax.no_tiket);
+    d->vtP->setValue(QStringLiteral("nta"), pax.nta);
+    d->vtP->setValue(QStringLiteral("ntc"), pax.ntc);
+    d->vtP->setValue(QStringLiteral("Paid"), pax.paid);
     try {
-        m_vtP->post();  // the row's rules work out the margin (persen)
+        d->vtP->post();  // the row's rules work out the margin (persen)
     } catch (...) {
-        m_vtP->cancel();
+        d->vtP->cancel();
         throw;
     }
 }
 
 void TFNewIssued::deletePassengers()
 {
-    if (m_vtP->isEmpty() || m_gep->selectedCount() == 0)
+    if (d->vtP->isEmpty() || d->gep->selectedCount() == 0)
         return;
     if (ShowKonfirmasi(QStringLiteral("Hapus data yang dilih?")) == mrTidak)
         return;
-    m_vtP->cancel();
-    m_gep->deleteSelectedRows();
+    d->vtP->cancel();
+    d->gep->deleteSelectedRows();
     updateSummary();
 }
 
 void TFNewIssued::deleteAllPassengers()
 {
-    if (m_vtP->isEmpty())
+    if (d->vtP->isEmpty())
         return;
     if (ShowKonfirmasi(QStringLiteral("Hapus semua data?")) == mrTidak)
         return;
-    m_gep->selectAll();
-    m_vtP->cancel();
-    m_vtP->emptyTable();
-    m_gep->clearSelection();
+    d->gep->selectAll();
+    d->vtP->cancel();
+    d->vtP->emptyTable();
+    d->gep->clearSelection();
     updateSummary();
 }
 
@@ -735,7 +725,7 @@ void TFNewIssued::pickCustomer()
     QStringList result;
     if (SelectKodeName(lookup, result, this) && result.size() == 4)
         setCustomer(result.at(0).toLongLong(), result.at(2), result.at(1).toLongLong(), result.at(3));
-    m_eCust->FocusAndSelect();
+    d->eCust->FocusAndSelect();
 }
 
 void TFNewIssued::customerWindowClicked()
@@ -743,16 +733,16 @@ void TFNewIssued::customerWindowClicked()
     CustomerChoice choice;
     if (PilihCustomer(choice, this))
         setCustomer(choice.id, choice.nama, choice.categoryId, choice.telepon1);
-    m_eCust->FocusAndSelect();
+    d->eCust->FocusAndSelect();
 }
 
 void TFNewIssued::setCustomer(qint64 id, const QString &nama, qint64 categoryId, const QString &telepon)
 {
-    m_eCust->setDataId(id);
-    m_eCust->setText(nama);
-    m_eContactName->setText(CutText(nama, BookingRecord::NamaSize));
-    m_cbKategori->setCurrentIndex(m_cbKategori->findData(categoryId));
-    m_eKontak->setText(CutText(telepon, BookingRecord::KontakSize));
+    d->eCust->setDataId(id);
+    d->eCust->setText(nama);
+    d->eContactName->setText(CutText(nama, BookingRecord::NamaSize));
+    d->cbKategori->setCurrentIndex(d->cbKategori->findData(categoryId));
+    d->eKontak->setText(CutText(telepon, BookingRecord::KontakSize));
 }
 
 void TFNewIssued::pickAirline()
@@ -771,14 +761,14 @@ void TFNewIssued::pickAirline()
     QStringList result;
     if (SelectKodeName(lookup, result, this) && result.size() == 4)
         setAirline(result.at(0).toLongLong(), result.at(1).toLongLong(), result.at(2), result.at(3));
-    m_eAir->FocusAndSelect();
+    d->eAir->FocusAndSelect();
 }
 
 void TFNewIssued::setAirline(qint64 supplierId, qint64 airlineId, const QString &iata, const QString &agen)
 {
-    m_supplierId = supplierId;
-    m_eAir->setText(FormatNumberGroup3(QString(), airlineId) + u' ' + iata + u'-' + agen);
-    m_eAir->setDataId(airlineId);
+    d->supplierId = supplierId;
+    d->eAir->setText(FormatNumberGroup3(QString(), airlineId) + u' ' + iata + u'-' + agen);
+    d->eAir->setDataId(airlineId);
 }
 
 namespace {
@@ -802,16 +792,16 @@ void TFNewIssued::pickDeparture()
 {
     QStringList result;
     if (PickAirport(QStringLiteral("Departure Airport"), result, this))
-        setAirport(m_eDep, result.at(0).toLongLong(), result.at(1));
-    m_eDep->FocusAndSelect();
+        setAirport(d->eDep, result.at(0).toLongLong(), result.at(1));
+    d->eDep->FocusAndSelect();
 }
 
 void TFNewIssued::pickArrival()
 {
     QStringList result;
     if (PickAirport(QStringLiteral("Arrival Airport"), result, this))
-        setAirport(m_eArr, result.at(0).toLongLong(), result.at(1));
-    m_eArr->FocusAndSelect();
+        setAirport(d->eArr, result.at(0).toLongLong(), result.at(1));
+    d->eArr->FocusAndSelect();
 }
 
 void TFNewIssued::setAirport(TButtonedEdit *edit, qint64 id, const QString &nama)
@@ -835,52 +825,52 @@ void TFNewIssued::pickBank()
     QStringList result;
     if (SelectKodeName(lookup, result, this) && result.size() == 4)
         setBank(result.at(0).toLongLong(), result.at(1), result.at(2));
-    m_eBank->FocusAndSelect();
+    d->eBank->FocusAndSelect();
 }
 
 void TFNewIssued::setBank(qint64 bankAccountId, const QString &namaBank, const QString &noRek)
 {
-    m_eBank->setText(FormatNumberGroup3(QString(), bankAccountId) + u' ' + namaBank + QStringLiteral(", Rek.: ")
-                     + noRek);
-    m_eBank->setDataId(bankAccountId);
+    d->eBank->setText(FormatNumberGroup3(QString(), bankAccountId) + u' ' + namaBank + QStringLiteral(", Rek.: ")
+                      + noRek);
+    d->eBank->setDataId(bankAccountId);
 }
 
 // ------------------------------------------------------------------------- transit
 
 void TFNewIssued::transitToggled(bool on)
 {
-    m_FrmTransit->setVisible(on);
-    if (on && m_FrmTransit->listBox()->isVisible())
-        FocusControlSafe(m_FrmTransit->listBox());
+    d->FrmTransit->setVisible(on);
+    if (on && d->FrmTransit->listBox()->isVisible())
+        FocusControlSafe(d->FrmTransit->listBox());
     else
-        m_eArr->FocusAndSelect();
+        d->eArr->FocusAndSelect();
 }
 
 void TFNewIssued::keyPressEvent(QKeyEvent *event)
 {
     QWidget *focused = focusWidget();
-    if (IsEnterKey(event) && focused == m_ckTransit) {
-        m_ckTransit->toggle();
+    if (IsEnterKey(event) && focused == d->ckTransit) {
+        d->ckTransit->toggle();
         return;
     }
     // The passenger grid keeps its own Enter.
-    if (focused && !m_gep->isAncestorOf(focused) && MoveOnWithEnter(this, event))
+    if (focused && !d->gep->isAncestorOf(focused) && MoveOnWithEnter(this, event))
         return;
     TagDialog::keyPressEvent(event);
 }
 
 bool TFNewIssued::hasUnsavedInput() const
 {
-    if (!m_savedOrderNumber.isEmpty())
+    if (!d->savedOrderNumber.isEmpty())
         return false;  // what the form shows is saved
-    if (!m_vtP->isEmpty())
+    if (!d->vtP->isEmpty())
         return true;
     for (const QLineEdit *field :
-         {static_cast<const QLineEdit *>(m_eCust), static_cast<const QLineEdit *>(m_eContactName),
-          static_cast<const QLineEdit *>(m_eKontak), static_cast<const QLineEdit *>(m_eKdBooking),
-          static_cast<const QLineEdit *>(m_eFlightNo), static_cast<const QLineEdit *>(m_eKeterangan),
-          static_cast<const QLineEdit *>(m_eAir), static_cast<const QLineEdit *>(m_eDep),
-          static_cast<const QLineEdit *>(m_eArr)})
+         {static_cast<const QLineEdit *>(d->eCust), static_cast<const QLineEdit *>(d->eContactName),
+          static_cast<const QLineEdit *>(d->eKontak), static_cast<const QLineEdit *>(d->eKdBooking),
+          static_cast<const QLineEdit *>(d->eFlightNo), static_cast<const QLineEdit *>(d->eKeterangan),
+          static_cast<const QLineEdit *>(d->eAir), static_cast<const QLineEdit *>(d->eDep),
+          static_cast<const QLineEdit *>(d->eArr)})
         if (!field->text().trimmed().isEmpty())
             return true;
     return false;
@@ -891,39 +881,39 @@ bool TFNewIssued::hasUnsavedInput() const
 NewIssuedInput TFNewIssued::input() const
 {
     NewIssuedInput in;
-    in.customerText = m_eCust->text();
-    in.customerId = m_eCust->dataId();
-    in.contactName = m_eContactName->text();
-    in.contactPhone = m_eKontak->text();
-    in.airline = m_eAir->text();
-    in.departure = m_eDep->text();
-    in.arrival = m_eArr->text();
-    in.bookingCode = m_eKdBooking->text();
-    in.flightNo = m_eFlightNo->text();
-    in.method = m_cbCaraBayar->currentText();
-    in.bankAccountId = m_eBank->dataId();
-    in.transit = m_ckTransit->isChecked();
-    in.transitCount = m_FrmTransit->listBox()->count();
-    in.passengerCount = m_vtP->rowCount();
-    in.issuedDate = m_dtBooking->date();
+    in.customerText = d->eCust->text();
+    in.customerId = d->eCust->dataId();
+    in.contactName = d->eContactName->text();
+    in.contactPhone = d->eKontak->text();
+    in.airline = d->eAir->text();
+    in.departure = d->eDep->text();
+    in.arrival = d->eArr->text();
+    in.bookingCode = d->eKdBooking->text();
+    in.flightNo = d->eFlightNo->text();
+    in.method = d->cbCaraBayar->currentText();
+    in.bankAccountId = d->eBank->dataId();
+    in.transit = d->ckTransit->isChecked();
+    in.transitCount = d->FrmTransit->listBox()->count();
+    in.passengerCount = d->vtP->rowCount();
+    in.issuedDate = d->dtBooking->date();
     return in;
 }
 
 QWidget *TFNewIssued::fieldOf(NewIssuedField field) const
 {
     switch (field) {
-    case NewIssuedField::Customer: return m_eCust;
-    case NewIssuedField::ContactName: return m_eContactName;
-    case NewIssuedField::ContactPhone: return m_eKontak;
-    case NewIssuedField::Airline: return m_eAir;
-    case NewIssuedField::Departure: return m_eDep;
-    case NewIssuedField::Arrival: return m_eArr;
-    case NewIssuedField::BookingCode: return m_eKdBooking;
-    case NewIssuedField::FlightNo: return m_eFlightNo;
-    case NewIssuedField::Bank: return m_eBank;
-    case NewIssuedField::Transit: return m_FrmTransit->listBox();
-    case NewIssuedField::Passengers: return m_gep->view();
-    case NewIssuedField::IssuedDate: return m_dtBooking;
+    case NewIssuedField::Customer: return d->eCust;
+    case NewIssuedField::ContactName: return d->eContactName;
+    case NewIssuedField::ContactPhone: return d->eKontak;
+    case NewIssuedField::Airline: return d->eAir;
+    case NewIssuedField::Departure: return d->eDep;
+    case NewIssuedField::Arrival: return d->eArr;
+    case NewIssuedField::BookingCode: return d->eKdBooking;
+    case NewIssuedField::FlightNo: return d->eFlightNo;
+    case NewIssuedField::Bank: return d->eBank;
+    case NewIssuedField::Transit: return d->FrmTransit->listBox();
+    case NewIssuedField::Passengers: return d->gep->view();
+    case NewIssuedField::IssuedDate: return d->dtBooking;
     }
     return nullptr;
 }
@@ -940,7 +930,7 @@ bool TFNewIssued::validateInput()
         case NewIssuedRule::Kind::Warning:
             checks.add([this, fails = rule.fails] { return !fails(input()); }, field, rule.message);
             break;
-        case NewIssuedRule::Kind::BookDate: checks.addBookDate(m_dtBooking, rule.message); break;
+        case NewIssuedRule::Kind::BookDate: checks.addBookDate(d->dtBooking, rule.message); break;
         }
     }
     return checks.validate();
@@ -948,74 +938,74 @@ bool TFNewIssued::validateInput()
 
 TPax TFNewIssued::passengerAt(int row) const
 {
-    return PassengerOf([this, row](const QString &field) { return m_vtP->valueAt(row, m_vtP->fieldIndex(field)); });
+    return PassengerOf([this, row](const QString &field) { return d->vtP->valueAt(row, d->vtP->fieldIndex(field)); });
 }
 
 BookingRecord TFNewIssued::booking() const
 {
     BookingRecord b;
-    b.orderNumber = m_eNoPO->text();
-    b.contactName = m_eContactName->text();
-    b.contactPhone = m_eKontak->text();
-    b.bookingDate = m_dtBooking->date();
-    b.bookingCode = m_eKdBooking->text();
-    b.customerId = m_eCust->dataId();
-    b.supplierId = m_supplierId;
-    b.airlineId = m_eAir->dataId();
-    b.departureId = m_eDep->dataId();
-    b.arrivalId = m_eArr->dataId();
-    if (m_ckTransit->isChecked())  // a list left behind the unticked box is no transit
-        b.transitIds = m_FrmTransit->transitIdList();
-    b.flightNo = m_eFlightNo->text();
-    b.flightDate = m_dtDepTgl->date();
-    b.flightTime = m_dtDepJam->time();
-    b.arrivalDate = m_dtArrTgl->date();
-    b.arrivalTime = m_dtArrJam->time();
-    b.remarks = m_eKeterangan->text();
-    b.method = m_cbCaraBayar->currentText();
-    b.bankAccountId = m_eBank->dataId();
+    b.orderNumber = d->eNoPO->text();
+    b.contactName = d->eContactName->text();
+    b.contactPhone = d->eKontak->text();
+    b.bookingDate = d->dtBooking->date();
+    b.bookingCode = d->eKdBooking->text();
+    b.customerId = d->eCust->dataId();
+    b.supplierId = d->supplierId;
+    b.airlineId = d->eAir->dataId();
+    b.departureId = d->eDep->dataId();
+    b.arrivalId = d->eArr->dataId();
+    if (d->ckTransit->isChecked())  // a list left behind the unticked box is no transit
+        b.transitIds = d->FrmTransit->transitIdList();
+    b.flightNo = d->eFlightNo->text();
+    b.flightDate = d->dtDepTgl->date();
+    b.flightTime = d->dtDepJam->time();
+    b.arrivalDate = d->dtArrTgl->date();
+    b.arrivalTime = d->dtArrJam->time();
+    b.remarks = d->eKeterangan->text();
+    b.method = d->cbCaraBayar->currentText();
+    b.bankAccountId = d->eBank->dataId();
     b.userLogin = CurrentUser().userLogin;
     b.unit = CurrentUnit().kode;
-    for (int row = 0; row < m_vtP->rowCount(); ++row)
+    for (int row = 0; row < d->vtP->rowCount(); ++row)
         b.passengers.append(passengerAt(row));
     return b;
 }
 
 bool TFNewIssued::saveClicked()
 {
-    if (!m_savedOrderNumber.isEmpty()) {
+    if (!d->savedOrderNumber.isEmpty()) {
         ShowPeringatan(QStringLiteral("Booking No. Order %1 sudah disimpan. Pilih \"New\" untuk booking berikutnya.")
-                           .arg(m_savedOrderNumber));
+                           .arg(d->savedOrderNumber));
         return false;
     }
     // A passenger row still being edited belongs to the booking: it is taken (and passes
     // the row rules) before anything is checked.
-    if (m_vtP->state() != DataSet::State::Browse)
-        m_vtP->post();
+    if (d->vtP->state() != DataSet::State::Browse)
+        d->vtP->post();
     if (!validateInput())
         return false;
 
-    const Bookmark current = m_vtP->bookmark();
+    const Bookmark current = d->vtP->bookmark();
     const BookingRecord record = booking();
     bool saved = false;
     QString failure;
     {
         const BusyCursor busy;
-        m_gep->setUpdatesEnabled(false);
+        d->gep->setUpdatesEnabled(false);
         // The grid draws again however the save ends, a lost connection included.
-        const auto redraw = qScopeGuard([this] { m_gep->setUpdatesEnabled(true); });
+        const auto redraw = qScopeGuard([this] { d->gep->setUpdatesEnabled(true); });
         CountedSave save;
         saved = save.runWhole([&] { WriteBooking(save, record); });
         failure = save.failureText();
     }
     if (!saved) {
         ShowError(failure);
-        m_vtP->gotoBookmark(current);
+        d->vtP->gotoBookmark(current);
         return false;
     }
     // The form now holds the saved booking: a second Save writes nothing (see below), and
     // only "New" (or "Ya" here) starts the next one.
-    m_savedOrderNumber = record.orderNumber;
+    d->savedOrderNumber = record.orderNumber;
     ShowInformasi(QStringLiteral("Data telah disimpan."));
     newClicked();
     return true;

@@ -29,22 +29,11 @@
 
 #include <QString>
 
+#include <memory>
+
 struct TPax;
 class DataSet;
-class NumberEdit;
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QTimeEdit;
-class QToolBar;
-class QToolButton;
 class TButtonedEdit;
-class TDBGridEh;
-class TEdit;
-class TFrmTransits;
 struct BookingRecord;
 struct NewIssuedInput;
 enum class NewIssuedField;
@@ -94,11 +83,11 @@ public:
     // The booking as the form holds it, as "Save" writes it.
     BookingRecord booking() const;
     // The airline agent chosen (0 when none).
-    qint64 supplierId() const { return m_supplierId; }
+    qint64 supplierId() const;
 
     // The fares offered to the next passenger: those of the passenger added last.
-    double rememberedNta() const { return m_rememberedNta; }
-    double rememberedNtc() const { return m_rememberedNtc; }
+    double rememberedNta() const;
+    double rememberedNtc() const;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -107,6 +96,7 @@ protected:
 
 private:
     QWidget *buildHeader();
+    QWidget *buildBankPanel(QWidget *parent);
     QWidget *buildPassengers();
     QWidget *buildSummary();
     void buildPassengerTable();
@@ -122,50 +112,9 @@ private:
     // a row the rules refuse is given up and the refusal thrown.
     void postPassenger(const TPax &pax);
 
-    QToolBar *m_toolBar = nullptr;
-    QDateEdit *m_dtBooking = nullptr;
-    QLineEdit *m_eUserID = nullptr;
-    TButtonedEdit *m_eNoPO = nullptr;
-    TButtonedEdit *m_eCust = nullptr;
-    QToolButton *m_customerButton = nullptr;
-    QComboBox *m_cbKategori = nullptr;
-    TEdit *m_eContactName = nullptr;
-    TEdit *m_eKontak = nullptr;
-    TEdit *m_eKeterangan = nullptr;
-    QComboBox *m_cbCaraBayar = nullptr;
-    QWidget *m_pBank = nullptr;
-    TButtonedEdit *m_eBank = nullptr;
-    TButtonedEdit *m_eAir = nullptr;
-    TEdit *m_eKdBooking = nullptr;
-    TEdit *m_eFlightNo = nullptr;
-    TButtonedEdit *m_eDep = nullptr;
-    QDateEdit *m_dtDepTgl = nullptr;
-    QTimeEdit *m_dtDepJam = nullptr;
-    TButtonedEdit *m_eArr = nullptr;
-    QDateEdit *m_dtArrTgl = nullptr;
-    QTimeEdit *m_dtArrJam = nullptr;
-    QCheckBox *m_ckTransit = nullptr;
-    TFrmTransits *m_FrmTransit = nullptr;
-    DataSet *m_vtP = nullptr;
-    TDBGridEh *m_gep = nullptr;
-    NumberEdit *m_eTotal = nullptr;
-    NumberEdit *m_eBayar = nullptr;
-    QLabel *m_LBayar = nullptr;
-
-    QAction *m_closeAction = nullptr;
-    QAction *m_newAction = nullptr;
-    QAction *m_saveAction = nullptr;
-    QAction *m_addAction = nullptr;
-    QAction *m_editAction = nullptr;
-    QAction *m_deleteAction = nullptr;
-    QAction *m_deleteAllAction = nullptr;
-
-    qint64 m_supplierId = 0;
-    QString m_savedOrderNumber;  // the booking the form shows was saved under it; empty: not saved
-    double m_rememberedNta = 0;
-    double m_rememberedNtc = 0;
-    // While the method change posts every row anew, the summary waits for the last.
-    bool m_holdSummary = false;
+    // The window's widgets and state (defined in the .cpp).
+    struct Private;
+    const std::unique_ptr<Private> d;
 };
 
 // Opens the form for new bookings (cleared without a question) and shows it modally; the

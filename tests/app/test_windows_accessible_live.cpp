@@ -22,7 +22,8 @@
 // read out.
 //
 // With KV_SHOT_DIR set, a picture of every window opened is saved there (of the whole main
-// window for a child window, to show where it lies).
+// window for a child window, to show where it lies), and beside it the fields Tab reaches
+// in the window, in that order (.tab.txt), to compare a form before and after a change.
 #include "app/main_menu.h"
 #include "app/umain.h"
 #include "platform/grid/data_grid.h"
@@ -66,6 +67,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
+#include <QTextStream>
 
 #include <algorithm>
 #include <functional>
@@ -248,11 +250,30 @@ class TestWindowsAccessibleLive : public QObject
         QDir().mkpath(folder);
         QString name = windowCaption(window);
         name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+        const QString path =
+            QStringLiteral("%1/a11y_%2_%3").arg(folder).arg(++m_shotNumber, 2, 10, QChar(u'0')).arg(name);
+        saveTabOrder(window, path + QStringLiteral(".tab.txt"));
         // A child window in the whole main window, where it lies.
         if (qobject_cast<QMdiSubWindow *>(window->parentWidget()))
             window = m_program.window();
-        window->grab().save(
-            QStringLiteral("%1/a11y_%2_%3.png").arg(folder).arg(++m_shotNumber, 2, 10, QChar(u'0')).arg(name));
+        window->grab().save(path + QStringLiteral(".png"));
+    }
+
+    // The fields Tab reaches in the window, in the order it reaches them, one a line (object
+    // name, class and spoken name): beside the picture, to compare a window's order before
+    // and after a change of its form.
+    static void saveTabOrder(QWidget *window, const QString &path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+            return;
+        QTextStream out(&file);
+        for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+            if (!window->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(window)
+                || !w->isEnabled())
+                continue;
+            out << w->objectName() << u' ' << w->metaObject()->className() << u' ' << spokenName(w) << u'\n';
+        }
     }
 
     // Returns how many inputs and buttons were read.

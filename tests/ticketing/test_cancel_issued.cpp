@@ -32,6 +32,7 @@
 #include "tests/support/window_test.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QColor>
 #include <QComboBox>
@@ -91,6 +92,18 @@ QList<Line> tableLines(const DataSet &lines)
                        lines.valueAt(row, lines.fieldIndex(QStringLiteral("debet"))).toDouble(),
                        lines.valueAt(row, lines.fieldIndex(QStringLiteral("kredit"))).toDouble()});
     return result;
+}
+
+// The object name of the focused field (a spin box's for its own line edit), or its class.
+QString FocusedName()
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused)
+        return {};
+    if (qobject_cast<QAbstractSpinBox *>(focused->parentWidget()))
+        focused = focused->parentWidget();
+    return focused->objectName().isEmpty() ? QString::fromLatin1(focused->metaObject()->className())
+                                           : focused->objectName();
 }
 
 QStringList plainTextLines(TFShowPlainText &dialog)
@@ -454,6 +467,29 @@ private slots:
     }
 
     // Leaving an amount field proposes the lines anew with the typed amount.
+    // Tab goes from the ticket through the refunds and the description to the journal's
+    // lines, as the fields are declared; the journal date of the tool bar comes last.
+    void dbTabFollowsTheForm()
+    {
+        TFCancelIssued form;
+        load(form, ticket());
+        showActive(form);
+        form.eTiket()->setFocus();
+        QStringList reached;
+        for (int i = 0; i < 9; ++i) {
+            reached << FocusedName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(reached,
+                 (QStringList{QStringLiteral("eTiket"), QStringLiteral("eValBeli"), QStringLiteral("cbReturBeli"),
+                              QStringLiteral("eValJual"), QStringLiteral("cbReturJual"), QStringLiteral("eValAdmin"),
+                              QStringLiteral("btGenerate"), QStringLiteral("eKeterangan"),
+                              QStringLiteral("GridView")}));
+        form.eTiket()->setFocus();
+        QTest::keyClick(form.eTiket(), Qt::Key_Backtab);
+        QCOMPARE(FocusedName(), QStringLiteral("dtTrans"));
+    }
+
     void dbLeavingAnAmountProposesAgain()
     {
         ScriptedAnswerer answers;

@@ -23,6 +23,7 @@
 #include "ticketing/u_customer.h"
 #include "ticketing/u_frm_transit_selector.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -339,6 +340,52 @@ private slots:
         QVERIFY(NamedChild<TEdit>(form, "eKdBooking")->text().isEmpty());
         QCOMPARE(NamedChild<TEdit>(form, "eFlightNo")->text(), QStringLiteral("GA1"));  // kept for the next booking
         QCOMPARE(form.rememberedNtc(), 0.0);
+    }
+
+    // Tab reads down the left column of the header, then down the right one, as the form
+    // declares them; the bank account follows the method while "Bank" shows it.
+    void tabFollowsTheHeader_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QStringList>("order");
+        const QStringList left = {QStringLiteral("dtBooking"),   QStringLiteral("eNoPO"),
+                                  QStringLiteral("eCust"),       QStringLiteral("customerButton"),
+                                  QStringLiteral("Edit2"),       QStringLiteral("eKontak"),
+                                  QStringLiteral("eKeterangan"), QStringLiteral("cbCaraBayar")};
+        const QStringList right = {QStringLiteral("eAir"),      QStringLiteral("eKdBooking"),
+                                   QStringLiteral("eFlightNo"), QStringLiteral("eDep"),
+                                   QStringLiteral("dtDepTgl"),  QStringLiteral("dtDepJam"),
+                                   QStringLiteral("eArr"),      QStringLiteral("dtArrTgl"),
+                                   QStringLiteral("dtArrJam"),  QStringLiteral("CheckBox1")};
+        QTest::newRow("Cash") << QStringLiteral("Cash") << left + right;
+        QTest::newRow("Bank") << QStringLiteral("Bank") << left + QStringList{QStringLiteral("eBank")} + right;
+    }
+
+    void tabFollowsTheHeader()
+    {
+        QFETCH(QString, method);
+        QFETCH(QStringList, order);
+        TFNewIssued form;
+        form.newClicked(false);
+        NamedChild<QComboBox>(form, "cbCaraBayar")->setCurrentText(method);
+        form.methodChanged();
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        NamedChild<QDateEdit>(form, "dtBooking")->setFocus();
+        // Tab first walks through the parts of a date or time, then leaves it.
+        QStringList reached;
+        for (int press = 0; press < 4 * order.size() && reached.size() < order.size(); ++press) {
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            // A spin box's own line edit stands for the spin box.
+            if (qobject_cast<QAbstractSpinBox *>(focused->parentWidget()))
+                focused = focused->parentWidget();
+            if (reached.isEmpty() || reached.last() != focused->objectName())
+                reached << focused->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(reached, order);
     }
 
     void methodChangesPaidAmounts()
