@@ -5,6 +5,7 @@
 #include "core/controls/buttoned_edit.h"
 #include "core/dialogs/u_pilih_akun.h"
 #include "core/dialogs/u_select_kode_name.h"
+#include "core/forms/form_builder.h"
 #include "core/forms/validation_list.h"
 #include "core/jurnal.h"
 #include "core/main_frame.h"
@@ -24,7 +25,6 @@
 #include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLoggingCategory>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -109,76 +109,88 @@ double TopupSaldoOfText(const QString &text)
     return ok && std::isfinite(value) ? value : 0;
 }
 
+struct TFTopupSaldo::Private
+{
+    QDateEdit *dtBukti = nullptr;
+    TButtonedEdit *eBukti = nullptr;
+    TButtonedEdit *eDst = nullptr;
+    NumberEdit *eSaldoDst = nullptr;
+    TButtonedEdit *eSrc = nullptr;
+    NumberEdit *eSaldoSrc = nullptr;
+    NumberEdit *eJUmlah = nullptr;
+    TButtonedEdit *eAdmin = nullptr;
+    NumberEdit *eJumlahAdmin = nullptr;
+    QPushButton *transferButton = nullptr;
+    QPushButton *batalButton = nullptr;
+};
+
 TFTopupSaldo::TFTopupSaldo(QWidget *parent)
     : QWidget(parent)
+    , d(std::make_unique<Private>())
 {
     setObjectName(QStringLiteral("FTopupSaldo"));
     setWindowTitle(QStringLiteral("Topup Saldo Deposit"));
     buildWidgets();
-    m_dtBukti->setDate(QDate::currentDate());
-    m_dtBukti->setFocus();
+    d->dtBukti->setDate(QDate::currentDate());
+    d->dtBukti->setFocus();
 }
+
+TFTopupSaldo::~TFTopupSaldo() = default;
 
 void TFTopupSaldo::buildWidgets()
 {
-    m_dtBukti = new QDateEdit(this);
-    m_dtBukti->setObjectName(QStringLiteral("dtBukti"));
-    m_dtBukti->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    m_dtBukti->setCalendarPopup(true);
-    m_eBukti = NewLookupEdit(this, QStringLiteral("eBukti"), QStringLiteral("Nomor Bukti Baru"));
-    connect(m_eBukti, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { newBukti(); }); });
-    m_eDst = NewLookupEdit(this, QStringLiteral("eDst"), QStringLiteral("Pilih Maskapai"));
-    connect(m_eDst, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pilihMaskapai(); }); });
-    m_eSaldoDst = NewAmountEdit(this, QStringLiteral("eSaldoDst"), true);
-    m_eSrc = NewLookupEdit(this, QStringLiteral("eSrc"), QStringLiteral("Pilih Sumber Dana"));
-    connect(m_eSrc, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pilihSumberDana(); }); });
-    m_eSaldoSrc = NewAmountEdit(this, QStringLiteral("eSaldoSrc"), true);
-    m_eJUmlah = NewAmountEdit(this, QStringLiteral("eJUmlah"), false);
-    m_eAdmin = NewLookupEdit(this, QStringLiteral("eAdmin"), QStringLiteral("Pilih Perkiraan Biaya Bank"));
-    connect(m_eAdmin, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pilihAdmin(); }); });
-    m_eJumlahAdmin = NewAmountEdit(this, QStringLiteral("eJumlahAdmin"), false);
-    m_eJumlahAdmin->setAccessibleName(QStringLiteral("Jumlah Biaya Administrasi Bank"));
+    d->dtBukti = new QDateEdit(this);
+    d->dtBukti->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->dtBukti->setCalendarPopup(true);
+    d->eBukti = NewLookupEdit(this, QStringLiteral("eBukti"), QStringLiteral("Nomor Bukti Baru"));
+    connect(d->eBukti, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { newBukti(); }); });
+    d->eDst = NewLookupEdit(this, QStringLiteral("eDst"), QStringLiteral("Pilih Maskapai"));
+    connect(d->eDst, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pilihMaskapai(); }); });
+    d->eSaldoDst = NewAmountEdit(this, QStringLiteral("eSaldoDst"), true);
+    d->eSrc = NewLookupEdit(this, QStringLiteral("eSrc"), QStringLiteral("Pilih Sumber Dana"));
+    connect(d->eSrc, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pilihSumberDana(); }); });
+    d->eSaldoSrc = NewAmountEdit(this, QStringLiteral("eSaldoSrc"), true);
+    d->eJUmlah = NewAmountEdit(this, QStringLiteral("eJUmlah"), false);
+    d->eAdmin = NewLookupEdit(this, QStringLiteral("eAdmin"), QStringLiteral("Pilih Perkiraan Biaya Bank"));
+    connect(d->eAdmin, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pilihAdmin(); }); });
+    d->eJumlahAdmin = NewAmountEdit(this, QStringLiteral("eJumlahAdmin"), false);
 
-    auto *grid = new QGridLayout;
-    int row = 0;
-    auto addRow = [&](const QString &caption, QWidget *field, QWidget *extra = nullptr) {
-        auto *label = new QLabel(caption, this);
-        label->setBuddy(field);
-        grid->addWidget(label, row, 0);
-        if (extra) {
-            grid->addWidget(field, row, 1);
-            grid->addWidget(extra, row, 2);
-        } else {
-            grid->addWidget(field, row, 1, 1, 2);
-        }
-        ++row;
-    };
-    addRow(QStringLiteral("Tanggal &Topup"), m_dtBukti);
-    addRow(QStringLiteral("B&ukti"), m_eBukti);
-    addRow(QStringLiteral("&Maskapai:"), m_eDst);
-    addRow(QStringLiteral("Saldo:"), m_eSaldoDst);
-    addRow(QStringLiteral("&Sumber Dana:"), m_eSrc);
-    addRow(QStringLiteral("Saldo:"), m_eSaldoSrc);
-    addRow(QStringLiteral("&Jumlah:"), m_eJUmlah);
-    addRow(QStringLiteral("Biaya &Administrasi Bank"), m_eAdmin, m_eJumlahAdmin);
-    grid->setColumnStretch(1, 3);
-    grid->setColumnStretch(2, 1);
-    grid->setColumnMinimumWidth(1, 320);
+    auto *fields = new QWidget(this);
+    FormBuilder form(fields);
+    form.grid()->setContentsMargins(0, 0, 0, 0);
+    form.row(QStringLiteral("Tanggal &Topup"), {{.field = d->dtBukti, .name = "dtBukti"}});
+    form.row(QStringLiteral("B&ukti"), {{.field = d->eBukti}});
+    form.row(QStringLiteral("&Maskapai:"), {{.field = d->eDst}});
+    form.row(QStringLiteral("Saldo:"), {{.field = d->eSaldoDst}});
+    form.row(QStringLiteral("&Sumber Dana:"), {{.field = d->eSrc}});
+    form.row(QStringLiteral("Saldo:"), {{.field = d->eSaldoSrc}});
+    form.row(QStringLiteral("&Jumlah:"), {{.field = d->eJUmlah}});
+    // The bank's charge: its account, as wide as the rows above ask, and the amount in
+    // a quarter of the row.
+    form.row(QStringLiteral("Biaya &Administrasi Bank"),
+             {{.field = d->eAdmin, .stretch = 3, .minimumWidth = 320},
+              {.field = d->eJumlahAdmin,
+               .stretch = 1,
+               .accessibleName = QStringLiteral("Jumlah Biaya Administrasi Bank")}});
+    form.setFieldStretch(1);
 
-    m_transferButton = new QPushButton(QStringLiteral("&Transfer"), this);
-    m_transferButton->setObjectName(QStringLiteral("btnTransfer"));
-    m_transferButton->setDefault(true);
-    m_batalButton = new QPushButton(QStringLiteral("Batal"), this);
-    m_batalButton->setObjectName(QStringLiteral("btnBatal"));
-    connect(m_transferButton, &QPushButton::clicked, this, [this] { RunAction([this] { transferClicked(); }); });
-    connect(m_batalButton, &QPushButton::clicked, this, &TFTopupSaldo::closeForm);
+    d->transferButton = new QPushButton(QStringLiteral("&Transfer"), this);
+    d->transferButton->setObjectName(QStringLiteral("btnTransfer"));
+    d->transferButton->setDefault(true);
+    d->batalButton = new QPushButton(QStringLiteral("Batal"), this);
+    d->batalButton->setObjectName(QStringLiteral("btnBatal"));
+    connect(d->transferButton, &QPushButton::clicked, this, [this] { RunAction([this] { transferClicked(); }); });
+    connect(d->batalButton, &QPushButton::clicked, this, &TFTopupSaldo::closeForm);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(m_transferButton);
-    buttons->addWidget(m_batalButton);
+    buttons->addWidget(d->transferButton);
+    buttons->addWidget(d->batalButton);
+
+    form.thenTab(d->transferButton);
+    form.thenTab(d->batalButton);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
+    layout->addWidget(fields);
     layout->addStretch();
     layout->addLayout(buttons);
 
@@ -187,40 +199,31 @@ void TFTopupSaldo::buildWidgets()
     for (const QKeySequence &key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
         auto *shortcut = new QShortcut(key, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, m_transferButton, &QPushButton::click);
+        connect(shortcut, &QShortcut::activated, d->transferButton, &QPushButton::click);
     }
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, &TFTopupSaldo::closeForm);
-
-    setTabOrder(m_dtBukti, m_eBukti);
-    setTabOrder(m_eBukti, m_eDst);
-    setTabOrder(m_eDst, m_eSrc);
-    setTabOrder(m_eSrc, m_eJUmlah);
-    setTabOrder(m_eJUmlah, m_eAdmin);
-    setTabOrder(m_eAdmin, m_eJumlahAdmin);
-    setTabOrder(m_eJumlahAdmin, m_transferButton);
-    setTabOrder(m_transferButton, m_batalButton);
 }
 
 QString TFTopupSaldo::kodeMaskapai() const
 {
-    return m_eDst->dataText();
+    return d->eDst->dataText();
 }
 
 QString TFTopupSaldo::kodeSumberDana() const
 {
-    return m_eSrc->dataText();
+    return d->eSrc->dataText();
 }
 
 QString TFTopupSaldo::kodeAdmin() const
 {
-    return m_eAdmin->dataText();
+    return d->eAdmin->dataText();
 }
 
 void TFTopupSaldo::newBukti()
 {
-    m_eBukti->setText(GenTransNum(CurrentUnit().kode, SeriesName, SeriesPrefix, true));
+    d->eBukti->setText(GenTransNum(CurrentUnit().kode, SeriesName, SeriesPrefix, true));
 }
 
 void TFTopupSaldo::loadSupplier(qint64 supplierId)
@@ -235,15 +238,15 @@ void TFTopupSaldo::loadSupplier(qint64 supplierId)
         query.open();
         if (query.eof())
             return;
-        SetAccount(m_eDst, query.value(QStringLiteral("akun_deposit")).toString(),
+        SetAccount(d->eDst, query.value(QStringLiteral("akun_deposit")).toString(),
                    query.value(QStringLiteral("iata")).toString() + u' '
                        + query.value(QStringLiteral("agen")).toString());
-        m_eSaldoDst->setValue(query.value(QStringLiteral("saldo")).toDouble());
+        d->eSaldoDst->setValue(query.value(QStringLiteral("saldo")).toDouble());
     } catch (const std::exception &error) {
         // The window opens without the agent; the user picks it from the list.
         qCWarning(topupLog).noquote() << "agent of supplier" << supplierId << "not read:" << error.what();
-        m_eDst->Clear();
-        m_eSaldoDst->setValue(0);
+        d->eDst->Clear();
+        d->eSaldoDst->setValue(0);
     }
 }
 
@@ -260,10 +263,10 @@ void TFTopupSaldo::pilihMaskapai()
                            QStringLiteral("saldo")};
     QStringList chosen;
     if (SelectKodeName(lookup, chosen, this) && chosen.size() == 4) {
-        SetAccount(m_eDst, chosen.at(0), chosen.at(1) + u' ' + chosen.at(2));
-        m_eSaldoDst->setValue(TopupSaldoOfText(chosen.at(3)));
+        SetAccount(d->eDst, chosen.at(0), chosen.at(1) + u' ' + chosen.at(2));
+        d->eSaldoDst->setValue(TopupSaldoOfText(chosen.at(3)));
     }
-    m_eDst->FocusAndSelect();
+    d->eDst->FocusAndSelect();
 }
 
 void TFTopupSaldo::pilihSumberDana()
@@ -281,10 +284,10 @@ void TFTopupSaldo::pilihSumberDana()
                            QStringLiteral("saldo")};
     QStringList chosen;
     if (SelectKodeName(lookup, chosen, this) && chosen.size() == 4) {
-        SetAccount(m_eSrc, chosen.at(0), chosen.at(1) + QStringLiteral(" No. Rek.: ") + chosen.at(2));
-        m_eSaldoSrc->setValue(TopupSaldoOfText(chosen.at(3)));
+        SetAccount(d->eSrc, chosen.at(0), chosen.at(1) + QStringLiteral(" No. Rek.: ") + chosen.at(2));
+        d->eSaldoSrc->setValue(TopupSaldoOfText(chosen.at(3)));
     }
-    m_eSrc->FocusAndSelect();
+    d->eSrc->FocusAndSelect();
 }
 
 void TFTopupSaldo::pilihAdmin()
@@ -292,33 +295,33 @@ void TFTopupSaldo::pilihAdmin()
     TAkun akun;
     PilihAkun(QStringLiteral("723"), akun, this);
     if (akun.id > 0)
-        SetAccount(m_eAdmin, akun.kode, akun.rekening);
-    m_eAdmin->FocusAndSelect();
+        SetAccount(d->eAdmin, akun.kode, akun.rekening);
+    d->eAdmin->FocusAndSelect();
 }
 
 bool TFTopupSaldo::checkInput()
 {
     const QString invalid = QStringLiteral("Perkiraan %1 tidak valid, pilih ulang.");
     ValidationList checks;
-    checks.addRequired(m_eDst);
-    checks.addRequired(m_eSrc);
-    checks.addRequired(m_eAdmin);
-    checks.addAmount(m_eJUmlah);
-    checks.add([this] { return Cents(m_eJUmlah->value()) > 0; }, m_eJUmlah, AmountRefused);
-    checks.addAmount(m_eJumlahAdmin);
-    checks.add([this] { return Cents(m_eJumlahAdmin->value()) >= 0; }, m_eJumlahAdmin, AmountRefused);
+    checks.addRequired(d->eDst);
+    checks.addRequired(d->eSrc);
+    checks.addRequired(d->eAdmin);
+    checks.addAmount(d->eJUmlah);
+    checks.add([this] { return Cents(d->eJUmlah->value()) > 0; }, d->eJUmlah, AmountRefused);
+    checks.addAmount(d->eJumlahAdmin);
+    checks.add([this] { return Cents(d->eJumlahAdmin->value()) >= 0; }, d->eJumlahAdmin, AmountRefused);
     // The amount alone is held against the bank's balance; the charge is not.
-    checks.add([this] { return Cents(m_eJUmlah->value()) <= Cents(m_eSaldoSrc->value()); }, m_eJUmlah,
+    checks.add([this] { return Cents(d->eJUmlah->value()) <= Cents(d->eSaldoSrc->value()); }, d->eJUmlah,
                QStringLiteral("Saldo tidak mencukupi!"));
-    checks.add([this] { return IsPostingAccount(GetAkun(kodeMaskapai())); }, m_eDst,
+    checks.add([this] { return IsPostingAccount(GetAkun(kodeMaskapai())); }, d->eDst,
                invalid.arg(QStringLiteral("Maskapai")));
-    checks.add([this] { return IsPostingAccount(GetAkun(kodeSumberDana())); }, m_eSrc,
+    checks.add([this] { return IsPostingAccount(GetAkun(kodeSumberDana())); }, d->eSrc,
                invalid.arg(QStringLiteral("Sumber Dana")));
-    checks.add([this] { return IsPostingAccount(GetAkun(kodeAdmin())); }, m_eAdmin,
+    checks.add([this] { return IsPostingAccount(GetAkun(kodeAdmin())); }, d->eAdmin,
                invalid.arg(QStringLiteral("Biaya Administrasi Bank")));
-    checks.add([this] { return !IsBlank(m_eBukti->text()); }, m_eBukti,
+    checks.add([this] { return !IsBlank(d->eBukti->text()); }, d->eBukti,
                QStringLiteral("Nomor bukti masih kosong. Ambil nomor baru dengan tombol pada kotak Bukti."));
-    checks.addBookDate(m_dtBukti, QStringLiteral("Tanggal Topup"));
+    checks.addBookDate(d->dtBukti, QStringLiteral("Tanggal Topup"));
     return checks.validate();
 }
 
@@ -340,18 +343,18 @@ bool TFTopupSaldo::transferClicked()
 // is 0) and the bank.
 void TFTopupSaldo::writeJournal(JournalWriter &writer)
 {
-    const double amount = m_eJUmlah->value();
-    const double charge = m_eJumlahAdmin->value();
-    const QString agentText = TopupAccountDescription(m_eDst->text());
+    const double amount = d->eJUmlah->value();
+    const double charge = d->eJumlahAdmin->value();
+    const QString agentText = TopupAccountDescription(d->eDst->text());
 
     TJurnal jurnal;
-    jurnal.tgl_buku = QDateTime(m_dtBukti->date(), QTime(0, 0));
+    jurnal.tgl_buku = QDateTime(d->dtBukti->date(), QTime(0, 0));
     jurnal.tgl_bukti = jurnal.tgl_buku;
     jurnal.user = CurrentUser().userName;
-    jurnal.bukti = m_eBukti->text();
+    jurnal.bukti = d->eBukti->text();
     jurnal.unit = CurrentUnit().kode;
     jurnal.jenis = SeriesPrefix;
-    jurnal.keterangan = QStringLiteral("Topup Saldo Deposit ") + m_eDst->text();
+    jurnal.keterangan = QStringLiteral("Topup Saldo Deposit ") + d->eDst->text();
     const qint64 id = writer.writeHeader(jurnal);
 
     auto line = [](const QString &rekening, const QString &uraian, double debet, double kredit) {
@@ -364,7 +367,7 @@ void TFTopupSaldo::writeJournal(JournalWriter &writer)
     };
     writer.writeLines(id,
                       {line(kodeMaskapai(), agentText, amount, 0), line(kodeAdmin(), agentText, charge, 0),
-                       line(kodeSumberDana(), TopupAccountDescription(m_eSrc->text()), 0, amount + charge)});
+                       line(kodeSumberDana(), TopupAccountDescription(d->eSrc->text()), 0, amount + charge)});
 }
 
 void TFTopupSaldo::resetTopupForm()
@@ -377,12 +380,12 @@ void TFTopupSaldo::resetTopupForm()
         query.open();
         return query.eof() ? 0.0 : query.value(0).toDouble();
     };
-    m_eSaldoDst->setValue(saldo(kodeMaskapai()));
-    m_eSaldoSrc->setValue(saldo(kodeSumberDana()));
-    m_eJUmlah->setValue(0);
-    m_eJumlahAdmin->setValue(0);
+    d->eSaldoDst->setValue(saldo(kodeMaskapai()));
+    d->eSaldoSrc->setValue(saldo(kodeSumberDana()));
+    d->eJUmlah->setValue(0);
+    d->eJumlahAdmin->setValue(0);
     newBukti();
-    m_dtBukti->setFocus();
+    d->dtBukti->setFocus();
     ShowInformasi(QStringLiteral("Periksa Tanggal, Maskapai dan Bank sebelum melakukan topup berikutnya."));
 }
 

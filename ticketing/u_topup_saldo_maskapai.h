@@ -28,17 +28,16 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class JournalWriter;
-class NumberEdit;
-class QDateEdit;
-class QPushButton;
-class TButtonedEdit;
 
 class TFTopupSaldo : public QWidget
 {
     Q_OBJECT
 public:
     explicit TFTopupSaldo(QWidget *parent = nullptr);
+    ~TFTopupSaldo() override;
 
     // Fills "Maskapai:" with the agent of the supplier row and its balance. A supplier
     // that does not exist, or any error, leaves the box empty without a message.
@@ -66,17 +65,9 @@ private:
     void writeJournal(JournalWriter &writer);
     void resetTopupForm();
 
-    QDateEdit *m_dtBukti = nullptr;
-    TButtonedEdit *m_eBukti = nullptr;
-    TButtonedEdit *m_eDst = nullptr;
-    NumberEdit *m_eSaldoDst = nullptr;
-    TButtonedEdit *m_eSrc = nullptr;
-    NumberEdit *m_eSaldoSrc = nullptr;
-    NumberEdit *m_eJUmlah = nullptr;
-    TButtonedEdit *m_eAdmin = nullptr;
-    NumberEdit *m_eJumlahAdmin = nullptr;
-    QPushButton *m_transferButton = nullptr;
-    QPushButton *m_batalButton = nullptr;
+    // The window's widgets (defined in the .cpp).
+    struct Private;
+    const std::unique_ptr<Private> d;
 };
 
 // The text of an account box: the dotted code, ":" and the description

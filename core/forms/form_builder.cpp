@@ -61,6 +61,12 @@ void FormBuilder::row(QWidget *captionCell, Qt::Alignment alignment, const QList
     ++m_row;
 }
 
+void FormBuilder::note(QWidget *line)
+{
+    m_grid->addWidget(line, m_row, captionGridColumn(), 1, 2);
+    ++m_row;
+}
+
 QWidget *FormBuilder::fieldCell(const QList<FormField> &fields)
 {
     for (const FormField &field : fields) {

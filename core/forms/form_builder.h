@@ -59,6 +59,10 @@ public:
     // aligned so in its cell; it comes in the tab order before the row's fields.
     void row(QWidget *captionCell, Qt::Alignment alignment, const QList<FormField> &fields);
 
+    // A line across the caption and field cells of the current column, under the rows
+    // before it: a note or a warning to read. It takes no place in the tab order.
+    void note(QWidget *line);
+
     // The field stretches with the form's width in the current column (0: it keeps its width).
     void setFieldStretch(int stretch);
 

@@ -128,7 +128,8 @@ private slots:
 
     // Where the rows go: captions in the caption column, one field in the field column,
     // several fields side by side in one cell by their shares, a second column to the
-    // right (after its gap), and a widget of its own in a caption cell.
+    // right (after its gap), a widget of its own in a caption cell, and a note across both
+    // cells of its column with the next row under it.
     void rowsAndColumnsInTheGrid()
     {
         QWidget box;
@@ -138,6 +139,8 @@ private slots:
         auto *right = new QLineEdit(&box);
         auto *check = new QCheckBox(QStringLiteral("Transit"), &box);
         auto *underCheck = new QLineEdit(&box);
+        auto *warning = new QLabel(QStringLiteral("Perhatikan"), &box);
+        auto *underNote = new QLineEdit(&box);
 
         FormBuilder form(&box);
         form.row(QStringLiteral("Dua"),
@@ -148,6 +151,8 @@ private slots:
         form.column(1, 12);
         form.row(QStringLiteral("Kanan"), {{.field = right, .name = "right"}});
         form.row(check, Qt::AlignTop, {{.field = underCheck, .name = "underCheck"}});
+        form.note(warning);
+        form.row(QStringLiteral("Bawah"), {{.field = underNote, .name = "underNote"}});
 
         QGridLayout *grid = form.grid();
         auto cellOf = [grid](QWidget *widget) {
@@ -156,6 +161,11 @@ private slots:
             if (index >= 0)
                 grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
             return QPoint(column, row);
+        };
+        auto columnsSpanned = [grid](QWidget *widget) {
+            int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(grid->indexOf(widget), &row, &column, &rowSpan, &columnSpan);
+            return columnSpan;
         };
         // Both fields of the first row share one cell of the field column.
         QCOMPARE(grid->indexOf(wide), -1);
@@ -177,6 +187,10 @@ private slots:
         QCOMPARE(cellOf(check), QPoint(3, 1));
         QCOMPARE(grid->itemAtPosition(1, 3)->alignment(), Qt::AlignTop);
         QCOMPARE(cellOf(underCheck), QPoint(4, 1));
+        QCOMPARE(cellOf(warning), QPoint(3, 2));
+        QCOMPARE(columnsSpanned(warning), 2);
+        QCOMPARE(columnsSpanned(underCheck), 1);
+        QCOMPARE(cellOf(underNote), QPoint(4, 3));
         const QLabel *label = qobject_cast<QLabel *>(grid->itemAtPosition(0, 3)->widget());
         QVERIFY(label);
         QCOMPARE(label->text(), QStringLiteral("Kanan"));

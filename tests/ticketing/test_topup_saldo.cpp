@@ -1,7 +1,7 @@
 // The airline deposit top-up on the database: the agents the lookup offers, the
 // preselected agent, the order of the checks before a transfer, the KTS journal with its
-// three lines and the balances it moves, a failing line that rolls everything back, and
-// the two ways the window opens.
+// three lines and the balances it moves, a failing line that rolls everything back, the
+// order Tab takes through the form, and the two ways the window opens.
 #include "ticketing/u_topup_saldo_maskapai.h"
 
 #include "core/controls/buttoned_edit.h"
@@ -15,6 +15,7 @@
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/tab_walk.h"
 #include "tests/support/window_test.h"
 
 #include <QApplication>
@@ -417,6 +418,20 @@ private slots:
         QTest::keyClick(NamedChild<NumberEdit>(form, "eJUmlah"), Qt::Key_Return);
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().text, QStringLiteral("Data ini masih kosong!"));
+    }
+
+    // Tab goes down the form as it is declared, past the balances it only shows, on to
+    // the buttons.
+    void tabFollowsTheForm()
+    {
+        TFTopupSaldo form;
+        showActive(form);
+        NamedChild<QDateEdit>(form, "dtBukti")->setFocus();
+        QCOMPARE(TabWalk(9),
+                 (QStringList{QStringLiteral("dtBukti"), QStringLiteral("eBukti"), QStringLiteral("eDst"),
+                              QStringLiteral("eSrc"), QStringLiteral("eJUmlah"), QStringLiteral("eAdmin"),
+                              QStringLiteral("eJumlahAdmin"), QStringLiteral("btnTransfer"),
+                              QStringLiteral("btnBatal")}));
     }
 
     void opensAsDialogWithTheSupplier()
