@@ -19,11 +19,7 @@
 
 #include "ticketing/partner_dialog.h"
 
-#include <array>
-
-class QLabel;
-class TButtonedEdit;
-class TEdit;
+#include <memory>
 
 class TFEditSupplier : public PartnerDialog
 {
@@ -33,10 +29,11 @@ public:
     enum Role { Deposit, Pembelian, Penjualan, Piutang, Hutang, Bank, RoleCount };
 
     explicit TFEditSupplier(QWidget *parent = nullptr);
+    ~TFEditSupplier() override;
 
     int supplierId() const { return partnerId(); }
     // The chosen code of a role account (empty when none).
-    QString roleCode(Role role) const { return m_codes.at(role); }
+    QString roleCode(Role role) const;
 
     void pickRoleAccount(Role role);
     void pickBank();
@@ -53,21 +50,9 @@ protected:
 private:
     QWidget *buildFields();
 
-    std::array<QString, RoleCount> m_codes;  // the chosen account codes, beside the edits
-    TButtonedEdit *m_eMaskapai = nullptr;
-    TEdit *m_eAlamat = nullptr;
-    TButtonedEdit *m_eKota = nullptr;
-    TEdit *m_eTelp1 = nullptr;
-    TEdit *m_eTelp2 = nullptr;
-    TEdit *m_eFax = nullptr;
-    TEdit *m_eEmail = nullptr;
-    TEdit *m_eWebsite = nullptr;
-    std::array<TButtonedEdit *, RoleCount> m_roleEdits{};
-    TButtonedEdit *m_eBank = nullptr;
-    TEdit *m_eRekening = nullptr;
-    TEdit *m_eAtasNama = nullptr;
-    QLabel *m_namaLabel = nullptr;
-    QLabel *m_pembelianLabel = nullptr;
+    // The dialog's widgets and the chosen accounts (defined in the .cpp).
+    struct Private;
+    const std::unique_ptr<Private> d;
 };
 
 // "Tambah Supplier": the new supplier's id when it was saved, else 0.

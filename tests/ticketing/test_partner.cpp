@@ -34,6 +34,7 @@
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/tab_walk.h"
 #include "tests/support/window_test.h"
 
 #include <QAction>
@@ -878,6 +879,23 @@ private slots:
         QVERIFY(EditSupplier(id));
         QCOMPARE(value(QStringLiteral("select id_maskapai from ref_agen_supplier where id = %1").arg(id)).toInt(), 1);
         QCOMPARE(dialogs.pendingSteps(), 0);
+    }
+
+    // Tab goes down the supplier, then down its accounts and its bank, then to the buttons.
+    void supplierTabGoesDownThenRight()
+    {
+        TFEditSupplier d;
+        d.prepareAdd();
+        d.show();
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        NamedChild<TButtonedEdit>(d, "eNama")->setFocus();
+        const QStringList order = {"eNama",      "eMaskapai", "eAlamat",      "eKota",         "eTelp1",
+                                   "eTelp2",     "eFax",      "eEmail",       "eWebsite",      "eAKunDeposit",
+                                   "eAkunTrans", "eAkunJual", "eAkunPiutang", "eAkunHutang",   "eAkunBank",
+                                   "eBank",      "eRekening", "eAtasNama",    "btnDaftarAkun", "btnSave",
+                                   "btnClear",   "btnClose"};
+        QCOMPARE(TabWalk(order.size()), order);
     }
 
     // A supplier stored without an airline shows the airline of id 0.
