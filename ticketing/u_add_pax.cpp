@@ -3,6 +3,7 @@
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/plain_edit.h"
 #include "core/dialogs/u_select_kode_name.h"
+#include "core/forms/form_builder.h"
 #include "core/forms/validation_list.h"
 #include "core/list_utils.h"
 #include "core/number_format.h"
@@ -78,129 +79,129 @@ int AgeOfText(const QString &text)
     return age < 1 ? 1 : std::min(age, 99);
 }
 
+struct TFaddPax::Private
+{
+    QComboBox *cbSalut = nullptr;
+    TButtonedEdit *eNama = nullptr;
+    QLineEdit *eAge = nullptr;
+    QLineEdit *eSex = nullptr;
+    TEdit *eNoTiket = nullptr;
+    CalcEdit *eNTA = nullptr;
+    CalcEdit *eNTC = nullptr;
+    NumberEdit *eMargin = nullptr;
+    NumberEdit *epersen = nullptr;
+    CalcEdit *eBayar = nullptr;
+    QLabel *lbKet = nullptr;
+    QPushButton *saveButton = nullptr;
+    QPushButton *cancelButton = nullptr;
+    bool paymentEditable = true;
+    bool limitToPayments = false;  // an issued ticket's Edit: the money rules apply
+    double paidByPayments = 0;
+    double ntcAsLoaded = 0;
+    double paidAsLoaded = 0;
+};
+
 TFaddPax::TFaddPax(QWidget *parent)
     : TagDialog(parent)
+    , d(std::make_unique<Private>())
 {
     setObjectName(QStringLiteral("FaddPax"));
     QWidget *fields = buildFields();  // first, so that the tab order ends on the buttons
-    m_saveButton = new QPushButton(QStringLiteral("Save"), this);
-    m_saveButton->setObjectName(QStringLiteral("btnSave"));
-    m_cancelButton = new QPushButton(QStringLiteral("Batal"), this);
-    m_cancelButton->setObjectName(QStringLiteral("btnBatal"));
-    connect(m_saveButton, &QPushButton::clicked, this, &TFaddPax::saveClicked);
-    connect(m_cancelButton, &QPushButton::clicked, this, &TFaddPax::cancelClicked);
-    layOut({fields}, {}, {m_saveButton, m_cancelButton});
+    d->saveButton = new QPushButton(QStringLiteral("Save"), this);
+    d->saveButton->setObjectName(QStringLiteral("btnSave"));
+    d->cancelButton = new QPushButton(QStringLiteral("Batal"), this);
+    d->cancelButton->setObjectName(QStringLiteral("btnBatal"));
+    connect(d->saveButton, &QPushButton::clicked, this, &TFaddPax::saveClicked);
+    connect(d->cancelButton, &QPushButton::clicked, this, &TFaddPax::cancelClicked);
+    layOut({fields}, {}, {d->saveButton, d->cancelButton});
     titleChanged();
     faresChanged();
-    m_cbSalut->setFocus();
+    d->cbSalut->setFocus();
 }
+
+TFaddPax::~TFaddPax() = default;
 
 QWidget *TFaddPax::buildFields()
 {
     auto *fields = new QWidget(this);
-    m_cbSalut = new QComboBox(fields);
-    m_cbSalut->setObjectName(QStringLiteral("cbSalut"));
-    m_cbSalut->addItems(PaxTitles());
-    m_cbSalut->setCurrentIndex(0);
-    m_eNama = new TButtonedEdit(fields);
-    m_eNama->setObjectName(QStringLiteral("eNama"));
-    m_eNama->setMaxLength(NameMaxLength);
-    connect(m_eNama, &TButtonedEdit::rightButtonClicked, this, [this] { pickPastPassenger(); });
-    m_eAge = new QLineEdit(DefaultAge, fields);
-    m_eAge->setObjectName(QStringLiteral("eAge"));
-    m_eAge->setMaxLength(2);
-    m_eAge->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), m_eAge));
-    m_eSex = new QLineEdit(fields);
-    m_eSex->setObjectName(QStringLiteral("eSex"));
-    m_eSex->setReadOnly(true);
-    m_eSex->setFocusPolicy(Qt::NoFocus);
-    m_eSex->setAccessibleName(QStringLiteral("Jenis Kelamin"));  // shown beside the salutation it follows
-    m_eNoTiket = new TEdit(fields);
-    m_eNoTiket->setObjectName(QStringLiteral("eNoTiket"));
-    m_eNoTiket->setMaxLength(TicketTypedMaxLength);
-    m_eNTA = NewFareEdit(fields);
-    m_eNTA->setObjectName(QStringLiteral("eNTA"));
-    m_eNTC = NewFareEdit(fields);
-    m_eNTC->setObjectName(QStringLiteral("eNTC"));
-    m_eMargin = new NumberEdit(fields);
-    m_eMargin->setObjectName(QStringLiteral("eMargin"));
-    LookComputed(m_eMargin);
-    m_epersen = new NumberEdit(fields);
-    m_epersen->setObjectName(QStringLiteral("epersen"));
-    LookComputed(m_epersen);
-    m_epersen->setAccessibleName(QStringLiteral("Margin %"));
-    m_eBayar = NewFareEdit(fields);
-    m_eBayar->setObjectName(QStringLiteral("eBayar"));
-    m_lbKet = new QLabel(fields);
-    m_lbKet->setObjectName(QStringLiteral("lbKet"));
-    QPalette red = m_lbKet->palette();
+    d->cbSalut = new QComboBox(fields);
+    d->cbSalut->addItems(PaxTitles());
+    d->cbSalut->setCurrentIndex(0);
+    d->eNama = new TButtonedEdit(fields);
+    d->eNama->setMaxLength(NameMaxLength);
+    connect(d->eNama, &TButtonedEdit::rightButtonClicked, this, [this] { pickPastPassenger(); });
+    d->eAge = new QLineEdit(DefaultAge, fields);
+    d->eAge->setMaxLength(2);
+    d->eAge->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), d->eAge));
+    d->eSex = new QLineEdit(fields);
+    d->eSex->setReadOnly(true);
+    d->eSex->setFocusPolicy(Qt::NoFocus);
+    d->eNoTiket = new TEdit(fields);
+    d->eNoTiket->setMaxLength(TicketTypedMaxLength);
+    d->eNTA = NewFareEdit(fields);
+    d->eNTC = NewFareEdit(fields);
+    d->eMargin = new NumberEdit(fields);
+    LookComputed(d->eMargin);
+    d->epersen = new NumberEdit(fields);
+    LookComputed(d->epersen);
+    d->eBayar = NewFareEdit(fields);
+    d->lbKet = new QLabel(fields);
+    QPalette red = d->lbKet->palette();
     red.setColor(QPalette::WindowText, Qt::red);
-    m_lbKet->setPalette(red);
-    m_lbKet->hide();
+    d->lbKet->setPalette(red);
+    d->lbKet->hide();
 
-    connect(m_cbSalut, &QComboBox::currentIndexChanged, this, &TFaddPax::titleChanged);
-    connect(m_eNoTiket, &QLineEdit::textEdited, this, [this](const QString &text) {
+    connect(d->cbSalut, &QComboBox::currentIndexChanged, this, &TFaddPax::titleChanged);
+    connect(d->eNoTiket, &QLineEdit::textEdited, this, [this](const QString &text) {
         const QString upper = UpperStr(text);
         if (upper == text)
             return;
-        const int cursor = m_eNoTiket->cursorPosition();
-        m_eNoTiket->setText(upper);
-        m_eNoTiket->setCursorPosition(cursor);
+        const int cursor = d->eNoTiket->cursorPosition();
+        d->eNoTiket->setText(upper);
+        d->eNoTiket->setCursorPosition(cursor);
     });
-    connect(m_eNTA, &NumberEdit::valueChanged, this, &TFaddPax::faresChanged);
-    connect(m_eNTC, &NumberEdit::valueChanged, this, &TFaddPax::faresChanged);
-    connect(m_eBayar, &NumberEdit::valueChanged, this, &TFaddPax::paidChanged);
+    connect(d->eNTA, &NumberEdit::valueChanged, this, &TFaddPax::faresChanged);
+    connect(d->eNTC, &NumberEdit::valueChanged, this, &TFaddPax::faresChanged);
+    connect(d->eBayar, &NumberEdit::valueChanged, this, &TFaddPax::paidChanged);
 
-    auto *grid = new QGridLayout(fields);
-    int row = 0;
-    auto addRow = [&](const QString &caption, QWidget *field, QWidget *extra = nullptr) {
-        auto *label = new QLabel(caption, fields);
-        label->setBuddy(field);
-        grid->addWidget(label, row, 0);
-        if (extra) {
-            auto *line = new QHBoxLayout;
-            line->addWidget(field, 1);
-            line->addWidget(extra, 1);
-            grid->addLayout(line, row, 1);
-        } else {
-            grid->addWidget(field, row, 1);
-        }
-        ++row;
-    };
-    addRow(QStringLiteral("Salutation"), m_cbSalut, m_eSex);
-    addRow(QStringLiteral("&Nama"), m_eNama);
-    addRow(QStringLiteral("&Usia"), m_eAge);
-    addRow(QStringLiteral("No. &Tiket"), m_eNoTiket);
-    addRow(QStringLiteral("N.T.A."), m_eNTA);
-    addRow(QStringLiteral("N.T.C."), m_eNTC);
+    // Rows of a caption and its fields; the tab order follows them (the sex, the margin
+    // and the note are shown, not typed into).
+    FormBuilder form(fields);
+    form.row(QStringLiteral("Salutation"),
+             {{.field = d->cbSalut, .name = "cbSalut", .stretch = 1},
+              {.field = d->eSex, .name = "eSex", .stretch = 1, .accessibleName = QStringLiteral("Jenis Kelamin")}});
+    form.row(QStringLiteral("&Nama"), {{.field = d->eNama, .name = "eNama"}});
+    form.row(QStringLiteral("&Usia"), {{.field = d->eAge, .name = "eAge"}});
+    form.row(QStringLiteral("No. &Tiket"), {{.field = d->eNoTiket, .name = "eNoTiket"}});
+    form.row(QStringLiteral("N.T.A."), {{.field = d->eNTA, .name = "eNTA"}});
+    form.row(QStringLiteral("N.T.C."), {{.field = d->eNTC, .name = "eNTC"}});
+    form.row(QStringLiteral("Margin"),
+             {{.field = d->eMargin, .name = "eMargin", .stretch = 2},
+              {.field = new QLabel(QStringLiteral("="), fields)},
+              {.field = d->epersen, .name = "epersen", .stretch = 1, .accessibleName = QStringLiteral("Margin %")},
+              {.field = new QLabel(QStringLiteral("%"), fields)}});
+    form.row(QStringLiteral("Dibayar"),
+             {{.field = d->eBayar, .name = "eBayar", .stretch = 1},
+              {.field = d->lbKet, .name = "lbKet", .stretch = 1}});
 
-    auto *marginLine = new QHBoxLayout;
-    marginLine->addWidget(m_eMargin, 2);
-    marginLine->addWidget(new QLabel(QStringLiteral("="), fields));
-    marginLine->addWidget(m_epersen, 1);
-    marginLine->addWidget(new QLabel(QStringLiteral("%"), fields));
-    auto *marginLabel = new QLabel(QStringLiteral("Margin"), fields);
-    marginLabel->setBuddy(m_eMargin);
-    grid->addWidget(marginLabel, row, 0);
-    grid->addLayout(marginLine, row++, 1);
-    addRow(QStringLiteral("Dibayar"), m_eBayar, m_lbKet);
-
-    auto *noteLine = new QHBoxLayout;
-    auto *picture = new QLabel(fields);
+    auto *note = new QWidget(fields);
+    auto *noteLine = new QHBoxLayout(note);
+    noteLine->setContentsMargins(0, 0, 0, 0);
+    auto *picture = new QLabel(note);
     const int size = style()->pixelMetric(QStyle::PM_SmallIconSize);
     picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(size, size));
     noteLine->addWidget(picture);
-    noteLine->addWidget(new QLabel(QStringLiteral("Beberapa maskapai harus sama NTA = NTC"), fields), 1);
-    grid->addLayout(noteLine, row++, 0, 1, 2);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnMinimumWidth(1, 300);
+    noteLine->addWidget(new QLabel(QStringLiteral("Beberapa maskapai harus sama NTA = NTC"), note), 1);
+    form.note(note);
+    form.setFieldStretch(1);
+    form.grid()->setColumnMinimumWidth(1, 300);
     return fields;
 }
 
 void TFaddPax::setPaymentEditable(bool editable)
 {
-    m_paymentEditable = editable;
-    m_eBayar->setEnabled(editable);
+    d->paymentEditable = editable;
+    d->eBayar->setEnabled(editable);
 }
 
 void TFaddPax::prepareAdd(const TPax &pax, bool paymentEditable)
@@ -208,10 +209,10 @@ void TFaddPax::prepareAdd(const TPax &pax, bool paymentEditable)
     setWindowTitle(QStringLiteral("Add Passenger"));
     setPaymentEditable(paymentEditable);
     {
-        const QSignalBlocker holdNta(m_eNTA);
-        const QSignalBlocker holdNtc(m_eNTC);
-        m_eNTA->setValue(pax.nta);
-        m_eNTC->setValue(pax.ntc);
+        const QSignalBlocker holdNta(d->eNTA);
+        const QSignalBlocker holdNtc(d->eNTC);
+        d->eNTA->setValue(pax.nta);
+        d->eNTC->setValue(pax.ntc);
     }
     faresChanged();
 }
@@ -221,30 +222,30 @@ void TFaddPax::prepareEdit(const TPax &pax, bool paymentEditable)
     setWindowTitle(QStringLiteral("Edit Tiket"));
     setPaymentEditable(paymentEditable);
     // -1 (no title) when the stored salutation matches none; "Save" then refuses it.
-    m_cbSalut->setCurrentIndex(pax.salutation.isEmpty() ? -1 : IndexOfPrefix(PaxTitles(), pax.salutation, false));
-    m_eNama->setText(pax.name);
-    m_eAge->setText(QString::number(std::min<int>(pax.age, 99)));
-    m_eNoTiket->setText(UpperStr(pax.no_tiket));
+    d->cbSalut->setCurrentIndex(pax.salutation.isEmpty() ? -1 : IndexOfPrefix(PaxTitles(), pax.salutation, false));
+    d->eNama->setText(pax.name);
+    d->eAge->setText(QString::number(std::min<int>(pax.age, 99)));
+    d->eNoTiket->setText(UpperStr(pax.no_tiket));
     {
         // The fares are loaded without the fare handler, which would set the amount paid
         // to the NTC: an edited ticket keeps what was paid.
-        const QSignalBlocker holdNta(m_eNTA);
-        const QSignalBlocker holdNtc(m_eNTC);
-        m_eNTA->setValue(pax.nta);
-        m_eNTC->setValue(pax.ntc);
+        const QSignalBlocker holdNta(d->eNTA);
+        const QSignalBlocker holdNtc(d->eNTC);
+        d->eNTA->setValue(pax.nta);
+        d->eNTC->setValue(pax.ntc);
     }
     showMargin();
-    m_eBayar->setValue(paymentEditable ? pax.paid : 0);
+    d->eBayar->setValue(paymentEditable ? pax.paid : 0);
     paidChanged();
     titleChanged();
-    m_ntcAsLoaded = pax.ntc;
-    m_paidAsLoaded = pax.paid;
+    d->ntcAsLoaded = pax.ntc;
+    d->paidAsLoaded = pax.paid;
 }
 
 void TFaddPax::setPaidByPayments(double payments)
 {
-    m_limitToPayments = true;
-    m_paidByPayments = payments;
+    d->limitToPayments = true;
+    d->paidByPayments = payments;
 }
 
 QString NtcBelowPaymentsText(double payments)
@@ -266,27 +267,27 @@ QString PaidAboveNtcText()
 
 void TFaddPax::showMargin()
 {
-    const double margin = PaxMargin(m_eNTA->value(), m_eNTC->value());
-    m_eMargin->setValue(margin);
-    m_epersen->setValue(PercentOf(margin, m_eNTA->value()));
+    const double margin = PaxMargin(d->eNTA->value(), d->eNTC->value());
+    d->eMargin->setValue(margin);
+    d->epersen->setValue(PercentOf(margin, d->eNTA->value()));
 }
 
 void TFaddPax::faresChanged()
 {
     showMargin();
-    m_eBayar->setValue(m_eNTC->value());
+    d->eBayar->setValue(d->eNTC->value());
     paidChanged();  // also when the amount was already the NTC and setValue emitted nothing
 }
 
 void TFaddPax::paidChanged()
 {
-    m_lbKet->setText(PaidNoteText(m_eBayar->value(), m_eNTC->value()));
-    m_lbKet->setVisible(PaidNoteVisible(m_eBayar->value(), m_eNTC->value()));
+    d->lbKet->setText(PaidNoteText(d->eBayar->value(), d->eNTC->value()));
+    d->lbKet->setVisible(PaidNoteVisible(d->eBayar->value(), d->eNTC->value()));
 }
 
 void TFaddPax::titleChanged()
 {
-    m_eSex->setText(m_cbSalut->currentIndex() < 0 ? QString() : GenderOfTitle(m_cbSalut->currentText()));
+    d->eSex->setText(d->cbSalut->currentIndex() < 0 ? QString() : GenderOfTitle(d->cbSalut->currentText()));
 }
 
 void TFaddPax::pickPastPassenger()
@@ -308,9 +309,9 @@ void TFaddPax::pickPastPassenger()
 
 void TFaddPax::takePastPassenger(const QString &salutation, const QString &name, const QString &age)
 {
-    m_eNama->setText(name);
-    m_cbSalut->setCurrentIndex(IndexOfPrefix(PaxTitles(), salutation, false));
-    m_eAge->setText(QString::number(AgeOfText(age)));
+    d->eNama->setText(name);
+    d->cbSalut->setCurrentIndex(IndexOfPrefix(PaxTitles(), salutation, false));
+    d->eAge->setText(QString::number(AgeOfText(age)));
     titleChanged();
 }
 
@@ -319,33 +320,35 @@ void TFaddPax::saveClicked()
     // The blank name and ticket number are flagged by the edit itself (CheckKosong), which
     // shows its own "Warning" box; a fare whose text is no amount is refused with its reason.
     ValidationList checks;
-    checks.add([this] { return m_cbSalut->currentIndex() >= 0; }, m_cbSalut,
+    checks.add([this] { return d->cbSalut->currentIndex() >= 0; }, d->cbSalut,
                QStringLiteral("Sebutan (Salutation) tidak valid."));
-    checks.addRequired(m_eNama, QStringLiteral("Nama masih passenger kosong."));
-    checks.addRequired(m_eNoTiket, QStringLiteral("Nomor Tiket tidak valid,"));
-    checks.add([this] { return StrToIntDefault(m_eAge->text(), 0) != 0; }, m_eAge, QStringLiteral("Usia tidak valid."));
-    checks.addAmount(m_eNTA);
-    checks.add([this] { return Cents(m_eNTA->value()) > 0; }, m_eNTA,
+    checks.addRequired(d->eNama, QStringLiteral("Nama masih passenger kosong."));
+    checks.addRequired(d->eNoTiket, QStringLiteral("Nomor Tiket tidak valid,"));
+    checks.add([this] { return StrToIntDefault(d->eAge->text(), 0) != 0; }, d->eAge,
+               QStringLiteral("Usia tidak valid."));
+    checks.addAmount(d->eNTA);
+    checks.add([this] { return Cents(d->eNTA->value()) > 0; }, d->eNTA,
                QStringLiteral("Nett To Agent (NTA) tidak valid."));
-    checks.addAmount(m_eNTC);
-    checks.add([this] { return Cents(m_eNTC->value()) > 0; }, m_eNTC,
+    checks.addAmount(d->eNTC);
+    checks.add([this] { return Cents(d->eNTC->value()) > 0; }, d->eNTC,
                QStringLiteral("Nett To Customer (NTC) tidak valid."));
-    if (m_eBayar->isEnabled())
-        checks.addAmount(m_eBayar);
-    checks.add([this] { return Cents(m_eBayar->value()) >= 0; }, m_eBayar,
+    if (d->eBayar->isEnabled())
+        checks.addAmount(d->eBayar);
+    checks.add([this] { return Cents(d->eBayar->value()) >= 0; }, d->eBayar,
                QStringLiteral("Jumlah pembayaran tidak valid."));
-    if (m_limitToPayments) {
+    if (d->limitToPayments) {
         // Only a change of the money is held to the rules, as the database holds it: a
         // ticket an older version left otherwise can still have its passenger edited.
         const auto moneyChanged = [this] {
-            return Cents(m_eNTC->value()) != Cents(m_ntcAsLoaded) || Cents(m_eBayar->value()) != Cents(m_paidAsLoaded);
+            return Cents(d->eNTC->value()) != Cents(d->ntcAsLoaded)
+                || Cents(d->eBayar->value()) != Cents(d->paidAsLoaded);
         };
-        checks.add([=, this] { return !moneyChanged() || Cents(m_eNTC->value()) >= Cents(m_paidByPayments); }, m_eNTC,
-                   NtcBelowPaymentsText(m_paidByPayments));
-        checks.add([=, this] { return !moneyChanged() || Cents(m_eBayar->value()) >= Cents(m_paidByPayments); },
-                   m_eBayar, PaidBelowPaymentsText(m_paidByPayments));
-        checks.add([=, this] { return !moneyChanged() || Cents(m_eBayar->value()) <= Cents(m_eNTC->value()); },
-                   m_eBayar, PaidAboveNtcText());
+        checks.add([=, this] { return !moneyChanged() || Cents(d->eNTC->value()) >= Cents(d->paidByPayments); },
+                   d->eNTC, NtcBelowPaymentsText(d->paidByPayments));
+        checks.add([=, this] { return !moneyChanged() || Cents(d->eBayar->value()) >= Cents(d->paidByPayments); },
+                   d->eBayar, PaidBelowPaymentsText(d->paidByPayments));
+        checks.add([=, this] { return !moneyChanged() || Cents(d->eBayar->value()) <= Cents(d->eNTC->value()); },
+                   d->eBayar, PaidAboveNtcText());
     }
     if (!checks.validate())
         return;
@@ -354,15 +357,15 @@ void TFaddPax::saveClicked()
 
 void TFaddPax::fillPax(TPax &pax) const
 {
-    pax.name = CutText(m_eNama->text(), NameMaxLength);
-    pax.age = quint8(StrToIntDefault(m_eAge->text(), 0));
-    pax.sex = CutText(m_eSex->text(), TPax::SexSize);
-    pax.salutation = CutText(m_cbSalut->currentText(), TPax::SalutationSize);
-    pax.no_tiket = CutText(m_eNoTiket->text(), TPax::NoTiketSize);
-    pax.nta = m_eNTA->value();
-    pax.ntc = m_eNTC->value();
-    pax.paid = m_paymentEditable ? m_eBayar->value() : 0;
-    pax.persen = m_epersen->value();
+    pax.name = CutText(d->eNama->text(), NameMaxLength);
+    pax.age = quint8(StrToIntDefault(d->eAge->text(), 0));
+    pax.sex = CutText(d->eSex->text(), TPax::SexSize);
+    pax.salutation = CutText(d->cbSalut->currentText(), TPax::SalutationSize);
+    pax.no_tiket = CutText(d->eNoTiket->text(), TPax::NoTiketSize);
+    pax.nta = d->eNTA->value();
+    pax.ntc = d->eNTC->value();
+    pax.paid = d->paymentEditable ? d->eBayar->value() : 0;
+    pax.persen = d->epersen->value();
 }
 
 void TFaddPax::keyPressEvent(QKeyEvent *event)

@@ -20,14 +20,7 @@
 #include "core/pax.h"
 #include "platform/widgets/modal_dialog.h"
 
-class NumberEdit;
-class CalcEdit;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class TButtonedEdit;
-class TEdit;
+#include <memory>
 
 // The note beside the amount paid: "Kelebihan pembayaran" above the NTC, "Kekurangan
 // pembayaran" below it, "Pas" when equal (in whole cents).
@@ -45,6 +38,7 @@ class TFaddPax : public TagDialog
     Q_OBJECT
 public:
     explicit TFaddPax(QWidget *parent = nullptr);
+    ~TFaddPax() override;
 
     // "Add Passenger": the fares of the record (the caller may preset them), the amount
     // paid starting at the NTC.
@@ -76,24 +70,9 @@ private:
     void titleChanged();
     void setPaymentEditable(bool editable);
 
-    QComboBox *m_cbSalut = nullptr;
-    TButtonedEdit *m_eNama = nullptr;
-    QLineEdit *m_eAge = nullptr;
-    QLineEdit *m_eSex = nullptr;
-    TEdit *m_eNoTiket = nullptr;
-    CalcEdit *m_eNTA = nullptr;
-    CalcEdit *m_eNTC = nullptr;
-    NumberEdit *m_eMargin = nullptr;
-    NumberEdit *m_epersen = nullptr;
-    CalcEdit *m_eBayar = nullptr;
-    QLabel *m_lbKet = nullptr;
-    QPushButton *m_saveButton = nullptr;
-    QPushButton *m_cancelButton = nullptr;
-    bool m_paymentEditable = true;
-    bool m_limitToPayments = false;  // an issued ticket's Edit: the money rules apply
-    double m_paidByPayments = 0;
-    double m_ntcAsLoaded = 0;
-    double m_paidAsLoaded = 0;
+    // The dialog's widgets and what it was opened with (defined in the .cpp).
+    struct Private;
+    const std::unique_ptr<Private> d;
 };
 
 // The refusals of an issued ticket's Edit (amounts written as the program writes money).

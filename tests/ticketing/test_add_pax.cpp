@@ -14,6 +14,7 @@
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
+#include "tests/support/tab_walk.h"
 #include "tests/support/test_database.h"
 #include "tests/support/test_home.h"
 
@@ -448,6 +449,30 @@ private slots:
         QVERIFY(AddPax(pax, true));
         QVERIFY(moved);
         QVERIFY(pressedSave);
+    }
+
+    // Tab goes down the form past what it only shows (the sex, the margin) to the
+    // buttons; with the amount paid not editable, past that too.
+    void tabFollowsTheForm_data()
+    {
+        QTest::addColumn<bool>("paymentEditable");
+        QTest::addColumn<QStringList>("order");
+        const QStringList fields = {"cbSalut", "eNama", "eAge", "eNoTiket", "eNTA", "eNTC"};
+        QTest::newRow("paid editable") << true << fields + QStringList{"eBayar", "btnSave", "btnBatal"};
+        QTest::newRow("paid not editable") << false << fields + QStringList{"btnSave", "btnBatal"};
+    }
+
+    void tabFollowsTheForm()
+    {
+        QFETCH(bool, paymentEditable);
+        QFETCH(QStringList, order);
+        TFaddPax d;
+        d.prepareAdd(TPax(), paymentEditable);
+        d.show();
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        NamedChild<QComboBox>(d, "cbSalut")->setFocus();
+        QCOMPARE(TabWalk(order.size()), order);
     }
 
     void pastPassengerLookup()
