@@ -2,6 +2,7 @@
 
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/plain_edit.h"
+#include "core/forms/form_builder.h"
 #include "core/forms/validation_list.h"
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
@@ -10,7 +11,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 
 namespace {
@@ -29,10 +29,24 @@ const char *const PrefixHutang = "PREFIX_HUTANG_USAHA_CUSTOMER";
 
 }  // namespace
 
+struct TFEditCustomer::Private
+{
+    QComboBox *cbCat = nullptr;
+    TEdit *eAlamat = nullptr;
+    TEdit *eTelp1 = nullptr;
+    TEdit *eTelp2 = nullptr;
+    TEdit *eFax = nullptr;
+    TEdit *eEmail = nullptr;
+    TButtonedEdit *eAKunDeposit = nullptr;
+    TButtonedEdit *eAkunPiutang = nullptr;
+    TButtonedEdit *eAkunHutang = nullptr;
+};
+
 TFEditCustomer::TFEditCustomer(QWidget *parent)
     : PartnerDialog({QStringLiteral("customer"), QStringLiteral("Customer"), QStringLiteral("ref_customer"),
                      QStringLiteral("select * from vw_customer where id = :id")},
                     parent)
+    , d(std::make_unique<Private>())
 {
     setObjectName(QStringLiteral("FEditCustomer"));
     layOutAround(buildFields());
@@ -40,19 +54,19 @@ TFEditCustomer::TFEditCustomer(QWidget *parent)
     fillCategories();
 }
 
+TFEditCustomer::~TFEditCustomer() = default;
+
 QWidget *TFEditCustomer::buildFields()
 {
     auto *fields = new QWidget(this);
 
     makeNameEdit(NamaSize, fields);
-    m_cbCat = new QComboBox(fields);
-    m_cbCat->setObjectName(QStringLiteral("cbCat"));
-    m_eAlamat = NewPartnerTextEdit("eAlamat", AlamatSize, fields);
-    m_eTelp1 = NewPartnerTextEdit("eTelp1", TeleponSize, fields);
-    m_eTelp2 = NewPartnerTextEdit("eTelp2", TeleponSize, fields);
-    m_eTelp2->setAccessibleName(QStringLiteral("Telp. 2"));  // behind eTelp1 under the label "Telp. 1/Telp. 2"
-    m_eFax = NewPartnerTextEdit("eFax", TeleponSize, fields);
-    m_eEmail = NewPartnerTextEdit("eEmail", EmailSize, fields);
+    d->cbCat = new QComboBox(fields);
+    d->eAlamat = NewPartnerTextEdit("eAlamat", AlamatSize, fields);
+    d->eTelp1 = NewPartnerTextEdit("eTelp1", TeleponSize, fields);
+    d->eTelp2 = NewPartnerTextEdit("eTelp2", TeleponSize, fields);
+    d->eFax = NewPartnerTextEdit("eFax", TeleponSize, fields);
+    d->eEmail = NewPartnerTextEdit("eEmail", EmailSize, fields);
 
     auto accountEdit = [this, fields](const char *name, const char *prefix) {
         auto *edit = new TButtonedEdit(fields);
@@ -65,64 +79,54 @@ QWidget *TFEditCustomer::buildFields()
                 [this, edit] { RunAction([this, edit] { pickAccount(edit); }); });
         return edit;
     };
-    m_eAKunDeposit = accountEdit("eAKunDeposit", PrefixDeposit);
-    m_eAkunPiutang = accountEdit("eAkunPiutang", PrefixPiutang);
-    m_eAkunHutang = accountEdit("eAkunHutang", PrefixHutang);
+    d->eAKunDeposit = accountEdit("eAKunDeposit", PrefixDeposit);
+    d->eAkunPiutang = accountEdit("eAkunPiutang", PrefixPiutang);
+    d->eAkunHutang = accountEdit("eAkunHutang", PrefixHutang);
 
-    auto *phones = new QHBoxLayout;
-    phones->setContentsMargins(0, 0, 0, 0);
-    phones->addWidget(m_eTelp1);
-    phones->addWidget(m_eTelp2);
-
-    auto *grid = new QGridLayout(fields);
-    grid->setContentsMargins(0, 0, 0, 0);
-    int row = 0;
-    auto addRow = [&](const QString &caption, QWidget *field) {
-        grid->addWidget(BuddyLabel(caption, field, fields), row, 0);
-        grid->addWidget(field, row++, 1);
-    };
-    addRow(QStringLiteral("Nama Customer"), nameEdit());
-    addRow(QStringLiteral("Kategori"), m_cbCat);
-    addRow(QStringLiteral("Alamat"), m_eAlamat);
-    grid->addWidget(BuddyLabel(QStringLiteral("Telp. 1/Telp. 2"), m_eTelp1, fields), row, 0);
-    grid->addLayout(phones, row++, 1);
-    addRow(QStringLiteral("Fax."), m_eFax);
-    addRow(QStringLiteral("E-Mail"), m_eEmail);
-    addRow(QStringLiteral("Akun Deposit"), m_eAKunDeposit);
-    addRow(QStringLiteral("Akun Piutang"), m_eAkunPiutang);
-    addRow(QStringLiteral("Akun Hutang"), m_eAkunHutang);
-    grid->addWidget(makeAccountWarning(), row++, 1);
-    grid->setColumnStretch(1, 1);
+    FormBuilder form(fields);
+    form.grid()->setContentsMargins(0, 0, 0, 0);
+    form.row(QStringLiteral("Nama Customer"), {{.field = nameEdit()}});
+    form.row(QStringLiteral("Kategori"), {{.field = d->cbCat, .name = "cbCat"}});
+    form.row(QStringLiteral("Alamat"), {{.field = d->eAlamat}});
+    form.row(QStringLiteral("Telp. 1/Telp. 2"),
+             {{.field = d->eTelp1}, {.field = d->eTelp2, .accessibleName = QStringLiteral("Telp. 2")}});
+    form.row(QStringLiteral("Fax."), {{.field = d->eFax}});
+    form.row(QStringLiteral("E-Mail"), {{.field = d->eEmail}});
+    form.row(QStringLiteral("Akun Deposit"), {{.field = d->eAKunDeposit}});
+    form.row(QStringLiteral("Akun Piutang"), {{.field = d->eAkunPiutang}});
+    form.row(QStringLiteral("Akun Hutang"), {{.field = d->eAkunHutang}});
+    form.row(QString(), {{.field = makeAccountWarning()}});  // under the accounts, in their column
+    form.setFieldStretch(1);
     return fields;
 }
 
 void TFEditCustomer::fillCategories()
 {
-    m_cbCat->clear();
+    d->cbCat->clear();
     DbQuery query(RequireKoneksi(),
                   QStringLiteral("select id, kategori from ref_category_customer "
                                  "order by kategori asc"));
     for (query.open(); !query.eof(); query.next())
-        m_cbCat->addItem(query.value(1).toString(), query.value(0).toInt());
-    m_cbCat->setCurrentIndex(-1);
+        d->cbCat->addItem(query.value(1).toString(), query.value(0).toInt());
+    d->cbCat->setCurrentIndex(-1);
 }
 
 void TFEditCustomer::loadRow(const DbQuery &query)
 {
     auto text = [&query](const char *field) { return query.value(QString::fromLatin1(field)).toString(); };
     nameEdit()->setText(text("nama"));
-    m_eAlamat->setText(text("alamat"));
-    m_eTelp1->setText(text("telepon_1"));
-    m_eTelp2->setText(text("telepon_2"));
-    m_eFax->setText(text("fax"));
-    m_eEmail->setText(text("email"));
-    m_eAkunPiutang->setText(text("rek_piutang"));
-    m_eAkunPiutang->setDataText(text("akun_piutang"));
-    m_eAkunHutang->setText(text("rek_hutang"));
-    m_eAkunHutang->setDataText(text("akun_hutang"));
-    m_eAKunDeposit->setText(text("rek_deposit"));
-    m_eAKunDeposit->setDataText(text("akun_deposit"));
-    m_cbCat->setCurrentIndex(m_cbCat->findData(query.value(QStringLiteral("category_id")).toInt()));
+    d->eAlamat->setText(text("alamat"));
+    d->eTelp1->setText(text("telepon_1"));
+    d->eTelp2->setText(text("telepon_2"));
+    d->eFax->setText(text("fax"));
+    d->eEmail->setText(text("email"));
+    d->eAkunPiutang->setText(text("rek_piutang"));
+    d->eAkunPiutang->setDataText(text("akun_piutang"));
+    d->eAkunHutang->setText(text("rek_hutang"));
+    d->eAkunHutang->setDataText(text("akun_hutang"));
+    d->eAKunDeposit->setText(text("rek_deposit"));
+    d->eAKunDeposit->setDataText(text("akun_deposit"));
+    d->cbCat->setCurrentIndex(d->cbCat->findData(query.value(QStringLiteral("category_id")).toInt()));
 }
 
 void TFEditCustomer::pickAccount(TButtonedEdit *edit)
@@ -137,24 +141,27 @@ void TFEditCustomer::pickAccount(TButtonedEdit *edit)
 
 void TFEditCustomer::addChecks(ValidationList &checks)
 {
-    checks.addRequired(nameEdit()).addRequired(m_eAKunDeposit).addRequired(m_eAkunPiutang).addRequired(m_eAkunHutang);
-    checks.add([this] { return m_cbCat->currentData().toInt() != 0; }, m_cbCat,
+    checks.addRequired(nameEdit())
+        .addRequired(d->eAKunDeposit)
+        .addRequired(d->eAkunPiutang)
+        .addRequired(d->eAkunHutang);
+    checks.add([this] { return d->cbCat->currentData().toInt() != 0; }, d->cbCat,
                QStringLiteral("Kategori masih kosong!"));
 }
 
 ColumnValues TFEditCustomer::rowValues(bool) const
 {
     return {
-        {QStringLiteral("category_id"), m_cbCat->currentData().toInt()},
+        {QStringLiteral("category_id"), d->cbCat->currentData().toInt()},
         {QStringLiteral("nama"), CutText(nameEdit()->text(), NamaSize)},
-        {QStringLiteral("alamat"), CutText(m_eAlamat->text(), AlamatSize)},
-        {QStringLiteral("telepon_1"), CutText(m_eTelp1->text(), TeleponSize)},
-        {QStringLiteral("telepon_2"), CutText(m_eTelp2->text(), TeleponSize)},
-        {QStringLiteral("fax"), CutText(m_eFax->text(), TeleponSize)},
-        {QStringLiteral("email"), CutText(m_eEmail->text(), EmailSize)},
-        {QStringLiteral("akun_piutang"), CutText(m_eAkunPiutang->dataText(), AkunSize)},
-        {QStringLiteral("akun_hutang"), CutText(m_eAkunHutang->dataText(), AkunSize)},
-        {QStringLiteral("akun_deposit"), CutText(m_eAKunDeposit->dataText(), AkunSize)},
+        {QStringLiteral("alamat"), CutText(d->eAlamat->text(), AlamatSize)},
+        {QStringLiteral("telepon_1"), CutText(d->eTelp1->text(), TeleponSize)},
+        {QStringLiteral("telepon_2"), CutText(d->eTelp2->text(), TeleponSize)},
+        {QStringLiteral("fax"), CutText(d->eFax->text(), TeleponSize)},
+        {QStringLiteral("email"), CutText(d->eEmail->text(), EmailSize)},
+        {QStringLiteral("akun_piutang"), CutText(d->eAkunPiutang->dataText(), AkunSize)},
+        {QStringLiteral("akun_hutang"), CutText(d->eAkunHutang->dataText(), AkunSize)},
+        {QStringLiteral("akun_deposit"), CutText(d->eAKunDeposit->dataText(), AkunSize)},
     };
 }
 

@@ -17,15 +17,16 @@
 
 #include "ticketing/partner_dialog.h"
 
-class QComboBox;
+#include <memory>
+
 class TButtonedEdit;
-class TEdit;
 
 class TFEditCustomer : public PartnerDialog
 {
     Q_OBJECT
 public:
     explicit TFEditCustomer(QWidget *parent = nullptr);
+    ~TFEditCustomer() override;
 
     int customerId() const { return partnerId(); }
 
@@ -40,15 +41,10 @@ protected:
 private:
     QWidget *buildFields();
     void fillCategories();
-    QComboBox *m_cbCat = nullptr;
-    TEdit *m_eAlamat = nullptr;
-    TEdit *m_eTelp1 = nullptr;
-    TEdit *m_eTelp2 = nullptr;
-    TEdit *m_eFax = nullptr;
-    TEdit *m_eEmail = nullptr;
-    TButtonedEdit *m_eAKunDeposit = nullptr;
-    TButtonedEdit *m_eAkunPiutang = nullptr;
-    TButtonedEdit *m_eAkunHutang = nullptr;
+
+    // The dialog's widgets (defined in the .cpp).
+    struct Private;
+    const std::unique_ptr<Private> d;
 };
 
 // "Tambah Customer": the new customer's id when it was saved, else 0.

@@ -881,20 +881,40 @@ private slots:
         QCOMPARE(dialogs.pendingSteps(), 0);
     }
 
-    // Tab goes down the supplier, then down its accounts and its bank, then to the buttons.
-    void supplierTabGoesDownThenRight()
+    // Tab goes down the dialog's fields in the order they are declared (the supplier's:
+    // down the supplier, then down its accounts and its bank), then to the buttons.
+    void tabFollowsTheForm_data()
     {
-        TFEditSupplier d;
-        d.prepareAdd();
-        d.show();
-        d.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&d));
-        NamedChild<TButtonedEdit>(d, "eNama")->setFocus();
-        const QStringList order = {"eNama",      "eMaskapai", "eAlamat",      "eKota",         "eTelp1",
-                                   "eTelp2",     "eFax",      "eEmail",       "eWebsite",      "eAKunDeposit",
-                                   "eAkunTrans", "eAkunJual", "eAkunPiutang", "eAkunHutang",   "eAkunBank",
-                                   "eBank",      "eRekening", "eAtasNama",    "btnDaftarAkun", "btnSave",
-                                   "btnClear",   "btnClose"};
+        QTest::addColumn<bool>("supplier");
+        QTest::addColumn<QStringList>("order");
+        const QStringList buttons = {"btnDaftarAkun", "btnSave", "btnClear", "btnClose"};
+        QTest::newRow("supplier") << true
+                                  << QStringList{"eNama",        "eMaskapai",    "eAlamat",    "eKota",
+                                                 "eTelp1",       "eTelp2",       "eFax",       "eEmail",
+                                                 "eWebsite",     "eAKunDeposit", "eAkunTrans", "eAkunJual",
+                                                 "eAkunPiutang", "eAkunHutang",  "eAkunBank",  "eBank",
+                                                 "eRekening",    "eAtasNama"}
+                + buttons;
+        QTest::newRow("customer") << false
+                                  << QStringList{"eNama", "cbCat",  "eAlamat",      "eTelp1",       "eTelp2",
+                                                 "eFax",  "eEmail", "eAKunDeposit", "eAkunPiutang", "eAkunHutang"}
+                + buttons;
+    }
+
+    void tabFollowsTheForm()
+    {
+        QFETCH(bool, supplier);
+        QFETCH(QStringList, order);
+        std::unique_ptr<PartnerDialog> d;
+        if (supplier)
+            d = std::make_unique<TFEditSupplier>();
+        else
+            d = std::make_unique<TFEditCustomer>();
+        d->prepareAdd();
+        d->show();
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
+        NamedChild<TButtonedEdit>(*d, "eNama")->setFocus();
         QCOMPARE(TabWalk(order.size()), order);
     }
 
