@@ -4,7 +4,7 @@
 # are compiled a few files at a time, the Debug build writes line tables only, and the
 # libraries are shared.
 
-# Unity build: each library compiles its files in batches of 8, one compiler run per batch,
+# Unity build: each library compiles its files in batches of 16, one compiler run per batch,
 # so Qt's headers are read once per batch instead of once per file (a library's files
 # compile in about a quarter of the time). Files of one batch share one translation unit:
 # two file-local names alike in one library (an anonymous namespace's constant or
@@ -12,7 +12,7 @@
 # name made distinct. The tests stay one file a compiler run (tests/CMakeLists.txt).
 option(KV_UNITY_BUILD "Compile the libraries' files in batches (unity build)" ON)
 set(CMAKE_UNITY_BUILD ${KV_UNITY_BUILD})
-set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
 
 # The files whose file-local names are also used by another file of their library; each is
 # compiled alone. kv_unity_alone() is called once every target is defined.
@@ -47,6 +47,13 @@ endfunction()
 option(KV_FULL_DEBUG_INFO "Full debugging information (-g) in the Debug build" OFF)
 if(NOT KV_FULL_DEBUG_INFO)
     add_compile_options($<$<CONFIG:Debug>:-g1>)
+endif()
+
+# GCC collects its garbage less often: it may grow to 512 MB before it first looks
+# (instead of 128 MB). A file of this program then compiles in about a tenth less time, and
+# a compiler run takes some 100 MB more memory at most.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(--param=ggc-min-heapsize=524288)
 endif()
 
 # The project's libraries are shared: each test links its own objects and refers to the
