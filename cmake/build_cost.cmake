@@ -1,7 +1,7 @@
 # What a build costs. Measured from a fresh clone (bench/README.md, "The build"), nearly all
 # of the processor time of the Debug build is the compiler reading Qt's headers and writing
-# debugging information, some 400 times; linking with lld is a few percent. So the libraries
-# are compiled a few files at a time, the Debug build writes line tables only, and the
+# debugging information, some 400 times; linking with lld is a few percent. So a library's
+# files are compiled in batches, the Debug build writes line tables only, and the
 # libraries are shared.
 
 # Unity build: each library compiles its files in batches of 16, one compiler run per batch,
