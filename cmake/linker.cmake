@@ -1,6 +1,6 @@
-# The linker: lld where it is installed. Every test is an executable of its own that links
-# the program's libraries with their debugging information; lld links them several times
-# faster than the system's default linker. KV_LINKER=default keeps the default one.
+# The linker: lld where it is installed. Every test is an executable of its own; lld links
+# the program's libraries and the tests several times faster than the system's default
+# linker. KV_LINKER=default keeps the default one.
 set(KV_LINKER "lld" CACHE STRING "The linker: lld (when installed) or default")
 if(KV_LINKER STREQUAL "lld")
     include(CheckLinkerFlag)

@@ -11,6 +11,10 @@
 # at -O0, but every one of some 800 steps loads the header (about 180 MB) and the system
 # time this takes more than eats the gain; a compiler cache also misses on every file
 # built with it. kv_data and kv_report_layout, which have no widgets, never get it.
+# Since the libraries are shared (cmake/build_cost.cmake) kv_platform is compiled with its
+# own export macro, and GCC refuses its header in the other targets: it then reads the
+# headers as text, so this option only costs. The test's own header was measured too
+# (bench/README.md, "The build"): the tests' folders differ in QtTest's macros.
 option(KV_PRECOMPILED_HEADERS "Precompile the Qt headers" OFF)
 
 set(KV_PCH_HEADERS
