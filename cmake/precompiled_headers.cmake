@@ -27,6 +27,9 @@ function(kv_test_folder_headers target)
         target_precompile_headers(${headers} PRIVATE ${KV_TEST_PCH_HEADERS})
     endif()
     target_precompile_headers(${target} REUSE_FROM ${headers})
+    # A header that does not fit is read as text without a word: say so (scripts/test
+    # makes it an error), so that the saving is not lost unnoticed.
+    target_compile_options(${target} PRIVATE -Winvalid-pch)
     # A test's own moc output is included by its source, so that file is empty.
     set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
                                 PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
