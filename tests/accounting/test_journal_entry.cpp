@@ -1,8 +1,8 @@
 // The shared journal entry and the general journal: the balance rule, the type filter,
 // the order of the checks before saving, a type's template, the counted-failure save
 // (nothing stays when one statement fails, and a failed commit is never reported as
-// saved), the date saved as the clerk typed it (an impossible one refused), and a picture
-// of the window.
+// saved), the date saved as the clerk typed it (an impossible one refused), a pasted
+// description kept on one line, and a picture of the window.
 #include "accounting/journal_entry_window.h"
 #include "accounting/journal_lines.h"
 #include "accounting/journal_writer.h"
@@ -23,6 +23,7 @@
 #include "tests/support/window_test.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
@@ -420,6 +421,26 @@ private slots:
             QVERIFY(tanggal->hasFocus());
             QCOMPARE(count(QStringLiteral("acc_jurnal")), 0);
         }
+    }
+
+    // Keterangan pasted with line breaks is saved on one line, each break a blank.
+    void pastedKeteranganIsOneLine()
+    {
+        ScriptedAnswerer answers;
+        TFNewJurnalUmum window;
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.keteranganEdit()->setFocus();
+        QApplication::clipboard()->setText(QStringLiteral("Setoran kas\r\nbulan Maret\nCabang"));
+        QTest::keyClick(window.keteranganEdit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window.keteranganEdit(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(window.keteranganEdit()->text(), QStringLiteral("Setoran kas bulan Maret Cabang"));
+        fill(*window.lines(), {{100, 0}, {0, 100}});
+        window.save();
+        QCOMPARE(answers.last().text, QStringLiteral("Data telah disimpan."));
+        QCOMPARE(RowOn(m_db.connection(), QStringLiteral("select keterangan from acc_jurnal")).value("keterangan"),
+                 QVariant(QStringLiteral("Setoran kas bulan Maret Cabang")));
     }
 
     void aTypeGivesTheKind()
