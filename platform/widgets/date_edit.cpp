@@ -82,10 +82,17 @@ void DateEdit::setUp()
 {
     setDisplayFormat(ShownFormat);
     // Qt's date edit follows the cursor from part to part and, when it crosses into
-    // another part, reads the text as it stands: a text still being typed is then put
-    // back to the date before it. The cursor moves freely here; the arrows find the part
-    // at the cursor themselves (stepBy).
+    // another part, reads the text as it stands: a text still being typed would be put
+    // back to the date before it. It follows the cursor here only while the text is a
+    // date as the field shows it (its part selections, setSelectedSection, rely on it).
     disconnect(lineEdit(), &QLineEdit::cursorPositionChanged, this, nullptr);
+    connect(lineEdit(), &QLineEdit::cursorPositionChanged, this, [this](int oldPos, int newPos) {
+        const QString text = lineEdit()->text();
+        const QDate typed = ReadTypedDate(text);
+        if (typed.isValid() && text == textFromDateTime(QDateTime(typed, time())))
+            QMetaObject::invokeMethod(this, "_q_editorCursorPositionChanged", Qt::DirectConnection, Q_ARG(int, oldPos),
+                                      Q_ARG(int, newPos));
+    });
     liveDateEdits().append(this);
 }
 
