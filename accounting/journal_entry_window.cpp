@@ -19,6 +19,7 @@
 #include "platform/data/db_query.h"
 #include "platform/login/user_control.h"
 #include "platform/widgets/action_boundary.h"
+#include "platform/widgets/date_edit.h"
 #include "platform/widgets/window_tool_bar.h"
 
 #include <QAction>
@@ -38,7 +39,7 @@ const QString DateFormat = QStringLiteral("dd/MM/yyyy");
 
 QDateEdit *makeDateEdit(QWidget *parent, const QString &name)
 {
-    auto *edit = new QDateEdit(QDate::currentDate(), parent);
+    auto *edit = new DateEdit(QDate::currentDate(), parent);
     edit->setObjectName(name);
     edit->setDisplayFormat(DateFormat);
     edit->setCalendarPopup(true);

@@ -15,6 +15,7 @@
 #include "platform/data/data_set.h"
 #include "platform/data/row_as_read.h"
 #include "platform/widgets/action_boundary.h"
+#include "platform/widgets/date_edit.h"
 #include "platform/widgets/window_tool_bar.h"
 
 #include <QAction>
@@ -229,8 +230,8 @@ void TFDetailJurnal::buildWidgets()
 // The journal's header: its dates, kind, description and voucher, and where it comes from.
 QWidget *TFDetailJurnal::buildHeaderForm()
 {
-    d->tglBuku = new QDateEdit(this);
-    d->tglBukti = new QDateEdit(this);
+    d->tglBuku = new DateEdit(this);
+    d->tglBukti = new DateEdit(this);
     for (QDateEdit *date : {d->tglBuku, d->tglBukti}) {
         date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         date->setCalendarPopup(true);

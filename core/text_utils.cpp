@@ -110,6 +110,11 @@ QString CutText(const QString &text, int capacity)
     return text.left(end);
 }
 
+QString StoredCode(const QString &text, int capacity)
+{
+    return CutText(text.trimmed(), capacity);
+}
+
 QString PadRightStr(const QString &text, int width, const QString &fill)
 {
     QString result = text;

@@ -41,6 +41,11 @@ QString PadRightStr(const QString &text, int width, const QString &fill);
 // plane is one, never half of one). A negative capacity keeps the whole text. The result
 // is never a null QString, so a bound empty value goes to the server as '' and not NULL.
 QString CutText(const QString &text, int capacity);
+// A code, number or name as it is stored: without the blanks (and line breaks) around it,
+// then cut as CutText does. " prb 003 " is stored "prb 003", so that the rules that
+// compare codes (the unique ticket and order numbers) see the same text however it was
+// typed; blanks inside it stay.
+QString StoredCode(const QString &text, int capacity);
 
 // The decimal value zero-padded on the left to the width; a longer number is kept whole
 // and width 0 gives the plain number. The sign is padded like a digit: (-5, 4) gives "00-5".

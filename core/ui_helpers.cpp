@@ -1,6 +1,7 @@
 #include "core/ui_helpers.h"
 
 #include "platform/grid/grid_column.h"
+#include "platform/widgets/date_edit.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -80,7 +81,7 @@ QHBoxLayout *NewFieldRow(int left, int top, int right, int bottom)
 
 QDateEdit *NewPeriodDateEdit(const QString &name, QWidget *parent)
 {
-    auto *edit = new QDateEdit(parent);
+    auto *edit = new DateEdit(parent);
     edit->setObjectName(name);
     edit->setDisplayFormat(QString::fromLatin1(GridDateFormat));
     edit->setCalendarPopup(true);

@@ -13,7 +13,11 @@ SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci;
 --                    NTA is 0 (amounts compared in whole cents)
 --   paid             as stored on the ticket: paid at issue plus every later payment (the
 --                    payment triggers keep it so. It is not summed here again)
---   sisa             NTC - paid, what remains to be paid
+--   sisa             what the ticket still owes by the books: NTC - paid; for a cancelled
+--                    ticket sold on credit, less the receivable its cancellation journal
+--                    cleared (the customer's refund less the fee, up to what was owed, in
+--                    whole cents, as the cancellation window proposes it): 0 once what he
+--                    paid covers the fee, the fee left when he paid nothing
 --   keterangan_tiket Cancel for a cancelled ticket, else Lunas (paid = NTC), Kurang
 --                    (less) or Lebih (more), compared in whole cents
 --   terjurnal        the journals of the ticket beyond the sale journal of its booking:
@@ -74,7 +78,12 @@ SELECT
         WHEN ROUND(t.nta, 2) = 0 THEN 100
         ELSE (t.ntc - t.nta) / t.nta * 100
     END AS percent_profit,
-    t.ntc - t.paid AS sisa,
+    CASE
+        WHEN LOWER(t.status_tiket) = 'cancel' AND LOWER(TRIM(b.payment_type)) = 'kredit' THEN
+            ROUND(t.ntc - t.paid, 2)
+            - LEAST(GREATEST(ROUND(t.ntc - t.paid, 2), 0), GREATEST(ROUND(t.retur_cust - t.retur_adm, 2), 0))
+        ELSE t.ntc - t.paid
+    END AS sisa,
     CASE
         WHEN LOWER(t.status_tiket) = 'cancel' THEN 'Cancel'
         WHEN ROUND(t.paid, 2) = ROUND(t.ntc, 2) THEN 'Lunas'

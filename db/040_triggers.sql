@@ -15,7 +15,11 @@
 -- The books follow the tickets: a change of a ticket NTA or NTC writes its lines anew. A
 -- deleted ticket takes its sale lines and its payments (with their journals) along. A
 -- booking whose last ticket goes loses its sale journal. A new booking date moves the
--- sale journal.
+-- sale journal. A cancelled ticket cannot be deleted: its cancellation journal records
+-- the money paid back and the receivable cleared, which would be left without their sale.
+-- A deleted booking (only one without tickets can be) takes every journal naming it
+-- along, and a deleted routine-expense payment (tran_rutin_lta) its journal: no journal
+-- is left whose source is gone.
 --
 -- Payment journals (kind PU2, det_table trans_issued_bayar, det_id the payment, a new
 -- number of the series Pembayaran Tiket, dated on the payment date, in the booking unit):
@@ -48,6 +52,7 @@ DROP TRIGGER IF EXISTS trans_issued_ad;
 DROP TRIGGER IF EXISTS trans_issued_bayar_ai;
 DROP TRIGGER IF EXISTS trans_issued_bayar_au;
 DROP TRIGGER IF EXISTS trans_issued_bayar_ad;
+DROP TRIGGER IF EXISTS tran_rutin_lta_ad;
 DROP TRIGGER IF EXISTS sys_akun_bd;
 DROP TRIGGER IF EXISTS acc_jurnal_detail_bi;
 DROP TRIGGER IF EXISTS acc_jurnal_detail_bu;
@@ -342,18 +347,31 @@ BEGIN
 END$$
 
 -- A ticket takes its payments (whose triggers remove their journals) and its sale lines
--- along. The last ticket of a booking also takes the sale journal. While the payments
--- go, @book_ticket_leaving tells their trigger to leave the paid amount of this ticket
--- alone (the ticket is going, and a trigger cannot change the table being deleted from).
+-- along, and any journal naming the ticket itself. The last ticket of a booking also
+-- takes the sale journal. While the payments go, @book_ticket_leaving tells their trigger
+-- to leave the paid amount of this ticket alone (the ticket is going, and a trigger
+-- cannot change the table being deleted from).
+-- A cancelled ticket is refused, named by its number (its passenger when it has none) and
+-- its booking code: the cancellation journal, which names the booking, reversed its sale
+-- and paid back what was paid.
 CREATE TRIGGER trans_issued_detail_bd BEFORE DELETE ON trans_issued_detail
 FOR EACH ROW
 BEGIN
+    DECLARE v_pesan VARCHAR(128);
     DECLARE EXIT HANDLER FOR SQLEXCEPTION
     BEGIN
         SET @book_ticket_leaving = NULL;
         RESIGNAL;
     END;
     IF COALESCE(@trigger_disabled, 0) <> 1 THEN
+        IF LOWER(TRIM(OLD.status_tiket)) = 'cancel' THEN
+            SET v_pesan = LEFT(CONCAT('Tiket ', COALESCE(NULLIF(TRIM(OLD.no_tiket), ''), OLD.pass_name), ' [',
+                                      COALESCE((SELECT b.kode_booking FROM trans_issued b
+                                                WHERE b.id = OLD.issue_id), ''),
+                                      '] sudah dibatalkan dan tidak dapat dihapus: ',
+                                      'pembatalannya mencatat uang yang dikembalikan.'), 128);
+            SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
+        END IF;
         SET @book_ticket_leaving = OLD.id;
         DELETE FROM trans_issued_bayar WHERE id_tiket = OLD.id;
         SET @book_ticket_leaving = NULL;
@@ -369,6 +387,7 @@ BEGIN
             WHERE det_table = 'trans_issued' AND det_id = OLD.issue_id AND jenis = 'KJO';
             UPDATE trans_issued SET kode_jurnal = 0 WHERE id = OLD.issue_id;
         END IF;
+        DELETE FROM acc_jurnal WHERE det_table = 'trans_issued_detail' AND det_id = OLD.id;
     END IF;
 END$$
 
@@ -383,12 +402,13 @@ BEGIN
     END IF;
 END$$
 
+-- The sale journal and any other journal naming the booking (a cancellation journal an
+-- older version left behind its deleted ticket) go with it.
 CREATE TRIGGER trans_issued_ad AFTER DELETE ON trans_issued
 FOR EACH ROW
 BEGIN
     IF COALESCE(@trigger_disabled, 0) <> 1 THEN
-        DELETE FROM acc_jurnal
-        WHERE det_table = 'trans_issued' AND det_id = OLD.id AND jenis = 'KJO';
+        DELETE FROM acc_jurnal WHERE det_table = 'trans_issued' AND det_id = OLD.id;
     END IF;
 END$$
 
@@ -431,6 +451,17 @@ BEGIN
             UPDATE trans_issued_detail SET paid = ROUND(paid - OLD.paid, 2)
             WHERE id = OLD.id_tiket;
         END IF;
+    END IF;
+END$$
+
+-- Routine-expense payments ------------------------------------------------------------
+
+-- The journal the routine-expense window wrote for the payment goes with it.
+CREATE TRIGGER tran_rutin_lta_ad AFTER DELETE ON tran_rutin_lta
+FOR EACH ROW
+BEGIN
+    IF COALESCE(@trigger_disabled, 0) <> 1 THEN
+        DELETE FROM acc_jurnal WHERE det_table = 'tran_rutin_lta' AND det_id = OLD.id;
     END IF;
 END$$
 

@@ -31,17 +31,17 @@ qint64 WriteHeader(const BookingRecord &b, int dueDays)
 {
     const bool bank = b.method.startsWith(u'B', Qt::CaseInsensitive);
     DbQuery header(RequireKoneksi(), HeaderInsertSql);
-    header.bind(QStringLiteral("no_po"), CutText(b.orderNumber, BookingRecord::NoPoSize));
-    header.bind(QStringLiteral("nama"), CutText(b.contactName, BookingRecord::NamaSize));
+    header.bind(QStringLiteral("no_po"), StoredCode(b.orderNumber, BookingRecord::NoPoSize));
+    header.bind(QStringLiteral("nama"), StoredCode(b.contactName, BookingRecord::NamaSize));
     header.bind(QStringLiteral("kontak"), CutText(b.contactPhone, BookingRecord::KontakSize));
     header.bind(QStringLiteral("tanggal"), b.bookingDate);
-    header.bind(QStringLiteral("kode_booking"), CutText(b.bookingCode, BookingRecord::KodeBookingSize));
+    header.bind(QStringLiteral("kode_booking"), StoredCode(b.bookingCode, BookingRecord::KodeBookingSize));
     header.bind(QStringLiteral("departure_id"), b.departureId);
     header.bind(QStringLiteral("arrival_id"), b.arrivalId);
     header.bind(QStringLiteral("transit_ids"), CutText(TransitIdsText(b.transitIds), TransitIdsSize));
     header.bind(QStringLiteral("airline_id"), b.airlineId);
     header.bind(QStringLiteral("id_supp"), b.supplierId);
-    header.bind(QStringLiteral("flight_no"), CutText(b.flightNo, BookingRecord::FlightNoSize));
+    header.bind(QStringLiteral("flight_no"), StoredCode(b.flightNo, BookingRecord::FlightNoSize));
     header.bind(QStringLiteral("flight_date"), b.flightDate);
     header.bind(QStringLiteral("flight_time"), b.flightTime);
     header.bind(QStringLiteral("arrival_date"), b.arrivalDate);
@@ -63,11 +63,11 @@ void WriteTicket(qint64 bookingId, const TPax &pax)
     DbQuery detail(RequireKoneksi(), DetailInsertSql);
     detail.bind(QStringLiteral("issue_id"), bookingId);
     detail.bind(QStringLiteral("salut"), CutText(pax.salutation, TPax::SalutationSize));
-    detail.bind(QStringLiteral("nama"), CutText(pax.name, BookingRecord::PassNameSize));
+    detail.bind(QStringLiteral("nama"), StoredCode(pax.name, BookingRecord::PassNameSize));
     // The sex follows the title, whatever the record carries.
     detail.bind(QStringLiteral("sex"), GenderOfTitle(pax.salutation));
     detail.bind(QStringLiteral("age"), int(pax.age));
-    detail.bind(QStringLiteral("no_tiket"), CutText(pax.no_tiket, TPax::NoTiketSize));
+    detail.bind(QStringLiteral("no_tiket"), StoredCode(pax.no_tiket, TPax::NoTiketSize));
     detail.bind(QStringLiteral("nta"), pax.nta);
     detail.bind(QStringLiteral("ntc"), pax.ntc);
     detail.bind(QStringLiteral("paid"), pax.paid);

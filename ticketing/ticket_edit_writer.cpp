@@ -26,8 +26,13 @@ ColumnValues TicketColumns(const TPax &pax)
 
 void WriteTicketEdit(CountedSave &save, const TicketEditRecord &edit)
 {
+    // The name and the ticket number are stored without the blanks around them (the row
+    // as read is compared as it stands).
+    TPax edited = edit.edited;
+    edited.name = StoredCode(edited.name, PassNameSize);
+    edited.no_tiket = StoredCode(edited.no_tiket, TPax::NoTiketSize);
     save.run([&] {
         WriteRowAsRead(RequireKoneksi(), QStringLiteral("trans_issued_detail"), {{QStringLiteral("id"), edit.ticketId}},
-                       TicketColumns(edit.asRead), TicketColumns(edit.edited));
+                       TicketColumns(edit.asRead), TicketColumns(edited));
     });
 }

@@ -24,6 +24,7 @@
 #include "platform/grid/grid_column.h"
 #include "platform/login/user_control.h"
 #include "platform/widgets/action_boundary.h"
+#include "platform/widgets/date_edit.h"
 #include "platform/widgets/modal_dialog.h"
 #include "platform/widgets/number_edit.h"
 #include "session/session_state.h"
@@ -216,7 +217,7 @@ QWidget *TFCancelIssued::buildTicketBox()
     d->eRute = readOnlyEdit(this);
     d->eCust = readOnlyEdit(this);
     d->eTelp = readOnlyEdit(this);
-    d->dtBukti = new QDateEdit(this);
+    d->dtBukti = new DateEdit(this);
     d->dtBukti->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     d->dtBukti->setReadOnly(true);
     d->dtBukti->setButtonSymbols(QAbstractSpinBox::NoButtons);

@@ -1,8 +1,8 @@
 // The actions of the issued-ticket list that change tickets: pay, edit a passenger,
-// delete, match NTC and NTA, change a booking's date, cancel a ticket (in the
-// cancellation window), and the payment history. Each picks its tickets by a rule over
-// the current and the marked rows (issued_targets.h), sends its own statements with
-// bound values and reloads the list.
+// delete (a ticket the database refuses stays, and is named), match NTC and NTA, change
+// a booking's date, cancel a ticket (in the cancellation window), and the payment
+// history. Each picks its tickets by a rule over the current and the marked rows
+// (issued_targets.h), sends its own statements with bound values and reloads the list.
 #include "ticketing/u_issued_flat.h"
 
 #include "core/busy_cursor.h"
@@ -17,6 +17,8 @@
 #include "core/text_utils.h"
 #include "platform/data/app_error.h"
 #include "platform/data/data_set.h"
+#include "platform/data/db_error.h"
+#include "platform/data/error_text.h"
 #include "platform/data/row_as_read.h"
 #include "platform/data/transaction.h"
 #include "ticketing/issued_targets.h"
@@ -112,7 +114,10 @@ void TFIssuedFlat::deleteClicked()
             {rowValue(row, QStringLiteral("id_tiket")).toLongLong(), rowValue(row, QStringLiteral("id")).toLongLong()});
     // Each ticket goes with its booking when it was the booking's last, in a transaction
     // of its own: a failure stops here, and the tickets deleted before it stay deleted.
-    // The database takes the ticket's payments and sale lines along.
+    // The database takes the ticket's payments and sale lines along. A ticket the database
+    // refuses (a cancelled one: its cancellation journal paid money back) stays, and the
+    // others go as they would without it; its refusal, which names it, is shown at the end.
+    QStringList refused;
     auto reload = qScopeGuard([this] {
         grid()->clearSelection();
         refresh();
@@ -121,7 +126,14 @@ void TFIssuedFlat::deleteClicked()
         TransactionGuard guard(RequireKoneksi().transactions());
         DbQuery ticketDelete(RequireKoneksi(), QStringLiteral("delete from trans_issued_detail where id = :id"));
         ticketDelete.bind(QStringLiteral("id"), ticket.id);
-        ticketDelete.execute();
+        try {
+            ticketDelete.execute();
+        } catch (const DbError &error) {
+            if (!IsRefusal(error))
+                throw;
+            refused.append(UserErrorText(error));
+            continue;
+        }
         DbQuery bookingDelete(RequireKoneksi(),
                               QStringLiteral("delete from trans_issued where id = :booking and not exists "
                                              "(select 1 from trans_issued_detail d where d.issue_id = :booking)"));
@@ -133,6 +145,8 @@ void TFIssuedFlat::deleteClicked()
             return;
         }
     }
+    if (!refused.isEmpty())
+        throw AppError(refused.join(u'\r'));
 }
 
 void TFIssuedFlat::editClicked()

@@ -18,6 +18,7 @@
 #include "platform/data/data_set.h"
 #include "platform/login/user_control.h"
 #include "platform/widgets/action_boundary.h"
+#include "platform/widgets/date_edit.h"
 #include "platform/widgets/number_edit.h"
 #include "platform/widgets/window_tool_bar.h"
 #include "session/session_state.h"
@@ -93,7 +94,7 @@ TEdit *NewUpperEdit(QWidget *parent, int maxLength)
 
 QDateEdit *NewDateEdit(QWidget *parent, const QString &hint = {})
 {
-    auto *edit = new QDateEdit(QDate::currentDate(), parent);
+    auto *edit = new DateEdit(QDate::currentDate(), parent);
     edit->setDisplayFormat(DateFormat);
     edit->setCalendarPopup(true);
     edit->setToolTip(hint);

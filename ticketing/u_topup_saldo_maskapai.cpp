@@ -16,6 +16,7 @@
 #include "core/trans_num.h"
 #include "platform/login/user_control.h"
 #include "platform/widgets/action_boundary.h"
+#include "platform/widgets/date_edit.h"
 #include "platform/widgets/modal_dialog.h"
 #include "platform/widgets/number_edit.h"
 #include "session/session_state.h"
@@ -139,7 +140,7 @@ TFTopupSaldo::~TFTopupSaldo() = default;
 
 void TFTopupSaldo::buildWidgets()
 {
-    d->dtBukti = new QDateEdit(this);
+    d->dtBukti = new DateEdit(this);
     d->dtBukti->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     d->dtBukti->setCalendarPopup(true);
     d->eBukti = NewLookupEdit(this, QStringLiteral("eBukti"), QStringLiteral("Nomor Bukti Baru"));

@@ -1,6 +1,7 @@
 #include "core/controls/data_line_edit.h"
 
 #include "core/messages.h"
+#include "platform/widgets/one_line_text.h"
 
 #include <QKeyEvent>
 #include <QSignalBlocker>
@@ -8,6 +9,7 @@
 DataLineEdit::DataLineEdit(QWidget *parent)
     : QLineEdit(parent)
 {
+    KeepOneLine(this);  // a pasted line break is stored as a blank, not cut off on screen
 }
 
 void DataLineEdit::Clear()

@@ -1,5 +1,7 @@
 #include "core/dialogs/u_input_date.h"
 
+#include "platform/widgets/date_edit.h"
+
 #include <QDateEdit>
 #include <QPushButton>
 
@@ -7,7 +9,7 @@ TFInputDate::TFInputDate(QWidget *parent)
     : TagDialog(parent)
 {
     setObjectName(QStringLiteral("FInputDate"));
-    m_date = new QDateEdit(this);
+    m_date = new DateEdit(this);
     m_date->setObjectName(QStringLiteral("date"));
     m_date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     m_date->setCalendarPopup(true);

@@ -8,6 +8,7 @@
 #include "core/number_format.h"
 #include "core/options.h"
 #include "core/ui_helpers.h"
+#include "platform/widgets/date_edit.h"
 #include "platform/widgets/number_edit.h"
 
 #include <QDateEdit>
@@ -120,7 +121,7 @@ void TPInputFloat::buildBayarPage()
     m_pay->setObjectName(QStringLiteral("pay"));
     m_pay->setDecimals(2);
     m_pay->setDisplayFormatter(FormatMoney);
-    m_date = new QDateEdit(m_bayarPage);
+    m_date = new DateEdit(m_bayarPage);
     m_date->setObjectName(QStringLiteral("date"));
     m_date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     m_date->setCalendarPopup(true);

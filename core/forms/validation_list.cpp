@@ -2,6 +2,7 @@
 
 #include "core/controls/data_line_edit.h"
 #include "core/date_utils.h"
+#include "platform/widgets/date_edit.h"
 
 #include <QDateEdit>
 
@@ -23,6 +24,11 @@ ValidationList &ValidationList::addBookDate(QDateEdit *edit, const QString &capt
     auto problem = [field, caption, notBefore, notBeforeWhat] {
         if (!field)
             return QString();
+        // A text typed in the field that is no date: what is wrong with it, not the date
+        // it showed before.
+        if (const auto *typed = qobject_cast<const DateEdit *>(field.data());
+            typed && !typed->isReadOnly() && !typed->typedDateRefusal().isEmpty())
+            return typed->typedDateRefusal();
         return BookDateProblem(caption, field->date(), notBefore ? notBefore() : QDate(), notBeforeWhat);
     };
     addWithReason([problem] { return problem().isEmpty(); }, edit, problem);

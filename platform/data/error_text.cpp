@@ -255,6 +255,12 @@ QString UserReasonText(const std::exception &error)
     return plain;
 }
 
+bool IsRefusal(const std::exception &error)
+{
+    const auto *dbError = dynamic_cast<const DbError *>(&error);
+    return dbError && dbError->code() == SignalException;
+}
+
 bool IsConnectionLostCode(int code)
 {
     switch (code) {

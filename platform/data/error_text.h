@@ -48,6 +48,10 @@ bool IsConnectionLost(const std::exception &error);
 bool IsConflictCode(int code);
 bool IsConflict(const std::exception &error);
 
+// Whether a routine or trigger refused the statement by a rule of its own (SIGNAL): the
+// statement wrote nothing, and the connection and its transaction go on.
+bool IsRefusal(const std::exception &error);
+
 // The plain messages, for the tests and for windows that compare against them.
 namespace ErrorTexts {
 // Each names the column when it is given: "... (kolom ref) ...".

@@ -3,11 +3,13 @@
 #include "platform/grid/data_grid.h"
 #include "platform/grid/grid_model.h"
 #include "platform/widgets/number_edit.h"
+#include "platform/widgets/one_line_text.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -248,8 +250,12 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     if (declared.pickList.isEmpty()) {
         m_dropDownOnOpen = false;
         const int decimals = AmountDecimals(declared.format);
-        if (decimals < 0)
-            return QStyledItemDelegate::createEditor(parent, option, index);
+        if (decimals < 0) {
+            QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+            if (auto *line = qobject_cast<QLineEdit *>(editor))
+                KeepOneLine(line);  // a cell holds one line
+            return editor;
+        }
         // Numbers are read by the program's amount rules, not by the locale's spin box.
         auto *edit = new NumberEdit(parent);
         edit->setDecimals(decimals);

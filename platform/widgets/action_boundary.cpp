@@ -2,6 +2,7 @@
 
 #include "platform/data/error_text.h"
 #include "platform/grid/data_grid.h"
+#include "platform/widgets/date_edit.h"
 #include "platform/widgets/message_box.h"
 
 namespace {
@@ -32,6 +33,9 @@ bool RunAction(const std::function<void()> &action)
         // What the action reads is what the screen shows: a cell still being typed is
         // committed first, or the action does not run (the cell said why).
         if (!DataGrid::finishAllEdits())
+            return false;
+        // A date still being typed is taken, or the action does not run (the field said why).
+        if (!DateEdit::takeTypedDatesOfFocusedWindow())
             return false;
         action();
         return true;

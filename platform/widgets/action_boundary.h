@@ -21,7 +21,9 @@ public:
 // when the action ran to its end. Before the action, the action start runs, and then the
 // edits open in the grids are finished (DataGrid::finishAllEdits): a value still being
 // typed in a cell is committed, a row added in place written; when a cell or row is
-// refused the action does not run.
+// refused the action does not run. So are the dates typed in the window where the focus
+// stands (DateEdit::takeTypedDatesOfFocusedWindow): a text that is no date refuses the
+// action.
 bool RunAction(const std::function<void()> &action);
 
 // What every action does before its own work (the program opens its database connection

@@ -1,5 +1,6 @@
 #include "platform/widgets/modal_dialog.h"
 
+#include "platform/widgets/date_edit.h"
 #include "platform/widgets/message_box.h"
 
 #include <QHBoxLayout>
@@ -107,6 +108,15 @@ void TagDialog::layOut(const QList<QWidget *> &rows, const QList<QWidget *> &lea
     for (QWidget *row : rows)
         layout->addWidget(row, row == rows.first() ? 1 : 0);
     layout->addLayout(buttonRow);
+}
+
+void TagDialog::done(int result)
+{
+    // Accepted only with the dates its fields show: a text typed in one that is no date
+    // keeps the dialog open, the field saying why.
+    if (result == TagAccepted && !DateEdit::takeTypedDates(this))
+        return;
+    QDialog::done(result);
 }
 
 void TagDialog::keyPressEvent(QKeyEvent *event)

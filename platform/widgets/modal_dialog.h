@@ -34,6 +34,8 @@ public:
     int tag() const { return result(); }
     // The cancel button and Escape.
     void cancelClicked() { done(TagCancelled); }
+    // TagAccepted only once every date field of the dialog holds a date (DateEdit).
+    void done(int result) override;
 
 protected:
     // The dialog's layout: the rows from top to bottom (the first takes the spare

@@ -1,7 +1,8 @@
 // The shared journal entry and the general journal: the balance rule, the type filter,
 // the order of the checks before saving, a type's template, the counted-failure save
 // (nothing stays when one statement fails, and a failed commit is never reported as
-// saved), and a picture of the window.
+// saved), the date saved as the clerk typed it (an impossible one refused), a pasted
+// description kept on one line, and a picture of the window.
 #include "accounting/journal_entry_window.h"
 #include "accounting/journal_lines.h"
 #include "accounting/journal_writer.h"
@@ -21,9 +22,12 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/window_test.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
@@ -350,6 +354,93 @@ private slots:
         QCOMPARE(window.jenisJurnal(), QStringLiteral("JU0"));
         QCOMPARE(window.tanggalEdit()->date(), QDate(2026, 3, 5));
         QCOMPARE(window.keteranganEdit()->text(), QStringLiteral("Setoran kas"));
+    }
+
+    // The journal is saved on the date typed in "Tanggal", however the clerk comes to the
+    // field and types it; an impossible date is refused with the field keeping it, and
+    // nothing is saved on another date.
+    void typedDateIsSavedAsTyped_data()
+    {
+        QTest::addColumn<QString>("how");   // click or the label's Alt+T
+        QTest::addColumn<QString>("keys");  // typed after Ctrl+A (a click) or as it comes
+        QTest::addColumn<QDate>("saved");   // invalid: refused
+        QTest::newRow("click, Ctrl+A, 28/02/2026") << "click"
+                                                   << "28/02/2026" << QDate(2026, 2, 28);
+        QTest::newRow("Alt+T, 28/02/2026") << "alt"
+                                           << "28/02/2026" << QDate(2026, 2, 28);
+        QTest::newRow("click, Ctrl+A, 28022026") << "click"
+                                                 << "28022026" << QDate(2026, 2, 28);
+        QTest::newRow("Alt+T, 31/02/2026") << "alt"
+                                           << "31/02/2026" << QDate();
+        QTest::newRow("click, Ctrl+A, 29/02/2027") << "click"
+                                                   << "29/02/2027" << QDate();
+    }
+    void typedDateIsSavedAsTyped()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, keys);
+        QFETCH(QDate, saved);
+        ScriptedAnswerer answers;
+        TFNewJurnalUmum window;
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QDateEdit *tanggal = window.tanggalEdit();
+        tanggal->setDate(QDate(2026, 2, 15));
+        auto *text = tanggal->findChild<QLineEdit *>();
+        if (how == QLatin1String("click")) {
+            QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(text->width() / 2, text->height() / 2));
+            QVERIFY(tanggal->hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        } else {
+            window.keteranganEdit()->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+            QVERIFY(tanggal->hasFocus());
+        }
+        QTest::keyClicks(QApplication::focusWidget(), keys);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        fill(*window.lines(), {{2500, 0}, {0, 2500}});
+        window.save();
+        if (saved.isValid()) {
+            QVERIFY(!tanggal->hasFocus());
+            QCOMPARE(text->text(), saved.toString(QStringLiteral("dd/MM/yyyy")));
+            QCOMPARE(answers.count(), 1);
+            QCOMPARE(answers.last().text, QStringLiteral("Data telah disimpan."));
+            QCOMPARE(
+                RowOn(m_db.connection(), QStringLiteral("select tgl_buku from acc_jurnal")).value("tgl_buku").toDate(),
+                saved);
+        } else {
+            // Tab was refused, and so is the save: the field shows what was typed.
+            QCOMPARE(answers.count(), 2);
+            QCOMPARE(answers.boxes().at(0).kind, BoxKind::Peringatan);
+            QVERIFY2(answers.boxes().at(0).text.startsWith(
+                         QStringLiteral("Tanggal %1 tidak ada di kalender.").arg(keys)),
+                     qPrintable(answers.boxes().at(0).text));
+            QCOMPARE(answers.boxes().at(1).text, answers.boxes().at(0).text);
+            QCOMPARE(text->text(), keys);
+            QVERIFY(tanggal->hasFocus());
+            QCOMPARE(count(QStringLiteral("acc_jurnal")), 0);
+        }
+    }
+
+    // Keterangan pasted with line breaks is saved on one line, each break a blank.
+    void pastedKeteranganIsOneLine()
+    {
+        ScriptedAnswerer answers;
+        TFNewJurnalUmum window;
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.keteranganEdit()->setFocus();
+        QApplication::clipboard()->setText(QStringLiteral("Setoran kas\r\nbulan Maret\nCabang"));
+        QTest::keyClick(window.keteranganEdit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window.keteranganEdit(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(window.keteranganEdit()->text(), QStringLiteral("Setoran kas bulan Maret Cabang"));
+        fill(*window.lines(), {{100, 0}, {0, 100}});
+        window.save();
+        QCOMPARE(answers.last().text, QStringLiteral("Data telah disimpan."));
+        QCOMPARE(RowOn(m_db.connection(), QStringLiteral("select keterangan from acc_jurnal")).value("keterangan"),
+                 QVariant(QStringLiteral("Setoran kas bulan Maret Cabang")));
     }
 
     void aTypeGivesTheKind()

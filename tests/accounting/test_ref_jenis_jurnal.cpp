@@ -19,6 +19,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
 #include <QTableView>
@@ -140,6 +141,36 @@ private slots:
         QVERIFY(name);
         QCOMPARE(name->text(), QStringLiteral("Jurnal Kas Kecil Cabang"));
         QTest::keyClick(name, Qt::Key_Escape);
+    }
+
+    // A name pasted with a line break (copied from a spreadsheet cell) is stored on one
+    // line, the break a blank: the cell shows all of what is stored.
+    void pastedLineBreakBecomesABlank()
+    {
+        ScriptedAnswerer answers;
+        TFRefJenisJurnal window;
+        window.resize(820, 480);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        DataSet &types = *window.types();
+        types.setCurrentRow(rowOf(types, QStringLiteral("XA1")));
+        QTableView *view = typesGrid(window)->view();
+        const QModelIndex cell =
+            view->model()->index(types.currentRow(), typesGrid(window)->columnIndex(QStringLiteral("jenis")));
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QApplication::clipboard()->setText(QStringLiteral("Kas Kecil\r\nCabang Baru\n"));
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(editor->text(), QStringLiteral("Kas Kecil Cabang Baru "));
+        QTest::keyClick(editor, Qt::Key_Return);
+        types.first();
+        QTRY_COMPARE(ValueOn(m_db.connection(), QStringLiteral("select jenis from ref_jenis_jurnal where ref = 'XA1'"))
+                         .toString(),
+                     QStringLiteral("Kas Kecil Cabang Baru "));
+        QCOMPARE(answers.count(), 0);
     }
 
     // The other workstation renames XA1, then deletes XA2, while this one shows them.

@@ -79,8 +79,12 @@ bool DbRows::deleteTicketsNumbered(const QStringList &numbers)
 {
     for (const QString &number : numbers) {
         const QList<QVariantList> found =
-            rows(QStringLiteral("select id, issue_id from trans_issued_detail where no_tiket = ?"), {number});
+            rows(QStringLiteral(
+                     "select id, issue_id, lower(status_tiket) = 'cancel' from trans_issued_detail where no_tiket = ?"),
+                 {number});
         for (const QVariantList &ticket : found) {
+            if (ticket.value(2).toBool() && !deleteCancelledTicket(ticket.value(0).toInt(), ticket.value(1).toInt()))
+                return false;
             if (!exec(QStringLiteral("delete from trans_issued_detail where id = ?"), {ticket.value(0)})
                 || !exec(QStringLiteral("delete from trans_issued where id = ? and not exists "
                                         "(select 1 from trans_issued_detail d where d.issue_id = ?)"),
@@ -89,6 +93,29 @@ bool DbRows::deleteTicketsNumbered(const QStringList &numbers)
         }
     }
     return true;
+}
+
+// The database refuses to delete a cancelled ticket; a test clears the books it left by
+// hand (the booking's cancellation journals, the ticket's payment journals and sale lines)
+// and then deletes it with the triggers off.
+bool DbRows::deleteCancelledTicket(int ticketId, int bookingId)
+{
+    const bool cleared =
+        exec(QStringLiteral("delete from acc_jurnal where det_table = 'trans_issued' and det_id = ? and jenis = 'KCO'"),
+             {bookingId})
+        && exec(QStringLiteral("delete j from acc_jurnal j join trans_issued_bayar p on j.det_table = "
+                               "'trans_issued_bayar' and j.det_id = p.id where p.id_tiket = ?"),
+                {ticketId})
+        && exec(QStringLiteral(
+                    "delete d from acc_jurnal_detail d join acc_jurnal j on j.id = d.kode_jurnal "
+                    "where j.det_table = 'trans_issued' and j.det_id = ? and j.jenis = 'KJO' and d.detail = ?"),
+                {bookingId, ticketId})
+        && exec(QStringLiteral("set @trigger_disabled = 1"));
+    const bool deleted = cleared && exec(QStringLiteral("delete from trans_issued_detail where id = ?"), {ticketId});
+    const QString error = m_error;
+    exec(QStringLiteral("set @trigger_disabled = null"));
+    m_error = error;
+    return deleted;
 }
 
 bool DbRows::dropCollision()

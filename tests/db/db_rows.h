@@ -123,6 +123,7 @@ public:
     QList<QVariantList> linesOf(qint64 journalId);
 
 private:
+    bool deleteCancelledTicket(int ticketId, int bookingId);
     // The number, or with a suffix ("/2", "/3", ...) when the column holds it already.
     QString unusedNumber(const QString &table, const QString &column, const QString &number);
     QSqlDatabase m_db;

@@ -1,8 +1,10 @@
 // What the database books by itself: the sale journal of a booking, the journals of
 // ticket payments and the ticket's paid amount, the books following fare changes,
-// deleted tickets and new booking dates, nothing while @trigger_disabled is 1, a save
-// refused when an account is missing, accounts that cannot be deleted, and a payment
-// above what remains of the ticket refused, also when two sessions pay at once.
+// deleted tickets and new booking dates, a cancelled ticket that cannot be deleted, the
+// journals that go with their deleted booking or routine-expense payment, nothing while
+// @trigger_disabled is 1, a save refused when an account is missing, accounts that cannot
+// be deleted, and a payment above what remains of the ticket refused, also when two
+// sessions pay at once.
 #include "core/number_format.h"
 #include "tests/db/db_rows.h"
 #include "tests/support/test_database.h"
@@ -539,8 +541,73 @@ private slots:
                  0);
     }
 
-    // A booking deleted while it still has a sale journal takes the journal along.
-    void deletedBookingTakesItsSaleJournal()
+    // A cancelled ticket is not deleted: its cancellation journal paid back what was paid
+    // and cleared the receivable. The refusal names the ticket and its booking, and the
+    // ticket keeps its payment and every journal; its neighbours, paid or not, go with
+    // their books as before.
+    void aCancelledTicketIsNotDeleted()
+    {
+        DbRows rows(m_db.connection());
+        BookingIds ids;
+        const BookingRow sold = booking(QStringLiteral("Kredit"),
+                                        {{QStringLiteral("Nana"), QStringLiteral("T-CDEL-1"), 500000, 600000, 0},
+                                         {QStringLiteral("Oni"), QStringLiteral("T-CDEL-2"), 500000, 600000, 0},
+                                         {QStringLiteral("Pia"), QStringLiteral("T-CDEL-3"), 500000, 600000, 0}});
+        QVERIFY2(rows.insertBooking(sold, &ids), qPrintable(rows.error()));
+        const int unpaid = ids.tickets.at(0);
+        const int paid = ids.tickets.at(1);
+        const int cancelled = ids.tickets.at(2);
+        const int paidPayment = rows.insertPayment(paid, 250000, kCash);
+        const int cancelledPayment = rows.insertPayment(cancelled, 250000, kCash);
+        QVERIFY2(paidPayment > 0 && cancelledPayment > 0, qPrintable(rows.error()));
+        // Cancelled with a refund: the status and a cancellation journal naming the booking.
+        QVERIFY2(rows.exec(QStringLiteral(
+                               "update trans_issued_detail set status_tiket = 'Cancel', retur_cust = 600000, "
+                               "retur_adm = 50000 where id = ?"),
+                           {cancelled}),
+                 qPrintable(rows.error()));
+        QVERIFY2(rows.exec(QStringLiteral("insert into acc_jurnal (tgl_buku, tgl_bukti, bukti, jenis, unit, det_table, "
+                                          "det_id) values ('2024-05-13', '2024-05-13', 'KCO-1', 'KCO', '001', "
+                                          "'trans_issued', ?)"),
+                           {ids.booking}),
+                 qPrintable(rows.error()));
+        const QString deleteTicket = QStringLiteral("delete from trans_issued_detail where id = ?");
+        const auto journalCount = [&] { return rows.value(QStringLiteral("select count(*) from acc_jurnal")).toInt(); };
+        const int journalsBefore = journalCount();
+
+        QVERIFY(!rows.exec(deleteTicket, {cancelled}));
+        QVERIFY2(rows.error().startsWith(
+                     QStringLiteral("Tiket T-CDEL-3 [%1] sudah dibatalkan dan tidak dapat dihapus: pembatalannya "
+                                    "mencatat uang yang dikembalikan.")
+                         .arg(sold.kodeBooking)),
+                 qPrintable(rows.error()));
+        QCOMPARE(rows.value(QStringLiteral("select count(*) from trans_issued_detail where id = ?"), {cancelled})
+                     .toInt(),
+                 1);
+        QCOMPARE(rows.journalsOf(QStringLiteral("trans_issued_bayar"), cancelledPayment).size(), 1);
+        QCOMPARE(saleLines(rows, cancelled).size(), 4);
+        QCOMPARE(journalCount(), journalsBefore);
+        QVERIFY(rows.value(QStringLiteral("select @book_ticket_leaving")).isNull());
+
+        QVERIFY2(rows.exec(deleteTicket, {paid}), qPrintable(rows.error()));
+        QVERIFY(rows.journalsOf(QStringLiteral("trans_issued_bayar"), paidPayment).isEmpty());
+        QVERIFY(saleLines(rows, paid).isEmpty());
+        QVERIFY2(rows.exec(deleteTicket, {unpaid}), qPrintable(rows.error()));
+        QVERIFY(saleLines(rows, unpaid).isEmpty());
+        QCOMPARE(rows.value(QStringLiteral("select count(*) from trans_issued_detail where issue_id = ?"),
+                            {ids.booking})
+                     .toInt(),
+                 1);
+        QCOMPARE(rows.value(QStringLiteral("select count(*) from acc_jurnal where det_table = 'trans_issued' and "
+                                           "det_id = ? and jenis = 'KCO'"),
+                            {ids.booking})
+                     .toInt(),
+                 1);
+    }
+
+    // A booking deleted while it still has journals (its ticket went with the triggers
+    // off, or an older version left a cancellation journal behind) takes them along.
+    void deletedBookingTakesItsJournals()
     {
         DbRows rows(m_db.connection());
         BookingIds ids;
@@ -554,10 +621,34 @@ private slots:
             QVERIFY(rows.exec(QStringLiteral("SET @trigger_disabled = 1")));
             QVERIFY(rows.exec(QStringLiteral("delete from trans_issued_detail where id = ?"), {ids.tickets.first()}));
         }
-        QCOMPARE(saleJournals(rows, ids.booking).size(), 1);
+        QVERIFY2(rows.exec(QStringLiteral("insert into acc_jurnal (tgl_buku, tgl_bukti, bukti, jenis, unit, det_table, "
+                                          "det_id) values ('2024-05-13', '2024-05-13', 'KCO-2', 'KCO', '001', "
+                                          "'trans_issued', ?)"),
+                           {ids.booking}),
+                 qPrintable(rows.error()));
+        QCOMPARE(saleJournals(rows, ids.booking).size(), 2);
         QVERIFY2(rows.exec(QStringLiteral("delete from trans_issued where id = ?"), {ids.booking}),
                  qPrintable(rows.error()));
         QVERIFY(saleJournals(rows, ids.booking).isEmpty());
+    }
+
+    // A routine-expense payment deleted takes the journal written for it along.
+    void deletedRoutinePaymentTakesItsJournal()
+    {
+        DbRows rows(m_db.connection());
+        QVERIFY2(rows.exec(QStringLiteral("insert into tran_rutin_lta (tanggal, penerima, cara_bayar, jumlah_pokok, "
+                                          "bukti) values ('2024-05-14', 'PLN', 'Tunai', 250000, 'RT-1')")),
+                 qPrintable(rows.error()));
+        const int payment = int(rows.lastInsertId());
+        QVERIFY2(rows.exec(QStringLiteral("insert into acc_jurnal (tgl_buku, tgl_bukti, bukti, jenis, unit, det_table, "
+                                          "det_id) values ('2024-05-14', '2024-05-14', 'RT-1', 'JRT', '001', "
+                                          "'tran_rutin_lta', ?)"),
+                           {payment}),
+                 qPrintable(rows.error()));
+        QCOMPARE(rows.journalsOf(QStringLiteral("tran_rutin_lta"), payment).size(), 1);
+        QVERIFY2(rows.exec(QStringLiteral("delete from tran_rutin_lta where id = ?"), {payment}),
+                 qPrintable(rows.error()));
+        QVERIFY(rows.journalsOf(QStringLiteral("tran_rutin_lta"), payment).isEmpty());
     }
 
     void newBookingDateMovesTheSaleJournal()

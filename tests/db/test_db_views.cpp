@@ -59,6 +59,14 @@ private slots:
         QTest::newRow("cents add up") << 100.0 << 0.3 << 0.1 + 0.2 << false << -99.7 << -99.7 << 0.0 << "Lunas";
         QTest::newRow("cancelled") << 1000000.0 << 1100000.0 << 1100000.0 << true << 100000.0 << 10.0 << 0.0
                                    << "Cancel";
+        // A cancelled credit ticket owes what its cancellation left in the receivable: the
+        // refund (NTC) less the fee of 50,000 cleared what was still owed.
+        QTest::newRow("cancelled, part paid")
+            << 900000.0 << 1065000.50 << 400000.25 << true << 165000.50 << 165000.50 / 900000 * 100 << 0.0 << "Cancel";
+        QTest::newRow("cancelled, nothing paid")
+            << 1000000.0 << 1100000.0 << 0.0 << true << 100000.0 << 10.0 << 50000.0 << "Cancel";
+        QTest::newRow("cancelled, paid less than the fee")
+            << 1000000.0 << 1100000.0 << 20000.0 << true << 100000.0 << 10.0 << 30000.0 << "Cancel";
     }
     void ticketColumns()
     {

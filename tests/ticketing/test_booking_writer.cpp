@@ -243,6 +243,48 @@ private slots:
         QCOMPARE(debet, kredit);
     }
 
+    // Codes, numbers and names typed with blanks around them (a booking code " prb 003 ",
+    // a ticket number "126 1234 500003 ") are stored without them, blanks inside kept; the
+    // same ticket number typed without them is then refused by the unique number rule.
+    void codesAndNamesAreStoredWithoutTheirBlanks()
+    {
+        const QString code = nextCode();
+        BookingRecord booking = record(code, QStringLiteral("Cash"));
+        booking.orderNumber = QStringLiteral(" PO-%1 ").arg(code);
+        booking.bookingCode = QStringLiteral(" prb %1 ").arg(code);
+        booking.flightNo = QStringLiteral(" GA 404\t");
+        booking.contactName = QStringLiteral("  Budi Santoso ");
+        TPax pax = paxFromDialog({"Mr.", "Andi", 900000, 1000000, 1000000}, true);
+        pax.name = QStringLiteral(" Andi Wijaya  ");
+        const QString number = QStringLiteral("126 1234 5%1").arg(m_counter);
+        pax.no_tiket = number + u' ';
+        booking.passengers.append(pax);
+        {
+            CountedSave save;
+            QVERIFY(WriteBooking(save, booking) > 0);
+            QVERIFY2(save.finish(), qPrintable(save.failureText()));
+        }
+        const QList<QVariantList> stored =
+            rows().rows(QStringLiteral(
+                            "select b.no_po, b.kode_booking, b.flight_no, b.nama, t.pass_name, t.no_tiket "
+                            "from trans_issued b join trans_issued_detail t on t.issue_id = b.id where b.no_po like ?"),
+                        {QStringLiteral("%PO-") + code + u'%'});
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first(),
+                 (QVariantList{QStringLiteral("PO-") + code, QStringLiteral("prb ") + code, QStringLiteral("GA 404"),
+                               QStringLiteral("Budi Santoso"), QStringLiteral("Andi Wijaya"), number}));
+
+        BookingRecord again = record(nextCode(), QStringLiteral("Cash"));
+        TPax same = pax;
+        same.no_tiket = same.no_tiket.trimmed();
+        again.passengers.append(same);
+        CountedSave save;
+        WriteBooking(save, again);
+        QVERIFY(!save.finish());
+        QCOMPARE(count(QStringLiteral("select count(*) from trans_issued_detail where trim(no_tiket) = ?"), {number}),
+                 1);
+    }
+
     // Each refused ticket counts and the next is still tried; the database's refusal is
     // shown once beside the count; nothing of the booking stays.
     void refusedTicketsAreCountedAndNothingStays()

@@ -1,7 +1,8 @@
 // The cancellation of a ticket: the journal proposed for each refund method with its
 // amounts, the accounts named when they cannot be posted to, the default fee, the order
 // of the checks before saving, the save that changes the ticket and writes one balanced
-// KCO journal together, the refusal of a second cancellation of the same ticket, a
+// KCO journal together, what a cancelled credit ticket still owes in the list and the
+// receivable statement, the refusal of a second cancellation of the same ticket, a
 // failure that rolls both back, and the list's "Cancel" that opens the window as a dialog.
 #include "tests/support/named_child.h"
 #include "ticketing/cancel_refund_journal.h"
@@ -39,6 +40,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
@@ -711,6 +713,56 @@ private slots:
         form.save();
         QCOMPARE(answers.last().text, QStringLiteral("Data telah disimpan."));
         QCOMPARE(receivable(), 0.0);
+    }
+
+    // What a cancelled credit ticket still owes is what the books hold: nothing once what
+    // the customer paid covers the fee (NTC 1,065,000.50, paid 400,000.25, fee 75,000),
+    // the fee when he paid nothing. The list's "Sisa" shows it, its footer sums it with the
+    // ticket not cancelled, and the customer's receivable statement comes to the same.
+    void dbCancelledTicketsOweWhatTheBooksHold()
+    {
+        DbRows db = rows();
+        const int customer = db.insertCustomer(QStringLiteral("PT Sisa Batal"), QStringLiteral("1130101"));
+        QVERIFY2(customer > 0, qPrintable(db.error()));
+        BookingRow credit =
+            uniqueBooking(QStringLiteral("Kredit"), m_supplierId, customer,
+                          {{QStringLiteral("Dewi Part"), QStringLiteral("126-5555555"), 900000, 1065000.50, 400000.25},
+                           {QStringLiteral("Eka Nol"), QStringLiteral("126-6666666"), 700000, 800000, 0},
+                           {QStringLiteral("Fajar Tetap"), QStringLiteral("126-7777777"), 400000, 500000, 100000}});
+        credit.tanggal = QDate::currentDate().toString(Qt::ISODate);
+        credit.unit = QStringLiteral("S69");
+        BookingIds ids;
+        QVERIFY2(db.insertBooking(credit, &ids), qPrintable(db.error()));
+        CurrentUnit().kode = credit.unit;
+        auto unitBack = qScopeGuard([] { CurrentUnit().kode = QStringLiteral("001"); });
+
+        ScriptedAnswerer answers;
+        for (int ticketId : {ids.tickets.at(0), ids.tickets.at(1)}) {
+            TFCancelIssued form;
+            load(form, ticketId);
+            NamedChild<NumberEdit>(form, "eValAdmin")->setValue(75000);
+            form.generateJurnal();
+            answers.queue(mrYa);
+            form.save();
+            QCOMPARE(answers.last().text, QStringLiteral("Data telah disimpan."));
+        }
+
+        TFIssuedFlat list;
+        const auto sisaOf = [&list](int ticketId) {
+            return list.rows()->locate(QStringLiteral("id_tiket"), ticketId)
+                ? Cents(list.rows()->value(QStringLiteral("sisa")).toDouble())
+                : -1;
+        };
+        QCOMPARE(list.rows()->rowCount(), 3);
+        QCOMPARE(sisaOf(ids.tickets.at(0)), Cents(0));
+        QCOMPARE(sisaOf(ids.tickets.at(1)), Cents(75000));
+        QCOMPARE(sisaOf(ids.tickets.at(2)), Cents(400000));
+        QCOMPARE(Cents(list.grid()->footerSum(list.grid()->columnIndex(QStringLiteral("sisa")))), Cents(475000));
+        QCOMPARE(Cents(
+                     value(QStringLiteral("select sum(debet - kredit) from vw_customer_piutang where customer_id = ?"),
+                           {customer})
+                         .toDouble()),
+                 Cents(475000));
     }
 
     // Two sessions: this window proposes the cancellation of a credit ticket paid 500,000

@@ -1,11 +1,12 @@
 // The actions of the issued-ticket list and the payment history of a ticket: which
 // tickets an action takes, the journal question first, paying (values bound, the ticket's
 // paid amount and journal follow), deleting tickets with their booking when it is left
-// empty, editing a passenger without counting payments twice, matching NTC and NTA,
-// moving a booking's date, and adding, correcting and deleting payments. A second
-// workstation (the test's own connection) pays, edits or deletes meanwhile: the list's
-// Edit and the payment history refuse to write over it, and a payment above what remains
-// is refused by the database. After every action the book still balances.
+// empty (a cancelled one stays, named in the error box), editing a passenger without
+// counting payments twice, matching NTC and NTA, moving a booking's date, and adding,
+// correcting and deleting payments. A second workstation (the test's own connection)
+// pays, edits or deletes meanwhile: the list's Edit and the payment history refuse to
+// write over it, and a payment above what remains is refused by the database. After every
+// action the book still balances.
 #include "tests/support/named_child.h"
 #include "ticketing/issued_targets.h"
 #include "ticketing/u_issued_flat.h"
@@ -297,6 +298,56 @@ private slots:
                        {two.tickets.at(0)}),
                  0.0);
         QCOMPARE(rows().journalsOf(QStringLiteral("trans_issued"), one.booking).size(), 0);
+        verifyBookBalances();
+    }
+
+    // A cancelled ticket among the marked ones stays, with its payment and journals: the
+    // error box names it, and the paid and the unpaid ticket marked around it are deleted
+    // with their books as without it.
+    void deleteKeepsACancelledTicket()
+    {
+        freshUnit();
+        const BookingIds ids = book({{QStringLiteral("Fifi"), QStringLiteral("T-6"), 100000, 120000, 0},
+                                     {QStringLiteral("Gugun"), QStringLiteral("T-7"), 100000, 120000, 0},
+                                     {QStringLiteral("Hana"), QStringLiteral("T-8"), 100000, 120000, 0}});
+        const int paid = ids.tickets.at(0);
+        const int cancelled = ids.tickets.at(1);
+        const int unpaid = ids.tickets.at(2);
+        QVERIFY(rows().insertPayment(paid, 50000, QStringLiteral("1110103"), ThisMonth(11)) > 0);
+        const int refundedPayment = rows().insertPayment(cancelled, 60000, QStringLiteral("1110103"), ThisMonth(11));
+        QVERIFY(refundedPayment > 0);
+        QVERIFY(rows().exec(QStringLiteral("update trans_issued_detail set status_tiket = 'Cancel', retur_cust = "
+                                           "120000, retur_adm = 50000 where id = ?"),
+                            {cancelled}));
+        const QString kodeBooking =
+            rows()
+                .value(QStringLiteral("select kode_booking from trans_issued where id = ?"), {ids.booking})
+                .toString();
+        TFIssuedFlat list;
+        ScriptedAnswerer boxes;
+        for (int ticket : {paid, cancelled, unpaid}) {
+            QVERIFY(list.rows()->locate(QStringLiteral("id_tiket"), ticket));
+            list.grid()->setRowSelected(list.rows()->currentRow(), true);
+        }
+        boxes.queueYa();
+        boxes.queueYa();
+        QVERIFY(!RunAction([&] { list.deleteClicked(); }));
+        QCOMPARE(boxes.last().kind, BoxKind::Error);
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("Tiket T-7 [%1] sudah dibatalkan dan tidak dapat dihapus: pembatalannya mencatat uang "
+                                "yang dikembalikan.")
+                     .arg(kodeBooking));
+        QCOMPARE(value(QStringLiteral("select group_concat(id) from trans_issued_detail where issue_id = ?"),
+                       {ids.booking}),
+                 double(cancelled));
+        QCOMPARE(list.rows()->rowCount(), 1);
+        QCOMPARE(list.rows()->value(QStringLiteral("id_tiket")).toInt(), cancelled);
+        QCOMPARE(list.grid()->selectedCount(), 0);
+        QCOMPARE(rows().journalsOf(QStringLiteral("trans_issued_bayar"), refundedPayment).size(), 1);
+        QCOMPARE(value(QStringLiteral("select count(*) from trans_issued_bayar p join trans_issued_detail t on "
+                                      "t.id = p.id_tiket where t.issue_id = ?"),
+                       {ids.booking}),
+                 1.0);
         verifyBookBalances();
     }
 
