@@ -19,6 +19,7 @@
 #include "platform/data/data_set.h"
 #include "platform/data/row_as_read.h"
 #include "platform/data/transaction.h"
+#include "ticketing/booking_date_writer.h"
 #include "ticketing/fare_match_writer.h"
 #include "ticketing/issued_targets.h"
 #include "ticketing/pay_ticket.h"
@@ -226,19 +227,13 @@ void TFIssuedFlat::ubahTanggalClicked()
     QDate date = rowValue(row, QStringLiteral("tanggal")).toDate();
     if (!InputDate(date, QStringLiteral("Tanggal"), this))
         return;
+    const BookingDateRecord change{rowValue(row, QStringLiteral("id")).toLongLong(),
+                                   rowValue(row, QStringLiteral("tanggal")).toDate(), date};
     auto reload = qScopeGuard([this] { RefreshList(); });
     // Only over the date the list showed: a booking another user moved or deleted
-    // meanwhile is left as he left it.
+    // meanwhile is left as he left it (booking_date_writer.h).
     CountedSave save;
-    const bool saved = save.runWhole([&] {
-        save.run([&] {
-            WriteRowAsRead(RequireKoneksi(), QStringLiteral("trans_issued"),
-                           {{QStringLiteral("id"), rowValue(row, QStringLiteral("id"))}},
-                           {{QStringLiteral("tanggal"), rowValue(row, QStringLiteral("tanggal"))}},
-                           {{QStringLiteral("tanggal"), date}});
-        });
-    });
-    if (!saved)
+    if (!save.runWhole([&] { WriteBookingDate(save, change); }))
         save.showFailure();
 }
 

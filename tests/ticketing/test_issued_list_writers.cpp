@@ -1,9 +1,11 @@
-// The ticket list's "Samakan NTC dengan NTA" (fare_match_writer.h) without the list: the
-// tickets as the list read them, and the direction the user chose, go to the writer.
-// Checked on the real database: the fares are written and the sale journal follows them;
-// a ticket another workstation changed or deleted meanwhile writes nothing; the rows stay
-// locked until the save ends, so the other workstation's change waits for it; a save that
+// The ticket list's "Samakan NTC dengan NTA" (fare_match_writer.h) and "Ubah Tanggal..."
+// (booking_date_writer.h) without the list: the tickets or the booking as the list read
+// them, and what the user chose, go to the writers. Checked on the real database: the
+// fares and the date are written and the sale journal follows them; a ticket or booking
+// another workstation changed or deleted meanwhile writes nothing; the rows stay locked
+// until the save ends, so the other workstation's change waits for it; a save that
 // collided with another session is run whole again and written once.
+#include "ticketing/booking_date_writer.h"
 #include "ticketing/fare_match_writer.h"
 
 #include "core/counted_save.h"
@@ -34,6 +36,7 @@ class TestIssuedListWriters : public QObject
     int m_supplierId = 0;
     int m_customerId = 0;
     BookingIds m_booking;  // two tickets: NTA 100 / NTC 150 and NTA 200 / NTC 250
+    QDate m_bookingDate;
 
     DbRows rows() { return DbRows(m_db.connection()); }
     QVariant value(const QString &sql, const QVariantList &values = {}) { return rows().value(sql, values); }
@@ -57,6 +60,18 @@ class TestIssuedListWriters : public QObject
                      {m_booking.booking})
             .toDouble();
     }
+    QDate bookingDate()
+    {
+        return value(QStringLiteral("select tanggal from trans_issued where id = ?"), {m_booking.booking}).toDate();
+    }
+    QDate saleJournalDate()
+    {
+        return value(QStringLiteral("select tgl_buku from acc_jurnal where det_table = 'trans_issued' and det_id = ? "
+                                    "and jenis = 'KJO'"),
+                     {m_booking.booking})
+            .toDate();
+    }
+
     // The tickets as the list shows them: both, the second one first (the grid's order
     // is the user's, not the ids').
     FareMatchRecord readAsList(FareMatch direction)
@@ -71,9 +86,10 @@ class TestIssuedListWriters : public QObject
         }
         return match;
     }
+    BookingDateRecord dateChange(const QDate &date) { return {m_booking.booking, m_bookingDate, date}; }
 
-    // The other workstation's change of a ticket's fare, with a lock wait of one second:
-    // whether it went through, and the server's text.
+    // The other workstation's change of the first ticket's fare, or of the booking's date,
+    // with a lock wait of one second: whether it went through, and the server's text.
     bool otherChanges(const QString &sql, const QVariantList &values, QString *error)
     {
         DbRows db = rows();
@@ -105,6 +121,7 @@ private slots:
                                                  {{QStringLiteral("Gani"), QStringLiteral("L-1"), 100, 150, 0},
                                                   {QStringLiteral("Hana"), QStringLiteral("L-2"), 200, 250, 0}});
         QVERIFY2(db.insertBooking(booking, &m_booking), qPrintable(db.error()));
+        m_bookingDate = QDate::fromString(booking.tanggal, Qt::ISODate);
     }
 
     // Either way round, every ticket chosen takes the other fare over, and the sale
@@ -194,6 +211,84 @@ private slots:
         QCOMPARE(save.tries(), 2);
         QCOMPARE(fares(), QStringList({"100/100", "200/200"}));
         QCOMPARE(saleCredit(), 300.0);
+    }
+
+    // The booking moves to the date chosen, its sale journal with it.
+    void theBookingMovesWithItsSaleJournal()
+    {
+        const QDate moved = m_bookingDate.addDays(-40);
+        QCOMPARE(saleJournalDate(), m_bookingDate);
+        CountedSave save;
+        QVERIFY2(save.runWhole([&] { WriteBookingDate(save, dateChange(moved)); }), qPrintable(save.failureText()));
+        QCOMPARE(bookingDate(), moved);
+        QCOMPARE(saleJournalDate(), moved);
+    }
+
+    // A booking the other workstation moved or deleted since the list read it keeps what
+    // he left; the user reads why.
+    void aDateChangeOverAChangeIsRefused_data()
+    {
+        QTest::addColumn<Meanwhile>("meanwhile");
+        QTest::newRow("moved meanwhile") << Meanwhile::Changed;
+        QTest::newRow("deleted meanwhile") << Meanwhile::Deleted;
+    }
+    void aDateChangeOverAChangeIsRefused()
+    {
+        QFETCH(Meanwhile, meanwhile);
+        DbRows db = rows();
+        const QDate others = m_bookingDate.addDays(2);
+        if (meanwhile == Meanwhile::Changed) {
+            QVERIFY(db.exec(QStringLiteral("update trans_issued set tanggal = ? where id = ?"),
+                            {others.toString(Qt::ISODate), m_booking.booking}));
+        } else {
+            QVERIFY(db.exec(QStringLiteral("delete from trans_issued_detail where issue_id = ?"), {m_booking.booking}));
+            QVERIFY(db.exec(QStringLiteral("delete from trans_issued where id = ?"), {m_booking.booking}));
+        }
+        CountedSave save;
+        QVERIFY(!save.runWhole([&] { WriteBookingDate(save, dateChange(m_bookingDate.addDays(5))); }));
+        QCOMPARE(save.tries(), 1);
+        if (meanwhile == Meanwhile::Changed) {
+            QCOMPARE(save.changedMeanwhileText(), RowChangedMeanwhile::changedText());
+            QCOMPARE(bookingDate(), others);
+            QCOMPARE(saleJournalDate(), others);
+        } else {
+            QVERIFY2(save.changedMeanwhileText().startsWith(RowChangedMeanwhile::deletedText()),
+                     qPrintable(save.changedMeanwhileText()));
+            QCOMPARE(value(QStringLiteral("select count(*) from trans_issued where id = ?"), {m_booking.booking}),
+                     QVariant(0));
+        }
+    }
+
+    // Two workstations move the same booking at once: the second waits for the first,
+    // then finds the date changed and writes nothing over it.
+    void theSecondOfTwoMovesIsRefused()
+    {
+        CountedSave first;  // its transaction stays open until finish()
+        WriteBookingDate(first, dateChange(m_bookingDate.addDays(3)));
+        QCOMPARE(first.errors(), 0);
+        QString error;
+        QVERIFY(!otherChanges(QStringLiteral("update trans_issued set tanggal = ? where id = ?"),
+                              {m_bookingDate.addDays(4).toString(Qt::ISODate), m_booking.booking}, &error));
+        QVERIFY2(error.contains(QStringLiteral("Lock wait timeout")), qPrintable(error));
+        QVERIFY(first.finish());
+        CountedSave second;
+        QVERIFY(!second.runWhole([&] { WriteBookingDate(second, dateChange(m_bookingDate.addDays(4))); }));
+        QCOMPARE(second.changedMeanwhileText(), RowChangedMeanwhile::changedText());
+        QCOMPARE(bookingDate(), m_bookingDate.addDays(3));
+    }
+
+    // The move collides with another session: run whole again, written once.
+    void aCollisionRunsTheWholeMoveAgain()
+    {
+        DbRows db = rows();
+        QVERIFY2(db.armCollision(QStringLiteral("update"), QStringLiteral("trans_issued")), qPrintable(db.error()));
+        DbQuery(RequireKoneksi(), QStringLiteral("set @test_collide = 1")).execute();
+        const QDate moved = m_bookingDate.addDays(-1);
+        CountedSave save;
+        QVERIFY2(save.runWhole([&] { WriteBookingDate(save, dateChange(moved)); }), qPrintable(save.failureText()));
+        QCOMPARE(save.tries(), 2);
+        QCOMPARE(bookingDate(), moved);
+        QCOMPARE(saleJournalDate(), moved);
     }
 
     void cleanupTestCase() { QVERIFY(rows().dropCollision()); }
