@@ -46,10 +46,12 @@ class TestAccountDeleteWriter : public QObject
     {
         return {value(QStringLiteral("select id from sys_akun where kode = ?"), {code}).toLongLong(), code};
     }
+    // A journal line of the other workstation on the account.
     bool postLine(const QString &code, QString *error = nullptr)
     {
         DbRows db = rows();
-        const bool done = db.exec(QStringLiteral("insert into acc_jurnal_detail (kode_jurnal, rekening, uraian, debet, "
+        const bool done =
+            db.execWaitingBriefly(QStringLiteral("insert into acc_jurnal_detail (kode_jurnal, rekening, uraian, debet, "
                                                  "kredit) values (?, ?, 'Uji', 1000, 0)"),
                                   {m_journal, code});
         if (error)
@@ -146,11 +148,9 @@ private slots:
         CountedSave save;  // its transaction stays open until finish()
         WriteAccountDelete(save, readAsList(Code));
         QCOMPARE(save.errors(), 0);
-        QVERIFY(rows().exec(QStringLiteral("set session innodb_lock_wait_timeout = 1")));
         QString error;
         QVERIFY(!postLine(Code, &error));
         QVERIFY2(error.contains(QStringLiteral("Lock wait timeout")), qPrintable(error));
-        QVERIFY(rows().exec(QStringLiteral("set session innodb_lock_wait_timeout = default")));
         QVERIFY(save.finish());
         QVERIFY(!postLine(Code, &error));
         QVERIFY2(error.contains(QStringLiteral("foreign key")), qPrintable(error));

@@ -67,18 +67,6 @@ class TestBankAccountWriter : public QObject
         return mark;
     }
 
-    // The other workstation's statement, with a lock wait of one second: whether it went
-    // through, and the server's text.
-    bool otherRuns(const QString &sql, const QVariantList &values, QString *error)
-    {
-        DbRows db = rows();
-        db.exec(QStringLiteral("set session innodb_lock_wait_timeout = 1"));
-        const bool done = db.exec(sql, values);
-        *error = db.error();
-        db.exec(QStringLiteral("set session innodb_lock_wait_timeout = default"));
-        return done;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -229,10 +217,10 @@ private slots:
         CountedSave save;  // its transaction stays open until finish()
         WriteInvoiceMark(save, first);
         QCOMPARE(save.errors(), 0);
-        QString error;
-        QVERIFY(
-            !otherRuns(QStringLiteral("update ref_bank_account set opt_inv = 0 where id = ?"), {m_account}, &error));
-        QVERIFY2(error.contains(QStringLiteral("Lock wait timeout")), qPrintable(error));
+        DbRows other = rows();
+        QVERIFY(!other.execWaitingBriefly(QStringLiteral("update ref_bank_account set opt_inv = 0 where id = ?"),
+                                          {m_account}));
+        QVERIFY2(other.error().contains(QStringLiteral("Lock wait timeout")), qPrintable(other.error()));
         QVERIFY(save.finish());
         CountedSave late;
         QVERIFY(!late.runWhole([&] { WriteInvoiceMark(late, second); }));

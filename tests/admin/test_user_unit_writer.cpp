@@ -52,16 +52,6 @@ class TestUserUnitWriter : public QObject
     {
         return {m_user, QStringLiteral("budi"), QStringLiteral("001"), QStringLiteral("N"), unit, kons};
     }
-    bool otherRuns(const QString &sql, const QVariantList &values, QString *error)
-    {
-        DbRows db = rows();
-        db.exec(QStringLiteral("set session innodb_lock_wait_timeout = 1"));
-        const bool done = db.exec(sql, values);
-        *error = db.error();
-        db.exec(QStringLiteral("set session innodb_lock_wait_timeout = default"));
-        return done;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -172,10 +162,10 @@ private slots:
         CountedSave save;  // its transaction stays open until finish()
         WriteUnitAccessRemoval(save, {m_access.at(1)});
         QCOMPARE(save.errors(), 0);
-        QString error;
-        QVERIFY(!otherRuns(QStringLiteral("update ref_unit_user set unit = '009' where id = ?"), {m_access.at(1).id},
-                           &error));
-        QVERIFY2(error.contains(QStringLiteral("Lock wait timeout")), qPrintable(error));
+        DbRows other = rows();
+        QVERIFY(!other.execWaitingBriefly(QStringLiteral("update ref_unit_user set unit = '009' where id = ?"),
+                                          {m_access.at(1).id}));
+        QVERIFY2(other.error().contains(QStringLiteral("Lock wait timeout")), qPrintable(other.error()));
         QVERIFY(save.finish());
         QCOMPARE(accessUnits(), QStringList({"001", "003"}));
     }

@@ -88,18 +88,6 @@ class TestIssuedListWriters : public QObject
     }
     BookingDateRecord dateChange(const QDate &date) { return {m_booking.booking, m_bookingDate, date}; }
 
-    // The other workstation's change of the first ticket's fare, or of the booking's date,
-    // with a lock wait of one second: whether it went through, and the server's text.
-    bool otherChanges(const QString &sql, const QVariantList &values, QString *error)
-    {
-        DbRows db = rows();
-        db.exec(QStringLiteral("set session innodb_lock_wait_timeout = 1"));
-        const bool done = db.exec(sql, values);
-        *error = db.error();
-        db.exec(QStringLiteral("set session innodb_lock_wait_timeout = default"));
-        return done;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -189,11 +177,11 @@ private slots:
         WriteFareMatch(save, match);
         QCOMPARE(save.errors(), 0);
         const QString change = QStringLiteral("update trans_issued_detail set ntc = 500 where id = ?");
-        QString error;
-        QVERIFY(!otherChanges(change, {m_booking.tickets.at(0)}, &error));
-        QVERIFY2(error.contains(QStringLiteral("Lock wait timeout")), qPrintable(error));
+        DbRows other = rows();
+        QVERIFY(!other.execWaitingBriefly(change, {m_booking.tickets.at(0)}));
+        QVERIFY2(other.error().contains(QStringLiteral("Lock wait timeout")), qPrintable(other.error()));
         QVERIFY(save.finish());
-        QVERIFY2(otherChanges(change, {m_booking.tickets.at(0)}, &error), qPrintable(error));
+        QVERIFY2(other.execWaitingBriefly(change, {m_booking.tickets.at(0)}), qPrintable(other.error()));
         QCOMPARE(fares(), QStringList({"150/500", "250/250"}));
     }
 
@@ -266,10 +254,10 @@ private slots:
         CountedSave first;  // its transaction stays open until finish()
         WriteBookingDate(first, dateChange(m_bookingDate.addDays(3)));
         QCOMPARE(first.errors(), 0);
-        QString error;
-        QVERIFY(!otherChanges(QStringLiteral("update trans_issued set tanggal = ? where id = ?"),
-                              {m_bookingDate.addDays(4).toString(Qt::ISODate), m_booking.booking}, &error));
-        QVERIFY2(error.contains(QStringLiteral("Lock wait timeout")), qPrintable(error));
+        DbRows other = rows();
+        QVERIFY(!other.execWaitingBriefly(QStringLiteral("update trans_issued set tanggal = ? where id = ?"),
+                                          {m_bookingDate.addDays(4).toString(Qt::ISODate), m_booking.booking}));
+        QVERIFY2(other.error().contains(QStringLiteral("Lock wait timeout")), qPrintable(other.error()));
         QVERIFY(first.finish());
         CountedSave second;
         QVERIFY(!second.runWhole([&] { WriteBookingDate(second, dateChange(m_bookingDate.addDays(4))); }));
