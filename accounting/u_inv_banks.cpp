@@ -1,11 +1,10 @@
 #include "accounting/u_inv_banks.h"
 
+#include "accounting/bank_account_writer.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/counted_save.h"
 #include "core/dataset_utils.h"
-#include "core/sql_utils.h"
 #include "platform/data/data_set.h"
-#include "platform/data/row_as_read.h"
 #include "platform/widgets/action_boundary.h"
 
 #include <QAction>
@@ -28,8 +27,21 @@ const QColor MarkedRowColor(217, 236, 251);
 
 }  // namespace
 
+struct TFInvBanks::Private
+{
+    DataSet *rows = nullptr;
+    TDBGridEh *grid = nullptr;
+    QAction *cetakAction = nullptr;
+    QToolButton *cetakButton = nullptr;
+    bool settingMark = false;  // the box set by the program, not by the user
+    QAction *refreshAction = nullptr;
+    QPushButton *saveButton = nullptr;
+    QPushButton *cancelButton = nullptr;
+};
+
 TFInvBanks::TFInvBanks(QWidget *parent)
     : TagDialog(parent)
+    , d(std::make_unique<Private>())
 {
     setObjectName(QStringLiteral("FInvBanks"));
     setWindowTitle(QStringLiteral("Pengecekan Dan Pemindahan Akun"));
@@ -37,83 +49,90 @@ TFInvBanks::TFInvBanks(QWidget *parent)
 
     auto *note = new QLabel(QStringLiteral("Klik kanan dan tandai bank-bank yang akan ditampilkan di invoice:"));
 
-    m_rows = new DataSet(this);
-    m_rows->setKeyFields({QStringLiteral("ref_id")});
-    m_grid = new TDBGridEh(this);
-    m_grid->setObjectName(QStringLiteral("DBGridEh1"));
-    m_grid->addColumn({.field = QStringLiteral("nama_bank"), .title = QStringLiteral("Bank"), .width = 170});
-    m_grid->addColumn({.field = QStringLiteral("no_rek"), .title = QStringLiteral("No. Rekening"), .width = 130});
-    m_grid->addColumn({.field = QStringLiteral("nama"), .title = QStringLiteral("Nama"), .width = 170});
-    m_grid->addColumn(
+    d->rows = new DataSet(this);
+    d->rows->setKeyFields({QStringLiteral("ref_id")});
+    d->grid = new TDBGridEh(this);
+    d->grid->setObjectName(QStringLiteral("DBGridEh1"));
+    d->grid->addColumn({.field = QStringLiteral("nama_bank"), .title = QStringLiteral("Bank"), .width = 170});
+    d->grid->addColumn({.field = QStringLiteral("no_rek"), .title = QStringLiteral("No. Rekening"), .width = 130});
+    d->grid->addColumn({.field = QStringLiteral("nama"), .title = QStringLiteral("Nama"), .width = 170});
+    d->grid->addColumn(
         {.field = QStringLiteral("print_on_invoice"), .title = QStringLiteral("Cetak Di Invoice"), .width = 115});
-    m_grid->setRowLook([](const DataSet &rows, int row, DataGrid::RowLook &look) {
+    d->grid->setRowLook([](const DataSet &rows, int row, DataGrid::RowLook &look) {
         if (rows.valueAt(row, rows.fieldIndex(QStringLiteral("print_on_invoice"))).toString() == QLatin1String("Y"))
             look.background = MarkedRowColor;
     });
-    m_grid->setDataSet(m_rows);
-    note->setBuddy(m_grid->view());
+    d->grid->setDataSet(d->rows);
+    note->setBuddy(d->grid->view());
 
-    m_cetakAction = new QAction(QStringLiteral("Cetak Di Invoice"), this);
-    m_cetakAction->setObjectName(QStringLiteral("acCetak"));
-    m_cetakAction->setCheckable(true);
+    d->cetakAction = new QAction(QStringLiteral("Cetak Di Invoice"), this);
+    d->cetakAction->setObjectName(QStringLiteral("acCetak"));
+    d->cetakAction->setCheckable(true);
     // The mark is stored whatever ticked the box: a click, the menu, or a screen reader's
     // Toggle action on the button (which ticks the button without triggering its action).
     // A signal that comes after a failed save put the box back is stale: it is passed over.
-    connect(m_cetakAction, &QAction::toggled, this, [this](bool marked) {
-        if (m_cetakAction->isChecked() == marked)
+    connect(d->cetakAction, &QAction::toggled, this, [this](bool marked) {
+        if (d->cetakAction->isChecked() == marked)
             markTicked(marked);
     });
-    m_refreshAction = new QAction(QStringLiteral("Refresh"), this);
-    m_refreshAction->setObjectName(QStringLiteral("acRefresh"));
-    m_refreshAction->setShortcut(QKeySequence(Qt::Key_F5));
-    connect(m_refreshAction, &QAction::triggered, this, [this] { RunAction([this] { refresh(); }); });
-    addAction(m_refreshAction);
-    m_grid->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
-    m_grid->view()->addAction(m_cetakAction);
-    m_grid->view()->addAction(m_refreshAction);
-    connect(m_rows, &DataSet::currentRowChanged, this, &TFInvBanks::followCurrentRow);
+    d->refreshAction = new QAction(QStringLiteral("Refresh"), this);
+    d->refreshAction->setObjectName(QStringLiteral("acRefresh"));
+    d->refreshAction->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(d->refreshAction, &QAction::triggered, this, [this] { RunAction([this] { refresh(); }); });
+    addAction(d->refreshAction);
+    d->grid->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
+    d->grid->view()->addAction(d->cetakAction);
+    d->grid->view()->addAction(d->refreshAction);
+    connect(d->rows, &DataSet::currentRowChanged, this, &TFInvBanks::followCurrentRow);
 
-    m_cetakButton = new QToolButton(this);
-    m_cetakButton->setObjectName(QStringLiteral("btnCetak"));
-    m_cetakButton->setDefaultAction(m_cetakAction);
-    m_cetakButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    connect(m_cetakButton, &QToolButton::toggled, this, [this](bool marked) {
-        if (m_cetakButton->isChecked() == marked)
+    d->cetakButton = new QToolButton(this);
+    d->cetakButton->setObjectName(QStringLiteral("btnCetak"));
+    d->cetakButton->setDefaultAction(d->cetakAction);
+    d->cetakButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    connect(d->cetakButton, &QToolButton::toggled, this, [this](bool marked) {
+        if (d->cetakButton->isChecked() == marked)
             markTicked(marked);
     });
     auto *refreshButton = new QToolButton(this);
-    refreshButton->setDefaultAction(m_refreshAction);
-    m_saveButton = new QPushButton(QStringLiteral("Save"), this);
-    m_saveButton->setObjectName(QStringLiteral("btnSave"));
-    m_saveButton->setDefault(true);
-    m_cancelButton = new QPushButton(QStringLiteral("Batal"), this);
-    m_cancelButton->setObjectName(QStringLiteral("btnBatal"));
-    connect(m_saveButton, &QPushButton::clicked, this, [this] { done(TagAccepted); });
-    connect(m_cancelButton, &QPushButton::clicked, this, &TFInvBanks::cancelClicked);
+    refreshButton->setDefaultAction(d->refreshAction);
+    d->saveButton = new QPushButton(QStringLiteral("Save"), this);
+    d->saveButton->setObjectName(QStringLiteral("btnSave"));
+    d->saveButton->setDefault(true);
+    d->cancelButton = new QPushButton(QStringLiteral("Batal"), this);
+    d->cancelButton->setObjectName(QStringLiteral("btnBatal"));
+    connect(d->saveButton, &QPushButton::clicked, this, [this] { done(TagAccepted); });
+    connect(d->cancelButton, &QPushButton::clicked, this, &TFInvBanks::cancelClicked);
 
     // The note keeps its height; the rows take the rest.
     auto *body = new QWidget(this);
     auto *bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->addWidget(note);
-    bodyLayout->addWidget(m_grid, 1);
-    layOut({body}, {m_cetakButton, refreshButton}, {m_saveButton, m_cancelButton});
+    bodyLayout->addWidget(d->grid, 1);
+    layOut({body}, {d->cetakButton, refreshButton}, {d->saveButton, d->cancelButton});
 
-    m_rows->setQuery(RequireKoneksi(), AccountsSql);
-    m_rows->open();
+    d->rows->setQuery(RequireKoneksi(), AccountsSql);
+    d->rows->open();
     followCurrentRow();
+}
+
+TFInvBanks::~TFInvBanks() = default;
+
+DataSet *TFInvBanks::rows() const
+{
+    return d->rows;
 }
 
 void TFInvBanks::refresh()
 {
-    RefreshKeepPosition({m_rows});
+    RefreshKeepPosition({d->rows});
     followCurrentRow();
 }
 
 bool TFInvBanks::currentRowMarked() const
 {
-    return m_rows->isActive() && m_rows->currentRow() >= 0
-        && m_rows->value(QStringLiteral("print_on_invoice")).toString() == QLatin1String("Y");
+    return d->rows->isActive() && d->rows->currentRow() >= 0
+        && d->rows->value(QStringLiteral("print_on_invoice")).toString() == QLatin1String("Y");
 }
 
 void TFInvBanks::toggleCetakDiInvoice()
@@ -123,33 +142,28 @@ void TFInvBanks::toggleCetakDiInvoice()
 
 void TFInvBanks::markTicked(bool marked)
 {
-    if (!m_settingMark)  // not the box following the rows, nor a save under way
+    if (!d->settingMark)  // not the box following the rows, nor a save under way
         RunAction([this, marked] { storeCetakDiInvoice(marked); });
 }
 
 void TFInvBanks::storeCetakDiInvoice(bool marked)
 {
-    const QScopedValueRollback saving(m_settingMark, true);
-    if (!m_rows->isActive() || m_rows->isEmpty() || m_rows->currentRow() < 0 || marked == currentRowMarked()) {
+    const QScopedValueRollback saving(d->settingMark, true);
+    if (!d->rows->isActive() || d->rows->isEmpty() || d->rows->currentRow() < 0 || marked == currentRowMarked()) {
         followCurrentRow();
         return;
     }
     // The mark is set over the account as the list shows it: an account another user
     // changed, marked or deleted meanwhile is left as he left it.
-    const int mark = marked ? 1 : 0;
+    const InvoiceMarkRecord mark{d->rows->value(QStringLiteral("ref_id")).toLongLong(),
+                                 {{QStringLiteral("bank_id"), d->rows->value(QStringLiteral("bank_id"))},
+                                  {QStringLiteral("no_rek"), d->rows->value(QStringLiteral("no_rek"))},
+                                  {QStringLiteral("nama"), d->rows->value(QStringLiteral("nama"))},
+                                  {QStringLiteral("akun"), d->rows->value(QStringLiteral("akun"))},
+                                  {QStringLiteral("opt_inv"), d->rows->value(QStringLiteral("opt_inv"))}},
+                                 marked};
     CountedSave save;
-    const bool saved = save.runWhole([&] {
-        save.run([this, mark] {
-            WriteRowAsRead(RequireKoneksi(), QStringLiteral("ref_bank_account"),
-                           {{QStringLiteral("id"), m_rows->value(QStringLiteral("ref_id"))}},
-                           {{QStringLiteral("bank_id"), m_rows->value(QStringLiteral("bank_id"))},
-                            {QStringLiteral("no_rek"), m_rows->value(QStringLiteral("no_rek"))},
-                            {QStringLiteral("nama"), m_rows->value(QStringLiteral("nama"))},
-                            {QStringLiteral("akun"), m_rows->value(QStringLiteral("akun"))},
-                            {QStringLiteral("opt_inv"), m_rows->value(QStringLiteral("opt_inv"))}},
-                           {{QStringLiteral("opt_inv"), mark}});
-        });
-    });
+    const bool saved = save.runWhole([&] { WriteInvoiceMark(save, mark); });
     if (!saved) {
         followCurrentRow();  // the box was ticked before the save: put it back
         save.showFailure();
@@ -160,9 +174,9 @@ void TFInvBanks::storeCetakDiInvoice(bool marked)
 
 void TFInvBanks::followCurrentRow()
 {
-    const QScopedValueRollback following(m_settingMark, true);
-    m_cetakAction->setChecked(currentRowMarked());
-    m_cetakButton->setChecked(currentRowMarked());  // ticked alone by a screen reader
+    const QScopedValueRollback following(d->settingMark, true);
+    d->cetakAction->setChecked(currentRowMarked());
+    d->cetakButton->setChecked(currentRowMarked());  // ticked alone by a screen reader
 }
 
 void ShowInvBanks(QWidget *parent)

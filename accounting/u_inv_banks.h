@@ -2,23 +2,22 @@
 // TFInvBanks, "Pengecekan Dan Pemindahan Akun": marks which bank accounts the invoices
 // print. Every bank account is listed with its bank; "Cetak Di Invoice" (the button and
 // the grid's right-click menu) turns the current row's mark on or off, stored at once
-// (opt_inv 1 or 0). A row counts as marked for any opt_inv other than 0 and is drawn on
-// light blue; the report dataset "frxBanks" prints the same rows. "Save" and "Batal"
-// only close: the marks are stored already.
+// (opt_inv 1 or 0; accounting/bank_account_writer.h). A row counts as marked for any opt_inv other than 0 and is drawn
+// on light blue; the report dataset "frxBanks" prints the same rows. "Save" and "Batal" only close: the marks are
+// stored already.
 
 #include "platform/widgets/modal_dialog.h"
 
+#include <memory>
+
 class DataSet;
-class QAction;
-class QPushButton;
-class QToolButton;
-class TDBGridEh;
 
 class TFInvBanks : public TagDialog
 {
     Q_OBJECT
 public:
     explicit TFInvBanks(QWidget *parent = nullptr);
+    ~TFInvBanks() override;
 
     // Re-reads the accounts, keeping the current row.
     void refresh();
@@ -29,21 +28,15 @@ public:
     // Whether the current row is marked ("Y").
     bool currentRowMarked() const;
 
-    DataSet *rows() const { return m_rows; }
+    DataSet *rows() const;
 
 private:
     // The box was ticked or unticked (the action or its button): the mark is stored.
     void markTicked(bool marked);
     void followCurrentRow();
 
-    DataSet *m_rows = nullptr;
-    TDBGridEh *m_grid = nullptr;
-    QAction *m_cetakAction = nullptr;
-    QToolButton *m_cetakButton = nullptr;
-    bool m_settingMark = false;  // the box set by the program, not by the user
-    QAction *m_refreshAction = nullptr;
-    QPushButton *m_saveButton = nullptr;
-    QPushButton *m_cancelButton = nullptr;
+    struct Private;
+    const std::unique_ptr<Private> d;
 };
 
 // Opens the dialog modally over the parent.

@@ -1,23 +1,26 @@
 #include "accounting/u_new_bayar_listrik.h"
 
 #include "accounting/journal_writer.h"
+#include "accounting/routine_payment_writer.h"
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/plain_edit.h"
 #include "core/date_utils.h"
 #include "core/forms/validation_list.h"
 #include "core/main_frame.h"
-#include "core/sql_utils.h"
-#include "core/text_utils.h"
-#include "platform/data/db_query.h"
 #include "platform/widgets/action_boundary.h"
 
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
 
-namespace {
+struct TFNewBayarListrik::Private
+{
+    TButtonedEdit *penerima = nullptr;
+    QComboBox *bulan = nullptr;
+    QComboBox *sampai = nullptr;
+};
 
-constexpr int PenerimaSize = 100;  // tran_rutin_lta.penerima
+namespace {
 
 QComboBox *makeMonthList(QWidget *parent, const QString &name)
 {
@@ -30,29 +33,32 @@ QComboBox *makeMonthList(QWidget *parent, const QString &name)
 
 TFNewBayarListrik::TFNewBayarListrik(QWidget *parent)
     : JournalEntryWindow(parent)
+    , d(std::make_unique<Private>())
 {
     setObjectName(QStringLiteral("FNewBayarListrik"));
     setWindowTitle(QStringLiteral("Jasa Listrik/Air/Telepon"));  // the opener gives the caption
 
-    m_penerima = new TButtonedEdit(this);
-    m_penerima->setObjectName(QStringLiteral("ePenerima"));
-    m_penerima->setMaxLength(PenerimaSize);
-    m_penerima->SetACEnabled(false);
-    m_bulan = makeMonthList(this, QStringLiteral("cbBulan"));
-    m_sampai = makeMonthList(this, QStringLiteral("cbSampai"));
-    insertHeaderRow(VoucherRow, QStringLiteral("&Penerima"), m_penerima);
-    insertHeaderRow(VoucherRow + 1, QStringLiteral("&Bulan"), m_bulan);
-    insertHeaderRow(VoucherRow + 2, QStringLiteral("&Sampai"), m_sampai);
+    d->penerima = new TButtonedEdit(this);
+    d->penerima->setObjectName(QStringLiteral("ePenerima"));
+    d->penerima->setMaxLength(RoutinePayeeSize);
+    d->penerima->SetACEnabled(false);
+    d->bulan = makeMonthList(this, QStringLiteral("cbBulan"));
+    d->sampai = makeMonthList(this, QStringLiteral("cbSampai"));
+    insertHeaderRow(VoucherRow, QStringLiteral("&Penerima"), d->penerima);
+    insertHeaderRow(VoucherRow + 1, QStringLiteral("&Bulan"), d->bulan);
+    insertHeaderRow(VoucherRow + 2, QStringLiteral("&Sampai"), d->sampai);
 
     RunAction([this] { newEntry(); });
 }
 
+TFNewBayarListrik::~TFNewBayarListrik() = default;
+
 void TFNewBayarListrik::newEntry()
 {
     setDetTable(QStringLiteral("tran_rutin_lta"));
-    m_penerima->Clear();
+    d->penerima->Clear();
     const int thisMonth = QDate::currentDate().month() - 1;
-    for (QComboBox *months : {m_bulan, m_sampai}) {
+    for (QComboBox *months : {d->bulan, d->sampai}) {
         months->clear();
         months->addItems(MonthList());
         months->setCurrentIndex(thisMonth);
@@ -62,7 +68,7 @@ void TFNewBayarListrik::newEntry()
 
 void TFNewBayarListrik::addChecks(ValidationList &checks)
 {
-    checks.addRequired(m_penerima, QStringLiteral("Nama pemesan masih kosong."));
+    checks.addRequired(d->penerima, QStringLiteral("Nama pemesan masih kosong."));
     addVoucherCheck(checks);
     addTypeChosenCheck(checks);
     addBalanceCheck(checks);
@@ -70,37 +76,15 @@ void TFNewBayarListrik::addChecks(ValidationList &checks)
     addEntryChecks(checks);
 }
 
-TJurnal TFNewBayarListrik::journalHeader() const
-{
-    TJurnal header = JournalEntryWindow::journalHeader();
-    header.det_id = m_paymentId;
-    return header;
-}
-
 void TFNewBayarListrik::writeJournal(JournalWriter &writer)
 {
-    // The payment first: the journal names it as its source.
-    m_paymentId = 0;
-    writer.run([this] {
-        DbQuery payment(RequireKoneksi(),
-                        QStringLiteral("insert into tran_rutin_lta (tanggal, bulan_1, bulan_2, penerima, cara_bayar,"
-                                       " jumlah_pokok, jumlah_denda, bukti) values (:tanggal, :bulan_1, :bulan_2,"
-                                       " :penerima, 'Tunai', :jumlah_pokok, 0, :bukti)"));
-        payment.bind(QStringLiteral("tanggal"), tglBuktiEdit()->date());
-        payment.bind(QStringLiteral("bulan_1"), m_bulan->currentIndex() + 1);
-        payment.bind(QStringLiteral("bulan_2"), m_sampai->currentIndex() + 1);
-        payment.bind(QStringLiteral("penerima"), CutText(m_penerima->text(), PenerimaSize));
-        payment.bind(QStringLiteral("jumlah_pokok"), totalDebet());
-        payment.bind(QStringLiteral("bukti"), CutText(buktiEdit()->text(), TJurnal::BuktiSize));
-        payment.execute();
-        m_paymentId = payment.lastInsertId();
-    });
-    if (m_paymentId <= 0) {
-        if (writer.errors() == 0)
-            writer.fail(QStringLiteral("payment written without a new id"));
-        return;  // neither header nor lines without the payment
-    }
-    JournalEntryWindow::writeJournal(writer);
+    RoutinePaymentRecord payment;
+    payment.journal = journalHeader();
+    payment.lines = lines()->detailLines(0);
+    payment.fromMonth = d->bulan->currentIndex() + 1;
+    payment.toMonth = d->sampai->currentIndex() + 1;
+    payment.payee = d->penerima->text();
+    WriteRoutinePayment(writer, payment);
 }
 
 TFNewBayarListrik *OpenBayarRutin(const QString &filterJenis, const QString &caption)

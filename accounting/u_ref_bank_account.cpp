@@ -1,5 +1,6 @@
 #include "accounting/u_ref_bank_account.h"
 
+#include "accounting/bank_account_writer.h"
 #include "core/akun.h"
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/plain_edit.h"
@@ -11,7 +12,6 @@
 #include "core/messages.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
-#include "platform/data/row_as_read.h"
 #include "platform/widgets/action_boundary.h"
 
 #include <QAction>
@@ -32,10 +32,23 @@ const QString ListSql = QStringLiteral(
 
 const QString BanksSql = QStringLiteral("select id, nama, alamat from ref_bank order by nama asc");
 
-constexpr int NoRekSize = 75;
-constexpr int AtasNamaSize = 100;
-
 }  // namespace
+
+struct TFRefBankAccount::Private
+{
+    QWidget *panel = nullptr;
+    TButtonedEdit *eBank = nullptr;
+    TButtonedEdit *eAkun = nullptr;
+    TEdit *eRekening = nullptr;
+    TEdit *eAtasNama = nullptr;
+    QPushButton *saveButton = nullptr;
+    QPushButton *cancelButton = nullptr;
+
+    PanelMode mode = PanelMode::Hidden;
+    // What the panel saves: the row edited (0 for an add) as the list read it, the bank
+    // and account chosen; the window fills in the number and holder as typed.
+    BankAccountRecord account;
+};
 
 QString FreeBankAccountsSql()
 {
@@ -51,6 +64,7 @@ QString FreeBankAccountsSql()
 
 TFRefBankAccount::TFRefBankAccount(QWidget *parent)
     : ListWindow(QStringLiteral("gerek"), parent)
+    , d(std::make_unique<Private>())
 {
     setObjectName(QStringLiteral("FRefBankAccount"));
     setWindowTitle(QStringLiteral("Data Rekening Bank"));
@@ -58,11 +72,13 @@ TFRefBankAccount::TFRefBankAccount(QWidget *parent)
     resize(820, 520);
     buildList();
     buildPanel();
-    qobject_cast<QBoxLayout *>(layout())->addWidget(m_panel);
+    qobject_cast<QBoxLayout *>(layout())->addWidget(d->panel);
 
     showPanel(PanelMode::Hidden);
     refresh();
 }
+
+TFRefBankAccount::~TFRefBankAccount() = default;
 
 SqlCondition TFRefBankAccount::listQuery() const
 {
@@ -103,76 +119,74 @@ void TFRefBankAccount::buildList()
 
 void TFRefBankAccount::buildPanel()
 {
-    m_panel = new QWidget(this);
-    m_panel->setObjectName(QStringLiteral("pnlEntry"));
-    auto *grid = new QGridLayout(m_panel);
+    d->panel = new QWidget(this);
+    d->panel->setObjectName(QStringLiteral("pnlEntry"));
+    auto *grid = new QGridLayout(d->panel);
 
-    m_eBank = new TButtonedEdit(m_panel);
-    m_eBank->setObjectName(QStringLiteral("eBank"));
-    m_eBank->setReadOnly(true);
-    m_eBank->SetACEnabled(false);
-    m_eBank->rightButton()->setText(QStringLiteral("Pilih Bank"));
-    connect(m_eBank, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pilihBank(); }); });
-    m_eAkun = new TButtonedEdit(m_panel);
-    m_eAkun->setObjectName(QStringLiteral("eAkun"));
-    m_eAkun->setReadOnly(true);
-    m_eAkun->SetACEnabled(false);
-    m_eAkun->rightButton()->setText(QStringLiteral("Pilih Akun"));
-    connect(m_eAkun, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pilihAkun(); }); });
-    m_eRekening = new TEdit(m_panel);
-    m_eRekening->setObjectName(QStringLiteral("eRekening"));
-    m_eRekening->setMaxLength(NoRekSize);
-    m_eAtasNama = new TEdit(m_panel);
-    m_eAtasNama->setObjectName(QStringLiteral("eAtasNama"));
-    m_eAtasNama->setMaxLength(AtasNamaSize);
+    d->eBank = new TButtonedEdit(d->panel);
+    d->eBank->setObjectName(QStringLiteral("eBank"));
+    d->eBank->setReadOnly(true);
+    d->eBank->SetACEnabled(false);
+    d->eBank->rightButton()->setText(QStringLiteral("Pilih Bank"));
+    connect(d->eBank, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pilihBank(); }); });
+    d->eAkun = new TButtonedEdit(d->panel);
+    d->eAkun->setObjectName(QStringLiteral("eAkun"));
+    d->eAkun->setReadOnly(true);
+    d->eAkun->SetACEnabled(false);
+    d->eAkun->rightButton()->setText(QStringLiteral("Pilih Akun"));
+    connect(d->eAkun, &TButtonedEdit::rightButtonClicked, this, [this] { RunAction([this] { pilihAkun(); }); });
+    d->eRekening = new TEdit(d->panel);
+    d->eRekening->setObjectName(QStringLiteral("eRekening"));
+    d->eRekening->setMaxLength(BankAccountNoRekSize);
+    d->eAtasNama = new TEdit(d->panel);
+    d->eAtasNama->setObjectName(QStringLiteral("eAtasNama"));
+    d->eAtasNama->setMaxLength(BankAccountAtasNamaSize);
 
-    const QList<QPair<QString, QWidget *>> fields = {{QStringLiteral("&Bank"), m_eBank},
-                                                     {QStringLiteral("A&kun"), m_eAkun},
-                                                     {QStringLiteral("&Rekening"), m_eRekening},
-                                                     {QStringLiteral("Atas &Nama"), m_eAtasNama}};
+    const QList<QPair<QString, QWidget *>> fields = {{QStringLiteral("&Bank"), d->eBank},
+                                                     {QStringLiteral("A&kun"), d->eAkun},
+                                                     {QStringLiteral("&Rekening"), d->eRekening},
+                                                     {QStringLiteral("Atas &Nama"), d->eAtasNama}};
     for (int i = 0; i < fields.size(); ++i) {
-        auto *label = new QLabel(fields.at(i).first, m_panel);
+        auto *label = new QLabel(fields.at(i).first, d->panel);
         label->setBuddy(fields.at(i).second);
         grid->addWidget(label, i, 0);
         grid->addWidget(fields.at(i).second, i, 1);
     }
     grid->setColumnStretch(1, 1);
 
-    m_saveButton = new QPushButton(QStringLiteral("Save"), m_panel);
-    m_saveButton->setObjectName(QStringLiteral("btnSave"));
-    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), m_panel);
-    m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
-    connect(m_saveButton, &QPushButton::clicked, this, [this] { RunAction([this] { saveClicked(); }); });
-    connect(m_cancelButton, &QPushButton::clicked, this, &TFRefBankAccount::cancelClicked);
+    d->saveButton = new QPushButton(QStringLiteral("Save"), d->panel);
+    d->saveButton->setObjectName(QStringLiteral("btnSave"));
+    d->cancelButton = new QPushButton(QStringLiteral("Cancel"), d->panel);
+    d->cancelButton->setObjectName(QStringLiteral("btnCancel"));
+    connect(d->saveButton, &QPushButton::clicked, this, [this] { RunAction([this] { saveClicked(); }); });
+    connect(d->cancelButton, &QPushButton::clicked, this, &TFRefBankAccount::cancelClicked);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(m_saveButton);
-    buttons->addWidget(m_cancelButton);
+    buttons->addWidget(d->saveButton);
+    buttons->addWidget(d->cancelButton);
     grid->addLayout(buttons, fields.size(), 0, 1, 2);
 }
 
 void TFRefBankAccount::showPanel(PanelMode mode)
 {
-    m_mode = mode;
-    m_panel->setVisible(mode != PanelMode::Hidden);
+    d->mode = mode;
+    d->panel->setVisible(mode != PanelMode::Hidden);
 }
 
 void TFRefBankAccount::clearPanel()
 {
-    m_rowId = 0;
-    m_bankId = 0;
-    m_kodeAkun.clear();
-    m_eBank->Clear();
-    m_eAkun->Clear();
-    m_eRekening->Clear();
-    m_eAtasNama->Clear();
+    d->account = BankAccountRecord();
+    d->eBank->Clear();
+    d->eAkun->Clear();
+    d->eRekening->Clear();
+    d->eAtasNama->Clear();
 }
 
 void TFRefBankAccount::addClicked()
 {
     clearPanel();
     showPanel(PanelMode::Add);
-    m_eBank->setFocus();
+    d->eBank->setFocus();
 }
 
 void TFRefBankAccount::editClicked()
@@ -180,20 +194,20 @@ void TFRefBankAccount::editClicked()
     if (!rows()->isActive() || rows()->isEmpty() || rows()->currentRow() < 0)
         return;
     clearPanel();
-    m_rowId = rows()->value(QStringLiteral("id")).toLongLong();
-    m_bankId = rows()->value(QStringLiteral("bank_id")).toLongLong();
-    m_kodeAkun = rows()->value(QStringLiteral("kode")).toString();
-    m_eBank->setText(rows()->value(QStringLiteral("nama")).toString());
-    m_eAkun->setText(rows()->value(QStringLiteral("akun")).toString());
-    m_eRekening->setText(rows()->value(QStringLiteral("no_rek")).toString());
-    m_eAtasNama->setText(rows()->value(QStringLiteral("atas_nama")).toString());
+    d->account.id = rows()->value(QStringLiteral("id")).toLongLong();
+    d->account.bankId = rows()->value(QStringLiteral("bank_id")).toLongLong();
+    d->account.akun = rows()->value(QStringLiteral("kode")).toString();
+    d->eBank->setText(rows()->value(QStringLiteral("nama")).toString());
+    d->eAkun->setText(rows()->value(QStringLiteral("akun")).toString());
+    d->eRekening->setText(rows()->value(QStringLiteral("no_rek")).toString());
+    d->eAtasNama->setText(rows()->value(QStringLiteral("atas_nama")).toString());
     // The row as the list read it, in the table's own column names.
-    m_asRead = {{QStringLiteral("bank_id"), rows()->value(QStringLiteral("bank_id"))},
-                {QStringLiteral("akun"), rows()->value(QStringLiteral("kode"))},
-                {QStringLiteral("no_rek"), rows()->value(QStringLiteral("no_rek"))},
-                {QStringLiteral("nama"), rows()->value(QStringLiteral("atas_nama"))}};
+    d->account.asRead = {{QStringLiteral("bank_id"), rows()->value(QStringLiteral("bank_id"))},
+                         {QStringLiteral("akun"), rows()->value(QStringLiteral("kode"))},
+                         {QStringLiteral("no_rek"), rows()->value(QStringLiteral("no_rek"))},
+                         {QStringLiteral("nama"), rows()->value(QStringLiteral("atas_nama"))}};
     showPanel(PanelMode::Edit);
-    m_eAtasNama->setFocus();
+    d->eAtasNama->setFocus();
 }
 
 void TFRefBankAccount::pilihBank()
@@ -203,12 +217,12 @@ void TFRefBankAccount::pilihBank()
                        {QStringLiteral("Nama Bank"), QStringLiteral("Alamat")}, {QStringLiteral("nama")},
                        {QStringLiteral("id"), QStringLiteral("nama")}, {200, 270}, chosen, 0, 0, {}, {}, {}, this)) {
         bool ok = false;
-        m_bankId = chosen.at(0).toLongLong(&ok);
+        d->account.bankId = chosen.at(0).toLongLong(&ok);
         if (!ok)
-            m_bankId = 0;
-        m_eBank->setText(chosen.at(1));
+            d->account.bankId = 0;
+        d->eBank->setText(chosen.at(1));
     }
-    m_eBank->FocusAndSelect();
+    d->eBank->FocusAndSelect();
 }
 
 void TFRefBankAccount::pilihAkun()
@@ -218,25 +232,30 @@ void TFRefBankAccount::pilihAkun()
                        {QStringLiteral("kode"), QStringLiteral("rekening")},
                        {QStringLiteral("kode"), QStringLiteral("akun")}, {350}, chosen, 400, 240,
                        QStringLiteral("Perkiraan Bank"), {}, {}, this)) {
-        m_kodeAkun = chosen.at(0);
-        m_eAkun->setText(chosen.at(1));
+        d->account.akun = chosen.at(0);
+        d->eAkun->setText(chosen.at(1));
     }
-    m_eAkun->FocusAndSelect();
+    d->eAkun->FocusAndSelect();
 }
 
 bool TFRefBankAccount::saveClicked()
 {
-    if (m_mode == PanelMode::Hidden)
+    if (d->mode == PanelMode::Hidden)
         return false;
     ValidationList checks;
-    checks.addRequired(m_eAkun, QStringLiteral("Akun/Perkiraan masih kosong."))
-        .addRequired(m_eBank, QStringLiteral("Bank masih kosong."))
-        .addRequired(m_eRekening, QStringLiteral("No. Rekening Bank masih kosong."))
-        .addRequired(m_eAtasNama, QStringLiteral("Nama Pemegang Rekening masih kosong."));
+    checks.addRequired(d->eAkun, QStringLiteral("Akun/Perkiraan masih kosong."))
+        .addRequired(d->eBank, QStringLiteral("Bank masih kosong."))
+        .addRequired(d->eRekening, QStringLiteral("No. Rekening Bank masih kosong."))
+        .addRequired(d->eAtasNama, QStringLiteral("Nama Pemegang Rekening masih kosong."));
     if (!checks.validate())
         return false;
+    // The number and holder as typed; an edit writes only what the user changed, and
+    // nothing over another user's change.
+    BankAccountRecord account = d->account;
+    account.noRek = d->eRekening->text();
+    account.atasNama = d->eAtasNama->text();
     CountedSave save;
-    if (!save.runWhole([&] { save.run([this] { writeRow(); }); })) {
+    if (!save.runWhole([&] { WriteBankAccount(save, account); })) {
         // Another user changed or deleted the account meanwhile: said plainly. Otherwise the
         // server's own text goes to the log; the user reads what he can act on.
         const QString changed = save.changedMeanwhileText();
@@ -249,31 +268,6 @@ bool TFRefBankAccount::saveClicked()
     cancelClicked();
     refresh();
     return true;
-}
-
-// One statement, with every value bound: the number and holder are stored as typed. An
-// edit writes only what the user changed, and nothing over another user's change.
-void TFRefBankAccount::writeRow()
-{
-    const QString number = m_eRekening->text().left(NoRekSize);
-    const QString holder = m_eAtasNama->text().left(AtasNamaSize);
-    if (m_mode == PanelMode::Edit) {
-        WriteRowAsRead(RequireKoneksi(), QStringLiteral("ref_bank_account"), {{QStringLiteral("id"), m_rowId}},
-                       m_asRead,
-                       {{QStringLiteral("bank_id"), m_bankId},
-                        {QStringLiteral("akun"), m_kodeAkun},
-                        {QStringLiteral("no_rek"), number},
-                        {QStringLiteral("nama"), holder}});
-        return;
-    }
-    DbQuery query(RequireKoneksi(),
-                  QStringLiteral("insert into ref_bank_account (master_table, master_id, bank_id, no_rek, nama, akun) "
-                                 "values ('own', 0, :bank, :norek, :nama, :akun)"));
-    query.bind(QStringLiteral("bank"), m_bankId);
-    query.bind(QStringLiteral("norek"), number);
-    query.bind(QStringLiteral("nama"), holder);
-    query.bind(QStringLiteral("akun"), m_kodeAkun);
-    query.execute();
 }
 
 void TFRefBankAccount::cancelClicked()

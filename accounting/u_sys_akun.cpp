@@ -1,13 +1,16 @@
 #include "accounting/u_sys_akun.h"
 
+#include "accounting/account_delete_writer.h"
 #include "accounting/u_buku_besar.h"
 #include "accounting/u_cek_akun_usage.h"
 #include "accounting/u_edit_akun.h"
 #include "core/akun.h"
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
+#include "core/counted_save.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
+#include "platform/data/app_error.h"
 #include "platform/data/data_set.h"
 #include "platform/widgets/modal_dialog.h"
 #include "session/session_state.h"
@@ -99,22 +102,22 @@ void TFSysAkun::buildActions()
 
 void TFSysAkun::buildView()
 {
-    m_search = new TButtonedEdit(this);
-    m_search->setObjectName(QStringLiteral("ButtonedEdit1"));
-    m_search->setPlaceholderText(QStringLiteral("Cari rekening"));
-    m_search->setAccessibleName(QStringLiteral("Cari rekening"));
-    m_search->setClearButtonEnabled(true);
-    m_search->setMaximumWidth(260);
-    m_search->rightButton()->setText(QStringLiteral("Cari"));
-    m_search->rightButton()->setToolTip(QStringLiteral("Cari"));
-    connect(m_search, &TButtonedEdit::rightButtonClicked, this, [this] { refreshShowingErrors(); });
-    useKeywordEdit(m_search);
+    auto *search = new TButtonedEdit(this);
+    search->setObjectName(QStringLiteral("ButtonedEdit1"));
+    search->setPlaceholderText(QStringLiteral("Cari rekening"));
+    search->setAccessibleName(QStringLiteral("Cari rekening"));
+    search->setClearButtonEnabled(true);
+    search->setMaximumWidth(260);
+    search->rightButton()->setText(QStringLiteral("Cari"));
+    search->rightButton()->setToolTip(QStringLiteral("Cari"));
+    connect(search, &TButtonedEdit::rightButtonClicked, this, [this] { refreshShowingErrors(); });
+    useKeywordEdit(search);
 
     toolBar()->setObjectName(QStringLiteral("ToolBar1"));
     for (const char *name : {"acClose", "acActive", "acNew", "acHapus", "acRefresh", "acInfoUsage"})
         toolBar()->addAction(action(QString::fromLatin1(name)));
     toolBar()->addSeparator();
-    toolBar()->addWidget(m_search);
+    toolBar()->addWidget(search);
     // The search sits on the tool bar: the filter row stays empty and takes no room.
     filterRow()->setContentsMargins(0, 0, 0, 0);
 
@@ -226,10 +229,16 @@ void TFSysAkun::deleteAccount()
     if (ShowKonfirmasi(QStringLiteral("Hapus akun yang dipilih?")) == mrTidak)
         return;
     // The database refuses an account that still has sub-accounts or is used by journal
-    // lines or transactions; its message reaches the user and the list stays as it is.
-    DbQuery query(RequireKoneksi(), QStringLiteral("delete from sys_akun where id = :id"));
-    query.bind(QStringLiteral("id"), id);
-    query.execute();
+    // lines or transactions; its message reaches the user in the error box of the action,
+    // as one another user changed or deleted meanwhile, and the list stays as it is.
+    const AccountDeleteRecord account{id.toLongLong(), kode};
+    CountedSave save;
+    if (!save.runWhole([&] { WriteAccountDelete(save, account); })) {
+        const QStringList reasons = save.reasons();
+        throw AppError(!save.changedMeanwhileText().isEmpty() ? save.changedMeanwhileText()
+                           : reasons.isEmpty()                ? save.failureText()
+                                                              : reasons.join(u'\r'));
+    }
     refresh();
 }
 
@@ -261,8 +270,8 @@ void TFSysAkun::openLedger()
 
 void TFSysAkun::findText()
 {
-    m_search->setFocus(Qt::ShortcutFocusReason);
-    m_search->selectAll();
+    keywordEdit()->setFocus(Qt::ShortcutFocusReason);
+    keywordEdit()->selectAll();
 }
 
 bool TFSysAkun::eventFilter(QObject *watched, QEvent *event)
@@ -272,10 +281,10 @@ bool TFSysAkun::eventFilter(QObject *watched, QEvent *event)
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
         if (watched == grid()->view() && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             && isAsciiLetterOrDigit(key->text())) {
-            m_search->setFocus(Qt::OtherFocusReason);
-            m_search->setText(key->text());  // refreshes the list
-            m_search->deselect();
-            m_search->setCursorPosition(int(m_search->text().size()));
+            keywordEdit()->setFocus(Qt::OtherFocusReason);
+            keywordEdit()->setText(key->text());  // refreshes the list
+            keywordEdit()->deselect();
+            keywordEdit()->setCursorPosition(int(keywordEdit()->text().size()));
             return true;
         }
     }

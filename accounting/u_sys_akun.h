@@ -41,8 +41,6 @@ private:
     void showUsage();
     void openLedger();
     void findText();
-
-    TButtonedEdit *m_search = nullptr;
 };
 
 // The window as the partner editors show it: a modal dialog of 70 % of the screen's

@@ -5,15 +5,15 @@
 #include "core/dialogs/u_select_kode_name.h"
 #include "core/messages.h"
 #include "core/sql_utils.h"
+#include "core/user_unit_writer.h"
 #include "platform/data/data_set.h"
-#include "platform/data/row_as_read.h"
-#include "platform/data/table_writer.h"
 #include "platform/widgets/action_boundary.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -44,8 +44,40 @@ void addRow(QFormLayout *form, const QString &caption, QWidget *field)
 
 }  // namespace
 
+struct TFMapingUserUnit::UserRow
+{
+    int id = 0;
+    QString uid;
+    QString namaDepan;
+    QString unit;
+    QString konsAkses;
+};
+
+struct TFMapingUserUnit::Private
+{
+    int profileFilter = 0;
+    QString loginFilter;
+    QList<UserRow> users;               // the users of the chosen profile, as the user box lists them
+    int shownUser = -1;                 // index in users of the user whose settings are shown
+    bool userChanged = false;           // his unit or consolidated access was changed
+    bool filling = false;               // the boxes are being filled by code
+    QHash<QString, QString> unitNames;  // kode -> nama
+
+    QComboBox *profileBox = nullptr;
+    QComboBox *userBox = nullptr;
+    QComboBox *unitBox = nullptr;
+    QComboBox *konsBox = nullptr;
+    DataSet *access = nullptr;
+    TDBGridEh *grid = nullptr;
+    QAction *addAction = nullptr;
+    QAction *deleteSelectedAction = nullptr;
+    QAction *deleteAllAction = nullptr;
+    QPushButton *okButton = nullptr;
+};
+
 TFMapingUserUnit::TFMapingUserUnit(QWidget *parent)
     : TagDialog(parent)
+    , d(std::make_unique<Private>())
 {
     setObjectName(QStringLiteral("FMapingUserUnit"));
     setWindowTitle(QStringLiteral("Mapping Unit Kerja Per User"));
@@ -53,96 +85,103 @@ TFMapingUserUnit::TFMapingUserUnit(QWidget *parent)
     buildWidgets();
 }
 
+TFMapingUserUnit::~TFMapingUserUnit() = default;
+
+DataSet *TFMapingUserUnit::accessRows() const
+{
+    return d->access;
+}
+
 void TFMapingUserUnit::buildWidgets()
 {
     auto *fields = new QWidget(this);
-    m_profileBox = listBox(fields, "cbProfil");
-    m_userBox = listBox(fields, "cbUser");
-    m_unitBox = listBox(fields, "cbUnitDefault");
-    m_konsBox = listBox(fields, "cbKonsolidasi");
-    m_konsBox->addItem(QStringLiteral("Dibolehkan"), QStringLiteral("Y"));
-    m_konsBox->addItem(QStringLiteral("Dilarang"), QStringLiteral("N"));
-    m_konsBox->setCurrentIndex(-1);
+    d->profileBox = listBox(fields, "cbProfil");
+    d->userBox = listBox(fields, "cbUser");
+    d->unitBox = listBox(fields, "cbUnitDefault");
+    d->konsBox = listBox(fields, "cbKonsolidasi");
+    d->konsBox->addItem(QStringLiteral("Dibolehkan"), QStringLiteral("Y"));
+    d->konsBox->addItem(QStringLiteral("Dilarang"), QStringLiteral("N"));
+    d->konsBox->setCurrentIndex(-1);
 
     // Each choice reads (and may write) the database: an error ends only that action.
-    connect(m_profileBox, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_filling)
+    connect(d->profileBox, &QComboBox::currentIndexChanged, this, [this] {
+        if (!d->filling)
             RunAction([this] { showProfileUsers(); });
     });
-    connect(m_userBox, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_filling)
+    connect(d->userBox, &QComboBox::currentIndexChanged, this, [this] {
+        if (!d->filling)
             RunAction([this] { showUser(); });
     });
     // Only the user's own choices count as a change, not the boxes filled by code.
-    connect(m_unitBox, &QComboBox::activated, this, [this] { m_userChanged = true; });
-    connect(m_konsBox, &QComboBox::activated, this, [this] { m_userChanged = true; });
+    connect(d->unitBox, &QComboBox::activated, this, [this] { d->userChanged = true; });
+    connect(d->konsBox, &QComboBox::activated, this, [this] { d->userChanged = true; });
 
     auto *form = new QFormLayout;
     form->setContentsMargins(0, 0, 0, 0);
-    addRow(form, QStringLiteral("Profil User"), m_profileBox);
-    addRow(form, QStringLiteral("Nama User"), m_userBox);
-    addRow(form, QStringLiteral("Unit Kerja Default"), m_unitBox);
-    addRow(form, QStringLiteral("Akses Data Konsolidasi?"), m_konsBox);
+    addRow(form, QStringLiteral("Profil User"), d->profileBox);
+    addRow(form, QStringLiteral("Nama User"), d->userBox);
+    addRow(form, QStringLiteral("Unit Kerja Default"), d->unitBox);
+    addRow(form, QStringLiteral("Akses Data Konsolidasi?"), d->konsBox);
 
     auto *accessGroup = new QGroupBox(QStringLiteral("Unit Kerja yang Dapat Diakses"), fields);
-    m_access = new DataSet(this);
-    m_grid = new TDBGridEh(accessGroup);
-    m_grid->setObjectName(QStringLiteral("gridAkses"));
-    m_grid->setSortsDataSet(false);
-    m_grid->setRowCheckBoxes(true);
-    m_grid->addColumn(
+    d->access = new DataSet(this);
+    d->grid = new TDBGridEh(accessGroup);
+    d->grid->setObjectName(QStringLiteral("gridAkses"));
+    d->grid->setSortsDataSet(false);
+    d->grid->setRowCheckBoxes(true);
+    d->grid->addColumn(
         {.field = QStringLiteral("unit"), .title = QStringLiteral("Kode"), .width = 60, .readOnly = true});
-    m_grid->addColumn({.field = QStringLiteral("unit"),
-                       .title = QStringLiteral("Unit Kerja"),
-                       .width = 260,
-                       .readOnly = true,
-                       .cellText =
-                           [this](const DataSet &rows, int row) {
-                               return m_unitNames.value(
-                                   rows.valueAt(row, rows.fieldIndex(QStringLiteral("unit"))).toString());
-                           },
-                       .name = QStringLiteral("nama_unit")});
-    m_grid->setDataSet(m_access);
+    d->grid->addColumn({.field = QStringLiteral("unit"),
+                        .title = QStringLiteral("Unit Kerja"),
+                        .width = 260,
+                        .readOnly = true,
+                        .cellText =
+                            [this](const DataSet &rows, int row) {
+                                return d->unitNames.value(
+                                    rows.valueAt(row, rows.fieldIndex(QStringLiteral("unit"))).toString());
+                            },
+                        .name = QStringLiteral("nama_unit")});
+    d->grid->setDataSet(d->access);
     auto *groupLayout = new QVBoxLayout(accessGroup);
-    groupLayout->addWidget(m_grid);
+    groupLayout->addWidget(d->grid);
 
     // The access list's pop-up menu; its keys work wherever the list has the focus.
     const auto gridAction = [this](const char *name, const QString &text, const QKeySequence &key,
                                    void (TFMapingUserUnit::*slot)()) {
-        auto *action = new QAction(text, m_grid);
+        auto *action = new QAction(text, d->grid);
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(key);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         connect(action, &QAction::triggered, this, [this, slot] { RunAction([this, slot] { (this->*slot)(); }); });
-        m_grid->addAction(action);
+        d->grid->addAction(action);
         return action;
     };
-    m_deleteSelectedAction =
+    d->deleteSelectedAction =
         gridAction("acDeleteSelected", QStringLiteral("Delete Selected"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
                    &TFMapingUserUnit::deleteSelectedClicked);
-    m_deleteAllAction =
+    d->deleteAllAction =
         gridAction("acDeleteAll", QStringLiteral("Delete All"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete),
                    &TFMapingUserUnit::deleteAllClicked);
-    m_addAction =
+    d->addAction =
         gridAction("acAdd", QStringLiteral("Add"), QKeySequence(Qt::Key_Insert), &TFMapingUserUnit::addClicked);
-    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    m_grid->view()->setContextMenuPolicy(Qt::NoContextMenu);  // the grid's menu shows through
+    d->grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    d->grid->view()->setContextMenuPolicy(Qt::NoContextMenu);  // the grid's menu shows through
 
     auto *layout = new QVBoxLayout(fields);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(form);
     layout->addWidget(accessGroup, 1);
 
-    m_okButton = new QPushButton(QStringLiteral("OK"), this);
-    m_okButton->setObjectName(QStringLiteral("btnOK"));
-    connect(m_okButton, &QPushButton::clicked, this, [this] { RunAction([this] { okClicked(); }); });
-    layOut({fields}, {}, {m_okButton});
+    d->okButton = new QPushButton(QStringLiteral("OK"), this);
+    d->okButton->setObjectName(QStringLiteral("btnOK"));
+    connect(d->okButton, &QPushButton::clicked, this, [this] { RunAction([this] { okClicked(); }); });
+    layOut({fields}, {}, {d->okButton});
 }
 
 void TFMapingUserUnit::load(int profileId, const QString &login)
 {
-    m_profileFilter = profileId;
-    m_loginFilter = login;
+    d->profileFilter = profileId;
+    d->loginFilter = login;
     loadUnits();
 
     QString sql = QStringLiteral("select id, nama_depan from sys_user where uc_type_rec = 'P'");
@@ -151,22 +190,22 @@ void TFMapingUserUnit::load(int profileId, const QString &login)
     DbQuery profiles(RequireKoneksi(), sql + QStringLiteral(" order by id asc"));
     if (profileId != 0)
         profiles.bind(QStringLiteral("id"), profileId);
-    m_filling = true;
-    m_profileBox->clear();
+    d->filling = true;
+    d->profileBox->clear();
     for (profiles.open(); !profiles.eof(); profiles.next())
-        m_profileBox->addItem(profiles.value(QStringLiteral("nama_depan")).toString(),
-                              profiles.value(QStringLiteral("id")).toInt());
+        d->profileBox->addItem(profiles.value(QStringLiteral("nama_depan")).toString(),
+                               profiles.value(QStringLiteral("id")).toInt());
     // A user that belongs to no profile (added without a group, or whose profile was
     // removed) can be mapped too: such users stand under an entry of their own.
     if (!usersWithoutProfile().isEmpty())
-        m_profileBox->addItem(QStringLiteral("(Tanpa Profil)"), NoProfile);
-    m_profileBox->setCurrentIndex(m_profileBox->count() > 0 ? 0 : -1);
-    if (!m_loginFilter.isEmpty()) {  // open on the profile the login belongs to
-        const int index = m_profileBox->findData(profileOfLogin(m_loginFilter));
+        d->profileBox->addItem(QStringLiteral("(Tanpa Profil)"), NoProfile);
+    d->profileBox->setCurrentIndex(d->profileBox->count() > 0 ? 0 : -1);
+    if (!d->loginFilter.isEmpty()) {  // open on the profile the login belongs to
+        const int index = d->profileBox->findData(profileOfLogin(d->loginFilter));
         if (index >= 0)
-            m_profileBox->setCurrentIndex(index);
+            d->profileBox->setCurrentIndex(index);
     }
-    m_filling = false;
+    d->filling = false;
     showProfileUsers();
 }
 
@@ -174,11 +213,11 @@ QStringList TFMapingUserUnit::usersWithoutProfile() const
 {
     QString sql = QStringLiteral("select uid from sys_user where uc_type_rec = 'U' and uid <> 'Admin' and ")
         + WithoutProfileCondition;
-    if (!m_loginFilter.isEmpty())
+    if (!d->loginFilter.isEmpty())
         sql += QStringLiteral(" and uid = :login");
     DbQuery users(RequireKoneksi(), sql);
-    if (!m_loginFilter.isEmpty())
-        users.bind(QStringLiteral("login"), m_loginFilter);
+    if (!d->loginFilter.isEmpty())
+        users.bind(QStringLiteral("login"), d->loginFilter);
     QStringList logins;
     for (users.open(); !users.eof(); users.next())
         logins.append(users.value(QStringLiteral("uid")).toString());
@@ -200,70 +239,70 @@ int TFMapingUserUnit::profileOfLogin(const QString &login) const
 
 void TFMapingUserUnit::loadUnits()
 {
-    m_filling = true;
-    m_unitBox->clear();
-    m_unitNames.clear();
+    d->filling = true;
+    d->unitBox->clear();
+    d->unitNames.clear();
     DbQuery units(RequireKoneksi(), UnitsSql);
     for (units.open(); !units.eof(); units.next()) {
         const QString kode = units.value(QStringLiteral("kode")).toString();
         const QString nama = units.value(QStringLiteral("nama")).toString();
-        m_unitNames.insert(kode, nama);
-        m_unitBox->addItem(nama, kode);
-        m_unitBox->setItemData(m_unitBox->count() - 1, kode + QStringLiteral(" - ") + nama, Qt::ToolTipRole);
+        d->unitNames.insert(kode, nama);
+        d->unitBox->addItem(nama, kode);
+        d->unitBox->setItemData(d->unitBox->count() - 1, kode + QStringLiteral(" - ") + nama, Qt::ToolTipRole);
     }
-    m_filling = false;
+    d->filling = false;
 }
 
 void TFMapingUserUnit::showProfileUsers()
 {
     writePendingUser();
-    m_users.clear();
-    m_shownUser = -1;
-    if (m_profileBox->currentIndex() >= 0) {
-        const int profile = m_profileBox->currentData().toInt();
+    d->users.clear();
+    d->shownUser = -1;
+    if (d->profileBox->currentIndex() >= 0) {
+        const int profile = d->profileBox->currentData().toInt();
         QString sql = QStringLiteral("select id, uc_profile, uid, nama_depan, unit, kons_akses from sys_user "
                                      "where uc_type_rec = 'U' and uid <> 'Admin' and ")
             + (profile == NoProfile ? WithoutProfileCondition : QStringLiteral("uc_profile = :profile"));
-        if (!m_loginFilter.isEmpty())
+        if (!d->loginFilter.isEmpty())
             sql += QStringLiteral(" and uid = :login");
         DbQuery users(RequireKoneksi(), sql + QStringLiteral(" order by uid asc"));
         if (profile != NoProfile)
             users.bind(QStringLiteral("profile"), profile);
-        if (!m_loginFilter.isEmpty())
-            users.bind(QStringLiteral("login"), m_loginFilter);
+        if (!d->loginFilter.isEmpty())
+            users.bind(QStringLiteral("login"), d->loginFilter);
         for (users.open(); !users.eof(); users.next())
-            m_users.append({users.value(QStringLiteral("id")).toInt(), users.value(QStringLiteral("uid")).toString(),
-                            users.value(QStringLiteral("nama_depan")).toString(),
-                            users.value(QStringLiteral("unit")).toString(),
-                            users.value(QStringLiteral("kons_akses")).toString()});
+            d->users.append({users.value(QStringLiteral("id")).toInt(), users.value(QStringLiteral("uid")).toString(),
+                             users.value(QStringLiteral("nama_depan")).toString(),
+                             users.value(QStringLiteral("unit")).toString(),
+                             users.value(QStringLiteral("kons_akses")).toString()});
     }
-    m_filling = true;
-    m_userBox->clear();
-    for (const UserRow &user : m_users)
-        m_userBox->addItem(user.namaDepan.isEmpty() ? user.uid : user.uid + QStringLiteral(" - ") + user.namaDepan);
-    m_userBox->setCurrentIndex(m_users.isEmpty() ? -1 : 0);
-    m_filling = false;
+    d->filling = true;
+    d->userBox->clear();
+    for (const UserRow &user : d->users)
+        d->userBox->addItem(user.namaDepan.isEmpty() ? user.uid : user.uid + QStringLiteral(" - ") + user.namaDepan);
+    d->userBox->setCurrentIndex(d->users.isEmpty() ? -1 : 0);
+    d->filling = false;
     showUser();
 }
 
 void TFMapingUserUnit::showUser()
 {
     writePendingUser();
-    m_shownUser = m_userBox->currentIndex();
+    d->shownUser = d->userBox->currentIndex();
     const UserRow *user = currentUser();
-    m_filling = true;
-    m_unitBox->setCurrentIndex(user ? m_unitBox->findData(user->unit) : -1);
-    m_konsBox->setCurrentIndex(user ? m_konsBox->findData(user->konsAkses) : -1);
-    m_unitBox->setEnabled(user != nullptr);
-    m_konsBox->setEnabled(user != nullptr);
-    m_filling = false;
-    m_userChanged = false;
+    d->filling = true;
+    d->unitBox->setCurrentIndex(user ? d->unitBox->findData(user->unit) : -1);
+    d->konsBox->setCurrentIndex(user ? d->konsBox->findData(user->konsAkses) : -1);
+    d->unitBox->setEnabled(user != nullptr);
+    d->konsBox->setEnabled(user != nullptr);
+    d->filling = false;
+    d->userChanged = false;
     readAccess();
 }
 
 const TFMapingUserUnit::UserRow *TFMapingUserUnit::currentUser() const
 {
-    return m_shownUser >= 0 && m_shownUser < m_users.size() ? &m_users.at(m_shownUser) : nullptr;
+    return d->shownUser >= 0 && d->shownUser < d->users.size() ? &d->users.at(d->shownUser) : nullptr;
 }
 
 QString TFMapingUserUnit::shownLogin() const
@@ -274,33 +313,26 @@ QString TFMapingUserUnit::shownLogin() const
 
 void TFMapingUserUnit::readAccess()
 {
-    m_grid->clearSelection();
-    m_access->setQuery(RequireKoneksi(),
-                       QStringLiteral("select id, uid, unit from ref_unit_user where uid = :uid order by id asc"));
-    m_access->bind(QStringLiteral("uid"), shownLogin());
-    m_access->open();
+    d->grid->clearSelection();
+    d->access->setQuery(RequireKoneksi(),
+                        QStringLiteral("select id, uid, unit from ref_unit_user where uid = :uid order by id asc"));
+    d->access->bind(QStringLiteral("uid"), shownLogin());
+    d->access->open();
 }
 
 bool TFMapingUserUnit::writePendingUser()
 {
-    if (!m_userChanged || !currentUser())
+    if (!d->userChanged || !currentUser())
         return true;
-    m_userChanged = false;
-    UserRow &user = m_users[m_shownUser];
-    const QString unit = m_unitBox->currentIndex() >= 0 ? m_unitBox->currentData().toString() : user.unit;
-    const QString kons = m_konsBox->currentIndex() >= 0 ? m_konsBox->currentData().toString() : user.konsAkses;
+    d->userChanged = false;
+    UserRow &user = d->users[d->shownUser];
+    const QString unit = d->unitBox->currentIndex() >= 0 ? d->unitBox->currentData().toString() : user.unit;
+    const QString kons = d->konsBox->currentIndex() >= 0 ? d->konsBox->currentData().toString() : user.konsAkses;
     // Over the settings as this dialog read them: a user another administrator changed
     // or deleted meanwhile keeps what he was given.
+    const UserUnitSettingsRecord settings{user.id, user.uid, user.unit, user.konsAkses, unit, kons};
     CountedSave save;
-    const bool saved = save.runWhole([&] {
-        save.run([&] {
-            WriteRowAsRead(RequireKoneksi(), QStringLiteral("sys_user"), {{QStringLiteral("id"), user.id}},
-                           {{QStringLiteral("uid"), user.uid},
-                            {QStringLiteral("unit"), user.unit},
-                            {QStringLiteral("kons_akses"), user.konsAkses}},
-                           {{QStringLiteral("unit"), unit}, {QStringLiteral("kons_akses"), kons}});
-        });
-    });
+    const bool saved = save.runWhole([&] { WriteUserUnitSettings(save, settings); });
     if (!saved) {
         save.showFailure();
         readUserAgain(user);
@@ -328,7 +360,7 @@ void TFMapingUserUnit::addClicked()
     const UserRow *user = currentUser();
     if (!user) {
         ShowPeringatan(QStringLiteral("Pilih user..."));
-        m_userBox->setFocus();
+        d->userBox->setFocus();
         return;
     }
     QStringList chosen;
@@ -338,38 +370,29 @@ void TFMapingUserUnit::addClicked()
                         440, 300, QStringLiteral("Tambah akses unit kerja ke: ") + user->uid, {}, {}, this)
         || chosen.isEmpty())
         return;
+    CountedSave save;
     qint64 newId = 0;
-    try {
-        DbQuery insert(RequireKoneksi(), QStringLiteral("insert into ref_unit_user (uid, unit) values (:uid, :unit)"));
-        insert.bind(QStringLiteral("uid"), user->uid);
-        insert.bind(QStringLiteral("unit"), chosen.first());
-        insert.execute();
-        newId = insert.lastInsertId();
-    } catch (const DbError &) {
+    if (!save.runWhole([&] { newId = WriteUnitAccessAdd(save, user->uid, chosen.first()); })) {
         ShowError(QStringLiteral("Gagal menambah unit kerja."));
         return;
     }
     readAccess();
-    m_access->locate(QStringLiteral("id"), newId);
+    d->access->locate(QStringLiteral("id"), newId);
 }
 
 void TFMapingUserUnit::deleteAccessRows(const QList<int> &rows)
 {
     // Together, and only rows still as the list shows them: an access another
     // administrator changed or removed meanwhile stops the delete, nothing is removed.
-    const int idField = m_access->fieldIndex(QStringLiteral("id"));
-    const int uidField = m_access->fieldIndex(QStringLiteral("uid"));
-    const int unitField = m_access->fieldIndex(QStringLiteral("unit"));
+    const int idField = d->access->fieldIndex(QStringLiteral("id"));
+    const int uidField = d->access->fieldIndex(QStringLiteral("uid"));
+    const int unitField = d->access->fieldIndex(QStringLiteral("unit"));
+    QList<UnitAccessRow> removed;
+    for (int row : rows)
+        removed.append({d->access->valueAt(row, idField).toLongLong(), d->access->valueAt(row, uidField).toString(),
+                        d->access->valueAt(row, unitField).toString()});
     CountedSave save;
-    const bool saved = save.runWhole([&] {
-        for (int row : rows)
-            save.run([&] {
-                TableWriter(RequireKoneksi(), QStringLiteral("ref_unit_user"))
-                    .removeAsRead({{QStringLiteral("id"), m_access->valueAt(row, idField)}},
-                                  {{QStringLiteral("uid"), m_access->valueAt(row, uidField)},
-                                   {QStringLiteral("unit"), m_access->valueAt(row, unitField)}});
-            });
-    });
+    const bool saved = save.runWhole([&] { WriteUnitAccessRemoval(save, removed); });
     if (!saved)
         save.showFailure();
     readAccess();
@@ -377,9 +400,9 @@ void TFMapingUserUnit::deleteAccessRows(const QList<int> &rows)
 
 void TFMapingUserUnit::deleteSelectedClicked()
 {
-    if (m_access->isEmpty())
+    if (d->access->isEmpty())
         return;
-    const QList<Bookmark> ticked = m_grid->selectedBookmarks();
+    const QList<Bookmark> ticked = d->grid->selectedBookmarks();
     if (ticked.isEmpty()) {
         ShowInformasi(
             QStringLiteral("Pilih dulu unit kerja yang akan dihapus dari daftar akses.\rGunakan tanda centang."));
@@ -389,7 +412,7 @@ void TFMapingUserUnit::deleteSelectedClicked()
         return;
     QList<int> rows;
     for (const Bookmark &bookmark : ticked) {
-        const int row = m_access->rowOf(bookmark);
+        const int row = d->access->rowOf(bookmark);
         if (row >= 0)
             rows.append(row);
     }
@@ -398,12 +421,12 @@ void TFMapingUserUnit::deleteSelectedClicked()
 
 void TFMapingUserUnit::deleteAllClicked()
 {
-    if (m_access->isEmpty())
+    if (d->access->isEmpty())
         return;
     if (ShowKonfirmasi(QStringLiteral("Hapus akses ke semua unit kerja yang ada di daftar?")) != mrYa)
         return;
     QList<int> rows;
-    for (int row = 0; row < m_access->rowCount(); ++row)
+    for (int row = 0; row < d->access->rowCount(); ++row)
         rows.append(row);
     deleteAccessRows(rows);
 }

@@ -9,25 +9,25 @@
 // window by its frame drops it. The access list's pop-up menu: "Add" (Insert) adds a unit
 // picked from the units (the same unit may be added twice), "Delete Selected" (Ctrl+Del)
 // removes the ticked rows and "Delete All" (Ctrl+Shift+Del) every row, both after a
-// question. Each change of the access list is written at once, on its own.
+// question. Each change of the access list is written at once, on its own
+// (core/user_unit_writer.h).
 
 #include "platform/widgets/modal_dialog.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
 
 class DataSet;
-class QAction;
-class QComboBox;
-class QPushButton;
-class TDBGridEh;
 
 class TFMapingUserUnit : public TagDialog
 {
     Q_OBJECT
 public:
     explicit TFMapingUserUnit(QWidget *parent = nullptr);
+    ~TFMapingUserUnit() override;
 
     // Reads the profiles (only that one when profileId is not 0) and their users (only
     // that login when it is not empty), and shows the first user.
@@ -41,17 +41,10 @@ public:
     void deleteAllClicked();
     void okClicked();
 
-    DataSet *accessRows() const { return m_access; }
+    DataSet *accessRows() const;
 
 private:
-    struct UserRow
-    {
-        int id = 0;
-        QString uid;
-        QString namaDepan;
-        QString unit;
-        QString konsAkses;
-    };
+    struct UserRow;
 
     void buildWidgets();
     void loadUnits();
@@ -67,24 +60,8 @@ private:
     void deleteAccessRows(const QList<int> &rows);  // rows of the access list
     const UserRow *currentUser() const;
 
-    int m_profileFilter = 0;
-    QString m_loginFilter;
-    QList<UserRow> m_users;               // the users of the chosen profile, as the user box lists them
-    int m_shownUser = -1;                 // index in m_users of the user whose settings are shown
-    bool m_userChanged = false;           // his unit or consolidated access was changed
-    bool m_filling = false;               // the boxes are being filled by code
-    QHash<QString, QString> m_unitNames;  // kode -> nama
-
-    QComboBox *m_profileBox = nullptr;
-    QComboBox *m_userBox = nullptr;
-    QComboBox *m_unitBox = nullptr;
-    QComboBox *m_konsBox = nullptr;
-    DataSet *m_access = nullptr;
-    TDBGridEh *m_grid = nullptr;
-    QAction *m_addAction = nullptr;
-    QAction *m_deleteSelectedAction = nullptr;
-    QAction *m_deleteAllAction = nullptr;
-    QPushButton *m_okButton = nullptr;
+    struct Private;
+    const std::unique_ptr<Private> d;
 };
 
 // Shows the dialog: profile 0 and an empty login show every profile and user. Called

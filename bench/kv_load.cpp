@@ -41,7 +41,6 @@
 #include "core/sql_utils.h"
 #include "platform/data/db_connection.h"
 #include "platform/data/db_query.h"
-#include "platform/login/user_control.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -139,7 +138,8 @@ ConnectionSettings settingsOf(const Options &options, int port)
     return settings;
 }
 
-// The program's connection and login, as the program has them after a login.
+// The program's connection, as the program has it after a login. The writers take the
+// user and the unit from their records, which the workstation fills.
 class Session
 {
 public:
@@ -152,15 +152,8 @@ public:
         // What the next action does after the server went away: open it again.
         m_connection.setReopenSource([settings] { return std::optional(settings); });
         SetKoneksi(&m_connection);
-        m_users = std::make_unique<UserControl>(m_connection, UserControlSettings{});
-        SetApplicationUserControl(m_users.get());
     }
-    ~Session()
-    {
-        SetApplicationUserControl(nullptr);
-        m_users.reset();
-        SetKoneksi(nullptr);
-    }
+    ~Session() { SetKoneksi(nullptr); }
     Session(const Session &) = delete;
     Session &operator=(const Session &) = delete;
 
@@ -168,7 +161,6 @@ public:
 
 private:
     DbConnection m_connection;
-    std::unique_ptr<UserControl> m_users;
 };
 
 std::unique_ptr<Workstation> workstation(int index, int units)
@@ -198,7 +190,6 @@ int runWorkstation(const Options &options)
 {
     Session session(options);
     const std::unique_ptr<Workstation> station = workstation(options.index, options.units);
-    station->logIn();
     const QList<LoadOperation> operations = operationsOf(options);
     QFile saves(options.savesFile);
     if (operations.isEmpty() || !saves.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -321,7 +312,6 @@ int runLoad(const Options &options)
     for (int unit = 0; unit < options.units; ++unit) {
         const std::unique_ptr<Workstation> station = workstation(100 + unit, options.units);
         station->unit = QStringLiteral("%1").arg(unit + 1, 3, 10, QLatin1Char('0'));
-        station->logIn();
         for (int i = 0; i < CreditBookingsPerUnit; ++i) {
             const SaveAttempt attempt = SaveCreditBooking(*station);
             if (!attempt.saved) {

@@ -12,8 +12,6 @@
 #include "platform/data/db_query.h"
 #include "platform/data/error_text.h"
 #include "platform/data/row_as_read.h"
-#include "platform/login/user_control.h"
-#include "session/session_state.h"
 #include "ticketing/booking_writer.h"
 #include "ticketing/cancel_refund_journal.h"
 #include "ticketing/cancel_writer.h"
@@ -533,16 +531,6 @@ LoadRows LoadRows::read()
         throw AppError(QStringLiteral("the run's rows are missing (bench/load_rows.sql)"));
     rows.bankAccountId = banks.first();
     return rows;
-}
-
-void Workstation::logIn() const
-{
-    TUserDef &user = CurrentUser();
-    user.userId = 1000 + index;
-    user.userLogin = login;
-    user.userName = userName;
-    user.activeUnit = unit;
-    CurrentUnit().kode = unit;
 }
 
 SaveAttempt TimedSave(CountedSave &save, const std::function<void()> &body)

@@ -48,9 +48,6 @@ struct Workstation
 
     // A text no other save of the run writes: "W<index>-<n>".
     QString nextTag();
-
-    // Makes the program's current user and unit this workstation's, as a login does.
-    void logIn() const;
 };
 
 // What the workstation was told of a save: saved, refused (nothing written), or that it

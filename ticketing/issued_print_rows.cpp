@@ -12,10 +12,11 @@ ReportFrame &RequireReportFrame()
     return frame->reportFrame();
 }
 
-std::unique_ptr<DataSet> OpenIssuedPrintRows(const QString &condition)
+std::unique_ptr<DataSet> OpenIssuedPrintRows(const SqlCondition &condition)
 {
     auto rows = std::make_unique<DataSet>();
-    rows->setQuery(RequireKoneksi(), QStringLiteral("select * from vw_issued_flat where ") + condition);
+    rows->setQuery(RequireKoneksi(), QStringLiteral("select * from vw_issued_flat where ") + condition.text);
+    condition.bindTo(*rows);
     const auto empty = [](const DataRow &) { return QVariant(QString()); };
     rows->addCalculatedField(QStringLiteral("bulan"), FieldType::Text, 20, empty);
     rows->addCalculatedField(QStringLiteral("transits"), FieldType::Text, 100, empty);

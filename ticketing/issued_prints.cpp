@@ -78,22 +78,27 @@ IssuedRowRef PrintTargetRow(const IssuedPrintSelection &selection)
     return selection.marked.size() == 1 ? selection.marked.first() : selection.current;
 }
 
-QString TicketCondition(qint64 ticketId)
+SqlCondition TicketCondition(qint64 ticketId)
 {
-    return QStringLiteral(" id_tiket = ") + QString::number(ticketId);
+    return {QStringLiteral(" id_tiket = :tiket"), {{QStringLiteral("tiket"), ticketId}}};
 }
 
-QString BookingCondition(qint64 bookingId)
+SqlCondition BookingCondition(qint64 bookingId)
 {
-    return QStringLiteral(" id = ") + QString::number(bookingId);
+    return {QStringLiteral(" id = :booking"), {{QStringLiteral("booking"), bookingId}}};
 }
 
-QString TicketListCondition(const QList<qint64> &ticketIds)
+SqlCondition TicketListCondition(const QList<qint64> &ticketIds)
 {
-    QStringList ids;
-    for (qint64 id : ticketIds)
-        ids << QString::number(id);
-    return QStringLiteral(" id_tiket in (") + ids.join(u',') + u')';
+    SqlCondition condition;
+    QStringList placeholders;
+    for (qint64 id : ticketIds) {
+        const QString name = QStringLiteral("tiket%1").arg(condition.values.size());
+        placeholders << u':' + name;
+        condition.values.append({name, id});
+    }
+    condition.text = QStringLiteral(" id_tiket in (") + placeholders.join(u',') + u')';
+    return condition;
 }
 
 QString InvoiceTemplateName(int markedCount)
@@ -137,7 +142,7 @@ void PrintInvoice(const IssuedPrintSelection &selection, QWidget *parent)
         ShowInformasi(QStringLiteral("Maksimum 10 Tiket yang dapat diprint dalam satu invoice."));
         return;
     }
-    QString condition;
+    SqlCondition condition;
     if (marked <= 1) {
         const int kind =
             PilihOpsi(QStringLiteral("Jenis Printout"),

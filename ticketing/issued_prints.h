@@ -20,6 +20,8 @@
 // the preview; what goes wrong is thrown (database, template), shown at the action's
 // boundary.
 
+#include "platform/data/sql_condition.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -54,11 +56,11 @@ QList<qint64> ShownTicketIds(const DataGrid &grid);
 // The row a single-ticket print is for: the one marked row, or else the current row.
 IssuedRowRef PrintTargetRow(const IssuedPrintSelection &selection);
 
-// The condition after "where " of the print query, built from integers only:
-// " id_tiket = N" (per ticket), " id = N" (per booking) or " id_tiket in (a,b,...)".
-QString TicketCondition(qint64 ticketId);
-QString BookingCondition(qint64 bookingId);
-QString TicketListCondition(const QList<qint64> &ticketIds);
+// The condition after "where " of the print query, its ids bound by name: the ticket's
+// (per ticket), the booking's (per booking), or the tickets' of the list.
+SqlCondition TicketCondition(qint64 ticketId);
+SqlCondition BookingCondition(qint64 bookingId);
+SqlCondition TicketListCondition(const QList<qint64> &ticketIds);
 
 // "gm_invoice.fr3" without a marked row, "gm_invoice_mixed.fr3" with any.
 QString InvoiceTemplateName(int markedCount);

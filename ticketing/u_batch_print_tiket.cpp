@@ -12,6 +12,7 @@
 #include "platform/widgets/action_boundary.h"
 #include "session/session_state.h"
 #include "ticketing/issued_print_rows.h"
+#include "ticketing/issued_prints.h"
 
 #include <QHash>
 #include <QPushButton>
@@ -28,18 +29,24 @@ const QString MasterSql = QStringLiteral(
     "v.nama_maskapai, v.kode_departure, v.departure, v.kode_arrival, v.arrival, v.flight_no, v.flight_date, "
     "v.flight_time, v.arrival_date, v.arrival_time, v.`status`, v.keterangan, v.kategori, v.payment_type, "
     "v.transit_ids, coalesce(v.nama_bank,'') as nama_bank, coalesce(v.no_rek_bank,'') as no_rek_bank, "
-    "coalesce(v.atas_nama_bank,'') as atas_nama_bank, v.user_id from vw_issued_flat v where v.id_tiket in (%1)");
+    "coalesce(v.atas_nama_bank,'') as atas_nama_bank, v.user_id from vw_issued_flat v where");
 
 const QString DetailSql = QStringLiteral(
     "select f.id, f.id_tiket, f.pass_salutation, f.pass_name, f.sex, f.age, f.no_tiket, f.nta, f.ntc, f.paid, "
-    "f.profit, f.percent_profit, f.status_tiket, f.keterangan_tiket from vw_issued_flat f where f.id_tiket in (%1)");
+    "f.profit, f.percent_profit, f.status_tiket, f.keterangan_tiket from vw_issued_flat f where");
 
 const QString NothingFound = QStringLiteral("Tidak ada transaksi dengan kriteria tersebut.");
 
 }  // namespace
 
+struct TFBatchPrintTiket::Private
+{
+    QList<qint64> ids;  // the tickets, in the list's order
+};
+
 TFBatchPrintTiket::TFBatchPrintTiket(QWidget *parent)
     : TagDialog(parent)
+    , d(std::make_unique<Private>())
 {
     setObjectName(QStringLiteral("FBatchPrintTiket"));
     setWindowTitle(QStringLiteral("Batch Print Tiket"));
@@ -51,25 +58,37 @@ TFBatchPrintTiket::TFBatchPrintTiket(QWidget *parent)
         button->setIconSize(QSize(24, 24));
         return button;
     };
-    m_previewButton = bigButton(QStringLiteral("Preview"), QStyle::SP_FileDialogContentsView);
-    m_previewButton->setObjectName(QStringLiteral("btnPreview"));
-    m_printButton = bigButton(QStringLiteral("Print"), QStyle::SP_DialogSaveButton);
-    m_printButton->setObjectName(QStringLiteral("btnPrint"));
-    m_closeButton = bigButton(QStringLiteral("Close"), QStyle::SP_DialogCloseButton);
-    m_closeButton->setObjectName(QStringLiteral("btnClose"));
-    m_printButton->setDefault(true);
-    m_previewButton->setToolTip(QStringLiteral("Preview (Ctrl+F2)"));
-    m_printButton->setToolTip(QStringLiteral("Print (Ctrl+P)"));
-    connect(m_previewButton, &QPushButton::clicked, this, &TFBatchPrintTiket::previewClicked);
-    connect(m_printButton, &QPushButton::clicked, this, &TFBatchPrintTiket::printClicked);
-    connect(m_closeButton, &QPushButton::clicked, this, &TFBatchPrintTiket::cancelClicked);
+    auto *previewButton = bigButton(QStringLiteral("Preview"), QStyle::SP_FileDialogContentsView);
+    previewButton->setObjectName(QStringLiteral("btnPreview"));
+    auto *printButton = bigButton(QStringLiteral("Print"), QStyle::SP_DialogSaveButton);
+    printButton->setObjectName(QStringLiteral("btnPrint"));
+    auto *closeButton = bigButton(QStringLiteral("Close"), QStyle::SP_DialogCloseButton);
+    closeButton->setObjectName(QStringLiteral("btnClose"));
+    printButton->setDefault(true);
+    previewButton->setToolTip(QStringLiteral("Preview (Ctrl+F2)"));
+    printButton->setToolTip(QStringLiteral("Print (Ctrl+P)"));
+    connect(previewButton, &QPushButton::clicked, this, &TFBatchPrintTiket::previewClicked);
+    connect(printButton, &QPushButton::clicked, this, &TFBatchPrintTiket::printClicked);
+    connect(closeButton, &QPushButton::clicked, this, &TFBatchPrintTiket::cancelClicked);
     auto *preview = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F2), this);
     connect(preview, &QShortcut::activated, this, &TFBatchPrintTiket::previewClicked);
     auto *print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
     connect(print, &QShortcut::activated, this, &TFBatchPrintTiket::printClicked);
 
-    layOut({}, {}, {m_previewButton, m_printButton, m_closeButton});
+    layOut({}, {}, {previewButton, printButton, closeButton});
     setFixedSize(sizeHint());
+}
+
+TFBatchPrintTiket::~TFBatchPrintTiket() = default;
+
+void TFBatchPrintTiket::setTicketIds(const QList<qint64> &ids)
+{
+    d->ids = ids;
+}
+
+QList<qint64> TFBatchPrintTiket::ticketIds() const
+{
+    return d->ids;
 }
 
 void TFBatchPrintTiket::previewClicked()
@@ -84,27 +103,24 @@ void TFBatchPrintTiket::printClicked()
 
 bool TFBatchPrintTiket::run(bool print)
 {
-    if (m_ids.isEmpty()) {
+    if (d->ids.isEmpty()) {
         ShowInformasi(NothingFound);
         return false;
     }
-    // One bound value per ticket: "in (:tiket0, :tiket1, ...)".
-    SqlCondition idList;
-    QStringList placeholders;
+    // Each ticket once, its place the first the list gives it; the ids are bound.
+    QList<qint64> tickets;
     QHash<qint64, int> placeOfTicket;  // in the list's order
-    for (qint64 id : std::as_const(m_ids)) {
+    for (qint64 id : std::as_const(d->ids)) {
         if (placeOfTicket.contains(id))
             continue;
-        const QString name = QStringLiteral("tiket%1").arg(placeOfTicket.size());
-        placeholders << u':' + name;
-        idList.values.append({name, id});
-        placeOfTicket.insert(id, int(placeOfTicket.size()));
+        placeOfTicket.insert(id, int(tickets.size()));
+        tickets << id;
     }
-    idList.text = placeholders.join(u',');
+    const SqlCondition idList = TicketListCondition(tickets);
 
     // The tickets in the list's order, and each booking where its first ticket stands.
     DataSet detail;
-    detail.setQuery(RequireKoneksi(), DetailSql.arg(idList.text));
+    detail.setQuery(RequireKoneksi(), DetailSql + idList.text);
     idList.bindTo(detail);
     detail.addCalculatedField(QStringLiteral("urut"), FieldType::Integer, 0, [&placeOfTicket](const DataRow &row) {
         return placeOfTicket.value(row.value(QStringLiteral("id_tiket")).toLongLong());
@@ -119,7 +135,7 @@ bool TFBatchPrintTiket::run(bool print)
     }
 
     DataSet master;
-    master.setQuery(RequireKoneksi(), MasterSql.arg(idList.text));
+    master.setQuery(RequireKoneksi(), MasterSql + idList.text);
     idList.bindTo(master);
     master.addCalculatedField(QStringLiteral("transits"), FieldType::Text, 100, [](const DataRow &row) {
         return AirportIdsToIata(row.value(QStringLiteral("transit_ids")).toString());

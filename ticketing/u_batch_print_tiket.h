@@ -13,16 +13,17 @@
 
 #include <QList>
 
-class QPushButton;
+#include <memory>
 
 class TFBatchPrintTiket : public TagDialog
 {
     Q_OBJECT
 public:
     explicit TFBatchPrintTiket(QWidget *parent = nullptr);
+    ~TFBatchPrintTiket() override;
 
-    void setTicketIds(const QList<qint64> &ids) { m_ids = ids; }
-    QList<qint64> ticketIds() const { return m_ids; }
+    void setTicketIds(const QList<qint64> &ids);
+    QList<qint64> ticketIds() const;
 
     // One run: prepares the report and previews or prints it; false when nothing was found.
     bool run(bool print);
@@ -30,10 +31,8 @@ public:
     void printClicked();
 
 private:
-    QList<qint64> m_ids;
-    QPushButton *m_previewButton = nullptr;
-    QPushButton *m_printButton = nullptr;
-    QPushButton *m_closeButton = nullptr;
+    struct Private;
+    const std::unique_ptr<Private> d;
 };
 
 // Shows the dialog for a copy of the ids; it returns when the dialog is closed.

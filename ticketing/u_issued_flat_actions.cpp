@@ -1,8 +1,10 @@
 // The actions of the issued-ticket list that change tickets: pay, edit a passenger,
+// The actions of the issued-ticket list that change tickets: pay, edit a passenger,
 // delete (a ticket the database refuses stays, and is named), match NTC and NTA, change
 // a booking's date, cancel a ticket (in the cancellation window), and the payment
 // history. Each picks its tickets by a rule over the current and the marked rows
-// (issued_targets.h), sends its own statements with bound values and reloads the list.
+// (issued_targets.h), hands what it changes to a writer without widgets (or sends its
+// own statements with bound values) and reloads the list.
 #include "ticketing/u_issued_flat.h"
 
 #include "core/busy_cursor.h"
@@ -21,6 +23,8 @@
 #include "platform/data/error_text.h"
 #include "platform/data/row_as_read.h"
 #include "platform/data/transaction.h"
+#include "ticketing/booking_date_writer.h"
+#include "ticketing/fare_match_writer.h"
 #include "ticketing/issued_targets.h"
 #include "ticketing/pay_ticket.h"
 #include "ticketing/ticket_edit_writer.h"
@@ -213,31 +217,18 @@ void TFIssuedFlat::ntcNtaClicked()
     const ActionTargets found = ResolveTargets(TargetRule::CurrentOrMarked, rows()->currentRow(), markedRows());
     if (!found.ok())
         return;
+    FareMatchRecord match;
+    match.direction = option == 0 ? FareMatch::NtaFollowsNtc : FareMatch::NtcFollowsNta;
+    for (int row : found.rows)
+        match.tickets.append({rowValue(row, QStringLiteral("id_tiket")).toLongLong(),
+                              rowValue(row, QStringLiteral("nta")).toDouble(),
+                              rowValue(row, QStringLiteral("ntc")).toDouble()});
     BusyCursor busy;
     auto reload = qScopeGuard([this] { RefreshList(); });
-    // One transaction: the fares of every ticket chosen change together, and the database
-    // writes their sale lines anew. Each ticket's fares must still be the ones the list
-    // shows: a fare another user changed meanwhile (or a ticket he deleted) is not matched
-    // to a value this user never saw, and nothing is written.
-    const QString sql = option == 0 ? QStringLiteral("update trans_issued_detail set nta = ntc where id = :id")
-                                    : QStringLiteral("update trans_issued_detail set ntc = nta where id = :id");
+    // One transaction: the fares of every ticket chosen change together, and only over
+    // the fares the list shows (fare_match_writer.h).
     CountedSave save;
-    const bool saved = save.runWhole([&] {
-        save.requireUnchanged([&] {
-            for (int row : found.rows)
-                CheckRowAsRead(RequireKoneksi(), QStringLiteral("trans_issued_detail"),
-                               {{QStringLiteral("id"), rowValue(row, QStringLiteral("id_tiket"))}},
-                               {{QStringLiteral("nta"), rowValue(row, QStringLiteral("nta"))},
-                                {QStringLiteral("ntc"), rowValue(row, QStringLiteral("ntc"))}});
-        });
-        for (int row : found.rows)
-            save.run([&] {
-                DbQuery update(RequireKoneksi(), sql);
-                update.bind(QStringLiteral("id"), rowValue(row, QStringLiteral("id_tiket")).toLongLong());
-                update.execute();
-            });
-    });
-    if (!saved)
+    if (!save.runWhole([&] { WriteFareMatch(save, match); }))
         save.showFailure();
 }
 
@@ -252,19 +243,13 @@ void TFIssuedFlat::ubahTanggalClicked()
     QDate date = rowValue(row, QStringLiteral("tanggal")).toDate();
     if (!InputDate(date, QStringLiteral("Tanggal"), this))
         return;
+    const BookingDateRecord change{rowValue(row, QStringLiteral("id")).toLongLong(),
+                                   rowValue(row, QStringLiteral("tanggal")).toDate(), date};
     auto reload = qScopeGuard([this] { RefreshList(); });
     // Only over the date the list showed: a booking another user moved or deleted
-    // meanwhile is left as he left it.
+    // meanwhile is left as he left it (booking_date_writer.h).
     CountedSave save;
-    const bool saved = save.runWhole([&] {
-        save.run([&] {
-            WriteRowAsRead(RequireKoneksi(), QStringLiteral("trans_issued"),
-                           {{QStringLiteral("id"), rowValue(row, QStringLiteral("id"))}},
-                           {{QStringLiteral("tanggal"), rowValue(row, QStringLiteral("tanggal"))}},
-                           {{QStringLiteral("tanggal"), date}});
-        });
-    });
-    if (!saved)
+    if (!save.runWhole([&] { WriteBookingDate(save, change); }))
         save.showFailure();
 }
 

@@ -262,21 +262,6 @@ TFNewIssued::TFNewIssued(QWidget *parent)
 
 TFNewIssued::~TFNewIssued() = default;
 
-qint64 TFNewIssued::supplierId() const
-{
-    return d->supplierId;
-}
-
-double TFNewIssued::rememberedNta() const
-{
-    return d->rememberedNta;
-}
-
-double TFNewIssued::rememberedNtc() const
-{
-    return d->rememberedNtc;
-}
-
 void TFNewIssued::buildPassengerTable()
 {
     d->vtP = new DataSet(this);

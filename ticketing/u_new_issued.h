@@ -82,12 +82,6 @@ public:
     NewIssuedInput input() const;
     // The booking as the form holds it, as "Save" writes it.
     BookingRecord booking() const;
-    // The airline agent chosen (0 when none).
-    qint64 supplierId() const;
-
-    // The fares offered to the next passenger: those of the passenger added last.
-    double rememberedNta() const;
-    double rememberedNtc() const;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

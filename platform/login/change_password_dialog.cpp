@@ -24,22 +24,34 @@ QLineEdit *makePasswordEdit(const QString &name)
 
 }  // namespace
 
+struct TFChangePassword::Private
+{
+    PasswordRuleUser user;
+    PasswordRuleSettings rule;
+    StorePassword store;
+    QLineEdit *currentEdit = nullptr;
+    QLineEdit *newEdit = nullptr;
+    QLineEdit *confirmationEdit = nullptr;
+    QPushButton *saveButton = nullptr;
+    QPushButton *cancelButton = nullptr;
+};
+
 TFChangePassword::TFChangePassword(const PasswordRuleUser &user, const PasswordRuleSettings &rule, StorePassword store,
                                    QWidget *parent)
     : QDialog(parent)
-    , m_user(user)
-    , m_rule(rule)
-    , m_store(std::move(store))
+    , d(std::make_unique<Private>(Private{.user = user, .rule = rule, .store = std::move(store)}))
 {
     setObjectName(QStringLiteral("FChangePassword"));
     setWindowTitle(QStringLiteral("Sekuritas"));
     setModal(true);
     buildWidgets();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    connect(m_saveButton, &QPushButton::clicked, this, &TFChangePassword::saveClicked);
-    connect(m_cancelButton, &QPushButton::clicked, this, &TFChangePassword::cancelClicked);
-    m_currentEdit->setFocus();
+    connect(d->saveButton, &QPushButton::clicked, this, &TFChangePassword::saveClicked);
+    connect(d->cancelButton, &QPushButton::clicked, this, &TFChangePassword::cancelClicked);
+    d->currentEdit->setFocus();
 }
+
+TFChangePassword::~TFChangePassword() = default;
 
 void TFChangePassword::buildWidgets()
 {
@@ -48,15 +60,15 @@ void TFChangePassword::buildWidgets()
     headerFont.setBold(true);
     header->setFont(headerFont);
 
-    m_currentEdit = makePasswordEdit(QStringLiteral("edCurrent"));
-    m_newEdit = makePasswordEdit(QStringLiteral("edNew"));
-    m_confirmationEdit = makePasswordEdit(QStringLiteral("edConfirmation"));
+    d->currentEdit = makePasswordEdit(QStringLiteral("edCurrent"));
+    d->newEdit = makePasswordEdit(QStringLiteral("edNew"));
+    d->confirmationEdit = makePasswordEdit(QStringLiteral("edConfirmation"));
     auto *fields = new QFormLayout;
-    fields->addRow(QStringLiteral("Password Kini :"), m_currentEdit);
-    fields->addRow(QStringLiteral("Password Baru : "), m_newEdit);
-    fields->addRow(QStringLiteral("Konfirmasi : "), m_confirmationEdit);
+    fields->addRow(QStringLiteral("Password Kini :"), d->currentEdit);
+    fields->addRow(QStringLiteral("Password Baru : "), d->newEdit);
+    fields->addRow(QStringLiteral("Konfirmasi : "), d->confirmationEdit);
 
-    QHBoxLayout *buttons = MakeSaveCancelRow(m_saveButton, m_cancelButton);
+    QHBoxLayout *buttons = MakeSaveCancelRow(d->saveButton, d->cancelButton);
 
     auto *main = new QVBoxLayout(this);
     main->addWidget(header);
@@ -67,9 +79,9 @@ void TFChangePassword::buildWidgets()
 QLineEdit *TFChangePassword::editOf(PasswordField field) const
 {
     switch (field) {
-    case PasswordField::Current: return m_currentEdit;
-    case PasswordField::New: return m_newEdit;
-    case PasswordField::Confirmation: return m_confirmationEdit;
+    case PasswordField::Current: return d->currentEdit;
+    case PasswordField::New: return d->newEdit;
+    case PasswordField::Confirmation: return d->confirmationEdit;
     case PasswordField::None: break;
     }
     return nullptr;
@@ -77,15 +89,15 @@ QLineEdit *TFChangePassword::editOf(PasswordField field) const
 
 void TFChangePassword::saveClicked()
 {
-    const PasswordChange change{m_currentEdit->text(), m_newEdit->text(), m_confirmationEdit->text()};
-    const PasswordCheck check = CheckNewPassword(change, m_user, m_rule);
+    const PasswordChange change{d->currentEdit->text(), d->newEdit->text(), d->confirmationEdit->text()};
+    const PasswordCheck check = CheckNewPassword(change, d->user, d->rule);
     if (!check.ok) {
         ShowPeringatan(check.message);
         if (QLineEdit *edit = editOf(check.focus))
             edit->setFocus();
         return;
     }
-    m_store(change.newPassword);
+    d->store(change.newPassword);
     ShowInformasi(QStringLiteral("Password sukses diganti!"));
     done(1);
 }

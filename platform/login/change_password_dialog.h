@@ -9,9 +9,9 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
 class QLineEdit;
-class QPushButton;
 
 class TFChangePassword : public QDialog
 {
@@ -23,23 +23,15 @@ public:
     TFChangePassword(const PasswordRuleUser &user, const PasswordRuleSettings &rule, StorePassword store,
                      QWidget *parent = nullptr);
 
-    QLineEdit *currentEdit() const { return m_currentEdit; }
-    QLineEdit *newEdit() const { return m_newEdit; }
-    QLineEdit *confirmationEdit() const { return m_confirmationEdit; }
-    QLineEdit *editOf(PasswordField field) const;
+    ~TFChangePassword() override;
 
     void saveClicked();
     void cancelClicked();
 
 private:
     void buildWidgets();
+    QLineEdit *editOf(PasswordField field) const;
 
-    PasswordRuleUser m_user;
-    PasswordRuleSettings m_rule;
-    StorePassword m_store;
-    QLineEdit *m_currentEdit = nullptr;
-    QLineEdit *m_newEdit = nullptr;
-    QLineEdit *m_confirmationEdit = nullptr;
-    QPushButton *m_saveButton = nullptr;
-    QPushButton *m_cancelButton = nullptr;
+    struct Private;
+    const std::unique_ptr<Private> d;
 };

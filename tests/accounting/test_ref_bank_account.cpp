@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(answers.last().kind, BoxKind::Warning);
         QCOMPARE(answers.last().text, message);
         QCOMPARE(ownAccounts(), 0);
-        QCOMPARE(window.panelMode(), TFRefBankAccount::PanelMode::Add);
+        QVERIFY(!NamedChild<QWidget>(window, "pnlEntry")->isHidden());
         // The field named is the one to correct.
         QWidget *field = message.startsWith(QStringLiteral("Akun"))
             ? static_cast<QWidget *>(NamedChild<TButtonedEdit>(window, "eAkun"))
@@ -157,13 +157,11 @@ private slots:
         const QString holder = QStringLiteral("PT O'Brien \\ Kalvendora");
         const QString number = QStringLiteral("123\\'456");
         fillNew(window, dialogs, QStringLiteral("Bank Mandiri"), QStringLiteral("1120102"), number, holder);
-        QCOMPARE(window.chosenBankId(), 2);
         QCOMPARE(NamedChild<TButtonedEdit>(window, "eAkun")->text(), QStringLiteral("1.1.2.01.02 : Bank Mandiri"));
 
         QVERIFY(window.saveClicked());
         QCOMPARE(answers.last().kind, BoxKind::Informasi);
         QCOMPARE(answers.last().text, QStringLiteral("Data sudah disimpan."));
-        QCOMPARE(window.panelMode(), TFRefBankAccount::PanelMode::Hidden);
         QVERIFY(NamedChild<QWidget>(window, "pnlEntry")->isHidden());
         const QVariantMap row = RowOn(m_db.connection(), QStringLiteral("select * from ref_bank_account"));
         QCOMPARE(row.value(QStringLiteral("master_table")).toString(), QStringLiteral("own"));
@@ -183,11 +181,11 @@ private slots:
         // Edit: the row's values in the panel; the account is kept when not chosen again,
         // although the lookup no longer offers it.
         window.editClicked();
-        QCOMPARE(window.panelMode(), TFRefBankAccount::PanelMode::Edit);
+        QVERIFY(!NamedChild<QWidget>(window, "pnlEntry")->isHidden());
         QCOMPARE(NamedChild<TButtonedEdit>(window, "eBank")->text(), QStringLiteral("Bank Mandiri"));
         QCOMPARE(NamedChild<TEdit>(window, "eRekening")->text(), number);
         QCOMPARE(NamedChild<TEdit>(window, "eAtasNama")->text(), holder);
-        QCOMPARE(window.chosenAkun(), QStringLiteral("1120102"));
+        QCOMPARE(NamedChild<TButtonedEdit>(window, "eAkun")->text(), QStringLiteral("1.1.2.01.02 : Bank Mandiri"));
         NamedChild<TEdit>(window, "eAtasNama")->setText(QStringLiteral("CV \"Maju\" Jaya"));
         dialogs.queue<TFSelectKodeName>(pick(QStringLiteral("nama"), QStringLiteral("Bank Central Asia")));
         window.pilihBank();
@@ -231,7 +229,6 @@ private slots:
             dialog.cancelClicked();
         });
         window.pilihAkun();
-        QVERIFY(window.chosenAkun().isEmpty());
         QVERIFY(NamedChild<TButtonedEdit>(window, "eAkun")->text().isEmpty());
 
         // Another prefix for banks moves the offer.
@@ -256,7 +253,7 @@ private slots:
         QCOMPARE(answers.last().kind, BoxKind::Peringatan);
         QCOMPARE(answers.last().text.section(u'\r', 0, 0),
                  QStringLiteral("Maaf. Terjadi kesalahan dan data gagal disimpan."));
-        QCOMPARE(window.panelMode(), TFRefBankAccount::PanelMode::Add);
+        QVERIFY(!NamedChild<QWidget>(window, "pnlEntry")->isHidden());
         QCOMPARE(NamedChild<TEdit>(window, "eRekening")->text(), QStringLiteral("777"));
         QCOMPARE(NamedChild<TEdit>(window, "eAtasNama")->text(), QStringLiteral("PT Kalvendora"));
         QCOMPARE(ownAccounts(), 0);
@@ -276,12 +273,12 @@ private slots:
         QCOMPARE(ValueOn(m_db.connection(), QStringLiteral("select concat(no_rek, '|', nama) from ref_bank_account"))
                      .toString(),
                  QStringLiteral("2|PT"));
-        QCOMPARE(window.panelMode(), TFRefBankAccount::PanelMode::Edit);
+        QVERIFY(!NamedChild<QWidget>(window, "pnlEntry")->isHidden());
 
         QVERIFY(exec(QStringLiteral("delete from ref_bank_account")));
         QVERIFY(!window.saveClicked());
         QVERIFY2(answers.last().text.startsWith(RowChangedMeanwhile::deletedText()), qPrintable(answers.last().text));
-        QCOMPARE(window.panelMode(), TFRefBankAccount::PanelMode::Edit);
+        QVERIFY(!NamedChild<QWidget>(window, "pnlEntry")->isHidden());
         QCOMPARE(ownAccounts(), 0);
     }
 

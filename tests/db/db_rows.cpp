@@ -156,6 +156,17 @@ bool DbRows::call(const QString &sql, QList<QVariantMap> *rows, QStringList *col
     return !failed;
 }
 
+bool DbRows::execWaitingBriefly(const QString &sql, const QVariantList &values)
+{
+    if (!exec(QStringLiteral("set session innodb_lock_wait_timeout = 1")))
+        return false;
+    const bool done = exec(sql, values);
+    const QString error = m_error;
+    exec(QStringLiteral("set session innodb_lock_wait_timeout = default"));
+    m_error = error;
+    return done;
+}
+
 QVariant DbRows::value(const QString &sql, const QVariantList &values)
 {
     const QList<QVariantList> all = rows(sql, values);

@@ -77,6 +77,9 @@ public:
 
     // One statement; values bind to its "?" in order.
     bool exec(const QString &sql, const QVariantList &values = {});
+    // The same, as another workstation that waits at most a second for a row a session of
+    // the program holds: false, with "Lock wait timeout" in error(), when it gave up.
+    bool execWaitingBriefly(const QString &sql, const QVariantList &values = {});
     // The first column of the first row; an invalid QVariant on failure or no row.
     QVariant value(const QString &sql, const QVariantList &values = {});
     // Every row of a query, each as its list of column values.

@@ -170,9 +170,23 @@ private slots:
         selection.marked = {{9, 4}, {11, 5}};
         QCOMPARE(PrintTargetRow(selection).ticketId, 7);
 
-        QCOMPARE(TicketCondition(7), QStringLiteral(" id_tiket = 7"));
-        QCOMPARE(BookingCondition(3), QStringLiteral(" id = 3"));
-        QCOMPARE(TicketListCondition({12, 5, 30}), QStringLiteral(" id_tiket in (12,5,30)"));
+        // The ids are bound, never written into the statement's text.
+        const auto boundIds = [](const SqlCondition &condition) {
+            QList<qint64> ids;
+            for (const auto &[name, id] : condition.values) {
+                if (!condition.text.contains(u':' + name))
+                    return QList<qint64>{-1};
+                ids << id.toLongLong();
+            }
+            return ids;
+        };
+        QCOMPARE(boundIds(TicketCondition(7)), QList<qint64>({7}));
+        QCOMPARE(boundIds(BookingCondition(3)), QList<qint64>({3}));
+        QCOMPARE(boundIds(TicketListCondition({12, 5, 30})), QList<qint64>({12, 5, 30}));
+        for (const SqlCondition &condition :
+             {TicketCondition(7), BookingCondition(3), TicketListCondition({12, 5, 30})})
+            for (const char *id : {"7", "3", "12", "30"})
+                QVERIFY2(!condition.text.contains(QLatin1String(id)), qPrintable(condition.text));
         QCOMPARE(InvoiceTemplateName(0), QStringLiteral("gm_invoice.fr3"));
         QCOMPARE(InvoiceTemplateName(1), QStringLiteral("gm_invoice_mixed.fr3"));
         QCOMPARE(InvoiceTemplateName(10), QStringLiteral("gm_invoice_mixed.fr3"));

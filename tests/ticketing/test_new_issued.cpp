@@ -30,6 +30,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
@@ -339,7 +340,16 @@ private slots:
         QVERIFY(NamedChild<TButtonedEdit>(form, "eAir")->text().isEmpty());
         QVERIFY(NamedChild<TEdit>(form, "eKdBooking")->text().isEmpty());
         QCOMPARE(NamedChild<TEdit>(form, "eFlightNo")->text(), QStringLiteral("GA1"));  // kept for the next booking
-        QCOMPARE(form.rememberedNtc(), 0.0);
+        // The next passenger is offered no fares of the booking cleared away.
+        ScriptedDialogs dialogs;
+        dialogs.queue<TFaddPax>([](TFaddPax &d) {
+            QCOMPARE(NamedChild<CalcEdit>(d, "eNTA")->value(), 0.0);
+            QCOMPARE(NamedChild<CalcEdit>(d, "eNTC")->value(), 0.0);
+            NamedChild<QPushButton>(d, "btnBatal")->click();
+        });
+        form.addPassenger();
+        QVERIFY(dialogs.allDone());
+        QVERIFY(NamedChild<DataSet>(form, "vtP")->isEmpty());
     }
 
     // Tab reads down the left column of the header, then down the right one, as the form
@@ -467,7 +477,16 @@ private slots:
         form.appendPassenger(Pax(QStringLiteral("Andi"), 100, 110, 110));
         form.appendPassenger(Pax(QStringLiteral("Beni"), 200, 220, 220));
         form.appendPassenger(Pax(QStringLiteral("Citra"), 300, 330, 330));
-        QCOMPARE(form.rememberedNta(), 300.0);
+        // The next passenger is offered the fares of the one added last.
+        ScriptedDialogs offered;
+        offered.queue<TFaddPax>([](TFaddPax &d) {
+            QCOMPARE(NamedChild<CalcEdit>(d, "eNTA")->value(), 300.0);
+            QCOMPARE(NamedChild<CalcEdit>(d, "eNTC")->value(), 330.0);
+            NamedChild<QPushButton>(d, "btnBatal")->click();
+        });
+        form.addPassenger();
+        QVERIFY(offered.allDone());
+        QCOMPARE(NamedChild<DataSet>(form, "vtP")->rowCount(), 3);
 
         NamedChild<TDBGridEh>(form, "gep")->setRowSelected(0, true);
         form.editPassenger();

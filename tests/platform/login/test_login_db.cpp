@@ -10,6 +10,7 @@
 #include "platform/login/remembered_login.h"
 #include "platform/login/user_control.h"
 #include "platform/login/user_store.h"
+#include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shared_connection.h"
@@ -236,14 +237,14 @@ private slots:
         QVERIFY(control.tryLogin(QStringLiteral("rina"), QStringLiteral("Lama#2024")));
 
         driver.expect<TFChangePassword>([](TFChangePassword *dialog) {
-            dialog->currentEdit()->setText(QStringLiteral("lama#2024"));
-            dialog->newEdit()->setText(QStringLiteral("Kopi!77x"));
-            dialog->confirmationEdit()->setText(QStringLiteral("Kopi!77x"));
+            NamedChild<QLineEdit>(*dialog, "edCurrent")->setText(QStringLiteral("lama#2024"));
+            NamedChild<QLineEdit>(*dialog, "edNew")->setText(QStringLiteral("Kopi!77x"));
+            NamedChild<QLineEdit>(*dialog, "edConfirmation")->setText(QStringLiteral("Kopi!77x"));
             dialog->saveClicked();
-            QCOMPARE(dialog->focusWidget(), dialog->currentEdit());
+            QCOMPARE(dialog->focusWidget(), NamedChild<QLineEdit>(*dialog, "edCurrent"));
         });
         driver.expect<TFChangePassword>([](TFChangePassword *dialog) {
-            dialog->currentEdit()->setText(QStringLiteral("Lama#2024"));
+            NamedChild<QLineEdit>(*dialog, "edCurrent")->setText(QStringLiteral("Lama#2024"));
             dialog->saveClicked();
         });
         QVERIFY(control.changePassword());
