@@ -2,6 +2,7 @@
 
 #include "platform/grid/data_grid.h"
 #include "platform/grid/grid_model.h"
+#include "platform/grid/grid_view.h"
 #include "platform/widgets/number_edit.h"
 
 #include <QAbstractItemView>
@@ -207,9 +208,10 @@ bool GridDelegate::refusesOpenEditor(QWidget *editor) const
 
 bool GridDelegate::eventFilter(QObject *watched, QEvent *event)
 {
+    auto *view = static_cast<GridView *>(m_grid.view());
     auto *edit = qobject_cast<NumberEdit *>(watched);
     if (!edit)
-        return QStyledItemDelegate::eventFilter(watched, event);
+        return view->leavesWithCtrlTab(event) || QStyledItemDelegate::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress: {
         // Enter or Tab on a cell's amount that is refused: the reason is told once and the
@@ -224,6 +226,8 @@ bool GridDelegate::eventFilter(QObject *watched, QEvent *event)
             }
             return true;
         }
+        if (view->leavesWithCtrlTab(event))
+            return true;
         break;
     }
     case QEvent::FocusOut:
