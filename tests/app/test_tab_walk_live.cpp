@@ -79,8 +79,10 @@ QString nameOf(QWidget *widget)
     return QStringLiteral("%1 (%2)").arg(name, QString::fromLatin1(widget->metaObject()->className()));
 }
 
-// The controls of the window that Tab is to reach: shown, enabled, taking the focus by
-// Tab, and not the inner part of another control.
+// The controls of the window that Tab is to reach, in the Tab order of the window it sits
+// in (a child window's frame, a dialog): shown, enabled, taking the focus by Tab, and not
+// the inner part of another control. A control left out of that order (its window's own
+// cycle cut off from it) is not reached from the window.
 QList<QWidget *> tabStops(QWidget *window)
 {
     QList<QWidget *> stops;
@@ -139,12 +141,12 @@ class TestTabWalkLive : public QObject
         m_faults.append(windowCaption(window) + QStringLiteral(": ") + what);
     }
 
-    // Tab (or Shift+Tab) round the window from its first control. Returns the controls met.
+    // Tab (or Shift+Tab) round the window from its first control (its last).
     void walk(QWidget *window, bool forward)
     {
         const QList<QWidget *> stops = tabStops(window);
         if (stops.isEmpty())
-            return fault(window, QStringLiteral("no control takes the focus by Tab"));
+            return fault(window, QStringLiteral("none of its controls is in the Tab order of the window it sits in"));
         QWidget *start = forward ? stops.first() : stops.last();
         start->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         QApplication::processEvents();

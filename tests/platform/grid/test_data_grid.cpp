@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 struct Line
@@ -494,11 +496,11 @@ private slots:
         QFETCH(QString, focused);
         QMdiArea area;
         area.resize(800, 600);
-        auto *other = new TabFixture(false);  // the first child window, behind
-        auto *f = new TabFixture(true);
-        area.addSubWindow(&other->window)->setAttribute(Qt::WA_DeleteOnClose, false);
+        // Gone before the area: the child windows then hold them no longer.
+        const auto other = std::make_unique<TabFixture>(false);  // the first child window, behind
+        const auto f = std::make_unique<TabFixture>(true);
+        area.addSubWindow(&other->window);
         QMdiSubWindow *sub = area.addSubWindow(&f->window);
-        sub->setAttribute(Qt::WA_DeleteOnClose, false);
         area.show();
         area.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&area));
@@ -508,8 +510,6 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(f->focusedName(), focused);
         QCOMPARE(area.activeSubWindow(), sub);
-        delete f;
-        delete other;
     }
 
     // Tab round the window meets a read-only grid once, and leaves its current row where it is.
