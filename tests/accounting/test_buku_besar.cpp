@@ -277,6 +277,8 @@ private slots:
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.LoadGL(QStringLiteral("1110000"), March1, March31);
+        // The window opens on its ledger.
+        QCOMPARE(QApplication::focusWidget(), NamedChild<TDBGridEh>(form, "gGL")->view());
         const auto stopName = [] {
             QWidget *focused = QApplication::focusWidget();
             while (
