@@ -155,17 +155,15 @@ bool GridView::focusNextPrevChild(bool next)
 bool GridView::event(QEvent *event)
 {
     // Ctrl+Tab that no shortcut took (the table itself would move to the next cell).
-    if (event->type() == QEvent::KeyPress && isCtrlTab(static_cast<QKeyEvent *>(event))) {
-        leaveGrid(isForwardTab(static_cast<QKeyEvent *>(event)));
-        return true;
-    }
-    return QTableView::event(event);
+    return leavesWithCtrlTab(event) || QTableView::event(event);
 }
 
 QModelIndex GridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
     // The table's own next and previous cell wrap round from the last cell to the first.
-    if (cursorAction == MoveNext || cursorAction == MovePrevious) {
+    // Without a current cell the table's own choice stands: the first cell (as when the
+    // grid takes the focus).
+    if ((cursorAction == MoveNext || cursorAction == MovePrevious) && currentIndex().isValid()) {
         const QModelIndex cell = neighbourCell(currentIndex(), cursorAction == MoveNext);
         return cell.isValid() ? cell : currentIndex();
     }
