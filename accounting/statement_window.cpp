@@ -207,7 +207,13 @@ void StatementWindow::buildView(const QString &dp1Caption, const QString &dp2Cap
     layout->addWidget(m_toolBar);
     layout->addLayout(m_optionsRow);
     layout->addWidget(m_grid, 1);
-    setFocusProxy(m_grid->view());
+}
+
+void StatementWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!focusWidget())
+        m_grid->view()->setFocus(Qt::OtherFocusReason);
 }
 
 void StatementWindow::start()

@@ -92,6 +92,9 @@ public:
     int currentLevel() const;
 
 protected:
+    // The window opens on its rows. (Not by a focus proxy of the window: in a child window
+    // that takes the window's fields out of the Tab order.)
+    void showEvent(QShowEvent *event) override;
     // dp1Caption, dp2Caption: the captions of the two dates; ledgerKey: the shortcut of
     // "Lihat Transaksi".
     StatementWindow(const QString &dp1Caption, const QString &dp2Caption, const QKeySequence &ledgerKey,

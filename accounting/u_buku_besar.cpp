@@ -283,7 +283,15 @@ void TFBukuBesar::buildView()
     layout->setSpacing(0);
     layout->addWidget(d->toolBar);
     layout->addWidget(d->splitter, 1);
-    setFocusProxy(d->ledgerGrid->view());
+}
+
+void TFBukuBesar::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The window opens on its ledger. (Not by a focus proxy of the window: in a child
+    // window that takes the window's fields out of the Tab order.)
+    if (!focusWidget())
+        d->ledgerGrid->view()->setFocus(Qt::OtherFocusReason);
 }
 
 // The left: the account tree and its search.

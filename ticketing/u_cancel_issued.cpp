@@ -44,6 +44,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
@@ -110,9 +111,10 @@ struct TFCancelIssued::Private
     TButtonedEdit *eBank = nullptr;
     NumberEdit *eValAdmin = nullptr;
     QPushButton *generateButton = nullptr;
-    double outstanding = 0;  // what the loaded ticket, sold on credit, still owes
-    double paidAsRead = 0;   // the loaded ticket's paid amount and NTC: what the
-    double ntcAsRead = 0;    // proposal was made from
+    QPointer<QWidget> focusOnShow;  // the field the window opens with the focus on
+    double outstanding = 0;         // what the loaded ticket, sold on credit, still owes
+    double paidAsRead = 0;          // the loaded ticket's paid amount and NTC: what the
+    double ntcAsRead = 0;           // proposal was made from
 };
 
 TFCancelIssued::TFCancelIssued(QWidget *parent)
@@ -226,8 +228,9 @@ QWidget *TFCancelIssued::buildTicketBox()
 
     // A booking code and a flight number read whole beside the route, whatever the width;
     // the fields behind the first of a row are named after their part of its caption.
+    // Tab goes from the journal date on the tool bar to the ticket, then down the form.
     auto *tiketBox = new QGroupBox(QStringLiteral("Tiket"), this);
-    FormBuilder tiket(tiketBox);
+    FormBuilder tiket(tiketBox, tanggalEdit());
     tiket.row(QStringLiteral("No &Tiket"), {{.field = d->eTiket, .name = "eTiket"}});
     tiket.row(QStringLiteral("Kd. Booking/Flight No./Rute"),
               {{.field = d->eKdBooking,
@@ -369,7 +372,28 @@ void TFCancelIssued::newEntry()
     setIdJenisJurnal(0);
     setJenisJurnal(CancellationJournalKind());
     setDetTable(QStringLiteral("trans_issued"));
-    FocusControlSafe(d->eTiket);
+    focusField(d->eTiket);
+}
+
+void TFCancelIssued::focusField(QWidget *field)
+{
+    if (isVisible()) {
+        d->focusOnShow = nullptr;
+        FocusControlSafe(field);
+    } else {
+        d->focusOnShow = field;
+    }
+}
+
+void TFCancelIssued::showEvent(QShowEvent *event)
+{
+    JournalEntryWindow::showEvent(event);
+    // Its fields are shown by now: the one the window is to open on takes the focus, which
+    // the window gives it whenever it becomes active.
+    if (QWidget *field = d->focusOnShow.data()) {
+        d->focusOnShow = nullptr;
+        FocusControlSafe(field);
+    }
 }
 
 // ---------------------------------------------------------------------------- lookups
@@ -438,7 +462,7 @@ void TFCancelIssued::LoadTiketCancel()
     const qint64 ticketId = d->eTiket->dataId();
     if (ticketId <= 0) {
         ShowPeringatan(QStringLiteral("Pilih Nomor Tiket... (CTRL+PANAH ATAS)"));
-        FocusControlSafe(d->eTiket);
+        focusField(d->eTiket);
         return;
     }
     DbQuery ticket(RequireKoneksi(),
@@ -452,14 +476,14 @@ void TFCancelIssued::LoadTiketCancel()
     ticket.open();
     if (ticket.eof()) {
         ShowInformasi(QStringLiteral("No. Tiket tidak ditemukan."));
-        FocusControlSafe(d->eTiket);
+        focusField(d->eTiket);
         return;
     }
     auto text = [&ticket](const char *field) { return ticket.value(QString::fromLatin1(field)).toString(); };
     if (LowerStr(text("status_tiket")) == QLatin1String("cancel")) {
         // As the ticket list says it: the ticket cannot be cancelled twice.
         ShowInformasi(AlreadyCancelledText(text("kode_booking")));
-        FocusControlSafe(d->eTiket);
+        focusField(d->eTiket);
         return;
     }
     d->eTiket->setDataId(ticket.value(QStringLiteral("id_tiket")).toLongLong());
@@ -487,7 +511,7 @@ void TFCancelIssued::LoadTiketCancel()
     ticket.close();
     d->eValAdmin->setValue(RefundAdminFee(GetOption(QStringLiteral("RefundCustomerPotongan"), false)));
     generateJurnal();
-    FocusControlSafe(d->eValBeli);
+    focusField(d->eValBeli);
 }
 
 // ---------------------------------------------------------------------------- the journal

@@ -75,9 +75,13 @@ protected:
     // The ticket's money changed since the proposal: loads it anew and tells the user.
     void saveRefused(const JournalWriter &writer) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildFields();
+    // Focuses the field, or, while the window is not shown yet (the list's dialog loads its
+    // ticket first), once it is shown.
+    void focusField(QWidget *field);
     // The shared entry's header without the rows this window does not use.
     void fitJournalHeader();
     QWidget *buildTicketBox();

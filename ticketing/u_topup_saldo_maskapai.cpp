@@ -71,9 +71,9 @@ NumberEdit *NewAmountEdit(QWidget *parent, const QString &name, bool readOnly)
     edit->setObjectName(name);
     edit->setDecimals(2);
     edit->setDisplayFormatter(FormatMoney);
+    // A balance is only shown, yet Tab stops on it, so that the keyboard and a screen
+    // reader read it where it stands in the form.
     edit->setReadOnly(readOnly);
-    if (readOnly)
-        edit->setFocusPolicy(Qt::NoFocus);
     return edit;
 }
 

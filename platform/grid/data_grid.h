@@ -41,6 +41,10 @@
 // - the empty-data notice, shown over an empty grid when it is switched on.
 // - the column layout (order, widths, visibility, markers, row height) as a value that
 //   the program stores between runs.
+// - Tab and Shift+Tab walk the cells of an editable grid, along the row and on to the next,
+//   and leave it past the last cell (before the first); a read-only grid is one stop, its
+//   rows moved by the arrow keys. Ctrl+Tab and Ctrl+Shift+Tab always leave the grid, from a
+//   cell being edited too. No grid keeps the focus.
 // - what the screen shows is what the rows hold: the current row of the dataset follows
 //   the highlight on every click and key (a cell, a row's number or tick box, the
 //   keyboard), and before any action reads the rows the cell being edited is committed

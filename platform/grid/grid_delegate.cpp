@@ -2,6 +2,7 @@
 
 #include "platform/grid/data_grid.h"
 #include "platform/grid/grid_model.h"
+#include "platform/grid/grid_view.h"
 #include "platform/widgets/number_edit.h"
 #include "platform/widgets/one_line_text.h"
 
@@ -209,9 +210,10 @@ bool GridDelegate::refusesOpenEditor(QWidget *editor) const
 
 bool GridDelegate::eventFilter(QObject *watched, QEvent *event)
 {
+    auto *view = static_cast<GridView *>(m_grid.view());
     auto *edit = qobject_cast<NumberEdit *>(watched);
     if (!edit)
-        return QStyledItemDelegate::eventFilter(watched, event);
+        return view->leavesWithCtrlTab(event) || QStyledItemDelegate::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress: {
         // Enter or Tab on a cell's amount that is refused: the reason is told once and the
@@ -226,6 +228,8 @@ bool GridDelegate::eventFilter(QObject *watched, QEvent *event)
             }
             return true;
         }
+        if (view->leavesWithCtrlTab(event))
+            return true;
         break;
     }
     case QEvent::FocusOut:

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QShortcut>
 #include <QStyleOptionButton>
 #include <QStyleOptionHeader>
 #include <QToolButton>
@@ -34,6 +35,16 @@ GridView::GridView(DataGrid &grid)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setWordWrap(false);
     GridAccessibleViewBorn(*this);
+    // Ctrl+Tab and Ctrl+Shift+Tab leave the grid, from a cell being edited too. They are
+    // shortcuts of the view: the work area of the child windows takes the keys themselves
+    // (to switch windows) before they could reach the grid.
+    const auto leaveBy = [this](QKeySequence keys, bool forward) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, forward] { leaveGrid(forward); });
+    };
+    leaveBy(QKeySequence(Qt::CTRL | Qt::Key_Tab), true);
+    leaveBy(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), false);
     // A column hidden, shown again or moved changes the columns a screen reader is offered:
     // it reads the table again.
     const auto columnsChanged = [this] {
@@ -76,6 +87,108 @@ bool GridView::commitOpenEditor()
 void GridView::keyPressEvent(QKeyEvent *event)
 {
     m_grid.handleKeyPress(event);
+}
+
+// ---------------------------------------------------------------- Tab
+
+namespace {
+
+bool isCtrlTab(const QKeyEvent *key)
+{
+    return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier);
+}
+
+bool isForwardTab(const QKeyEvent *key)
+{
+    return key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+}
+
+}  // namespace
+
+QModelIndex GridView::neighbourCell(const QModelIndex &from, bool forward) const
+{
+    const QHeaderView *titles = horizontalHeader();
+    const int rows = model()->rowCount();
+    const int columns = titles->count();
+    if (!from.isValid() || rows == 0 || columns == 0)
+        return {};
+    int row = from.row();
+    int visual = titles->visualIndex(from.column());
+    const int step = forward ? 1 : -1;
+    for (;;) {
+        visual += step;
+        if (visual < 0 || visual >= columns) {
+            row += step;
+            if (row < 0 || row >= rows)
+                return {};
+            visual = forward ? 0 : columns - 1;
+        }
+        const int column = titles->logicalIndex(visual);
+        if (titles->isSectionHidden(column) || isRowHidden(row) || m_grid.dataRowOf(row) < 0)
+            continue;  // a hidden column, a folded row, a group's header or footer
+        return model()->index(row, column);
+    }
+}
+
+bool GridView::leaveGrid(bool forward)
+{
+    if (!commitOpenEditor())
+        return true;  // the cell refused what was typed: it stays for the user to correct
+    if (!hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    // The window's focus chain from the grid on (QWidget's own Tab handling).
+    return QWidget::focusNextPrevChild(forward);
+}
+
+bool GridView::focusNextPrevChild(bool next)
+{
+    if (m_grid.isEditable()) {
+        const QModelIndex cell = neighbourCell(currentIndex(), next);
+        if (cell.isValid()) {
+            setCurrentIndex(cell);
+            return true;
+        }
+    }
+    return leaveGrid(next);
+}
+
+bool GridView::event(QEvent *event)
+{
+    // Ctrl+Tab that no shortcut took (the table itself would move to the next cell).
+    return leavesWithCtrlTab(event) || QTableView::event(event);
+}
+
+QModelIndex GridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    // The table's own next and previous cell wrap round from the last cell to the first.
+    // Without a current cell the table's own choice stands: the first cell (as when the
+    // grid takes the focus).
+    if ((cursorAction == MoveNext || cursorAction == MovePrevious) && currentIndex().isValid()) {
+        const QModelIndex cell = neighbourCell(currentIndex(), cursorAction == MoveNext);
+        return cell.isValid() ? cell : currentIndex();
+    }
+    return QTableView::moveCursor(cursorAction, modifiers);
+}
+
+void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Tab in the last cell's editor (Shift+Tab in the first's) ends the edit and leaves.
+    const bool walks = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
+    const bool forward = hint == QAbstractItemDelegate::EditNextItem;
+    if (walks && !neighbourCell(currentIndex(), forward).isValid()) {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        leaveGrid(forward);
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
+}
+
+bool GridView::leavesWithCtrlTab(QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !isCtrlTab(static_cast<QKeyEvent *>(event)))
+        return false;
+    leaveGrid(isForwardTab(static_cast<QKeyEvent *>(event)));
+    return true;
 }
 
 void GridView::mousePressEvent(QMouseEvent *event)

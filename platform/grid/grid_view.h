@@ -30,8 +30,22 @@ public:
     // Commits the open cell editor and closes it; false when the cell refused the value
     // (the editor then stays open with it). True when no editor is open.
     bool commitOpenEditor();
+    // Gives the focus to the next (or previous) control of the window, out of the grid,
+    // once the open cell editor took its value (a refused value keeps the focus there).
+    bool leaveGrid(bool forward);
+    // Ctrl+Tab or Ctrl+Shift+Tab pressed in a cell's editor: leaves the grid; true when
+    // the event was that key.
+    bool leavesWithCtrlTab(QEvent *event);
 
 protected:
+    // Tab and Shift+Tab. In an editable grid they walk its cells, along the row and on to
+    // the next row, and past the last cell (before the first) they leave the grid; a
+    // read-only grid is one stop, its rows moved by the arrow keys. Ctrl+Tab and
+    // Ctrl+Shift+Tab always leave it. Nothing wraps round, so no grid keeps the focus.
+    bool focusNextPrevChild(bool next) override;
+    bool event(QEvent *event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -41,6 +55,9 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    // The cell after (before) `from` in the order Tab walks them: the shown columns left to
+    // right, then the next row; invalid past the last cell (before the first).
+    QModelIndex neighbourCell(const QModelIndex &from, bool forward) const;
     void followClickedRow(int row);
     QRect groupSignRect(int modelRow) const;
     void paintGroupHeaders();

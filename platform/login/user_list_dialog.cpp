@@ -48,6 +48,7 @@ void UserListDialog::buildWidgets(const QStringList &headers)
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setTabKeyNavigation(false);  // a list of rows, moved by the arrows: Tab leaves it
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setMinimumSize(520, 300);  // five columns of the default width, headers whole

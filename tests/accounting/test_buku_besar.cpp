@@ -266,6 +266,52 @@ private slots:
             form.grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/buku_besar.png"));
     }
 
+    // Tab walks the window once round: the search, the tree, both dates and the ledger.
+    // The tree's rows move by the arrow keys only: Tab leaves it without another account,
+    // and the rows passed on the way down load nothing until the user rests on one.
+    void tabReachesEveryFieldAndLeavesTheTree()
+    {
+        TFBukuBesar form;
+        form.resize(1200, 600);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.LoadGL(QStringLiteral("1110000"), March1, March31);
+        // The window opens on its ledger.
+        QCOMPARE(QApplication::focusWidget(), NamedChild<TDBGridEh>(form, "gGL")->view());
+        const auto stopName = [] {
+            QWidget *focused = QApplication::focusWidget();
+            while (
+                focused
+                && (focused->objectName().isEmpty() || focused->objectName() == QLatin1String("qt_spinbox_lineedit")))
+                focused = focused->parentWidget();  // a grid's view, a date's line edit
+            return focused ? focused->objectName() : QStringLiteral("nothing");
+        };
+        NamedChild<QLineEdit>(form, "eCariCOA")->setFocus(Qt::TabFocusReason);
+        QStringList met;
+        for (int press = 0; press < 12 && met.size() < 6; ++press) {
+            if (met.isEmpty() || met.last() != stopName())
+                met << stopName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(met,
+                 (QStringList{QStringLiteral("eCariCOA"), QStringLiteral("gCOA"), QStringLiteral("dp1"),
+                              QStringLiteral("dp2"), QStringLiteral("gGL"), QStringLiteral("eCariCOA")}));
+        QTest::qWait(3 * 200);  // longer than a rest on a tree row
+        QCOMPARE(form.account(), QStringLiteral("1110000"));
+        QCOMPARE(treeRows(form)->value("kode").toString(), QStringLiteral("1110000"));
+
+        QTableView *tree = NamedChild<TDBGridEh>(form, "gCOA")->view();
+        tree->setFocus(Qt::OtherFocusReason);
+        const int from = treeRows(form)->currentRow();
+        for (int step = 0; step < 3; ++step)
+            QTest::keyClick(tree, Qt::Key_Down);
+        QCOMPARE(form.account(), QStringLiteral("1110000"));  // still moving
+        const QString restedOn = treeRows(form)->value("kode").toString();
+        QCOMPARE(treeRows(form)->currentRow(), from + 3);
+        QTRY_COMPARE(form.account(), restedOn);
+    }
+
     void printHasTheGridsFigures()
     {
         ScriptedAnswerer answers;

@@ -108,6 +108,22 @@ QString FocusedName()
                                            : focused->objectName();
 }
 
+// The fields Tab meets from the focused one, each named once however many presses it
+// keeps the focus for (the parts of a date), until `stops` were met; the last keeps the focus.
+QStringList TabStops(int stops)
+{
+    QStringList met;
+    for (int press = 0; press < 4 * stops; ++press) {
+        const QString name = FocusedName();
+        if (met.isEmpty() || met.last() != name)
+            met << name;
+        if (met.size() == stops || !QApplication::focusWidget())
+            break;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    return met;
+}
+
 QStringList plainTextLines(TFShowPlainText &dialog)
 {
     QStringList lines;
@@ -468,28 +484,64 @@ private slots:
         QCOMPARE(empty.lines()->rowCount(), 0);
     }
 
-    // Leaving an amount field proposes the lines anew with the typed amount.
-    // Tab goes from the ticket through the refunds and the description to the journal's
-    // lines, as the fields are declared; the journal date of the tool bar comes last.
-    void dbTabFollowsTheForm()
+    // Both forms of the window: the menu's child window opens on the ticket field, the
+    // list's dialog (its ticket loaded before it shows) on "Retur Deposit/Pembelian". Tab
+    // goes from the journal date on the tool bar to the ticket, through the refunds and
+    // their methods, the fee, "Generate Jurnal" and the description to the journal's lines;
+    // Ctrl+Tab leaves the lines for the journal date again, Shift+Tab from the ticket goes
+    // back to it.
+    void dbTabOrderAndFirstFocus_data()
     {
-        TFCancelIssued form;
-        load(form, ticket());
-        showActive(form);
-        form.eTiket()->setFocus();
-        QStringList reached;
-        for (int i = 0; i < 9; ++i) {
-            reached << FocusedName();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::addColumn<bool>("dialog");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("the menu's child window") << false << QStringLiteral("eTiket");
+        QTest::newRow("the list's dialog") << true << QStringLiteral("eValBeli");
+    }
+
+    void dbTabOrderAndFirstFocus()
+    {
+        QFETCH(bool, dialog);
+        QFETCH(QString, first);
+        ScriptedAnswerer answers;
+        const auto check = [&first](QWidget &window, TFCancelIssued &form) {
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            QCOMPARE(FocusedName(), first);
+            NamedChild<QDateEdit>(form, "dtTrans")->setFocus(Qt::TabFocusReason);
+            QCOMPARE(TabStops(10),
+                     (QStringList{QStringLiteral("dtTrans"), QStringLiteral("eTiket"), QStringLiteral("eValBeli"),
+                                  QStringLiteral("cbReturBeli"), QStringLiteral("eValJual"),
+                                  QStringLiteral("cbReturJual"), QStringLiteral("eValAdmin"),
+                                  QStringLiteral("btGenerate"), QStringLiteral("eKeterangan"),
+                                  QStringLiteral("GridView")}));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+            QCOMPARE(FocusedName(), QStringLiteral("dtTrans"));
+            form.eTiket()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(form.eTiket(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(FocusedName(), QStringLiteral("dtTrans"));
+        };
+        if (dialog) {
+            ScriptedDialogs dialogs;
+            dialogs.queue<QDialog>([&check](QDialog &shown) {
+                auto *form = shown.findChild<TFCancelIssued *>();
+                QVERIFY(form);
+                QCOMPARE(form->lines()->rowCount(), 5);
+                check(shown, *form);
+                shown.close();
+            });
+            ShowCancelIssued(ticket(), QStringLiteral("126-1111111"), nullptr);
+            QVERIFY(dialogs.allDone());
+        } else {
+            RegisterTicketingMenu();
+            MenuHandlerFor(QStringLiteral("CancelRefund1"))(nullptr);
+            TFCancelIssued *form = nullptr;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *found = qobject_cast<TFCancelIssued *>(top))
+                    form = found;
+            QVERIFY(form);
+            const std::unique_ptr<TFCancelIssued> owned(form);
+            check(*form, *form);
         }
-        QCOMPARE(reached,
-                 (QStringList{QStringLiteral("eTiket"), QStringLiteral("eValBeli"), QStringLiteral("cbReturBeli"),
-                              QStringLiteral("eValJual"), QStringLiteral("cbReturJual"), QStringLiteral("eValAdmin"),
-                              QStringLiteral("btGenerate"), QStringLiteral("eKeterangan"),
-                              QStringLiteral("GridView")}));
-        form.eTiket()->setFocus();
-        QTest::keyClick(form.eTiket(), Qt::Key_Backtab);
-        QCOMPARE(FocusedName(), QStringLiteral("dtTrans"));
     }
 
     void dbLeavingAnAmountProposesAgain()

@@ -420,18 +420,20 @@ private slots:
         QCOMPARE(answers.last().text, QStringLiteral("Data ini masih kosong!"));
     }
 
-    // Tab goes down the form as it is declared, past the balances it only shows, on to
-    // the buttons.
+    // Tab goes down the form as it is declared, the balance under each account included
+    // (read, not changed), on to the buttons.
     void tabFollowsTheForm()
     {
         TFTopupSaldo form;
         showActive(form);
         NamedChild<QDateEdit>(form, "dtBukti")->setFocus();
-        QCOMPARE(TabWalk(9),
+        QCOMPARE(TabWalk(11),
                  (QStringList{QStringLiteral("dtBukti"), QStringLiteral("eBukti"), QStringLiteral("eDst"),
-                              QStringLiteral("eSrc"), QStringLiteral("eJUmlah"), QStringLiteral("eAdmin"),
-                              QStringLiteral("eJumlahAdmin"), QStringLiteral("btnTransfer"),
-                              QStringLiteral("btnBatal")}));
+                              QStringLiteral("eSaldoDst"), QStringLiteral("eSrc"), QStringLiteral("eSaldoSrc"),
+                              QStringLiteral("eJUmlah"), QStringLiteral("eAdmin"), QStringLiteral("eJumlahAdmin"),
+                              QStringLiteral("btnTransfer"), QStringLiteral("btnBatal")}));
+        QVERIFY(NamedChild<NumberEdit>(form, "eSaldoDst")->isReadOnly());
+        QVERIFY(NamedChild<NumberEdit>(form, "eSaldoSrc")->isReadOnly());
     }
 
     void opensAsDialogWithTheSupplier()

@@ -1,17 +1,23 @@
 // The data grid over an in-memory dataset, offscreen: cell formats, footer sums that
 // follow the visible rows, the search panel (typed letter, Ctrl+F, Esc), sort markers
 // set by title clicks, row check boxes and the selection they make, the empty-data
-// notice and the column layout as a value.
+// notice, the column layout as a value, and Tab and Ctrl+Tab in and out of the grid.
 #include "platform/grid/data_grid.h"
 #include "platform/grid/ini_file.h"
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -102,6 +108,55 @@ QList<qlonglong> keysOf(const DataGrid &grid)
         keys << bookmark.key.value(0).toLongLong();
     return keys;
 }
+
+// A grid between two edits, in the order Tab meets them: "before", the grid, "after".
+struct TabFixture
+{
+    DataSet ds;
+    QWidget window;
+    QLineEdit *before = nullptr;
+    DataGrid *grid = nullptr;
+    QLineEdit *after = nullptr;
+
+    explicit TabFixture(bool editable)
+    {
+        fill(ds, fourLines);
+        auto *layout = new QVBoxLayout(&window);
+        before = new QLineEdit(&window);
+        before->setObjectName(QStringLiteral("before"));
+        grid = new DataGrid(&window);
+        grid->addColumn({.field = "id", .title = "No", .format = ColumnFormat::Integer, .width = 40});
+        grid->addColumn({.field = "nama", .title = "Nama", .width = 150});
+        grid->addColumn({.field = "nilai", .title = "Nilai", .format = ColumnFormat::Money});
+        grid->addColumn({.field = "tgl", .title = "Tanggal", .format = ColumnFormat::Date, .visible = false});
+        grid->setDataSet(&ds);
+        grid->setEditable(editable);
+        grid->view()->setObjectName(QStringLiteral("grid"));
+        after = new QLineEdit(&window);
+        after->setObjectName(QStringLiteral("after"));
+        layout->addWidget(before);
+        layout->addWidget(grid);
+        layout->addWidget(after);
+        window.resize(600, 300);
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+
+    // The grid focused on the cell of the row and the column.
+    void focusCell(int row, int column)
+    {
+        grid->view()->setFocus(Qt::OtherFocusReason);
+        grid->view()->setCurrentIndex(grid->view()->model()->index(row, column));
+    }
+
+    QString focusedName() const
+    {
+        QWidget *focused = QApplication::focusWidget();
+        if (focused && grid->view()->isAncestorOf(focused))
+            return QStringLiteral("grid");  // an open cell editor stands for the grid
+        return focused ? focused->objectName() : QStringLiteral("nothing");
+    }
+};
 
 }  // namespace
 
@@ -351,6 +406,125 @@ private slots:
         QCOMPARE(f.grid->footerSumFixed(2), 1031000);  // 0.1 + 5.5 + 100 - 2.5
         QVERIFY(!model->setData(model->index(1, 2), QStringLiteral("bukan angka")));
         QCOMPARE(f.ds.valueAt(1, 2).toDouble(), 5.5);
+    }
+
+    // No grid keeps the focus. Tab and Shift+Tab walk the shown cells of an editable grid
+    // (along the row, then on to the next) and leave it past its last cell or before its
+    // first; a read-only grid is one stop (the arrows move its rows). Ctrl+Tab and
+    // Ctrl+Shift+Tab always leave, from an open cell editor too.
+    void tabLeavesTheGrid_data()
+    {
+        QTest::addColumn<bool>("editable");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("editing");  // a cell editor open on the cell
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<int>("currentRow");  // of the dataset afterwards
+        QTest::addColumn<int>("currentColumn");
+
+        const int none = Qt::NoModifier;
+        const int ctrl = Qt::ControlModifier;
+        const int shift = Qt::ShiftModifier;
+        const int tab = Qt::Key_Tab;
+        const int backtab = Qt::Key_Backtab;
+        QTest::newRow("read-only: Tab leaves at once") << false << 1 << 1 << false << tab << none << "after" << 1 << 1;
+        QTest::newRow("read-only: Shift+Tab leaves at once")
+            << false << 1 << 1 << false << backtab << shift << "before" << 1 << 1;
+        QTest::newRow("read-only: Ctrl+Tab") << false << 1 << 1 << false << tab << ctrl << "after" << 1 << 1;
+        QTest::newRow("editable: Tab to the next cell") << true << 1 << 1 << false << tab << none << "grid" << 1 << 2;
+        QTest::newRow("editable: Tab past the row's end to the next row")
+            << true << 1 << 2 << false << tab << none << "grid" << 2 << 0;
+        QTest::newRow("editable: Shift+Tab to the row before")
+            << true << 1 << 0 << false << backtab << shift << "grid" << 0 << 2;
+        QTest::newRow("editable: Tab past the last cell leaves")
+            << true << 3 << 2 << false << tab << none << "after" << 3 << 2;
+        QTest::newRow("editable: Shift+Tab before the first cell leaves")
+            << true << 0 << 0 << false << backtab << shift << "before" << 0 << 0;
+        QTest::newRow("editable: Ctrl+Tab") << true << 1 << 1 << false << tab << ctrl << "after" << 1 << 1;
+        QTest::newRow("editable: Ctrl+Shift+Tab")
+            << true << 1 << 1 << false << backtab << (ctrl | shift) << "before" << 1 << 1;
+        QTest::newRow("editing: Tab to the next cell") << true << 1 << 1 << true << tab << none << "grid" << 1 << 2;
+        QTest::newRow("editing: Tab in the last cell leaves")
+            << true << 3 << 2 << true << tab << none << "after" << 3 << 2;
+        QTest::newRow("editing: Ctrl+Tab") << true << 1 << 1 << true << tab << ctrl << "after" << 1 << 1;
+        QTest::newRow("editing: Ctrl+Shift+Tab")
+            << true << 1 << 1 << true << backtab << (ctrl | shift) << "before" << 1 << 1;
+    }
+
+    void tabLeavesTheGrid()
+    {
+        QFETCH(bool, editable);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(bool, editing);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, focused);
+        QFETCH(int, currentRow);
+        QFETCH(int, currentColumn);
+        TabFixture f(editable);
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.focusCell(row, column);
+        if (editing) {
+            f.grid->view()->edit(f.grid->view()->currentIndex());
+            QVERIFY(QApplication::focusWidget() != f.grid->view());
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(f.focusedName(), focused);
+        QCOMPARE(f.ds.currentRow(), currentRow);
+        QCOMPARE(f.grid->view()->currentIndex().column(), currentColumn);
+    }
+
+    // In a child window of a work area, which switches its windows by Ctrl+Tab, the keys
+    // still leave the grid for the next control of the child window.
+    void ctrlTabLeavesTheGridInAChildWindow_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << "after";
+        QTest::newRow("Ctrl+Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                        << "before";
+    }
+
+    void ctrlTabLeavesTheGridInAChildWindow()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, focused);
+        QMdiArea area;
+        area.resize(800, 600);
+        // Gone before the area: the child windows then hold them no longer.
+        const auto other = std::make_unique<TabFixture>(false);  // the first child window, behind
+        const auto f = std::make_unique<TabFixture>(true);
+        area.addSubWindow(&other->window);
+        QMdiSubWindow *sub = area.addSubWindow(&f->window);
+        area.show();
+        area.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&area));
+        area.setActiveSubWindow(sub);
+        f->focusCell(1, 1);
+        QCOMPARE(f->focusedName(), QStringLiteral("grid"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(f->focusedName(), focused);
+        QCOMPARE(area.activeSubWindow(), sub);
+    }
+
+    // Tab round the window meets a read-only grid once, and leaves its current row where it is.
+    void tabRoundTheWindowPassesTheGridOnce()
+    {
+        TabFixture f(false);
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.before->setFocus(Qt::OtherFocusReason);
+        QStringList met;
+        for (int press = 0; press < 4; ++press) {
+            met << f.focusedName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(met, (QStringList{"before", "grid", "after", "before"}));
+        QCOMPARE(f.ds.currentRow(), 0);
     }
 
     void currentRowFollowsTheDataSetBothWays()
