@@ -202,7 +202,7 @@ void DbQuery::readRows()
 {
     const int fields = int(m_record.count());
     m_rows.clear();
-    m_rows.reserve(qsizetype(RowsPerRead) * fields);
+    m_rows.reserve(qsizetype(m_size >= 0 ? qMin(m_size, RowsPerRead) : RowsPerRead) * fields);
     m_row = 0;
     m_rowsRead = 0;
     while (m_rowsRead < RowsPerRead && m_query->next()) {

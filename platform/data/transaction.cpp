@@ -114,9 +114,8 @@ bool TransactionManager::commit(QString *failure)
     m_lastFailureCode = error.code();
     // The COMMIT went out and its answer did not come back: the server may have written it.
     m_commitInDoubt = m_connection.isLost();
-    if (!m_connection.isLost())
-        m_connection.runOnDatabase([](QSqlDatabase &db) { return db.rollback(); },
-                                   nullptr);  // a lost session took it along
+    if (!m_connection.isLost())  // a lost session took it along
+        m_connection.runOnDatabase([](QSqlDatabase &db) { return db.rollback(); }, nullptr);
     if (failure)
         *failure = UserErrorText(error);
     return false;

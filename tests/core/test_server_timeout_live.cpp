@@ -41,14 +41,23 @@
 
 namespace {
 
-// A window that counts how often it was painted.
+// A window that asks to be painted again every 50 ms and counts how often it was.
 class PaintCounter : public QWidget
 {
 public:
+    PaintCounter()
+    {
+        resize(200, 100);
+        connect(&m_redraw, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+        m_redraw.start(50);
+    }
     int paints = 0;
 
 protected:
     void paintEvent(QPaintEvent *) override { ++paints; }
+
+private:
+    QTimer m_redraw;
 };
 
 // Runs at the end of its scope, however the test ends.
@@ -137,6 +146,19 @@ class TestServerTimeoutLive : public QObject
             qWarning().noquote() << "dev-db" << command << "failed:" << p.errorString() << p.readAllStandardOutput()
                                  << p.readAllStandardError();
         return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+
+    // The connection as the program's own: opened again from these settings, shared, and
+    // the given action start before every action; until the returned value goes.
+    AtEnd useAsProgramConnection(DbConnection &connection, std::function<void()> actionStart)
+    {
+        connection.setReopenSource([this] { return std::optional<ConnectionSettings>(m_settings); });
+        SetKoneksi(&connection);
+        SetActionStart(std::move(actionStart));
+        return AtEnd{[] {
+            SetKoneksi(nullptr);
+            SetActionStart({});
+        }};
     }
 
     // Rows of the table as a session of its own sees them, committed ones only.
@@ -247,20 +269,10 @@ private slots:
         ScriptedAnswerer answers;
         DbConnection own;
         own.open(m_settings);
-        own.setReopenSource([this] { return std::optional<ConnectionSettings>(m_settings); });
-        SetKoneksi(&own);
-        SetActionStart(ReopenLostKoneksi);
-        AtEnd restore{[] {
-            SetKoneksi(nullptr);
-            SetActionStart({});
-        }};
+        const AtEnd restore = useAsProgramConnection(own, ReopenLostKoneksi);
         PaintCounter window;
-        window.resize(200, 100);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTimer redraw;
-        connect(&redraw, &QTimer::timeout, &window, qOverload<>(&QWidget::update));
-        redraw.start(50);
         const auto serverVersion = [] { SharedValue(QStringLiteral("select version()")); };
         QVERIFY(RunAction(serverVersion));
 
@@ -297,20 +309,10 @@ private slots:
         ScriptedAnswerer answers;
         DbConnection own;
         own.open(m_settings);
-        own.setReopenSource([this] { return std::optional<ConnectionSettings>(m_settings); });
-        SetKoneksi(&own);
-        SetActionStart(ProgramActionStart);
-        AtEnd restore{[] {
-            SetKoneksi(nullptr);
-            SetActionStart({});
-        }};
+        const AtEnd restore = useAsProgramConnection(own, ProgramActionStart);
         PaintCounter window;
-        window.resize(200, 100);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTimer redraw;
-        connect(&redraw, &QTimer::timeout, &window, qOverload<>(&QWidget::update));
-        redraw.start(50);
         const auto save = [] {
             TransactionGuard transaction(RequireKoneksi().transactions());
             DbQuery(RequireKoneksi(), QStringLiteral("insert into t (nama) values ('disimpan')")).execute();
