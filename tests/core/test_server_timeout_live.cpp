@@ -177,8 +177,9 @@ class TestServerTimeoutLive : public QObject
         DbConnection look;
         look.open(m_settings);
         DbQuery q(look,
-                  QStringLiteral("select count(*) from information_schema.processlist "
-                                 "where user = user() and id <> connection_id() and db = database()"));
+                  QStringLiteral(
+                      "select count(*) from information_schema.processlist "
+                      "where user = substring_index(user(), '@', 1) and id <> connection_id() and db = database()"));
         q.open();
         return q.value(0).toInt();
     }
