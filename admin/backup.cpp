@@ -429,7 +429,7 @@ void HideProgress(QWidget *mainWindow)
 
 ConnectionSettings BackupConnectionSettings()
 {
-    const QSqlDatabase connected = RequireKoneksi().database();
+    const DbConnection &connected = RequireKoneksi();
     TKoneksiProfile profile;
     if (!LoadActiveProfile(profile))
         throw DbError(QStringLiteral("Profil koneksi aktif tidak ditemukan."));

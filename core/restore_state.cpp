@@ -94,6 +94,14 @@ bool RestoredSinceLastLook(DbConnection &connection)
     qint64 generation = 0;
     try {
         generation = currentGeneration(connection);
+    } catch (const DbError &error) {
+        // A server that let the look wait its whole timeout ends the action here, with the
+        // timeout's own message: the action's statements would only find the connection
+        // given up.
+        if (error.code() == ServerNoAnswerCode)
+            throw;
+        qCWarning(lcRestore).noquote() << "The generation of restores could not be read:" << error.what();
+        return false;
     } catch (const std::exception &error) {
         qCWarning(lcRestore).noquote() << "The generation of restores could not be read:" << error.what();
         return false;

@@ -41,7 +41,8 @@ void CheckNoRestoreRunning(DbConnection &connection);
 
 // Whether a restore ended since the connection last looked; the connection then knows
 // it. The first look only remembers. Database errors go to the log and give false (the
-// action's own statements report a lost connection).
+// action's own statements report a lost connection), except a server that did not answer
+// within the connection's timeout: that DbError (ServerNoAnswerCode) is thrown on.
 bool RestoredSinceLastLook(DbConnection &connection);
 
 // The program's action start: the lost connection opened again, then the look for a

@@ -82,9 +82,9 @@ bool LoginSession::startSession()
 void LoginSession::showStatus()
 {
     const DbConnection *connection = GetKoneksi();
-    const QSqlDatabase database = connection ? connection->database() : QSqlDatabase();
-    m_host.showSessionStatus(SessionUserText(m_users.currentUser().userName, database.databaseName(),
-                                             database.hostName()),
+    m_host.showSessionStatus(SessionUserText(m_users.currentUser().userName,
+                                             connection ? connection->databaseName() : QString(),
+                                             connection ? connection->hostName() : QString()),
                              SessionUnitText(CurrentUnit()), SessionAddressText(CurrentUnit()));
 }
 

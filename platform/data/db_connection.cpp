@@ -6,6 +6,7 @@
 #include <QAtomicInt>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -18,11 +19,50 @@ Q_LOGGING_CATEGORY(connectionLog, "kv.connection")
 // The client library's "server has gone away".
 constexpr int ServerGoneCode = 2006;
 
+// How long the look at the server beside a waiting statement waits for it to answer.
+constexpr int ProbeTimeoutSeconds = 2;
+
 void runSetUpStatement(QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql))
         throw DbError::fromSqlError(q.lastError(), sql);
+}
+
+// Where and how the driver connects; the password is left to the caller.
+void configure(QSqlDatabase &db, const ConnectionSettings &settings, int connectTimeoutSeconds,
+               int serverTimeoutSeconds)
+{
+    const bool viaSocket = !settings.socket.isEmpty();
+    db.setHostName(viaSocket ? QStringLiteral("localhost") : settings.server);
+    db.setPort(settings.port);
+    db.setDatabaseName(settings.database);
+    db.setUserName(settings.user);
+    QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;"
+                                     "MYSQL_OPT_WRITE_TIMEOUT=%2;MYSQL_OPT_RECONNECT=0")
+                          .arg(connectTimeoutSeconds)
+                          .arg(serverTimeoutSeconds);
+    if (viaSocket)
+        options += QStringLiteral(";UNIX_SOCKET=") + settings.socket;
+    db.setConnectOptions(options);
+}
+
+// Whether the server lets a connection of its own in within a short time: a server that
+// answers does, a stopped one or one behind a broken network does not. Runs on a thread
+// of its own while a statement waits, with a connection made, used and closed there.
+bool ServerAnswers(const ConnectionSettings &settings)
+{
+    const QString name = QStringLiteral("kv_probe_%1").arg(connectionCounter.fetchAndAddRelaxed(1));
+    bool answers = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+        configure(db, settings, ProbeTimeoutSeconds, ProbeTimeoutSeconds);
+        db.setPassword(settings.password);
+        answers = db.open();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return answers;
 }
 
 }  // namespace
@@ -32,34 +72,41 @@ DbConnection::DbConnection()
     , m_transactions(*this)
     , m_waiter(std::make_unique<StatementWaiter>())
 {
-    QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_name);
+    // The driver belongs to the thread that makes it: the waiter's, where it is used.
+    m_waiter->run([this] { QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_name); });
 }
 
 DbConnection::~DbConnection()
 {
-    close();
-    QSqlDatabase::removeDatabase(m_name);
+    m_transactions.forget();
+    // After the work already handed over; the waiter's thread ends once it has run.
+    m_waiter->post([this] {
+        closeOnOwnThread();
+        QSqlDatabase::removeDatabase(m_name);
+    });
+    m_waiter.reset();
 }
 
 void DbConnection::open(const ConnectionSettings &settings)
 {
     close();
-    QSqlDatabase db = database();
-    const bool viaSocket = !settings.socket.isEmpty();
-    db.setHostName(viaSocket ? QStringLiteral("localhost") : settings.server);
-    db.setPort(settings.port);
-    db.setDatabaseName(settings.database);
-    db.setUserName(settings.user);
-    db.setPassword(settings.password);
     m_serverTimeoutSeconds = qMax(1, settings.serverTimeoutSeconds);
-    QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;"
-                                     "MYSQL_OPT_WRITE_TIMEOUT=%2;MYSQL_OPT_RECONNECT=0")
-                          .arg(settings.connectTimeoutSeconds)
-                          .arg(m_serverTimeoutSeconds);
-    if (viaSocket)
-        options += QStringLiteral(";UNIX_SOCKET=") + settings.socket;
-    db.setConnectOptions(options);
+    runOnOwnThread([this, &settings] { openOnOwnThread(settings); });
+    m_open = true;
+    m_lost = false;
+    m_lostCode = 0;
+    m_hostName = settings.socket.isEmpty() ? settings.server : QStringLiteral("localhost");
+    m_port = settings.port;
+    m_databaseName = settings.database;
+    m_userName = settings.user;
+}
+
+void DbConnection::openOnOwnThread(const ConnectionSettings &settings)
+{
+    QSqlDatabase db = database();
+    configure(db, settings, settings.connectTimeoutSeconds, m_serverTimeoutSeconds);
     db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    db.setPassword(settings.password);
     if (!db.open()) {
         const DbError error = DbError::fromSqlError(db.lastError(), {});
         db.setPassword(QString());
@@ -69,10 +116,9 @@ void DbConnection::open(const ConnectionSettings &settings)
     try {
         setUpSession();
     } catch (...) {
-        close();
+        closeOnOwnThread();
         throw;
     }
-    m_lost = false;
 }
 
 void DbConnection::noteFailure(const DbError &error)
@@ -81,6 +127,7 @@ void DbConnection::noteFailure(const DbError &error)
         return;
     if (IsConnectionLostCode(error.code())) {
         m_lost = true;
+        m_lostCode = error.code();
         qCWarning(connectionLog).noquote() << "The connection" << m_name << "was lost:" << error.message();
         return;
     }
@@ -89,8 +136,15 @@ void DbConnection::noteFailure(const DbError &error)
     // settings; a trigger's refusal does not. The server knows, so it is asked.
     if (error.code() == 0 || !m_transactions.isActive() || m_transactions.isGoneOnServer())
         return;
-    QSqlQuery q(database());
-    const bool stillRunning = q.exec(QStringLiteral("SELECT @@in_transaction")) && q.next() && q.value(0).toInt() == 1;
+    bool stillRunning = false;
+    try {
+        stillRunning = runWaiting([this] {
+            QSqlQuery q(database());
+            return q.exec(QStringLiteral("SELECT @@in_transaction")) && q.next() && q.value(0).toInt() == 1;
+        });
+    } catch (const std::exception &) {
+        stillRunning = false;  // not asked: the rest of the transaction is not sent
+    }
     if (!stillRunning) {
         m_transactions.markGoneOnServer(error.code());
         qCWarning(connectionLog).noquote() << "The server rolled back the transaction of" << m_name << "after error"
@@ -110,10 +164,16 @@ bool DbConnection::reopenIfLost()
             << "The connection" << m_name << "is lost and has no settings to reopen with";
         return false;
     }
+    QElapsedTimer clock;
+    clock.start();
     try {
         open(*settings);
     } catch (const std::exception &error) {
-        m_lost = true;  // still lost: the next action tries again
+        // Still lost: the next action tries again. A server that let the connect wait its
+        // whole timeout is silent still, and the statements say so.
+        m_lost = true;
+        m_lostCode = clock.elapsed() >= qint64(settings->connectTimeoutSeconds) * 1000 - 500 ? ServerNoAnswerCode
+                                                                                             : ServerGoneCode;
         qCWarning(connectionLog).noquote() << "Reopening the connection" << m_name << "to" << settings->server
                                            << "failed:" << QString::fromUtf8(error.what());
         return false;
@@ -126,9 +186,45 @@ bool DbConnection::runWaiting(const std::function<bool()> &call)
 {
     QElapsedTimer clock;
     clock.start();
-    const bool result = m_waiter->run(call);
-    m_lastWaitMs = clock.elapsed();
-    return result;
+    const auto timed = qScopeGuard([this, &clock] { m_lastWaitMs = clock.elapsed(); });
+    return m_waiter->run(call, serverProbe());
+}
+
+void DbConnection::runOnOwnThread(const std::function<void()> &work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const auto timed = qScopeGuard([this, &clock] { m_lastWaitMs = clock.elapsed(); });
+    m_waiter->run(work);
+}
+
+void DbConnection::postToOwnThread(std::function<void()> work)
+{
+    m_waiter->post(std::move(work));
+}
+
+bool DbConnection::runOnDatabase(const std::function<bool(QSqlDatabase &)> &call, QSqlError *error)
+{
+    return runWaiting([this, &call, error] {
+        QSqlDatabase db = database();
+        if (call(db))
+            return true;
+        if (error)
+            *error = db.lastError();
+        return false;
+    });
+}
+
+StatementWaiter::ServerProbe DbConnection::serverProbe() const
+{
+    if (!m_reopenSource)
+        return {};
+    return [this]() -> std::function<bool()> {
+        const std::optional<ConnectionSettings> settings = m_reopenSource();
+        if (!settings)
+            return {};
+        return [settings = *settings] { return ServerAnswers(settings); };
+    };
 }
 
 DbError DbConnection::failureOf(const QSqlError &error, const QString &statement) const
@@ -142,6 +238,14 @@ DbError DbConnection::failureOf(const QSqlError &error, const QString &statement
         return DbError(failure.message(), ServerNoAnswerCode, statement);
     }
     return failure;
+}
+
+DbError DbConnection::lostError(const QString &statement) const
+{
+    if (m_lostCode == ServerNoAnswerCode)
+        return DbError(QStringLiteral("The server did not answer, and the connection is not open again yet."),
+                       ServerNoAnswerCode, statement);
+    return LostConnectionError(statement);
 }
 
 DbError LostConnectionError(const QString &statement)
@@ -168,14 +272,17 @@ void DbConnection::setUpSession()
 void DbConnection::close()
 {
     m_transactions.forget();
+    if (!m_open)
+        return;
+    m_open = false;
+    runOnOwnThread([this] { closeOnOwnThread(); });
+}
+
+void DbConnection::closeOnOwnThread()
+{
     QSqlDatabase db = database();
     if (db.isOpen())
         db.close();
-}
-
-bool DbConnection::isOpen() const
-{
-    return database().isOpen();
 }
 
 QSqlDatabase DbConnection::database() const

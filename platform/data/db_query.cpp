@@ -20,17 +20,26 @@ QString withoutColon(const QString &name)
 
 DbQuery::DbQuery(DbConnection &connection, const QString &sql)
     : m_connection(connection)
-    , m_query(connection.database())
+    , m_connectionAlive(connection.lifetime())
     , m_sql(sql)
 {
 }
 
 DbQuery::~DbQuery()
 {
-    try {
-        close();
-    } catch (const DbError &) {
-        // A later result's error has no one left to hear it.
+    if (m_connectionAlive.expired())
+        return;  // the driver went with the connection: its query has nothing left to end
+    if (m_query && !m_connection.isWaiting()) {
+        try {
+            close();
+        } catch (const DbError &) {
+            // A later result's error has no one left to hear it.
+        }
+    }
+    if (m_query) {
+        // Given up inside another statement's wait: the driver's query ends on the
+        // connection's thread once that statement has ended.
+        m_connection.postToOwnThread([query = m_query.release()] { delete query; });
     }
 }
 
@@ -63,20 +72,25 @@ void DbQuery::open()
 {
     run();
     m_state = State::Opened;
-    m_onRow = m_query.isSelect() && m_query.next();
+    m_onRow = m_isSelect && m_rowsRead > 0;
 }
 
 void DbQuery::next()
 {
-    if (m_onRow)
-        m_onRow = m_query.next();
+    if (!m_onRow)
+        return;
+    if (++m_row < m_rowsRead)
+        return;
+    if (m_moreRows)
+        m_connection.runOnOwnThread([this] { readRows(); });
+    m_onRow = m_row < m_rowsRead;
 }
 
 QVariant DbQuery::value(int index) const
 {
     if (!m_onRow || index < 0 || index >= fieldCount())
         return {};
-    return m_query.value(index);
+    return m_rows.at(qsizetype(m_row) * fieldCount() + index);
 }
 
 QVariant DbQuery::value(const QString &name) const
@@ -92,22 +106,31 @@ void DbQuery::close()
     m_onRow = false;
     m_state = State::NotRun;
     m_record = QSqlRecord();
-    if (!m_query.driver())  // the connection is gone: nothing is left to read
+    m_isSelect = false;
+    m_size = -1;
+    m_rows.clear();
+    m_rowsRead = 0;
+    m_row = 0;
+    m_moreRows = false;
+    if (!m_query)
         return;
-    if (!m_query.isActive()) {
-        m_query.clear();
+    if (m_connectionAlive.expired()) {
+        m_query.reset();  // the driver went with the connection: nothing is left to read
         return;
     }
     QSqlError later;
-    if (!m_prepared) {
-        // A CALL (or a text of several statements) may have more results waiting on
-        // the connection; they are read here, and a statement that failed after the
-        // first result shows up only now.
-        while (m_connection.runWaiting([this] { return m_query.nextResult(); })) {
+    m_connection.runWaiting([this, &later] {
+        // A CALL (or a text of several statements) may have more results waiting on the
+        // connection; they are read here, and a statement that failed after the first
+        // result shows up only now. Nothing is left to read when the connection is gone.
+        if (m_query->driver() && m_query->isActive() && !m_prepared) {
+            while (m_query->nextResult()) {
+            }
+            later = m_query->lastError();
         }
-        later = m_query.lastError();
-    }
-    m_query.clear();
+        m_query.reset();
+        return true;
+    });
     if (later.isValid())
         fail(later);
 }
@@ -126,7 +149,7 @@ void DbQuery::run()
         throw DbError(QStringLiteral("SQL is empty."));
     checkBindings();
     if (m_connection.isLost())
-        throw LostConnectionError(m_sql);  // nothing reaches a dead session
+        throw m_connection.lostError(m_sql);  // nothing reaches a dead session
     if (m_connection.transactions().isGoneOnServer()) {
         // The server rolled the transaction back: this statement would run in
         // autocommit, committed alone. It fails as the statement that found it did.
@@ -135,42 +158,89 @@ void DbQuery::run()
     }
     m_lastInsertId = 0;
     m_rowsAffected = 0;
-    m_query.setForwardOnly(true);
     const bool withValues = !m_bound.empty();
     const bool call = LeadingSqlKeyword(m_sql) == QLatin1String("CALL");
     m_prepared = withValues && !call;
-    if (!withValues)
-        runPlain();
-    else if (call)
-        runCallWithValues();
-    else
-        runPrepared();
-    m_lastInsertId = m_query.lastInsertId().toLongLong();
-    m_rowsAffected = m_query.numRowsAffected();
-    m_record = m_query.record();
+    QSqlError error;
+    const bool ran = m_connection.runWaiting([this, withValues, call, &error] {
+        bool done = false;
+        if (!withValues)
+            done = runPlain(&error);
+        else if (call)
+            done = runCallWithValues(&error);
+        else
+            done = runPrepared(&error);
+        if (done)
+            takeResult();
+        return done;
+    });
+    if (!ran)
+        fail(error);
 }
 
-void DbQuery::runPlain()
+QSqlQuery &DbQuery::query()
 {
-    if (!m_connection.runWaiting([this] { return m_query.exec(m_sql); }))
-        fail(m_query.lastError());
+    if (!m_query) {
+        m_query = std::make_unique<QSqlQuery>(m_connection.database());
+        m_query->setForwardOnly(true);
+    }
+    return *m_query;
 }
 
-void DbQuery::runPrepared()
+void DbQuery::takeResult()
 {
+    m_lastInsertId = m_query->lastInsertId().toLongLong();
+    m_rowsAffected = m_query->numRowsAffected();
+    m_record = m_query->record();
+    m_isSelect = m_query->isSelect();
+    m_size = m_query->size();
+    if (m_isSelect)
+        readRows();
+}
+
+void DbQuery::readRows()
+{
+    const int fields = int(m_record.count());
+    m_rows.clear();
+    m_rows.reserve(qsizetype(m_size >= 0 ? qMin(m_size, RowsPerRead) : RowsPerRead) * fields);
+    m_row = 0;
+    m_rowsRead = 0;
+    while (m_rowsRead < RowsPerRead && m_query->next()) {
+        for (int i = 0; i < fields; ++i)
+            m_rows.append(m_query->value(i));
+        ++m_rowsRead;
+    }
+    m_moreRows = m_rowsRead == RowsPerRead;
+}
+
+bool DbQuery::runPlain(QSqlError *error)
+{
+    QSqlQuery &q = query();
+    if (q.exec(m_sql))
+        return true;
+    *error = q.lastError();
+    return false;
+}
+
+bool DbQuery::runPrepared(QSqlError *error)
+{
+    QSqlQuery &q = query();
     const QList<SqlPlaceholder> placeholders = FindSqlPlaceholders(m_sql);
-    const QString positional = ToPositionalPlaceholders(m_sql, placeholders);
-    if (!m_connection.runWaiting([this, &positional] { return m_query.prepare(positional); }))
-        fail(m_query.lastError());
+    if (!q.prepare(ToPositionalPlaceholders(m_sql, placeholders))) {
+        *error = q.lastError();
+        return false;
+    }
     for (const SqlPlaceholder &p : placeholders) {
         auto it = std::find_if(m_bound.begin(), m_bound.end(), [&](const auto &b) { return b.first == p.name; });
-        m_query.addBindValue(it->second);
+        q.addBindValue(it->second);
     }
-    if (!m_connection.runWaiting([this] { return m_query.exec(); }))
-        fail(m_query.lastError());
+    if (q.exec())
+        return true;
+    *error = q.lastError();
+    return false;
 }
 
-void DbQuery::runCallWithValues()
+bool DbQuery::runCallWithValues(QSqlError *error)
 {
     // The values go first, in one prepared SET of session variables; the CALL then goes
     // as plain text naming those variables, so that its results are read as any plain
@@ -181,13 +251,16 @@ void DbQuery::runCallWithValues()
         assignments.append(callArgumentVariable(b.first) + QStringLiteral(" = ?"));
     {
         QSqlQuery values(m_connection.database());
-        const QString set = QStringLiteral("set ") + assignments.join(QStringLiteral(", "));
-        if (!m_connection.runWaiting([&values, &set] { return values.prepare(set); }))
-            fail(values.lastError());
+        if (!values.prepare(QStringLiteral("set ") + assignments.join(QStringLiteral(", ")))) {
+            *error = values.lastError();
+            return false;
+        }
         for (const auto &b : m_bound)
             values.addBindValue(b.second);
-        if (!m_connection.runWaiting([&values] { return values.exec(); }))
-            fail(values.lastError());
+        if (!values.exec()) {
+            *error = values.lastError();
+            return false;
+        }
         values.clear();
     }
     QString text = m_sql;
@@ -195,8 +268,11 @@ void DbQuery::runCallWithValues()
         const SqlPlaceholder &p = placeholders.at(i);
         text.replace(p.position, p.length, callArgumentVariable(p.name));
     }
-    if (!m_connection.runWaiting([this, &text] { return m_query.exec(text); }))
-        fail(m_query.lastError());
+    QSqlQuery &q = query();
+    if (q.exec(text))
+        return true;
+    *error = q.lastError();
+    return false;
 }
 
 QString DbQuery::callArgumentVariable(const QString &name)

@@ -22,11 +22,17 @@
 // - A server error throws DbError with the server's message, code and the statement.
 //   The connection hears of every failure (DbConnection::noteFailure); on a connection
 //   known to be lost the statement is not sent and fails at once as lost.
+// - The driver's query is made, run, read and destroyed on the connection's own thread
+//   (DbConnection::runWaiting); the rows come over from there a few hundred at a time, so
+//   value() and next() read what has come over.
 
+#include <QList>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+
+#include <memory>
 
 #include <utility>
 #include <vector>
@@ -63,7 +69,7 @@ public:
     void next();
     // The number of rows of the open result, as the driver tells it (the whole result
     // is received when the query opens); -1 when it does not.
-    int size() const { return m_query.size(); }
+    int size() const { return m_size; }
 
     int fieldCount() const { return int(m_record.count()); }
     QString fieldName(int index) const { return m_record.fieldName(index); }
@@ -84,21 +90,36 @@ public:
 
 private:
     void run();
-    void runPlain();
-    void runPrepared();
-    void runCallWithValues();
+    // These run on the connection's thread; false with the driver's error when the server
+    // refused.
+    bool runPlain(QSqlError *error);
+    bool runPrepared(QSqlError *error);
+    bool runCallWithValues(QSqlError *error);
+    QSqlQuery &query();
+    void takeResult();
+    void readRows();
+
     void checkBindings() const;
-    void drainResults();
     // Throws the statement's error, after telling the connection about it.
     [[noreturn]] void fail(const QSqlError &error);
 
+    // How many rows come over from the connection's thread at a time.
+    static constexpr int RowsPerRead = 256;
+
     DbConnection &m_connection;
-    QSqlQuery m_query;
+    std::weak_ptr<const void> m_connectionAlive;
+    std::unique_ptr<QSqlQuery> m_query;  // lives on the connection's thread
     QString m_sql;
     std::vector<std::pair<QString, QVariant>> m_bound;  // name without colon
     State m_state = State::NotRun;
     bool m_prepared = false;  // sent as a prepared statement (never a CALL)
     QSqlRecord m_record;
+    bool m_isSelect = false;
+    int m_size = -1;
+    QList<QVariant> m_rows;   // the rows come over, field after field
+    int m_rowsRead = 0;       // how many rows m_rows holds
+    int m_row = 0;            // the current one among them
+    bool m_moreRows = false;  // the result may have rows that have not come over yet
     bool m_onRow = false;
     qint64 m_lastInsertId = 0;
     int m_rowsAffected = 0;

@@ -41,10 +41,10 @@ bool TransactionManager::begin()
     }
     const QString begin = QStringLiteral("BEGIN WORK");
     if (m_connection.isLost())
-        throw LostConnectionError(begin);
-    QSqlDatabase db = m_connection.database();
-    if (!m_connection.runWaiting([&db] { return db.transaction(); })) {
-        const DbError error = m_connection.failureOf(db.lastError(), begin);
+        throw m_connection.lostError(begin);
+    QSqlError refused;
+    if (!m_connection.runOnDatabase([](QSqlDatabase &db) { return db.transaction(); }, &refused)) {
+        const DbError error = m_connection.failureOf(refused, begin);
         m_connection.noteFailure(error);
         throw error;
     }
@@ -57,7 +57,7 @@ bool TransactionManager::begin()
         } catch (...) {
             m_depth = 0;
             if (!m_connection.isLost())
-                m_connection.runWaiting([&db] { return db.rollback(); });
+                m_connection.runOnDatabase([](QSqlDatabase &db) { return db.rollback(); }, nullptr);
             throw;
         }
     }
@@ -78,7 +78,6 @@ bool TransactionManager::commit(QString *failure)
             *failure = abandonedText();
         return !m_abandoned;
     }
-    QSqlDatabase db = m_connection.database();
     m_commitInDoubt = false;
     m_lastFailureCode = 0;
     if (m_goneCode != 0) {
@@ -87,14 +86,14 @@ bool TransactionManager::commit(QString *failure)
         m_goneCode = 0;
         m_abandoned = false;
         if (!m_connection.isLost())
-            m_connection.runWaiting([&db] { return db.rollback(); });
+            m_connection.runOnDatabase([](QSqlDatabase &db) { return db.rollback(); }, nullptr);
         if (failure)
             *failure = goneText(m_lastFailureCode);
         return false;
     }
     if (m_abandoned) {
         m_abandoned = false;
-        m_connection.runWaiting([&db] { return db.rollback(); });
+        m_connection.runOnDatabase([](QSqlDatabase &db) { return db.rollback(); }, nullptr);
         if (failure)
             *failure = abandonedText();
         return false;
@@ -104,18 +103,19 @@ bool TransactionManager::commit(QString *failure)
         // The session, and the transaction with it, died on the server: nothing of it
         // was written.
         if (failure)
-            *failure = UserErrorText(LostConnectionError(commit));
+            *failure = UserErrorText(m_connection.lostError(commit));
         return false;
     }
-    if (m_connection.runWaiting([&db] { return db.commit(); }))
+    QSqlError refused;
+    if (m_connection.runOnDatabase([](QSqlDatabase &db) { return db.commit(); }, &refused))
         return true;
-    const DbError error = m_connection.failureOf(db.lastError(), commit);
+    const DbError error = m_connection.failureOf(refused, commit);
     m_connection.noteFailure(error);
     m_lastFailureCode = error.code();
     // The COMMIT went out and its answer did not come back: the server may have written it.
     m_commitInDoubt = m_connection.isLost();
-    if (!m_connection.isLost())
-        m_connection.runWaiting([&db] { return db.rollback(); });  // a lost session took it along
+    if (!m_connection.isLost())  // a lost session took it along
+        m_connection.runOnDatabase([](QSqlDatabase &db) { return db.rollback(); }, nullptr);
     if (failure)
         *failure = UserErrorText(error);
     return false;
@@ -133,8 +133,7 @@ bool TransactionManager::rollback()
     m_goneCode = 0;
     if (m_connection.isLost())
         return true;  // the server dropped the transaction with the session
-    QSqlDatabase db = m_connection.database();
-    return m_connection.runWaiting([&db] { return db.rollback(); });
+    return m_connection.runOnDatabase([](QSqlDatabase &db) { return db.rollback(); }, nullptr);
 }
 
 TransactionGuard::TransactionGuard(TransactionManager &manager)

@@ -69,9 +69,17 @@ private:
     void showWaited()
     {
         const qint64 seconds = (StatementWaiter::noticeAfterMs + m_waited.elapsed()) / 1000;
-        m_text->setText(QStringLiteral("Server database belum menjawab (sudah %1 detik).\n"
-                                       "Program menunggu sampai server menjawab atau batas waktu koneksi habis.")
-                            .arg(seconds));
+        // The server answers another connection: the statement waits for rows another
+        // workstation's save holds, not for the server.
+        if (StatementWaiter::waitingFor() == StatementWaiter::WaitingFor::OtherSave)
+            m_text->setText(QStringLiteral("Menunggu workstation lain selesai menyimpan data (sudah %1 detik).\n"
+                                           "Server database menjawab; pekerjaan ini berlanjut sendiri begitu data "
+                                           "itu selesai disimpan.")
+                                .arg(seconds));
+        else
+            m_text->setText(QStringLiteral("Server database belum menjawab (sudah %1 detik).\n"
+                                           "Program menunggu sampai server menjawab atau batas waktu koneksi habis.")
+                                .arg(seconds));
     }
 
     void askToEnd()

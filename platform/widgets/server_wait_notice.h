@@ -1,7 +1,8 @@
 #pragma once
-// The window shown while a statement has waited a while for a server that does not answer
-// (stopped, or the network gone): it says so, counts the seconds, and offers to end the
-// program rather than wait for the connection's timeout. It is modal, so the windows under
+// The window shown while a statement has waited a while: it says what for (a server that
+// does not answer, stopped or behind a broken network; or, when the server answers another
+// connection, another workstation's save that holds the rows), counts the seconds, and
+// offers to end the program rather than wait for the connection's timeout. It is modal, so the windows under
 // it take no input meanwhile; they still repaint. It goes away by itself when the server
 // answers or the timeout ends the statement.
 //

@@ -200,8 +200,8 @@ private slots:
 
         // The program's own session does not run with the triggers off, and the database
         // makes journals again.
-        QSqlQuery q(m_shared.connection().database());
-        QVERIFY(q.exec(QStringLiteral("select @trigger_disabled is null")) && q.next());
+        DbQuery q(m_shared.connection(), QStringLiteral("select @trigger_disabled is null"));
+        q.open();
         QVERIFY(q.value(0).toBool());
         const int booking = addBooking(QStringLiteral("T-BK-3")).booking;
         QVERIFY(booking > 0);

@@ -6,8 +6,10 @@
 // again, the next action opens the connection again and works. A wait of more than two
 // seconds shows the notice with which the user can end the program at once (a second
 // process of this executable is that program, started with KV_WAITING_PROGRAM set).
+#include "core/restore_state.h"
 #include "core/sql_utils.h"
 #include "platform/data/error_text.h"
+#include "platform/data/statement_waiter.h"
 #include "platform/data/transaction.h"
 #include "platform/widgets/action_boundary.h"
 #include "platform/widgets/message_box.h"
@@ -39,14 +41,23 @@
 
 namespace {
 
-// A window that counts how often it was painted.
+// A window that asks to be painted again every 50 ms and counts how often it was.
 class PaintCounter : public QWidget
 {
 public:
+    PaintCounter()
+    {
+        resize(200, 100);
+        connect(&m_redraw, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+        m_redraw.start(50);
+    }
     int paints = 0;
 
 protected:
     void paintEvent(QPaintEvent *) override { ++paints; }
+
+private:
+    QTimer m_redraw;
 };
 
 // Runs at the end of its scope, however the test ends.
@@ -137,6 +148,19 @@ class TestServerTimeoutLive : public QObject
         return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
 
+    // The connection as the program's own: opened again from these settings, shared, and
+    // the given action start before every action; until the returned value goes.
+    AtEnd useAsProgramConnection(DbConnection &connection, std::function<void()> actionStart)
+    {
+        connection.setReopenSource([this] { return std::optional<ConnectionSettings>(m_settings); });
+        SetKoneksi(&connection);
+        SetActionStart(std::move(actionStart));
+        return AtEnd{[] {
+            SetKoneksi(nullptr);
+            SetActionStart({});
+        }};
+    }
+
     // Rows of the table as a session of its own sees them, committed ones only.
     int committedRows()
     {
@@ -153,8 +177,9 @@ class TestServerTimeoutLive : public QObject
         DbConnection look;
         look.open(m_settings);
         DbQuery q(look,
-                  QStringLiteral("select count(*) from information_schema.processlist "
-                                 "where user = user() and id <> connection_id() and db = database()"));
+                  QStringLiteral(
+                      "select count(*) from information_schema.processlist "
+                      "where user = substring_index(user(), '@', 1) and id <> connection_id() and db = database()"));
         q.open();
         return q.value(0).toInt();
     }
@@ -226,6 +251,12 @@ private slots:
                 QStringLiteral("create table if not exists t (id int auto_increment primary key, nama "
                                "varchar(20)) engine=InnoDB"))
             .execute();
+        // The row every action start of the program looks at for a restore made elsewhere.
+        DbQuery(table,
+                QStringLiteral("create table if not exists sys_restore (id tinyint primary key, generation "
+                               "bigint not null default 0, dipulihkan datetime null) engine=InnoDB"))
+            .execute();
+        DbQuery(table, QStringLiteral("insert ignore into sys_restore (id, generation) values (1, 0)")).execute();
     }
     void cleanupTestCase()
     {
@@ -239,20 +270,10 @@ private slots:
         ScriptedAnswerer answers;
         DbConnection own;
         own.open(m_settings);
-        own.setReopenSource([this] { return std::optional<ConnectionSettings>(m_settings); });
-        SetKoneksi(&own);
-        SetActionStart(ReopenLostKoneksi);
-        AtEnd restore{[] {
-            SetKoneksi(nullptr);
-            SetActionStart({});
-        }};
+        const AtEnd restore = useAsProgramConnection(own, ReopenLostKoneksi);
         PaintCounter window;
-        window.resize(200, 100);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTimer redraw;
-        connect(&redraw, &QTimer::timeout, &window, qOverload<>(&QWidget::update));
-        redraw.start(50);
         const auto serverVersion = [] { SharedValue(QStringLiteral("select version()")); };
         QVERIFY(RunAction(serverVersion));
 
@@ -277,6 +298,116 @@ private slots:
         ::kill(m_server, SIGCONT);
         QVERIFY(RunAction(serverVersion));  // opened again
         QCOMPARE(answers.count(), 1);
+    }
+
+    // The server stops before the user saves: the program's action start (the look for a
+    // restore made elsewhere) is what waits the whole timeout, and the user reads the
+    // timeout's text, not a lost connection. The server still silent, the next save waits
+    // for the connect to give up (the windows repainting meanwhile) and says the same.
+    // Once the server answers again, the save goes through.
+    void aServerSilentBeforeTheActionIsReportedWithTheTimeoutsText()
+    {
+        ScriptedAnswerer answers;
+        DbConnection own;
+        own.open(m_settings);
+        const AtEnd restore = useAsProgramConnection(own, ProgramActionStart);
+        PaintCounter window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto save = [] {
+            TransactionGuard transaction(RequireKoneksi().transactions());
+            DbQuery(RequireKoneksi(), QStringLiteral("insert into t (nama) values ('disimpan')")).execute();
+            transaction.commit();
+        };
+        QVERIFY(RunAction(save));
+        const int before = committedRows();
+
+        QVERIFY(stopServer());
+        AtEnd resume{[this] { ::kill(m_server, SIGCONT); }};
+        QVERIFY(!RunAction(save));
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().text, ErrorTexts::serverNoAnswer());
+
+        const int paintsBefore = window.paints;
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!RunAction(save));
+        const qint64 waited = clock.elapsed();
+        const int paintsDuring = window.paints - paintsBefore;
+        qInfo() << "the reconnect waited" << waited << "ms;" << paintsDuring << "paints meanwhile";
+        QVERIFY2(waited >= (m_settings.connectTimeoutSeconds - 1) * 1000, qPrintable(QString::number(waited)));
+        QVERIFY2(paintsDuring >= 10, qPrintable(QString::number(paintsDuring)));  // about 20 per second
+        QCOMPARE(answers.count(), 2);
+        QCOMPARE(answers.last().text, ErrorTexts::serverNoAnswer());
+
+        ::kill(m_server, SIGCONT);
+        QVERIFY(RunAction(save));
+        QCOMPARE(answers.count(), 2);
+        QCOMPARE(committedRows(), before + 1);
+    }
+
+    // The notice says what the statement waits for: a server that does not answer, or a
+    // row that another workstation's save holds while the server answers.
+    void theNoticeSaysWhatTheStatementWaitsFor_data()
+    {
+        QTest::addColumn<bool>("serverStopped");
+        QTest::addColumn<QString>("noticeStart");
+        QTest::newRow("the server stopped")
+            << true << QStringLiteral("Server database belum menjawab (sudah 2 detik).");
+        QTest::newRow("a row held by another save")
+            << false << QStringLiteral("Menunggu workstation lain selesai menyimpan data (sudah 2 detik).");
+    }
+    void theNoticeSaysWhatTheStatementWaitsFor()
+    {
+        QFETCH(bool, serverStopped);
+        QFETCH(QString, noticeStart);
+        DbConnection own;
+        own.open(m_settings);
+        own.setReopenSource([this] { return std::optional<ConnectionSettings>(m_settings); });
+        DbConnection other;  // another workstation, saving
+        other.open(m_settings);
+        DbQuery add(other, QStringLiteral("insert into t (nama) values ('dipegang')"));
+        add.execute();
+        const qint64 row = add.lastInsertId();
+        InstallServerWaitNotice();
+        AtEnd noNotice{[] { StatementWaiter::setLongWaitNotice({}); }};
+
+        other.transactions().begin();
+        DbQuery hold(other, QStringLiteral("select id from t where id = :id for update"));
+        hold.bind(QStringLiteral("id"), row);
+        hold.open();
+        hold.close();
+        AtEnd resume{[this] { ::kill(m_server, SIGCONT); }};
+        if (serverStopped) {
+            other.transactions().rollback();
+            QVERIFY(stopServer());
+        }
+
+        // When the notice shows, its text is read and what was waited for ends.
+        QString said;
+        QTimer look;
+        connect(&look, &QTimer::timeout, this, [&] {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (window->objectName() != QStringLiteral("ServerWaitNotice") || !window->isVisible())
+                    continue;
+                look.stop();
+                said = window->findChild<QLabel *>(QStringLiteral("lblMenunggu"))->text();
+                if (qEnvironmentVariableIsSet("KV_SHOT_DIR"))  // to look at it
+                    window->grab().save(qEnvironmentVariable("KV_SHOT_DIR")
+                                        + QStringLiteral("/server_wait_notice_%1.png").arg(QTest::currentDataTag()));
+                if (serverStopped)
+                    ::kill(m_server, SIGCONT);
+                else
+                    other.transactions().rollback();
+            }
+        });
+        look.start(50);
+        DbQuery change(own, QStringLiteral("update t set nama = 'diubah' where id = :id"));
+        change.bind(QStringLiteral("id"), row);
+        change.execute();
+        qInfo().noquote() << "the notice said:" << said;
+        QVERIFY2(said.startsWith(noticeStart), qPrintable(said));
+        QCOMPARE(change.rowsAffected(), 1);
     }
 
     // Statements of a transaction went through, then the server stopped answering: the

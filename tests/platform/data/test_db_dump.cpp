@@ -5,6 +5,7 @@
 #include "platform/data/db_connection.h"
 #include "platform/data/db_dump.h"
 #include "platform/data/db_error.h"
+#include "platform/data/db_query.h"
 #include "platform/data/script_runner.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
@@ -24,17 +25,30 @@ namespace {
 
 QStringList rowsOf(DbConnection &c, const QString &sql)
 {
-    QSqlQuery q(c.database());
-    if (!q.exec(sql))
+    try {
+        DbQuery q(c, sql);
+        QStringList rows;
+        for (q.open(); !q.eof(); q.next()) {
+            QStringList fields;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                fields << q.value(i).toString();
+            rows << fields.join(u'|');
+        }
+        return rows;
+    } catch (const DbError &) {
         return {QStringLiteral("<error>")};
-    QStringList rows;
-    while (q.next()) {
-        QStringList fields;
-        for (int i = 0; i < q.record().count(); ++i)
-            fields << q.value(i).toString();
-        rows << fields.join(u'|');
     }
-    return rows;
+}
+
+// Runs a statement; the server's text when it refused, empty when it ran.
+QString refusalOf(DbConnection &c, const QString &sql)
+{
+    try {
+        DbQuery(c, sql).execute();
+        return {};
+    } catch (const DbError &e) {
+        return e.message();
+    }
 }
 
 QByteArray readAll(const QString &fileName)
@@ -216,19 +230,19 @@ private slots:
 
         const QString user = QStringLiteral("kvdump_%1").arg(QCoreApplication::applicationPid());
         const QString password = QStringLiteral("a\"b\\c#d e'f;g=");
-        QSqlQuery admin(adminConnection.database());
-        admin.exec(QStringLiteral("drop user if exists '%1'@'%'").arg(user));
+        refusalOf(adminConnection, QStringLiteral("drop user if exists '%1'@'%'").arg(user));
         // CREATE USER takes no parameters; the session has no backslash escapes, so
         // doubling the quotes makes the literal.
         QString literal = password;
         literal.replace(u'\'', QStringLiteral("''"));
-        QVERIFY2(admin.exec(QStringLiteral("create user '%1'@'%' identified by '%2'").arg(user, literal)),
-                 qPrintable(admin.lastError().text()));
-        QVERIFY(admin.exec(QStringLiteral("grant all on `%1`.* to '%2'@'%'").arg(m_db.name(), user)));
+        QCOMPARE(refusalOf(adminConnection,
+                           QStringLiteral("create user '%1'@'%' identified by '%2'").arg(user, literal)),
+                 QString());
+        QCOMPARE(refusalOf(adminConnection, QStringLiteral("grant all on `%1`.* to '%2'@'%'").arg(m_db.name(), user)),
+                 QString());
         // Dumping routines needs rights on the server's routine table, which this account
         // has no need of here.
-        QSqlQuery own(m_connection.database());
-        QVERIFY(own.exec(QStringLiteral("drop procedure hitung")));
+        QCOMPARE(refusalOf(m_connection, QStringLiteral("drop procedure hitung")), QString());
 
         ConnectionSettings special = settings();
         special.user = user;
@@ -237,10 +251,10 @@ private slots:
         try {
             DumpDatabase(special, file);
         } catch (const DbError &e) {
-            admin.exec(QStringLiteral("drop user '%1'@'%'").arg(user));
+            refusalOf(adminConnection, QStringLiteral("drop user '%1'@'%'").arg(user));
             QFAIL(qPrintable(e.message()));
         }
-        admin.exec(QStringLiteral("drop user '%1'@'%'").arg(user));
+        refusalOf(adminConnection, QStringLiteral("drop user '%1'@'%'").arg(user));
         QVERIFY(readAll(file).contains("INSERT INTO `t`"));
     }
 };
