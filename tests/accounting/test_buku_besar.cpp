@@ -12,6 +12,7 @@
 #include "core/menu_registry.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
+#include "platform/data/db_query.h"
 #include "platform/report/report.h"
 #include "session/session_state.h"
 #include "tests/core/db_check.h"
@@ -264,6 +265,23 @@ private slots:
         const QByteArray shots = qgetenv("KV_SCREENSHOT_DIR");
         if (!shots.isEmpty())
             form.grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/buku_besar.png"));
+    }
+
+    // The tree's pick, due while a statement of another action waits for the server (the
+    // wait lets the timers run), loads the ledger once the wait has ended; it is not
+    // refused in an "Error" box.
+    void treePickDueDuringAWaitRunsAfterIt()
+    {
+        ScriptedAnswerer answers;
+        TFBukuBesar form;
+        form.resize(1200, 600);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.LoadGL(QStringLiteral("1110101"), March1, March31);
+        treeRows(form)->setCurrentRow(treeRowOf(form, "1110102"));  // the pick is due in a moment
+        DbQuery(RequireKoneksi(), QStringLiteral("do sleep(0.8)")).execute();
+        QTRY_COMPARE(form.account(), QStringLiteral("1110102"));
+        QCOMPARE(answers.count(), 0);
     }
 
     void printHasTheGridsFigures()

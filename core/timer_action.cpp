@@ -1,0 +1,30 @@
+#include "core/timer_action.h"
+
+#include "core/sql_utils.h"
+#include "platform/data/db_connection.h"
+#include "platform/widgets/action_boundary.h"
+
+#include <QTimer>
+
+namespace {
+
+// How often a waiting action looks again whether the statement ended.
+constexpr int LookAgainMs = 20;
+
+}  // namespace
+
+bool StatementWaitedFor()
+{
+    const DbConnection *connection = GetKoneksi();
+    return connection && connection->isWaiting();
+}
+
+void RunTimerAction(QObject *context, std::function<void()> action)
+{
+    if (!StatementWaitedFor()) {
+        RunAction(action);
+        return;
+    }
+    QTimer::singleShot(LookAgainMs, context,
+                       [context, action = std::move(action)]() mutable { RunTimerAction(context, std::move(action)); });
+}
