@@ -672,10 +672,15 @@ void ConcludeInterruptedRestore(QWidget *mainWindow, bool atStart)
         return;
     }
     if (!atStart) {
-        // The windows were read while the replay ran, or before it.
+        // The windows were read while the replay ran, or before it. The summary is read
+        // again however this ends.
         CloseShownDialogs();
         PrepareForRestore();
     }
+    const auto summaryRead = qScopeGuard([atStart] {
+        if (!atStart)
+            RestoreFinished();
+    });
     InterruptedRestoreEnd end = InterruptedRestoreEnd::NotStarted;
     if (running)
         end = putBackInterruptedRestore(mainWindow, *note);
@@ -691,10 +696,8 @@ void ConcludeInterruptedRestore(QWidget *mainWindow, bool atStart)
         ShowError(text);
     else
         ShowInformasi(text);
-    if (!atStart) {
-        RestoreFinished();
+    if (!atStart)
         throw ActionAbandoned();
-    }
 }
 
 void RegisterBackupMenu()

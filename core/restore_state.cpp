@@ -214,20 +214,19 @@ void ProgramActionStart()
 RestoreInProgress::RestoreInProgress(DbConnection &connection)
     : m_connection(connection)
 {
-    DbQuery lock(m_connection, QStringLiteral("select get_lock(%1, 0)").arg(LockName));
+    // A replay whose program ended meanwhile may still run on its own: it holds only its
+    // own lock.
+    DbQuery lock(m_connection,
+                 QStringLiteral("select get_lock(%1, 0), is_used_lock(%2) is not null").arg(LockName, ReplayLockName));
     lock.open();
-    if (lock.value(0).toInt() != 1)
+    const bool locked = lock.value(0).toInt() == 1;
+    const bool replaying = lock.value(1).toInt() != 0;
+    lock.close();
+    if (locked && replaying)
+        releaseLock();
+    if (!locked || replaying)
         throw AppError(QStringLiteral("Restore lain sedang berjalan dari workstation lain.\r"
                                       "Database tidak diubah."));
-    try {
-        // The replay of a program that ended meanwhile may still run on its own.
-        if (RestoreReplayRunning(m_connection))
-            throw AppError(QStringLiteral("Restore lain sedang berjalan dari workstation lain.\r"
-                                          "Database tidak diubah."));
-    } catch (...) {
-        releaseLock();
-        throw;
-    }
     try {
         // The row exists in every database set up by db/; one made otherwise gets it here.
         DbQuery(m_connection, QStringLiteral("insert ignore into sys_restore (id, generation) values (1, 0)"))
