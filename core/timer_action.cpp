@@ -19,12 +19,17 @@ bool StatementWaitedFor()
     return connection && connection->isWaiting();
 }
 
-void RunTimerAction(QObject *context, std::function<void()> action)
+void WhenNoStatementWaits(QObject *context, std::function<void()> work)
 {
     if (!StatementWaitedFor()) {
-        RunAction(action);
+        work();
         return;
     }
     QTimer::singleShot(LookAgainMs, context,
-                       [context, action = std::move(action)]() mutable { RunTimerAction(context, std::move(action)); });
+                       [context, work = std::move(work)]() mutable { WhenNoStatementWaits(context, std::move(work)); });
+}
+
+void RunTimerAction(QObject *context, std::function<void()> action)
+{
+    WhenNoStatementWaits(context, [action = std::move(action)] { RunAction(action); });
 }

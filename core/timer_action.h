@@ -16,6 +16,10 @@ class QObject;
 // Whether a statement of the program's connection is being waited for now.
 bool StatementWaitedFor();
 
+// Runs the work now, or, while a statement is waited for, once the wait has ended; dropped
+// when the context is gone by then. For queued work with a handling of its own errors.
+void WhenNoStatementWaits(QObject *context, std::function<void()> work);
+
 // Runs the action as RunAction does: now, or, while a statement is waited for, once the
 // wait has ended. The action is dropped without a word when the context (its window) is
 // gone by then; an action that may no longer apply then checks its window's state itself.
