@@ -225,6 +225,13 @@ class TestRestoreKilledLive : public QObject
             != 0;
     }
 
+    bool restoreLockFree()
+    {
+        return value(QStringLiteral("select is_used_lock(left(concat('kalvendora.restore.', database()), 64)) is null"))
+                   .toInt()
+            == 1;
+    }
+
     // Whether the server ended the replay's session: past its pause, its lock free.
     bool replaySessionEnded()
     {
@@ -417,6 +424,11 @@ private slots:
         QVERIFY2(client != 0 && replayPaused(), "the replay did not reach its pause");
         m_restoring->kill();  // SIGKILL
         QVERIFY(m_restoring->waitForFinished());
+        // The server ended the killed program's session, and the restore's lock with it.
+        clock.restart();
+        while (!restoreLockFree() && clock.elapsed() < 60000)
+            QTest::qWait(20);
+        QVERIFY(restoreLockFree());
         if (replayCut) {
             QCOMPARE(::kill(client, SIGKILL), 0);
             // The server ends the client's session when it next speaks to it, after the pause.
