@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include <cerrno>
 #include <cstring>
@@ -91,12 +92,29 @@ public:
 
     // Must be the tool's first argument.
     QString argument() const { return QStringLiteral("--defaults-file=/dev/fd/%1").arg(m_readEnd); }
-    // The reading end is made to close at an exec, so that no other child of the program
-    // inherits it; in the tool's child it is kept open. Set before the tool starts.
+    // The tool inherits the reading end and nothing else of the program: every other
+    // descriptor open now closes at the tool's exec. A descriptor the program opened without
+    // that mark (the client library's socket of the program's own connection) would
+    // otherwise live on in a tool that outlives the program, and with it the program's
+    // session and its locks. Set before the tool starts; the reading end is made to close
+    // at any other exec, so that no other child of the program inherits it.
     void passTo(QProcess &process) const
     {
+        std::vector<int> others;
+        const QStringList open =
+            QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString &name : open) {
+            const int descriptor = name.toInt();
+            if (descriptor > STDERR_FILENO && descriptor != m_readEnd)
+                others.push_back(descriptor);
+        }
         const int readEnd = m_readEnd;
-        process.setChildProcessModifier([readEnd] { ::fcntl(readEnd, F_SETFD, 0); });
+        // In the child, between fork and exec: only calls safe there, no allocation.
+        process.setChildProcessModifier([readEnd, others = std::move(others)] {
+            for (const int descriptor : others)
+                ::fcntl(descriptor, F_SETFD, FD_CLOEXEC);
+            ::fcntl(readEnd, F_SETFD, 0);
+        });
     }
 
 private:

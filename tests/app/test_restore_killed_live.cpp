@@ -424,11 +424,13 @@ private slots:
         QVERIFY2(client != 0 && replayPaused(), "the replay did not reach its pause");
         m_restoring->kill();  // SIGKILL
         QVERIFY(m_restoring->waitForFinished());
-        // The server ended the killed program's session, and the restore's lock with it.
+        // The server ended the killed program's session, and the restore's lock with it (the
+        // client does not hold the program's connection open).
         clock.restart();
         while (!restoreLockFree() && clock.elapsed() < 60000)
             QTest::qWait(20);
         QVERIFY(restoreLockFree());
+        QVERIFY(replayPaused());  // the replay goes on without the program's session
         if (replayCut) {
             QCOMPARE(::kill(client, SIGKILL), 0);
             // The server ends the client's session when it next speaks to it, after the pause.
