@@ -27,6 +27,7 @@
 #include "tests/db/db_rows.h"
 #include "tests/support/live_program.h"
 #include "tests/support/named_child.h"
+#include "tests/support/peer_program.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_profile.h"
@@ -37,32 +38,15 @@
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QProcess>
-#include <QSocketNotifier>
 #include <QSqlQuery>
 #include <QTest>
-#include <QTimer>
 
-#include <cstdio>
 #include <signal.h>
 #include <unistd.h>
 
 namespace {
 
 const char RestoringVariable[] = "KV_RESTORING_WORKSTATION";
-
-QString OneLine(QString text)
-{
-    return text.replace(u'\\', QStringLiteral("\\\\"))
-        .replace(u'\r', QStringLiteral("\\r"))
-        .replace(u'\n', QStringLiteral("\\n"));
-}
-
-QString FromOneLine(QString text)
-{
-    return text.replace(QStringLiteral("\\r"), QStringLiteral("\r"))
-        .replace(QStringLiteral("\\n"), QStringLiteral("\n"))
-        .replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
-}
 
 // Workstation A: the program started (the restore it left behind concluded, then the login
 // as the administrator on unit 001) in the home folder of KALVENDORA_HOME. It writes each
@@ -84,53 +68,21 @@ public:
                 return false;
         }
         m_window.show();
-        connect(&m_input, &QSocketNotifier::activated, this, &RestoringWorkstation::readInput);
-        tellBoxes();
-        say(QStringLiteral("ready"));
+        PeerCommands::sayBoxes(m_answers);
+        PeerCommands::say(QStringLiteral("ready"));
         return true;
     }
 
 private:
-    void say(const QString &line)
-    {
-        const QByteArray bytes = line.toUtf8() + '\n';
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-        std::fflush(stdout);
-    }
-
-    void tellBoxes()
-    {
-        for (const RecordedBox &box : m_answers.boxes())
-            say(QStringLiteral("box\t%1\t%2").arg(int(box.kind)).arg(OneLine(box.text)));
-        m_answers.clear();
-    }
-
-    void readInput()
-    {
-        char chunk[512];
-        const ssize_t read = ::read(STDIN_FILENO, chunk, sizeof chunk);
-        if (read <= 0) {
-            m_input.setEnabled(false);
-            QCoreApplication::exit(1);
-            return;
-        }
-        m_pending.append(chunk, read);
-        for (qsizetype end = m_pending.indexOf('\n'); end >= 0; end = m_pending.indexOf('\n')) {
-            const QString line = QString::fromUtf8(m_pending.left(end));
-            m_pending.remove(0, end + 1);
-            QTimer::singleShot(0, this, [this, line] { run(line); });
-        }
-    }
-
     void run(const QString &line)
     {
         if (line.startsWith(QStringLiteral("restore "))) {
             const QString file = line.mid(8);
             m_answers.queueYa();
-            say(QStringLiteral("restoring"));
+            PeerCommands::say(QStringLiteral("restoring"));
             RunAction([this, file] { RestoreDataFrom(&m_window, file); });
-            tellBoxes();
-            say(QStringLiteral("end"));
+            PeerCommands::sayBoxes(m_answers);
+            PeerCommands::say(QStringLiteral("end"));
         } else if (line == QStringLiteral("quit")) {
             QCoreApplication::exit(0);
         }
@@ -139,8 +91,7 @@ private:
     ScriptedAnswerer m_answers;
     TFMain m_window;
     ProgramLogin m_login{m_window};
-    QSocketNotifier m_input{STDIN_FILENO, QSocketNotifier::Read};
-    QByteArray m_pending;
+    PeerCommands m_commands{[this](const QString &line) { run(line); }};
 };
 
 // The process of the given parent whose command is `name` (from /proc); 0 when none.
@@ -179,12 +130,6 @@ bool Running(pid_t pid)
     return close > 0 && text.mid(close + 2, 1) != "Z" && text.mid(close + 2, 1) != "X";
 }
 
-struct Answer
-{
-    QList<RecordedBox> boxes;
-    QString last;  // the line that ended the answer
-};
-
 }  // namespace
 
 class TestRestoreKilledLive : public QObject
@@ -192,7 +137,7 @@ class TestRestoreKilledLive : public QObject
     Q_OBJECT
     LiveProgram m_program;                        // workstation B
     std::unique_ptr<ScriptedAnswerer> m_answers;  // B's boxes
-    std::unique_ptr<QProcess> m_restoring;
+    std::unique_ptr<PeerProcess> m_restoring;
     int m_customer = 0;
 
     QString homeOfA() const { return m_program.homeFilePath(QStringLiteral("stasiun-a")); }
@@ -241,54 +186,23 @@ class TestRestoreKilledLive : public QObject
             == 1;
     }
 
-    QString readLine()
-    {
-        while (!m_restoring->canReadLine())
-            if (!m_restoring->waitForReadyRead(60000))
-                return {};
-        return QString::fromUtf8(m_restoring->readLine()).chopped(1);
-    }
-
-    // A's lines up to one of the given ends (or its output's end).
-    Answer readAnswer(const QStringList &ends)
-    {
-        Answer answer;
-        for (QString line = readLine(); !line.isNull(); line = readLine()) {
-            if (ends.contains(line)) {
-                answer.last = line;
-                break;
-            }
-            const QStringList parts = line.split(u'\t');
-            if (parts.size() == 3 && parts.first() == QStringLiteral("box"))
-                answer.boxes.append({BoxKind(parts.at(1).toInt()), QString(), FromOneLine(parts.at(2))});
-        }
-        return answer;
-    }
-
     // Starts workstation A; its start's boxes.
-    Answer startA()
+    PeerAnswer startA()
     {
-        m_restoring = std::make_unique<QProcess>();
+        m_restoring = std::make_unique<PeerProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(RestoringVariable), QStringLiteral("1"));
         environment.insert(QStringLiteral("KALVENDORA_HOME"), homeOfA());
         environment.insert(QStringLiteral("TMPDIR"), tempOfA());
-        m_restoring->setProcessEnvironment(environment);
-        m_restoring->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_restoring->start(QCoreApplication::applicationFilePath(), {});
-        if (!m_restoring->waitForStarted())
+        if (!m_restoring->start(environment))
             return {};
-        return readAnswer({QStringLiteral("ready")});
+        return m_restoring->readAnswer({QStringLiteral("ready")});
     }
 
     void quitA()
     {
-        if (!m_restoring || m_restoring->state() == QProcess::NotRunning)
-            return;
-        m_restoring->write("quit\n");
-        if (!m_restoring->waitForFinished(30000))
-            m_restoring->kill();
-        m_restoring->waitForFinished();
+        if (m_restoring)
+            m_restoring->quit();
     }
 
     // One save of B as its user makes it: the action's start, then a counted save.
@@ -407,23 +321,22 @@ private slots:
         QCOMPARE(m_program.workArea()->subWindowList().size(), 1);
 
         // A restores; it is killed while the client waits in the pause of the replay.
-        const Answer started = startA();
+        const PeerAnswer started = startA();
         QCOMPARE(started.last, QStringLiteral("ready"));
         QVERIFY(started.boxes.isEmpty());
-        m_restoring->write(QStringLiteral("restore %1\n").arg(backup).toUtf8());
-        QVERIFY(m_restoring->waitForBytesWritten());
-        QCOMPARE(readLine(), QStringLiteral("restoring"));
+        m_restoring->send(QStringLiteral("restore %1").arg(backup));
+        QCOMPARE(m_restoring->readLine(), QStringLiteral("restoring"));
         pid_t client = 0;
         QElapsedTimer clock;
         clock.start();
         while ((client == 0 || !replayPaused()) && clock.elapsed() < 60000) {
             if (client == 0)
-                client = ChildNamed(pid_t(m_restoring->processId()), "mariadb");
+                client = ChildNamed(pid_t(m_restoring->process().processId()), "mariadb");
             QTest::qWait(20);
         }
         QVERIFY2(client != 0 && replayPaused(), "the replay did not reach its pause");
-        m_restoring->kill();  // SIGKILL
-        QVERIFY(m_restoring->waitForFinished());
+        m_restoring->process().kill();  // SIGKILL
+        QVERIFY(m_restoring->process().waitForFinished());
         // The server ended the killed program's session, and the restore's lock with it (the
         // client does not hold the program's connection open).
         clock.restart();
@@ -458,7 +371,7 @@ private slots:
         while (Running(client) && clock.elapsed() < 60000)
             QTest::qWait(50);
         QVERIFY(!Running(client));
-        const Answer restarted = startA();
+        const PeerAnswer restarted = startA();
         QCOMPARE(restarted.last, QStringLiteral("ready"));
         QCOMPARE(restarted.boxes.size(), 1);
         QCOMPARE(restarted.boxes.first().kind, BoxKind::Informasi);
