@@ -21,7 +21,6 @@
 #include "tests/support/named_child.h"
 #include "tests/support/peer_program.h"
 #include "tests/support/scripted_answerer.h"
-#include "tests/support/scripted_dialogs.h"
 #include "ticketing/u_edit_customer.h"
 
 #include <QApplication>
@@ -53,14 +52,8 @@ class PeerWorkstation : public QObject
 public:
     bool start()
     {
-        {
-            ScriptedDialogs login;
-            login.expect<TFLogin>([](TFLogin *dialog) { LiveProgram::LogInAsAdmin(*dialog); });
-            login.expect<TFPilihCabang>(
-                [](TFPilihCabang *picker) { QVERIFY(LiveProgram::ChooseUnit(*picker, QStringLiteral("001"))); });
-            if (!m_window.startUp() || !login.allDone())
-                return false;
-        }
+        if (!LiveProgram::StartUpAsAdmin(m_window, QStringLiteral("001")))
+            return false;
         m_window.show();
         m_answers.clear();
         PeerCommands::say(QStringLiteral("ready"));
