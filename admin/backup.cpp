@@ -118,6 +118,24 @@ void clearTriggerSwitch()
     }
 }
 
+// Whether this program is restoring now (or putting a safety backup back): its own note of
+// the replay then stands for the replay it is waiting for, not for one a program of this
+// workstation left behind, and an action a timer starts meanwhile leaves it alone.
+bool &restoringHere()
+{
+    static bool restoring = false;
+    return restoring;
+}
+
+class RestoringHere
+{
+public:
+    RestoringHere() { restoringHere() = true; }
+    ~RestoringHere() { restoringHere() = false; }
+    RestoringHere(const RestoringHere &) = delete;
+    RestoringHere &operator=(const RestoringHere &) = delete;
+};
+
 // Runs RestoreFinished and clears the trigger switch when the restore ends, however it ends.
 class RestoreEnding
 {
@@ -580,10 +598,11 @@ void RestoreDataFrom(QWidget *mainWindow, const QString &fileName)
     const ProgressShown progress(mainWindow);
     {
         const RestoreEnding ending;
+        const RestoringHere restoring;
         // From before the safety backup to the end of the replay no other workstation
         // saves; the others learn of the restore when it has ended (core/restore_state.h).
-        RestoreInProgress restoring(RequireKoneksi());
-        replayWithSafetyBackup(settings, fileName, restoring);
+        RestoreInProgress hold(RequireKoneksi());
+        replayWithSafetyBackup(settings, fileName, hold);
     }
     ShowInformasi(QStringLiteral("Data telah direstore."));
 }
@@ -629,6 +648,7 @@ InterruptedRestoreEnd putBackInterruptedRestore(QWidget *mainWindow, const Resto
 {
     const ConnectionSettings settings = BackupConnectionSettings();
     const ProgressShown progress(mainWindow);
+    const RestoringHere here;
     RestoreInProgress restoring(RequireKoneksi());
     const RestoreRecord &record = restoring.recordAtStart();
     if (record.status != RestoreStatus::Running || record.safetyFile != note.safetyFile)
@@ -654,6 +674,8 @@ InterruptedRestoreEnd putBackInterruptedRestore(QWidget *mainWindow, const Resto
 
 void ConcludeInterruptedRestore(QWidget *mainWindow, bool atStart)
 {
+    if (restoringHere())
+        return;  // an action a timer starts while this program's own replay runs
     const std::optional<RestoreNote> note = readRestoreNote();
     if (!note)
         return;

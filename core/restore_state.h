@@ -24,14 +24,14 @@
 // new restore replaces the whole database.
 //
 // When a replay has run (the backup restored, or the safety backup put back after a replay
-// that failed), sys_restore counts one more generation. Each
-// connection remembers the generation it last saw. At the start of every action the
-// program reads it again (one primary-key read, ProgramActionStart): when it moved, the
-// user is told once that the database was restored (or put back as it was), the open dialogs
-// and the child windows close (the rows they hold were replaced; opening them again reads the restored ones) and
-// the action does not run. A save whose action started before the restore ended is refused by the same check
-// (RestoredMeanwhileText()), so no window writes rows it read before the restore over the
-// restored ones.
+// that failed), sys_restore counts one more generation. Each connection remembers the
+// generation it last saw. At the start of every action the program reads it again (one
+// primary-key read, ProgramActionStart): when it moved, the user is told once that the
+// database was restored (or put back as it was), the open dialogs and the child windows
+// close (the rows they hold were replaced; opening them again reads the restored ones) and
+// the action does not run. A save whose action started before the restore ended is
+// refused by the same check (RestoredMeanwhileText()), so no window writes rows it read
+// before the restore over the restored ones.
 //
 // sys_restore is left out of every backup (TablesLeftOutOfBackups), so no replay drops it
 // or changes its row.
