@@ -15,6 +15,7 @@
 #include "core/options.h"
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
+#include "core/timer_action.h"
 #include "core/ui_helpers.h"
 #include "platform/data/app_error.h"
 #include "platform/data/data_set.h"
@@ -191,7 +192,7 @@ TFBukuBesar::TFBukuBesar(QWidget *parent)
     d->treePick = new QTimer(this);
     d->treePick->setSingleShot(true);
     d->treePick->setInterval(TreePickDelayMs);
-    connect(d->treePick, &QTimer::timeout, this, [this] { RunAction([this] { pickTreeAccount(); }); });
+    connect(d->treePick, &QTimer::timeout, this, [this] { RunTimerAction(this, [this] { pickTreeAccount(); }); });
 
     buildActions();
     buildView();

@@ -27,10 +27,14 @@
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSqlDatabase>
 #include <QStatusBar>
+#include <QUrl>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -114,6 +118,24 @@ void clearTriggerSwitch()
     }
 }
 
+// Whether this program is restoring now (or putting a safety backup back): its own note of
+// the replay then stands for the replay it is waiting for, not for one a program of this
+// workstation left behind, and an action a timer starts meanwhile leaves it alone.
+bool &restoringHere()
+{
+    static bool restoring = false;
+    return restoring;
+}
+
+class RestoringHere
+{
+public:
+    RestoringHere() { restoringHere() = true; }
+    ~RestoringHere() { restoringHere() = false; }
+    RestoringHere(const RestoringHere &) = delete;
+    RestoringHere &operator=(const RestoringHere &) = delete;
+};
+
 // Runs RestoreFinished and clears the trigger switch when the restore ends, however it ends.
 class RestoreEnding
 {
@@ -137,6 +159,58 @@ void logFailure(const char *what, const std::exception &error)
 {
     const auto *appError = dynamic_cast<const AppError *>(&error);
     qCWarning(lcError).noquote() << what << (appError ? appError->message() : QString::fromUtf8(error.what()));
+}
+
+// What this workstation keeps of a restore while its replay runs, in the local option
+// RestoreNoteOption: written before the replay starts, removed once the user was told how
+// it ended. A program that ends during the replay (its replay may go on alone) finds it
+// at its next start (ConcludeInterruptedRestore).
+struct RestoreNote
+{
+    qint64 generation = 0;  // sys_restore's generation before the replay
+    QString database;       // the database's server, port and name (databaseIdentity)
+    QString backupFile;     // the file being restored
+    QString safetyFile;     // its safety backup
+};
+
+const QString RestoreNoteOption = QStringLiteral("restore_berjalan");
+
+QString databaseIdentity(const QSqlDatabase &database)
+{
+    return QStringLiteral("%1:%2/%3").arg(database.hostName()).arg(database.port()).arg(database.databaseName());
+}
+
+// One line: the fields percent-encoded, between tabs.
+void writeRestoreNote(const RestoreNote &note)
+{
+    QStringList fields{QString::number(note.generation), note.database, note.backupFile, note.safetyFile};
+    for (QString &field : fields)
+        field = QString::fromLatin1(QUrl::toPercentEncoding(field));
+    SetOption(RestoreNoteOption, fields.join(u'\t'), true);
+}
+
+std::optional<RestoreNote> readRestoreNote()
+{
+    const QStringList fields = GetOption(RestoreNoteOption, true).split(u'\t');
+    if (fields.size() != 4)
+        return std::nullopt;
+    QStringList decoded;
+    for (const QString &field : fields)
+        decoded << QUrl::fromPercentEncoding(field.toLatin1());
+    bool isNumber = false;
+    RestoreNote note{decoded[0].toLongLong(&isNumber), decoded[1], decoded[2], decoded[3]};
+    if (!isNumber)
+        return std::nullopt;
+    return note;
+}
+
+void forgetRestoreNote()
+{
+    try {
+        SetOption(RestoreNoteOption, QString(), true);
+    } catch (const std::exception &error) {
+        logFailure("restore: the note of the restore could not be removed:", error);
+    }
 }
 
 // The tables, views and routines of the shared connection's database, as "TABLE name",
@@ -181,7 +255,7 @@ void undoFailedRestore(const ConnectionSettings &settings, const QString &safety
 {
     try {
         dropObjectsNotIn(before);
-        RestoreDatabase(settings, safetyFile);
+        RestoreDatabase(settings, safetyFile, RestoreReplayBefore(), RestoreReplayAfter(RestoreStatus::PutBack));
     } catch (const std::exception &error) {
         logFailure("restore: the safety backup could not be replayed:", error);
         throw AppError(QStringLiteral("Restore gagal dan database tidak dapat dikembalikan seperti semula.\r"
@@ -226,15 +300,21 @@ void replayWithSafetyBackup(const ConnectionSettings &settings, const QString &f
     RemoveOldSafetyBackups(folder);
 
     const QStringList before = databaseObjects();
-    restoring.replayStarted();
+    // From here the database's fate is kept where it outlives this program: the note on this
+    // workstation, the row in the database, and the replay's own last statement.
+    writeRestoreNote(
+        {restoring.recordAtStart().generation, databaseIdentity(RequireKoneksi().database()), fileName, safetyFile});
+    restoring.replayStarted(safetyFile);
     try {
-        RestoreDatabase(settings, fileName);
+        RestoreDatabase(settings, fileName, RestoreReplayBefore(), RestoreReplayAfter(RestoreStatus::Restored));
     } catch (const std::exception &error) {
         logFailure("restore: the replay failed:", error);
+        const auto told = qScopeGuard(forgetRestoreNote);  // the user learns the outcome now
         undoFailedRestore(settings, safetyFile, before);
         throw AppError(QStringLiteral("Restore gagal: database menolak isi file backup.\r"
                                       "Database sudah dikembalikan seperti sebelum restore."));
     }
+    forgetRestoreNote();
 }
 
 }  // namespace
@@ -518,12 +598,128 @@ void RestoreDataFrom(QWidget *mainWindow, const QString &fileName)
     const ProgressShown progress(mainWindow);
     {
         const RestoreEnding ending;
+        const RestoringHere restoring;
         // From before the safety backup to the end of the replay no other workstation
         // saves; the others learn of the restore when it has ended (core/restore_state.h).
-        RestoreInProgress restoring(RequireKoneksi());
-        replayWithSafetyBackup(settings, fileName, restoring);
+        RestoreInProgress hold(RequireKoneksi());
+        replayWithSafetyBackup(settings, fileName, hold);
     }
     ShowInformasi(QStringLiteral("Data telah direstore."));
+}
+
+QString InterruptedRestoreText(InterruptedRestoreEnd end, const QString &backupFile, const QString &safetyFile)
+{
+    const QString backup = QDir::toNativeSeparators(backupFile);
+    switch (end) {
+    case InterruptedRestoreEnd::StillRunning:
+        return QStringLiteral("Program berhenti saat restore dari file %1 berjalan; restore itu masih berjalan.\r"
+                              "Data belum dapat disimpan sampai restore selesai.")
+            .arg(backup);
+    case InterruptedRestoreEnd::Restored:
+        return QStringLiteral("Program berhenti saat restore dari file %1 berjalan, tetapi restore itu selesai.\r"
+                              "Database berisi data file backup tersebut.")
+            .arg(backup);
+    case InterruptedRestoreEnd::PutBack:
+        return QStringLiteral("Program berhenti sebelum restore dari file %1 selesai.\r"
+                              "Database sudah dikembalikan seperti sebelum restore.")
+            .arg(backup);
+    case InterruptedRestoreEnd::NotPutBack:
+        return QStringLiteral("Program berhenti sebelum restore dari file %1 selesai, dan database tidak dapat "
+                              "dikembalikan seperti semula.\r"
+                              "Jalankan Restore Data dengan file backup pengaman %2.")
+            .arg(backup, QDir::toNativeSeparators(safetyFile));
+    case InterruptedRestoreEnd::NotStarted:
+        return QStringLiteral("Program berhenti sebelum restore dari file %1 dimulai.\rDatabase tidak diubah.")
+            .arg(backup);
+    case InterruptedRestoreEnd::RestoredAgain:
+        return QStringLiteral("Program berhenti saat restore dari file %1 berjalan.\r"
+                              "Sesudahnya database sudah direstore lagi dari workstation lain.")
+            .arg(backup);
+    }
+    return {};
+}
+
+namespace {
+
+// The cut replay undone: every object but the restore's own table dropped (the safety
+// backup makes each of its objects again), and the safety backup replayed, under the
+// restore's lock, its last statement marking the database put back.
+InterruptedRestoreEnd putBackInterruptedRestore(QWidget *mainWindow, const RestoreNote &note)
+{
+    const ConnectionSettings settings = BackupConnectionSettings();
+    const ProgressShown progress(mainWindow);
+    const RestoringHere here;
+    RestoreInProgress restoring(RequireKoneksi());
+    const RestoreRecord &record = restoring.recordAtStart();
+    if (record.status != RestoreStatus::Running || record.safetyFile != note.safetyFile)
+        return record.status == RestoreStatus::Restored ? InterruptedRestoreEnd::Restored
+                                                        : InterruptedRestoreEnd::PutBack;  // settled meanwhile
+    try {
+        if (!QFileInfo(note.safetyFile).isFile())
+            throw AppError(QStringLiteral("File backup pengaman tidak ditemukan: ") + nativeName(note.safetyFile));
+        QStringList kept;
+        for (const QString &table : TablesLeftOutOfBackups())
+            kept << QStringLiteral("TABLE ") + table;
+        dropObjectsNotIn(kept);
+        RestoreDatabase(settings, note.safetyFile, RestoreReplayBefore(), RestoreReplayAfter(RestoreStatus::PutBack));
+    } catch (const std::exception &error) {
+        logFailure("restore: the safety backup of an interrupted restore could not be replayed:", error);
+        return InterruptedRestoreEnd::NotPutBack;
+    }
+    qCInfo(lcError) << "restore: an interrupted restore was undone with its safety backup";
+    return InterruptedRestoreEnd::PutBack;
+}
+
+}  // namespace
+
+void ConcludeInterruptedRestore(QWidget *mainWindow, bool atStart)
+{
+    if (restoringHere())
+        return;  // an action a timer starts while this program's own replay runs
+    const std::optional<RestoreNote> note = readRestoreNote();
+    if (!note)
+        return;
+    DbConnection *connection = GetKoneksi();
+    if (!connection || !connection->isOpen() || connection->isLost()
+        || note->database != databaseIdentity(connection->database()))
+        return;  // looked at again once that database is connected
+
+    const RestoreRecord record = ReadRestoreRecord(*connection);
+    const bool ours = record.workstation == RestoreWorkstationName() && record.safetyFile == note->safetyFile;
+    const bool running = ours && record.status == RestoreStatus::Running;
+    if (running && RestoreReplayRunning(*connection)) {
+        // Its last statement tells; this workstation looks again at its next action.
+        if (atStart)
+            ShowInformasi(InterruptedRestoreText(InterruptedRestoreEnd::StillRunning, note->backupFile, {}));
+        return;
+    }
+    if (!atStart) {
+        // The windows were read while the replay ran, or before it. The summary is read
+        // again however this ends.
+        CloseShownDialogs();
+        PrepareForRestore();
+    }
+    const auto summaryRead = qScopeGuard([atStart] {
+        if (!atStart)
+            RestoreFinished();
+    });
+    InterruptedRestoreEnd end = InterruptedRestoreEnd::NotStarted;
+    if (running)
+        end = putBackInterruptedRestore(mainWindow, *note);
+    else if (ours)
+        end =
+            record.status == RestoreStatus::Restored ? InterruptedRestoreEnd::Restored : InterruptedRestoreEnd::PutBack;
+    else if (record.generation != note->generation)
+        end = InterruptedRestoreEnd::RestoredAgain;
+    forgetRestoreNote();
+    RememberRestoreGeneration(*connection);
+    const QString text = InterruptedRestoreText(end, note->backupFile, note->safetyFile);
+    if (end == InterruptedRestoreEnd::NotPutBack)
+        ShowError(text);
+    else
+        ShowInformasi(text);
+    if (!atStart)
+        throw ActionAbandoned();
 }
 
 void RegisterBackupMenu()

@@ -20,6 +20,12 @@
 // is told so. Both are an ordinary backup and restore of the program's own database: the
 // program's account needs no right beyond them, and no second database.
 //
+// The program may end during the replay (killed, the machine switched off) while the client
+// tool replays on alone: the replay's own last statement marks the restore done in the
+// database, and other workstations learn of it (or of its cut) there (core/restore_state.h);
+// this workstation, started again, says how the restore ended and puts the safety backup
+// back when the replay was cut short (ConcludeInterruptedRestore).
+//
 // Local options, by the unit code: <unit>_autobackup_start, <unit>_autobackup_end
 // ("True"/"False") and <unit>_autobackup_dir (the folder, without a trailing separator).
 // Automatic backups go into its sub-folders program_start and program_end.
@@ -113,6 +119,28 @@ void RestoreData(QWidget *mainWindow);
 // and the server's text go to the log "kv.error". Afterwards, however it went, the summary
 // is read again (RestoreFinished) and the shared connection's trigger switch is cleared.
 void RestoreDataFrom(QWidget *mainWindow, const QString &fileName);
+
+// How a restore ended whose program ended during its replay (or just before it).
+enum class InterruptedRestoreEnd {
+    StillRunning,   // the replay goes on alone
+    Restored,       // the replay ran to its end
+    PutBack,        // the replay was cut short; the safety backup was put back
+    NotPutBack,     // ... and could not be put back
+    NotStarted,     // the program ended before the replay began
+    RestoredAgain,  // another workstation restored the database since
+};
+QString InterruptedRestoreText(InterruptedRestoreEnd end, const QString &backupFile, const QString &safetyFile);
+
+// A restore of this workstation whose program ended during the replay: its note (a local
+// option written before the replay, removed once the user was told how it ended) is still
+// there. Once the program is connected to that database again: a replay still running is
+// left to end (at the start the user is told, and the next actions look again); one cut
+// short is undone as a failed replay is, the safety backup put back under the restore's
+// lock; the user is told how the restore ended and the note goes. Called at the program's
+// start, once connected (atStart) and before the login; and at the start of every action,
+// where, when it told anything, the windows close and the action does not run
+// (ActionAbandoned). Without a note it reads one local option and does nothing else.
+void ConcludeInterruptedRestore(QWidget *mainWindow, bool atStart);
 
 // The menu items "Backup Data ", "Restore Data " and "Auto Backup...".
 void RegisterBackupMenu();

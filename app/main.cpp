@@ -5,6 +5,7 @@
 #include "core/u_utils_init.h"
 #include "platform/widgets/action_boundary.h"
 #include "platform/widgets/server_wait_notice.h"
+#include "session/login_settings.h"
 
 int main(int argc, char *argv[])
 {
@@ -12,8 +13,9 @@ int main(int argc, char *argv[])
     // No application display name: the window system would append it to every caption,
     // and captions stand as the windows give them.
     QApplication::setApplicationName(QString::fromUtf8(AppTitle));
-    InitUtils();                // locale and busy cursor, before any window exists
-    InstallServerWaitNotice();  // a server that stops answering can be left by closing the program
+    TakeInitialAdminPasswordFromEnvironment();  // no process the program starts inherits it
+    InitUtils();                                // locale and busy cursor, before any window exists
+    InstallServerWaitNotice();                  // a server that stops answering can be left by closing the program
 
     TFMain mainWindow;
     ProgramLogin login(mainWindow);  // the login, the unit choice and the session's end

@@ -2,6 +2,7 @@
 
 #include "accounting/accounting_menu.h"
 #include "admin/admin_menu.h"
+#include "admin/backup.h"
 #include "app/header_band.h"
 #include "app/main_menu.h"
 #include "app/report_datasets.h"
@@ -79,9 +80,14 @@ TFMain::TFMain(QWidget *parent)
     SetMainFrame(this);
     // Every action starts by opening the connection again when it was lost (a restarted
     // or unreachable server): the action that found it gone reported its failure. Then it
-    // looks whether another workstation restored the database meanwhile, and no
-    // transaction begins while one is restoring it (core/restore_state.h).
-    SetActionStart(ProgramActionStart);
+    // concludes a restore of this workstation that its program left running when it ended
+    // (admin/backup.h), looks whether another workstation restored the database meanwhile,
+    // and no transaction begins while one is restoring it (core/restore_state.h).
+    SetActionStart([this] {
+        ReopenLostKoneksi();
+        ConcludeInterruptedRestore(this, false);
+        ProgramActionStart();
+    });
     InstallRestoreCheck();
 }
 
@@ -305,6 +311,12 @@ bool TFMain::startUp(ProfileSource &profiles, DatabaseConnector &connector)
         return false;
     }
     setWindowTitle(QString::fromUtf8(AppTitle));
+    // Before anyone works: the restore this workstation's program was running when it ended.
+    try {
+        ConcludeInterruptedRestore(this, true);
+    } catch (const std::exception &error) {
+        ShowErrorOf(error);
+    }
     if (m_login && !m_login->login()) {
         terminate();
         return false;

@@ -1,7 +1,7 @@
 #include "core/refresh_guard.h"
 
 #include "core/messages.h"
-#include "core/sql_utils.h"
+#include "core/timer_action.h"
 #include "platform/data/error_text.h"
 #include "platform/widgets/action_boundary.h"
 
@@ -13,7 +13,7 @@ bool RefreshGuard::run(const std::function<void()> &refresh, Errors errors)
         return false;
     // A timer's tick while a statement waits for the server: the connection carries one
     // statement at a time, so the refresh waits for a later tick.
-    if (errors == Errors::Once && GetKoneksi() && GetKoneksi()->isWaiting())
+    if (errors == Errors::Once && StatementWaitedFor())
         return false;
     m_running = true;
     QString failure;

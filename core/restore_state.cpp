@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QLoggingCategory>
+#include <QSysInfo>
 
 namespace {
 
@@ -22,6 +23,8 @@ Q_LOGGING_CATEGORY(lcRestore, "kv.restore")
 // databases, so the name carries the database's (cut to the 64 characters every
 // MySQL-compatible server takes).
 const QString LockName = QStringLiteral("left(concat('kalvendora.restore.', database()), 64)");
+// The named lock of a replay's own session (the client tool's), held while it runs.
+const QString ReplayLockName = QStringLiteral("left(concat('kalvendora.replay.', database()), 64)");
 
 // The generation each connection saw last, by connection name (unique per connection).
 QHash<QString, qint64> &knownGenerations()
@@ -37,7 +40,60 @@ qint64 currentGeneration(DbConnection &connection)
     return q.eof() ? 0 : q.value(0).toLongLong();
 }
 
+const QString RecordColumns = QStringLiteral("generation, status, workstation, file_pengaman");
+
+RestoreRecord recordOf(const DbQuery &q)
+{
+    RestoreRecord record;
+    if (q.eof())
+        return record;
+    record.generation = q.value(0).toLongLong();
+    record.status = q.value(1).toString();
+    record.workstation = q.value(2).toString();
+    record.safetyFile = q.value(3).toString();
+    return record;
+}
+
 }  // namespace
+
+RestoreRecord ReadRestoreRecord(DbConnection &connection)
+{
+    DbQuery q(connection, QStringLiteral("select %1 from sys_restore where id = 1").arg(RecordColumns));
+    q.open();
+    return recordOf(q);
+}
+
+bool RestoreReplayRunning(DbConnection &connection)
+{
+    DbQuery q(connection, QStringLiteral("select is_used_lock(%1) is not null").arg(ReplayLockName));
+    q.open();
+    return q.value(0).toInt() != 0;
+}
+
+void RememberRestoreGeneration(DbConnection &connection)
+{
+    knownGenerations().insert(connection.connectionName(), currentGeneration(connection));
+}
+
+QString RestoreWorkstationName()
+{
+    return QSysInfo::machineHostName().left(64);
+}
+
+QByteArray RestoreReplayBefore()
+{
+    return QStringLiteral("do get_lock(%1, 0);\n").arg(ReplayLockName).toUtf8();
+}
+
+QByteArray RestoreReplayAfter(const QString &outcome)
+{
+    // The outcome is one of the program's own words, never a user's text.
+    Q_ASSERT(outcome == RestoreStatus::Restored || outcome == RestoreStatus::PutBack);
+    return QStringLiteral("update sys_restore set generation = generation + 1, status = '%1', "
+                          "dipulihkan = current_timestamp where id = 1;\n")
+        .arg(outcome)
+        .toUtf8();
+}
 
 QString RestoreRunningText()
 {
@@ -57,6 +113,20 @@ QString RestoredElsewhereText()
                           "Jendela yang terbuka sudah ditutup; buka lagi untuk membaca data hasil restore.");
 }
 
+QString PutBackElsewhereText()
+{
+    return QStringLiteral("Restore database dari workstation lain tidak selesai; database sudah dikembalikan "
+                          "seperti sebelum restore.\r"
+                          "Jendela yang terbuka sudah ditutup; buka lagi untuk membaca datanya.");
+}
+
+QString RestoreCutText(const QString &workstation)
+{
+    return QStringLiteral("Restore database dari workstation %1 terhenti sebelum selesai: data tidak disimpan.\r"
+                          "Jalankan lagi program di workstation %1 agar database dikembalikan seperti sebelum restore.")
+        .arg(workstation);
+}
+
 QStringList TablesLeftOutOfBackups()
 {
     return {QStringLiteral("sys_restore")};
@@ -71,17 +141,27 @@ void CheckNoRestoreRunning(DbConnection &connection)
 {
     // One primary-key read. The shared lock on the row is what a starting restore waits
     // for (it locks the row for update), so this transaction ends before the restore
-    // goes on; the named lock tells whether one is going on already.
+    // goes on; the named locks and the row's status tell whether one is going on already
+    // (the restoring program's own connection aside), or was cut short.
     DbQuery q(connection,
-              QStringLiteral("select generation, coalesce(is_used_lock(%1) <> connection_id(), 0) "
+              QStringLiteral("select generation, status, workstation, "
+                             "coalesce(is_used_lock(%1) = connection_id(), 0), "
+                             "coalesce(is_used_lock(%1) <> connection_id(), 0), is_used_lock(%2) is not null "
                              "from sys_restore where id = 1 lock in share mode")
-                  .arg(LockName));
+                  .arg(LockName, ReplayLockName));
     q.open();
-    const qint64 generation = q.eof() ? 0 : q.value(0).toLongLong();
-    const bool restoring = !q.eof() && q.value(1).toInt() != 0;
+    const bool found = !q.eof();
+    const qint64 generation = found ? q.value(0).toLongLong() : 0;
+    const bool ownRestore = found && q.value(3).toInt() != 0;
+    const bool restoringElsewhere = found && q.value(4).toInt() != 0;
+    const bool replaying = found && q.value(5).toInt() != 0;
+    const bool marked = found && q.value(1).toString() == RestoreStatus::Running;
+    const QString workstation = found ? q.value(2).toString() : QString();
     q.close();
-    if (restoring)
+    if (!ownRestore && (restoringElsewhere || (marked && replaying)))
         throw AppError(RestoreRunningText());
+    if (!ownRestore && marked)
+        throw AppError(RestoreCutText(workstation));
     auto known = knownGenerations().find(connection.connectionName());
     if (known == knownGenerations().end())
         knownGenerations().insert(connection.connectionName(), generation);
@@ -125,7 +205,9 @@ void ProgramActionStart()
         return;
     if (!RestoredSinceLastLook(*connection))
         return;
-    qCInfo(lcRestore) << "The database was restored by another workstation";
+    const bool putBack = ReadRestoreRecord(*connection).status == RestoreStatus::PutBack;
+    qCInfo(lcRestore) << (putBack ? "A restore of another workstation was undone"
+                                  : "The database was restored by another workstation");
     // As the restoring program does: the windows close (none refuses), the summary is
     // read again from the restored book. A dialog open meanwhile (a customer being edited)
     // was filled before the restore: it closes unsaved, so it cannot write over the
@@ -133,16 +215,24 @@ void ProgramActionStart()
     CloseShownDialogs();
     PrepareForRestore();
     RestoreFinished();
-    ShowInformasi(RestoredElsewhereText());
+    ShowInformasi(putBack ? PutBackElsewhereText() : RestoredElsewhereText());
     throw ActionAbandoned();
 }
 
 RestoreInProgress::RestoreInProgress(DbConnection &connection)
     : m_connection(connection)
 {
-    DbQuery lock(m_connection, QStringLiteral("select get_lock(%1, 0)").arg(LockName));
+    // A replay whose program ended meanwhile may still run on its own: it holds only its
+    // own lock.
+    DbQuery lock(m_connection,
+                 QStringLiteral("select get_lock(%1, 0), is_used_lock(%2) is not null").arg(LockName, ReplayLockName));
     lock.open();
-    if (lock.value(0).toInt() != 1)
+    const bool locked = lock.value(0).toInt() == 1;
+    const bool replaying = lock.value(1).toInt() != 0;
+    lock.close();
+    if (locked && replaying)
+        releaseLock();
+    if (!locked || replaying)
         throw AppError(QStringLiteral("Restore lain sedang berjalan dari workstation lain.\r"
                                       "Database tidak diubah."));
     try {
@@ -151,9 +241,11 @@ RestoreInProgress::RestoreInProgress(DbConnection &connection)
             .execute();
         // Waits for the transactions that began before the lock was taken (each holds the
         // row in share mode); the ones that begin from now on see the lock and stop.
-        DbQuery drain(m_connection, QStringLiteral("select generation from sys_restore where id = 1 for update"));
+        DbQuery drain(m_connection,
+                      QStringLiteral("select %1 from sys_restore where id = 1 for update").arg(RecordColumns));
         drain.open();
-        knownGenerations().insert(m_connection.connectionName(), drain.value(0).toLongLong());
+        m_record = recordOf(drain);
+        knownGenerations().insert(m_connection.connectionName(), m_record.generation);
     } catch (const std::exception &error) {
         qCWarning(lcRestore).noquote() << "The restore could not wait for the running saves:" << error.what();
         releaseLock();
@@ -164,19 +256,24 @@ RestoreInProgress::RestoreInProgress(DbConnection &connection)
 
 RestoreInProgress::~RestoreInProgress()
 {
-    if (m_replayed) {
-        try {
-            DbQuery(m_connection,
-                    QStringLiteral("update sys_restore set generation = generation + 1, "
-                                   "dipulihkan = current_timestamp where id = 1"))
-                .execute();
-            knownGenerations().insert(m_connection.connectionName(), currentGeneration(m_connection));
-        } catch (const std::exception &error) {
-            qCWarning(lcRestore).noquote()
-                << "The restore could not be counted; other workstations are not told of it:" << error.what();
-        }
+    // The replays counted their own generation; this program does not tell itself of it.
+    try {
+        RememberRestoreGeneration(m_connection);
+    } catch (const std::exception &error) {
+        qCWarning(lcRestore).noquote() << "The generation of restores could not be read:" << error.what();
     }
     releaseLock();
+}
+
+void RestoreInProgress::replayStarted(const QString &safetyFile)
+{
+    DbQuery mark(m_connection,
+                 QStringLiteral("update sys_restore set status = :status, workstation = :workstation, "
+                                "file_pengaman = :file where id = 1"));
+    mark.bind(QStringLiteral("status"), RestoreStatus::Running);
+    mark.bind(QStringLiteral("workstation"), RestoreWorkstationName());
+    mark.bind(QStringLiteral("file"), safetyFile);
+    mark.execute();
 }
 
 void RestoreInProgress::releaseLock()

@@ -149,15 +149,23 @@ CREATE TABLE IF NOT EXISTS sys_save_token (
   COMMENT='Tanda penyimpanan';
 
 -- The restores of the whole database, as every workstation sees them (one row, id 1):
--- generation counts the restores that ended, dipulihkan is when the last one ended. Every
--- transaction of the program reads the row with a shared lock first; a restore waits on
--- it for the saves already running, and while it runs (its program holds the server's
--- named lock of the database) the saves of the other workstations are refused. A backup
--- leaves this table out, so no restore ever replaces or drops it.
+-- generation counts the replays that ended (a backup restored, or the safety backup put
+-- back), dipulihkan is when the last one ended, status how the last replay stands
+-- ('berjalan' from its start until its last statement marks it 'direstore', or
+-- 'dikembalikan' when the safety backup was replayed instead), workstation and
+-- file_pengaman the restoring workstation and its safety backup. Every transaction of the
+-- program reads the row with a shared lock first; a restore waits on it for the saves
+-- already running, and while it runs (its program holds the server's named lock of the
+-- database, the replay's session a named lock of its own) or stands cut short, the saves
+-- of the other workstations are refused. A backup leaves this table out, so no restore
+-- ever replaces or drops it.
 CREATE TABLE IF NOT EXISTS sys_restore (
-    id          TINYINT      NOT NULL,
-    generation  BIGINT       NOT NULL DEFAULT 0,
-    dipulihkan  DATETIME     NULL,
+    id            TINYINT      NOT NULL,
+    generation    BIGINT       NOT NULL DEFAULT 0,
+    dipulihkan    DATETIME     NULL,
+    status        VARCHAR(12)  NOT NULL DEFAULT '',
+    workstation   VARCHAR(64)  NOT NULL DEFAULT '',
+    file_pengaman TEXT         NULL,
     PRIMARY KEY (id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci
   COMMENT='Restore database';

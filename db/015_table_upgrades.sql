@@ -115,3 +115,12 @@ PREPARE kv_upgrade FROM @kv_upgrade;
 EXECUTE kv_upgrade;
 DEALLOCATE PREPARE kv_upgrade;
 SET @kv_upgrade = NULL;
+
+-- ---------------------------------------------------------------------------------------
+-- Restores: how the last replay stands, from which workstation, with its safety backup
+-- ---------------------------------------------------------------------------------------
+
+ALTER TABLE sys_restore
+    ADD COLUMN IF NOT EXISTS status        VARCHAR(12) NOT NULL DEFAULT '' AFTER dipulihkan,
+    ADD COLUMN IF NOT EXISTS workstation   VARCHAR(64) NOT NULL DEFAULT '' AFTER status,
+    ADD COLUMN IF NOT EXISTS file_pengaman TEXT        NULL AFTER workstation;

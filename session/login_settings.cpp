@@ -12,16 +12,40 @@ QString RememberedLoginFileName()
     return AppHomeDir() + u'/' + program + QStringLiteral(".conf");
 }
 
+namespace {
+
+const char InitialAdminPasswordVariable[] = "KALVENDORA_ADMIN_PASSWORD";
+
+// The password the environment gave, once taken out of it.
+QString &passwordFromEnvironment()
+{
+    static QString password;
+    return password;
+}
+
+}  // namespace
+
+void TakeInitialAdminPasswordFromEnvironment()
+{
+    if (!qEnvironmentVariableIsSet(InitialAdminPasswordVariable))
+        return;
+    passwordFromEnvironment() = qEnvironmentVariable(InitialAdminPasswordVariable);
+    // The processes the program starts (the client tools of backup and restore) inherit
+    // its environment: the password is kept in memory only.
+    qunsetenv(InitialAdminPasswordVariable);
+}
+
 QString InitialAdminPassword()
 {
-    const QString fromEnvironment = qEnvironmentVariable("KALVENDORA_ADMIN_PASSWORD");
-    if (!fromEnvironment.isEmpty())
-        return fromEnvironment;
+    TakeInitialAdminPasswordFromEnvironment();
+    if (!passwordFromEnvironment().isEmpty())
+        return passwordFromEnvironment();
     return GetOption(InitialAdminPasswordOption, true);
 }
 
 void ForgetInitialAdminPassword()
 {
+    passwordFromEnvironment().clear();
     if (!GetOption(InitialAdminPasswordOption, true).isEmpty())
         SetOption(InitialAdminPasswordOption, QString(), true);
 }

@@ -13,13 +13,17 @@ inline const QString RightsApplicationId = QStringLiteral("Kalvendora");
 // <home>/<program file name without its extension>.conf
 QString RememberedLoginFileName();
 
-// The administrator's initial password: the environment variable
-// KALVENDORA_ADMIN_PASSWORD when it is set (scripts), otherwise the local option
+// The administrator's initial password: the one the environment variable
+// KALVENDORA_ADMIN_PASSWORD gave (scripts), otherwise the local option
 // InitialAdminPasswordOption. Never built in: empty when neither is set.
 inline const QString InitialAdminPasswordOption = QStringLiteral("admin_password_awal");
 QString InitialAdminPassword();
-// After the administrator got the initial password, a password in the local options
-// file is removed from it: it is not kept in clear longer than needed.
+// Takes the variable out of the environment, into the program's memory, when it is set:
+// the processes the program starts do not inherit it. The program does so at its start;
+// InitialAdminPassword does so too.
+void TakeInitialAdminPasswordFromEnvironment();
+// After the administrator got the initial password, it is forgotten, and a password in the
+// local options file is removed from it: it is not kept in clear longer than needed.
 void ForgetInitialAdminPassword();
 
 QString FirstLoginNotice();

@@ -18,6 +18,7 @@
 #include "core/options.h"
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
+#include "core/timer_action.h"
 #include "core/ui_helpers.h"
 #include "platform/data/db_query.h"
 #include "platform/data/row_as_read.h"
@@ -693,7 +694,7 @@ bool TFCancelIssued::eventFilter(QObject *watched, QEvent *event)
         case Qt::BacktabFocusReason:
         case Qt::MouseFocusReason:
         case Qt::ShortcutFocusReason:
-            QTimer::singleShot(0, this, [this] { RunAction([this] { generateJurnal(); }); });
+            QTimer::singleShot(0, this, [this] { RunTimerAction(this, [this] { generateJurnal(); }); });
             break;
         default: break;
         }

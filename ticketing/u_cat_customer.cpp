@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
+#include "core/timer_action.h"
 #include "platform/data/error_text.h"
 #include "platform/widgets/action_boundary.h"
 
@@ -107,8 +108,10 @@ void TFCatCustomer::rowPosted()
         return;
     m_postedBlank = IsBlank(m_rows->value(QStringLiteral("kategori")).toString());
     // Written once the grid has finished with the cell: writing re-reads the new id into
-    // the rows, which the grid must not see halfway through its edit.
-    QMetaObject::invokeMethod(this, &TFCatCustomer::writePending, Qt::QueuedConnection);
+    // the rows, which the grid must not see halfway through its edit. A statement of
+    // another action that waits for the server then is waited for.
+    QMetaObject::invokeMethod(
+        this, [this] { WhenNoStatementWaits(this, [this] { writePending(); }); }, Qt::QueuedConnection);
 }
 
 void TFCatCustomer::writePending()

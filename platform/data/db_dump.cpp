@@ -8,12 +8,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -44,28 +49,76 @@ void requireDatabaseName(const ConnectionSettings &settings)
         throw DbError(QStringLiteral("Nama database tidak valid: ") + settings.database);
 }
 
-// The private folder with the option file; removed (with the file) when it goes out of scope.
-class OptionFile
+// The option file's text in a pipe that the tool inherits and reads as its option file
+// (/dev/fd/N): the password never rests in a file, so a program that ends in the middle of
+// its work (killed, the machine switched off) leaves none behind. The text is written whole
+// before the tool starts (it is far smaller than what a pipe holds) and the writing end
+// closed, so the tool reads it to its end even when the program is gone by then.
+class OptionPipe
 {
 public:
-    explicit OptionFile(const ConnectionSettings &settings)
+    explicit OptionPipe(const ConnectionSettings &settings)
     {
-        if (!m_dir.isValid())
-            throw DbError(QStringLiteral("Folder sementara tidak dapat dibuat: ") + m_dir.errorString());
-        QFile file(path());
-        // Made owner-only before the password is written into it.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)
-            || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-            || file.write(ClientOptionFileText(settings)) < 0 || !file.flush())
-            throw DbError(QStringLiteral("File opsi koneksi tidak dapat ditulis: ") + file.errorString());
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0)
+            throw DbError(QStringLiteral("Saluran opsi koneksi tidak dapat dibuat: ")
+                          + QString::fromLocal8Bit(strerror(errno)));
+        m_readEnd = ends[0];
+        if (m_readEnd <= STDERR_FILENO) {
+            // A program started without a standard channel: the tool's own channels are
+            // put on 0 to 2 in the child, so the pipe keeps a number above them.
+            m_readEnd = ::fcntl(ends[0], F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+            ::close(ends[0]);
+        }
+        const QByteArray text = ClientOptionFileText(settings);
+        qsizetype written = 0;
+        while (written < text.size()) {
+            const ssize_t step = ::write(ends[1], text.constData() + written, size_t(text.size() - written));
+            if (step < 0 && errno == EINTR)
+                continue;
+            if (step <= 0)
+                break;
+            written += step;
+        }
+        ::close(ends[1]);
+        if (written != text.size()) {
+            ::close(m_readEnd);
+            throw DbError(QStringLiteral("Opsi koneksi tidak dapat diteruskan ke program database."));
+        }
+    }
+    ~OptionPipe() { ::close(m_readEnd); }
+    OptionPipe(const OptionPipe &) = delete;
+    OptionPipe &operator=(const OptionPipe &) = delete;
+
+    // Must be the tool's first argument.
+    QString argument() const { return QStringLiteral("--defaults-file=/dev/fd/%1").arg(m_readEnd); }
+    // The tool inherits the reading end and nothing else of the program: every other
+    // descriptor open now closes at the tool's exec. A descriptor the program opened without
+    // that mark (the client library's socket of the program's own connection) would
+    // otherwise live on in a tool that outlives the program, and with it the program's
+    // session and its locks. Set before the tool starts; the reading end is made to close
+    // at any other exec, so that no other child of the program inherits it.
+    void passTo(QProcess &process) const
+    {
+        std::vector<int> others;
+        const QStringList open =
+            QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString &name : open) {
+            const int descriptor = name.toInt();
+            if (descriptor > STDERR_FILENO && descriptor != m_readEnd)
+                others.push_back(descriptor);
+        }
+        const int readEnd = m_readEnd;
+        // In the child, between fork and exec: only calls safe there, no allocation.
+        process.setChildProcessModifier([readEnd, others = std::move(others)] {
+            for (const int descriptor : others)
+                ::fcntl(descriptor, F_SETFD, FD_CLOEXEC);
+            ::fcntl(readEnd, F_SETFD, 0);
+        });
     }
 
-    QString path() const { return m_dir.filePath(QStringLiteral("client.cnf")); }
-    // Must be the tool's first argument.
-    QString argument() const { return QStringLiteral("--defaults-file=") + path(); }
-
 private:
-    QTemporaryDir m_dir;  // mode 0700
+    int m_readEnd = -1;
 };
 
 // The tool's complaint for the user: its "ERROR ..." line (the client echoes the failing
@@ -89,9 +142,11 @@ QString toolFailure(const QString &program, const QString &errorText)
     return shown;
 }
 
-// Runs the tool to its end, the application painting meanwhile. Throws DbError with the
-// tool's message when it could not start, crashed or ended with a non-zero code.
-void runTool(QProcess &process, const QString &program, const QStringList &arguments)
+// Runs the tool to its end, the application painting meanwhile. The input, when given, is
+// the tool's whole standard input: written into its pipe before the waiting starts, and the
+// pipe closed. Throws DbError with the tool's message when it could not start, crashed or
+// ended with a non-zero code.
+void runTool(QProcess &process, const QString &program, const QStringList &arguments, const QByteArray &input = {})
 {
     process.setProgram(program);
     process.setArguments(arguments);
@@ -100,6 +155,12 @@ void runTool(QProcess &process, const QString &program, const QStringList &argum
     process.start();
     if (!process.waitForStarted(-1))
         throw DbError(QStringLiteral("Program %1 tidak dapat dijalankan: %2").arg(program, process.errorString()));
+    if (!input.isNull()) {
+        process.write(input);
+        while (process.bytesToWrite() > 0 && process.waitForBytesWritten(-1)) {
+        }
+        process.closeWriteChannel();
+    }
     if (process.state() != QProcess::NotRunning)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
 
@@ -175,8 +236,9 @@ void DumpDatabase(const ConnectionSettings &settings, const QString &fileName, c
     const QString partName = part.fileName();
     part.close();
 
-    const OptionFile options(settings);
+    const OptionPipe options(settings);
     QProcess dump;
+    options.passTo(dump);
     dump.setStandardOutputFile(partName, QIODevice::Append);
     QStringList arguments = {options.argument(),           QStringLiteral("--single-transaction"),
                              QStringLiteral("--routines"), QStringLiteral("--triggers"),
@@ -197,16 +259,38 @@ void DumpDatabase(const ConnectionSettings &settings, const QString &fileName, c
     part.setAutoRemove(false);  // its name is the target's now
 }
 
-void RestoreDatabase(const ConnectionSettings &settings, const QString &fileName)
+void RestoreDatabase(const ConnectionSettings &settings, const QString &fileName, const QByteArray &before,
+                     const QByteArray &after)
 {
     requireDatabaseName(settings);
-    if (!QFileInfo(fileName).isFile())
+    const QFileInfo file(fileName);
+    if (!file.isFile())
         throw DbError(QStringLiteral("File tidak ditemukan: ") + QDir::toNativeSeparators(fileName));
+    // The client reads the file's name to the end of its line.
+    const QByteArray name = QFile::encodeName(file.absoluteFilePath());
+    if (std::any_of(name.begin(), name.end(), [](char c) { return c == '\n' || c == '\r'; }))
+        throw DbError(QStringLiteral("Nama file tidak valid: ") + QDir::toNativeSeparators(fileName));
 
-    const OptionFile options(settings);
+    // The client's own script: the statements before, the file, the statements after. With
+    // --abort-source-on-error the first failing statement of the file ends the client, so
+    // what comes after runs only when the whole file did. The script sits in the client's
+    // input pipe before the waiting starts: the client replays it to its end even when this
+    // program ends meanwhile.
+    QByteArray script = before;
+    if (!script.isEmpty() && !script.endsWith('\n'))
+        script += '\n';
+    script += "source " + name + '\n';
+    script += after;
+    if (!script.endsWith('\n'))
+        script += '\n';
+
+    const OptionPipe options(settings);
     QProcess client;
-    client.setStandardInputFile(fileName);
+    options.passTo(client);
+    // Nothing the client prints is needed; a program gone meanwhile leaves no reader.
+    client.setStandardOutputFile(QProcess::nullDevice());
     runTool(client, QStringLiteral("mariadb"),
-            {options.argument(), QStringLiteral("--batch"), QStringLiteral("--default-character-set=utf8mb4"),
-             settings.database});
+            {options.argument(), QStringLiteral("--batch"), QStringLiteral("--abort-source-on-error"),
+             QStringLiteral("--default-character-set=utf8mb4"), settings.database},
+            script);
 }

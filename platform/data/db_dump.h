@@ -2,9 +2,10 @@
 // Whole-database dump and replay with the server's own client tools, `mariadb-dump` and
 // `mariadb`, each in a session of its own (never the program's shared connection).
 //
-// The credentials reach the tools in a temporary option file of mode 0600 inside a
-// private temporary folder, removed when the tool has ended; nothing secret stands on a
-// command line, where any user of the machine could read it.
+// The credentials reach the tools as an option file that is a pipe the tool inherits
+// (--defaults-file=/dev/fd/N): the password is never written into a file, so none is left
+// behind however the program ends, and nothing secret stands on a command line, where any
+// user of the machine could read it.
 //
 // Both routines wait for the tool while the application keeps painting its windows
 // (user input is held back), and throw DbError with the tool's own message when it fails.
@@ -27,8 +28,13 @@ void DumpDatabase(const ConnectionSettings &settings, const QString &fileName, c
                   const QByteArray &tail = {}, const QStringList &leftOut = {});
 
 // Replays a dump file into the settings' database. The replay stops at the first failing
-// statement; the statements before it stay done.
-void RestoreDatabase(const ConnectionSettings &settings, const QString &fileName);
+// statement; the statements before it stay done. The statements of `before` run in the
+// replay's session ahead of the file, those of `after` once every statement of the file
+// has run, and only then: the replay itself records that it reached its end. The client
+// tool has its whole input before the waiting starts, so a replay goes on to its end (and
+// its `after` runs) even when this program ends meanwhile.
+void RestoreDatabase(const ConnectionSettings &settings, const QString &fileName, const QByteArray &before = {},
+                     const QByteArray &after = {});
 
 // The line mariadb-dump writes last ("-- Dump completed on ..."); a dump without it as its
 // last line was cut short.

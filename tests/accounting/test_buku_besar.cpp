@@ -12,6 +12,7 @@
 #include "core/menu_registry.h"
 #include "core/sql_utils.h"
 #include "platform/data/data_set.h"
+#include "platform/data/db_query.h"
 #include "platform/report/report.h"
 #include "session/session_state.h"
 #include "tests/core/db_check.h"
@@ -310,6 +311,23 @@ private slots:
         const QString restedOn = treeRows(form)->value("kode").toString();
         QCOMPARE(treeRows(form)->currentRow(), from + 3);
         QTRY_COMPARE(form.account(), restedOn);
+    }
+
+    // The tree's pick, due while a statement of another action waits for the server (the
+    // wait lets the timers run), loads the ledger once the wait has ended; it is not
+    // refused in an "Error" box.
+    void treePickDueDuringAWaitRunsAfterIt()
+    {
+        ScriptedAnswerer answers;
+        TFBukuBesar form;
+        form.resize(1200, 600);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.LoadGL(QStringLiteral("1110101"), March1, March31);
+        treeRows(form)->setCurrentRow(treeRowOf(form, "1110102"));  // the pick is due in a moment
+        DbQuery(RequireKoneksi(), QStringLiteral("do sleep(0.8)")).execute();
+        QTRY_COMPARE(form.account(), QStringLiteral("1110102"));
+        QCOMPARE(answers.count(), 0);
     }
 
     void printHasTheGridsFigures()

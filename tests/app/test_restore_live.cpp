@@ -14,6 +14,7 @@
 #include "app/umain.h"
 #include "core/jurnal.h"
 #include "core/main_frame.h"
+#include "core/options.h"
 #include "core/restore_state.h"
 #include "core/sql_utils.h"
 #include "platform/data/db_dump.h"
@@ -226,6 +227,10 @@ private slots:
             const QStringList now = QDir(SafetyBackupDir(BackupDir())).entryList({QStringLiteral("*.dbf")});
             QCOMPARE(now.size(), safetyBackups.size() + 1);
             QVERIFY(now.last().startsWith(QStringLiteral("Backup Sebelum Restore Tgl. ")));
+            // The safety backup's replay marked the database put back (the other
+            // workstations are told so), and the restore's note on this workstation is gone.
+            QCOMPARE(ReadRestoreRecord(window.koneksi()).status, RestoreStatus::PutBack);
+            QCOMPARE(GetOption(QStringLiteral("restore_berjalan"), true), QString());
         } else {
             QCOMPARE(QDir(SafetyBackupDir(BackupDir())).entryList({QStringLiteral("*.dbf")}), safetyBackups);
         }
@@ -255,6 +260,8 @@ private slots:
         QCOMPARE(answers.last().kind, BoxKind::Informasi);
         QCOMPARE(answers.last().text, QStringLiteral("Data telah direstore."));
         QCOMPARE(databaseImage(), m_imageAtBackup);
+        QCOMPARE(ReadRestoreRecord(window.koneksi()).status, RestoreStatus::Restored);
+        QCOMPARE(GetOption(QStringLiteral("restore_berjalan"), true), QString());
         QTRY_VERIFY(NamedChild<QMdiArea>(window, "workArea")->subWindowList().isEmpty());
         // The summary was read again: the cash of the journal booked after the backup is gone.
         QVERIFY(NamedChild<QLineEdit>(*summary, "eKas")->text() != kasNow);

@@ -19,35 +19,22 @@
 #include "session/u_pilih_cabang.h"
 #include "tests/support/live_program.h"
 #include "tests/support/named_child.h"
+#include "tests/support/peer_program.h"
 #include "tests/support/scripted_answerer.h"
-#include "tests/support/scripted_dialogs.h"
 #include "ticketing/u_edit_customer.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
-#include <QSocketNotifier>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 
-#include <cstdio>
-#include <unistd.h>
-
 namespace {
 
 const char PeerVariable[] = "KV_PEER_WORKSTATION";
-
-// A text on one line of the conversation: its line breaks written as "\r" and "\n".
-QString OneLine(QString text)
-{
-    return text.replace(u'\\', QStringLiteral("\\\\"))
-        .replace(u'\r', QStringLiteral("\\r"))
-        .replace(u'\n', QStringLiteral("\\n"));
-}
 
 // Workstation B: the program logged in as the administrator on unit 001, through the
 // profiles file of KALVENDORA_HOME that workstation A wrote. Its message boxes are recorded
@@ -65,60 +52,26 @@ class PeerWorkstation : public QObject
 public:
     bool start()
     {
-        {
-            ScriptedDialogs login;
-            login.expect<TFLogin>([](TFLogin *dialog) { LiveProgram::LogInAsAdmin(*dialog); });
-            login.expect<TFPilihCabang>(
-                [](TFPilihCabang *picker) { QVERIFY(LiveProgram::ChooseUnit(*picker, QStringLiteral("001"))); });
-            if (!m_window.startUp() || !login.allDone())
-                return false;
-        }
+        if (!LiveProgram::StartUpAsAdmin(m_window, QStringLiteral("001")))
+            return false;
         m_window.show();
-        connect(&m_input, &QSocketNotifier::activated, this, &PeerWorkstation::readInput);
         m_answers.clear();
-        say(QStringLiteral("ready"));
+        PeerCommands::say(QStringLiteral("ready"));
         return true;
     }
 
 private:
-    void say(const QString &line)
-    {
-        const QByteArray bytes = line.toUtf8() + '\n';
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-        std::fflush(stdout);
-    }
-
     // What the user was shown and what is open, once the events the command left queued
     // (a window's close waiting behind its dialog) have run.
     void report()
     {
         QTimer::singleShot(200, this, [this] {
-            for (const RecordedBox &box : m_answers.boxes())
-                say(QStringLiteral("box\t%1\t%2").arg(int(box.kind)).arg(OneLine(box.text)));
-            m_answers.clear();
-            say(QStringLiteral("dialog\t") + (m_dialog && m_dialog->isVisible() ? "open" : "closed"));
-            say(QStringLiteral("windows\t%1").arg(NamedChild<QMdiArea>(m_window, "workArea")->subWindowList().size()));
-            say(QStringLiteral("end"));
+            PeerCommands::sayBoxes(m_answers);
+            PeerCommands::say(QStringLiteral("dialog\t") + (m_dialog && m_dialog->isVisible() ? "open" : "closed"));
+            PeerCommands::say(
+                QStringLiteral("windows\t%1").arg(NamedChild<QMdiArea>(m_window, "workArea")->subWindowList().size()));
+            PeerCommands::say(QStringLiteral("end"));
         });
-    }
-
-    void readInput()
-    {
-        char chunk[512];
-        const ssize_t read = ::read(STDIN_FILENO, chunk, sizeof chunk);
-        if (read <= 0) {  // workstation A is gone
-            m_input.setEnabled(false);
-            QCoreApplication::exit(1);
-            return;
-        }
-        m_pending.append(chunk, read);
-        for (qsizetype end = m_pending.indexOf('\n'); end >= 0; end = m_pending.indexOf('\n')) {
-            const QString line = QString::fromUtf8(m_pending.left(end));
-            m_pending.remove(0, end + 1);
-            // The command runs after this handler: a dialog's modal loop must not run
-            // inside the reading of the input.
-            QTimer::singleShot(0, this, [this, line] { run(line); });
-        }
     }
 
     void run(const QString &line)
@@ -151,13 +104,12 @@ private:
     ScriptedAnswerer m_answers;
     TFMain m_window;
     ProgramLogin m_login{m_window};
-    QSocketNotifier m_input{STDIN_FILENO, QSocketNotifier::Read};
-    QByteArray m_pending;
+    PeerCommands m_commands{[this](const QString &line) { run(line); }};
     QPointer<TFEditCustomer> m_dialog;
 };
 
 // B's answer to one command.
-struct PeerAnswer
+struct StateOfB
 {
     QList<RecordedBox> boxes;
     bool dialogOpen = false;
@@ -171,7 +123,7 @@ class TestRestoreTwoProgramsLive : public QObject
 {
     Q_OBJECT
     LiveProgram m_program;  // workstation A
-    QProcess m_peer;        // workstation B
+    PeerProcess m_peer;     // workstation B
     int m_customer = 0;
     QString m_nameAtBackup;
 
@@ -183,39 +135,17 @@ class TestRestoreTwoProgramsLive : public QObject
         return query.exec() && query.next() ? query.value(0).toString() : QStringLiteral("(not read)");
     }
 
-    QString readPeerLine()
+    // Sends the command and reads B's answer.
+    StateOfB ask(const QString &command)
     {
-        while (!m_peer.canReadLine())
-            if (!m_peer.waitForReadyRead(60000))
-                return {};
-        return QString::fromUtf8(m_peer.readLine()).chopped(1);
-    }
-
-    // Sends the command and reads B's answer (blocking: B is another process).
-    PeerAnswer ask(const QString &command)
-    {
-        m_peer.write(command.toUtf8() + '\n');
-        m_peer.waitForBytesWritten();
-        PeerAnswer answer;
-        for (QString line = readPeerLine(); !line.isNull(); line = readPeerLine()) {
-            const QStringList parts = line.split(u'\t');
-            if (parts.first() == QStringLiteral("end")) {
-                answer.complete = true;
-                break;
-            }
-            if (parts.first() == QStringLiteral("box") && parts.size() == 3) {
-                QString text = parts.at(2);
-                text.replace(QStringLiteral("\\r"), QStringLiteral("\r"))
-                    .replace(QStringLiteral("\\n"), QStringLiteral("\n"))
-                    .replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
-                answer.boxes.append({BoxKind(parts.at(1).toInt()), QString(), text});
-            } else if (parts.first() == QStringLiteral("dialog")) {
-                answer.dialogOpen = parts.value(1) == QStringLiteral("open");
-            } else if (parts.first() == QStringLiteral("windows")) {
-                answer.windows = parts.value(1).toInt();
-            }
-        }
-        return answer;
+        m_peer.send(command);
+        const PeerAnswer answer = m_peer.readAnswer({QStringLiteral("end")});
+        StateOfB state;
+        state.boxes = answer.boxes;
+        state.complete = answer.complete();
+        state.dialogOpen = answer.valueOf(QStringLiteral("dialog")) == QStringLiteral("open");
+        state.windows = answer.complete() ? answer.valueOf(QStringLiteral("windows")).toInt() : -1;
+        return state;
     }
 
 private slots:
@@ -239,20 +169,13 @@ private slots:
         // Workstation B: this executable again, on the same home folder and database.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(PeerVariable), QStringLiteral("1"));
-        m_peer.setProcessEnvironment(environment);
-        m_peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_peer.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY2(m_peer.waitForStarted(), qPrintable(m_peer.errorString()));
-        QCOMPARE(readPeerLine(), QStringLiteral("ready"));
+        QVERIFY2(m_peer.start(environment), qPrintable(m_peer.process().errorString()));
+        QCOMPARE(m_peer.readLine(), QStringLiteral("ready"));
     }
 
     void cleanupTestCase()
     {
-        if (m_peer.state() != QProcess::NotRunning) {
-            m_peer.write("quit\n");
-            if (!m_peer.waitForFinished(30000))
-                m_peer.kill();
-        }
+        m_peer.quit();
         m_program.stop();
     }
 
@@ -262,7 +185,7 @@ private slots:
         BackupDataTo(m_program.window(), backup);
         QVERIFY(QFile::exists(backup));
 
-        PeerAnswer answer = ask(QStringLiteral("open-list"));
+        StateOfB answer = ask(QStringLiteral("open-list"));
         QVERIFY(answer.complete);
         QCOMPARE(answer.windows, 1);
         answer = ask(QStringLiteral("edit %1 Nama Selama Restore").arg(m_customer));
@@ -272,7 +195,7 @@ private slots:
 
         // While A restores (it holds the restore's lock; the replay's tool is waited for with
         // the event loop turning), B saves once.
-        PeerAnswer duringRestore;
+        StateOfB duringRestore;
         bool asked = false;
         QTimer saver;
         saver.setInterval(20);

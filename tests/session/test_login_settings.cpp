@@ -5,6 +5,7 @@
 #include "session/login_settings.h"
 #include "tests/support/test_home.h"
 
+#include <QProcess>
 #include <QTest>
 
 class TestLoginSettings : public QObject
@@ -40,6 +41,25 @@ private slots:
 
         ProgramLoginSettings().usedInitialAdminPassword();
         QCOMPARE(GetOption(QStringLiteral("admin_password_awal"), true), QString());
+        QCOMPARE(InitialAdminPassword(), QString());
+    }
+
+    // The variable is taken out of the environment once read: the processes the program
+    // starts (the client tools of backup and restore) never receive it, while the program
+    // still knows it until the administrator got it.
+    void initialAdminPasswordLeavesTheEnvironment()
+    {
+        qputenv("KALVENDORA_ADMIN_PASSWORD", "Rahasia#Env1");
+        QCOMPARE(InitialAdminPassword(), QStringLiteral("Rahasia#Env1"));
+        QVERIFY(!qEnvironmentVariableIsSet("KALVENDORA_ADMIN_PASSWORD"));
+        QProcess child;
+        child.start(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"), QStringLiteral("printf %s \"${KALVENDORA_ADMIN_PASSWORD-tidak ada}\"")});
+        QVERIFY(child.waitForFinished());
+        QCOMPARE(child.readAllStandardOutput(), QByteArray("tidak ada"));
+
+        QCOMPARE(InitialAdminPassword(), QStringLiteral("Rahasia#Env1"));  // read again, still known
+        ForgetInitialAdminPassword();
         QCOMPARE(InitialAdminPassword(), QString());
     }
 };

@@ -9,6 +9,7 @@
 #include "session/koneksi_profile.h"
 #include "session/u_pilih_cabang.h"
 #include "tests/support/named_child.h"
+#include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_profile.h"
 
 #include <QLineEdit>
@@ -107,4 +108,12 @@ bool LiveProgram::ChooseUnit(TFPilihCabang &picker, const QString &code)
     units->setCurrentCell(found.first()->row(), 0);
     picker.pilihClicked();
     return true;
+}
+
+bool LiveProgram::StartUpAsAdmin(TFMain &window, const QString &unitCode)
+{
+    ScriptedDialogs login;
+    login.expect<TFLogin>([](TFLogin *dialog) { LogInAsAdmin(*dialog); });
+    login.expect<TFPilihCabang>([unitCode](TFPilihCabang *picker) { QVERIFY(ChooseUnit(*picker, unitCode)); });
+    return window.startUp() && login.allDone();
 }

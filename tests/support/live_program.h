@@ -60,6 +60,10 @@ public:
     static void LogInAsAdmin(TFLogin &login);
     // The unit picked in the unit choice; false when the list does not hold it.
     static bool ChooseUnit(TFPilihCabang &picker, const QString &code);
+    // The window's start-up (its connection from the home folder's profiles file), its
+    // login answered as the administrator and the unit chosen; false when it did not start
+    // so. For a second process of a test standing for another workstation.
+    static bool StartUpAsAdmin(TFMain &window, const QString &unitCode);
 
 private:
     bool fail(const QString &text);

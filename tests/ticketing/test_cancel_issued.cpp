@@ -20,7 +20,9 @@
 #include "core/messages.h"
 #include "core/number_format.h"
 #include "core/options.h"
+#include "core/sql_utils.h"
 #include "platform/data/data_set.h"
+#include "platform/data/db_query.h"
 #include "platform/data/row_as_read.h"
 #include "platform/login/user_control.h"
 #include "platform/widgets/amount_text.h"
@@ -556,6 +558,24 @@ private slots:
         QTest::keyClick(NamedChild<NumberEdit>(form, "eValAdmin"), Qt::Key_Tab);
         QTRY_COMPARE(tableLines(*form.lines()).value(4), (Line{QStringLiteral("1110103"), 0, 840000}));
         QCOMPARE(tableLines(*form.lines()).value(3), (Line{QStringLiteral("4130101"), 0, 60000}));
+        QCOMPARE(answers.count(), 0);
+    }
+
+    // The proposal that leaving an amount starts a moment later, due while a statement of
+    // another action waits for the server (the wait lets the timers run), is made once the
+    // wait has ended; it is not refused in an "Error" box.
+    void dbProposalDueDuringAWaitRunsAfterIt()
+    {
+        ScriptedAnswerer answers;
+        TFCancelIssued form;
+        showActive(form);
+        load(form, ticket());
+        NamedChild<NumberEdit>(form, "eValAdmin")->setFocus();
+        NamedChild<NumberEdit>(form, "eValAdmin")->selectAll();
+        QTest::keyClicks(NamedChild<NumberEdit>(form, "eValAdmin"), QStringLiteral("60000"));
+        QTest::keyClick(NamedChild<NumberEdit>(form, "eValAdmin"), Qt::Key_Tab);
+        DbQuery(RequireKoneksi(), QStringLiteral("do sleep(0.5)")).execute();
+        QTRY_COMPARE(tableLines(*form.lines()).value(3), (Line{QStringLiteral("4130101"), 0, 60000}));
         QCOMPARE(answers.count(), 0);
     }
 

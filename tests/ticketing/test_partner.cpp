@@ -27,6 +27,7 @@
 #include "core/sql_utils.h"
 #include "core/text_utils.h"
 #include "platform/data/data_set.h"
+#include "platform/data/db_query.h"
 #include "platform/data/row_as_read.h"
 #include "platform/widgets/collapsible_panel.h"
 #include "tests/core/db_check.h"
@@ -714,6 +715,23 @@ private slots:
         QCOMPARE(grid->cellText(0, 0), QStringLiteral("Korporat"));
         QVERIFY(!rows->updatesPending());
         QCOMPARE(value(QStringLiteral("select count(*) from ref_category_customer")).toInt(), 4);
+    }
+
+    // A name typed while a statement of another action waits for the server (the wait runs
+    // what is queued) is written once the wait has ended, not lost to the waiting connection.
+    void categoryPostedDuringAWaitIsWrittenAfterIt()
+    {
+        ScriptedAnswerer answers;
+        TFCatCustomer dialog;
+        TDBGridEh *grid = NamedChild<TDBGridEh>(dialog, "GDeposit");
+        QAbstractItemModel *model = grid->view()->model();
+        const int kategori = grid->columnIndex(QStringLiteral("kategori"));
+        QVERIFY(model->setData(model->index(0, kategori), QStringLiteral("Korporat Saat Menunggu")));
+        DbQuery(RequireKoneksi(), QStringLiteral("do sleep(0.5)")).execute();
+        QTRY_COMPARE(value(QStringLiteral("select kategori from ref_category_customer where id = 1")).toString(),
+                     QStringLiteral("Korporat Saat Menunggu"));
+        QCOMPARE(answers.count(), 0);
+        QVERIFY(exec(QStringLiteral("update ref_category_customer set kategori = 'Korporat' where id = 1")));
     }
 
     // Another workstation renames a category while this one shows it: typing a new name

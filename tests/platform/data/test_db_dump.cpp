@@ -213,6 +213,44 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, RestoreDatabase(settings(), m_dir.filePath(QStringLiteral("tidak-ada.dbf"))));
     }
 
+    // The replay's own closing statements run in its session once every statement of the
+    // file ran, and only then; its opening statements run first in any case. A file name
+    // with blanks reaches the client whole.
+    void closingStatementsRunOnlyAfterTheWholeFile_data()
+    {
+        QTest::addColumn<QByteArray>("fileText");
+        QTest::addColumn<QStringList>("idsAfter");
+        QTest::newRow("the whole file runs")
+            << QByteArray("insert into t values (70, 'berkas', 0);\n") << QStringList{"60", "70", "80"};
+        QTest::newRow("a statement is refused midway")
+            << QByteArray("insert into t values (70, 'berkas', 0);\ninsert into tidak_ada values (1);\n"
+                          "insert into t values (71, 'tidak', 0);\n")
+            << QStringList{"60", "70"};
+    }
+    void closingStatementsRunOnlyAfterTheWholeFile()
+    {
+        QFETCH(QByteArray, fileText);
+        QFETCH(QStringList, idsAfter);
+        const QString file = m_dir.filePath(QStringLiteral("nama dengan spasi.dbf"));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(fileText);
+        }
+        const QByteArray before = "insert into t values (60, 'sebelum', 0);";
+        const QByteArray after = "insert into t (id, nilai) values (80, @sesi_pemutaran);";
+        bool failed = false;
+        try {
+            RestoreDatabase(settings(), file, before + "\nset @sesi_pemutaran = 5;", after);
+        } catch (const DbError &) {
+            failed = true;
+        }
+        QCOMPARE(failed, idsAfter.size() < 3);
+        QCOMPARE(rowsOf(m_connection, QStringLiteral("select id from t where id >= 60 order by id")), idsAfter);
+        if (!failed)  // one session from the first statement to the last
+            QCOMPARE(rowsOf(m_connection, QStringLiteral("select nilai from t where id = 80")), QStringList{"5"});
+    }
+
     // The option file carries any password: quotes, backslashes, "#" and blanks included.
     void passwordsWithSpecialCharactersReachTheTool()
     {
