@@ -87,6 +87,7 @@ void TPInputFloat::buildInputPage()
     m_value->setObjectName(QStringLiteral("value"));
     m_value->setDecimals(2);
     m_value->setDisplayFormatter([](double value) { return FormatFixed(value, 2, false); });
+    m_value->setAllDecimalsWhileEditing(true);  // "0,00" as the user types over it, too
     m_prompt->setBuddy(m_value);
     auto *layout = new QVBoxLayout(m_inputPage);
     layout->addWidget(m_prompt);
