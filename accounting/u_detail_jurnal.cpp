@@ -192,7 +192,8 @@ void TFDetailJurnal::buildWidgets()
                             .format = ColumnFormat::Money,
                             .width = 120,
                             .footer = FooterKind::Sum});
-    connect(d->grid, &DataGrid::editFailed, this, [](const QString &message) { ShowError(message); });
+    // The lines are written at "Save": what a cell refuses is the user's input, a warning.
+    connect(d->grid, &DataGrid::editFailed, this, [](const QString &message) { ShowPeringatan(message); });
 
     d->popup = new QMenu(this);
     d->acAdd = addDialogAction(QStringLiteral("acAdd"), QStringLiteral("Tambah Perkiraan"),
