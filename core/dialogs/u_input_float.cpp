@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -220,6 +221,13 @@ void TPInputFloat::setAccount(const QString &code, const QString &text)
     m_accountCode = code.trimmed();
     m_bayarKe->setDataText(m_accountCode);
     m_bayarKe->setText(text.trimmed().isEmpty() && !m_accountCode.isEmpty() ? FormatKodeAkun(m_accountCode) : text);
+    // The account is read whole: the field (and the dialog with it) widens to its text,
+    // with room for the frame and the lookup button, within part of the screen.
+    const QFontMetrics metrics = m_bayarKe->fontMetrics();
+    int needed = metrics.horizontalAdvance(m_bayarKe->text()) + 2 * metrics.height() + 28;
+    if (const QScreen *screen = this->screen())
+        needed = qMin(needed, screen->availableGeometry().width() * 3 / 5);
+    m_bayarKe->setMinimumWidth(needed);
 }
 
 void TPInputFloat::pickAccount()
