@@ -207,6 +207,16 @@ TFRefJenisJurnal::TFRefJenisJurnal(QWidget *parent)
     refresh();
 }
 
+TFRefJenisJurnal::~TFRefJenisJurnal()
+{
+    // A window destroyed while shown hides its grids afterwards, which finish their edits
+    // then: a refusal still reaches the user, no longer through this window.
+    for (TDBGridEh *grid : {m_typesGrid, m_linesGrid}) {
+        disconnect(grid, &DataGrid::editFailed, this, nullptr);
+        connect(grid, &DataGrid::editFailed, grid, [](const QString &message) { ShowError(message); });
+    }
+}
+
 QAction *TFRefJenisJurnal::addWindowAction(const QString &name, const QString &caption, const QKeySequence &key,
                                            void (TFRefJenisJurnal::*handler)())
 {

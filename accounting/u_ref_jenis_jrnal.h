@@ -31,6 +31,7 @@ class TFRefJenisJurnal : public QWidget
     Q_OBJECT
 public:
     explicit TFRefJenisJurnal(QWidget *parent = nullptr);
+    ~TFRefJenisJurnal() override;
 
     void refresh();
     void newType();

@@ -934,7 +934,9 @@ private slots:
             {QStringLiteral("DataSupplier1"),
              {QStringLiteral("Add"), QStringLiteral("Edit"), QStringLiteral("Topup Saldo")}},
             {QStringLiteral("DaftarRekening1"), {QStringLiteral("Tambah Akun"), QStringLiteral("Info Penggunaan...")}},
-            {QStringLiteral("BukuBesar1"), {QStringLiteral("Detail..."), QStringLiteral("Print")}},
+            // The ledger with the account tree hidden too, its columns taking the room.
+            {QStringLiteral("BukuBesar1"),
+             {QStringLiteral("Detail..."), QStringLiteral("Print"), QStringLiteral("acShowCOA")}},
             {QStringLiteral("NeracaSaldo1"), {QStringLiteral("Detail...")}},
             // The statement of a customer with receivables, its vouchers read whole.
             {QStringLiteral("DataPiutang1"),
