@@ -140,7 +140,9 @@ void JournalEntryWindow::buildWidgets()
     m_grid->view()->installEventFilter(this);
     m_linePopup = new QMenu(this);
     m_grid->setPopupMenu(m_linePopup);
-    connect(m_grid, &DataGrid::editFailed, this, [](const QString &message) { ShowError(message); });
+    // The lines are held in the window until it saves: what a cell refuses is the user's
+    // input (an amount that is none), a warning as the new-issue form gives it.
+    connect(m_grid, &DataGrid::editFailed, this, [](const QString &message) { ShowPeringatan(message); });
 
     m_form = new QFormLayout;
     m_form->setContentsMargins(8, 8, 8, 4);

@@ -402,6 +402,9 @@ QWidget *TFBukuBesar::buildLedger()
                               .width = 125,
                               .footer = FooterKind::Text});
     d->ledgerGrid->setDataSet(d->gl);
+    // The kind and the description take the room the other columns leave (the account
+    // tree hidden), as far as their text needs it.
+    d->ledgerGrid->setColumnsFitText({QStringLiteral("jenis_ket"), QStringLiteral("uraian")}, true);
 
     d->popup = new QMenu(this);
     d->popup->setObjectName(QStringLiteral("PopupMenu1"));

@@ -167,6 +167,9 @@ void TFDaftarJurnal::buildColumns()
             };
         gGL->addColumn(column);
     }
+    // The description and the account take the room the other columns leave, as far as
+    // their text needs it.
+    gGL->setColumnsFitText({QStringLiteral("keterangan"), QStringLiteral("rek_name")}, true);
     gGL->setRowLook([](const DataSet &ds, int row, DataGrid::RowLook &look) {
         const QString kind = kindOf(ds, row);
         if (kind == QLatin1String("jurnal")) {

@@ -121,6 +121,14 @@ TFDetailJurnal::TFDetailJurnal(qint64 journalId, QWidget *parent)
 
 TFDetailJurnal::~TFDetailJurnal() = default;
 
+void TFDetailJurnal::showEvent(QShowEvent *event)
+{
+    // The accounts and descriptions of the lines are read whole: the dialog takes the
+    // width its columns need, within the screen, before it is placed.
+    WidenToShowColumns(this, {d->grid});
+    TagDialog::showEvent(event);
+}
+
 qint64 TFDetailJurnal::journalId() const
 {
     return d->journalId;
@@ -193,7 +201,9 @@ void TFDetailJurnal::buildWidgets()
                             .format = ColumnFormat::Money,
                             .width = 120,
                             .footer = FooterKind::Sum});
-    connect(d->grid, &DataGrid::editFailed, this, [](const QString &message) { ShowError(message); });
+    // The lines are written at "Save": what a cell refuses is the user's input, a warning.
+    connect(d->grid, &DataGrid::editFailed, this, [](const QString &message) { ShowPeringatan(message); });
+    d->grid->setColumnsFitText({QStringLiteral("rek"), QStringLiteral("uraian")});
 
     d->popup = new QMenu(this);
     d->acAdd = addDialogAction(QStringLiteral("acAdd"), QStringLiteral("Tambah Perkiraan"),

@@ -53,6 +53,7 @@ public:
 protected:
     // In edit mode, a header or a line changed and not saved (Esc asks first then).
     bool hasUnsavedInput() const override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildWidgets();

@@ -15,10 +15,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QChildEvent>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QTableView>
 #include <QToolBar>
@@ -155,12 +157,14 @@ TFRefJenisJurnal::TFRefJenisJurnal(QWidget *parent)
             RunAction([this] { pickAccount(); });
     });
     for (TDBGridEh *grid : {m_typesGrid, m_linesGrid})
-        connect(grid, &DataGrid::editFailed, this, [](const QString &message) { ShowError(message); });
+        connect(grid, &DataGrid::editFailed, this, &TFRefJenisJurnal::showRefusal);
 
     auto *toolBar = new WindowToolBar(this);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    QAction *acClose = addWindowAction(QStringLiteral("acClose"), QStringLiteral("Close"),
-                                       QKeySequence(Qt::CTRL | Qt::Key_F4), &TFRefJenisJurnal::closeWindow);
+    // Closing asks about a refused new type itself (closeEvent), before any grid is read.
+    QAction *acClose =
+        AddWindowAction(this, QStringLiteral("acClose"), QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_F4));
+    connect(acClose, &QAction::triggered, this, &TFRefJenisJurnal::closeWindow);
     QAction *acNew = addWindowAction(QStringLiteral("acNew"), QStringLiteral("&Jurnal Baru..."),
                                      QKeySequence(Qt::CTRL | Qt::Key_N), &TFRefJenisJurnal::newType);
     QAction *acEdit = addWindowAction(QStringLiteral("acEdit"), QStringLiteral("Edit"), QKeySequence(Qt::Key_F2),
@@ -203,12 +207,79 @@ TFRefJenisJurnal::TFRefJenisJurnal(QWidget *parent)
     refresh();
 }
 
+TFRefJenisJurnal::~TFRefJenisJurnal()
+{
+    // A window destroyed while shown hides its grids afterwards, which finish their edits
+    // then: a refusal still reaches the user, no longer through this window.
+    for (TDBGridEh *grid : {m_typesGrid, m_linesGrid}) {
+        disconnect(grid, &DataGrid::editFailed, this, nullptr);
+        connect(grid, &DataGrid::editFailed, grid, [](const QString &message) { ShowError(message); });
+    }
+}
+
 QAction *TFRefJenisJurnal::addWindowAction(const QString &name, const QString &caption, const QKeySequence &key,
                                            void (TFRefJenisJurnal::*handler)())
 {
     QAction *action = AddWindowAction(this, name, caption, key);
-    connect(action, &QAction::triggered, this, [this, handler] { RunAction([this, handler] { (this->*handler)(); }); });
+    // Refresh and delete cannot go on beside a new type the database refused: they offer
+    // to drop it first. The others (the edit that corrects it among them) meet the refusal
+    // as any action does.
+    const bool settlesFirst = handler == &TFRefJenisJurnal::refresh || handler == &TFRefJenisJurnal::deleteSelected;
+    connect(action, &QAction::triggered, this, [this, handler, settlesFirst] {
+        if (settlesFirst && !settleNewType())
+            return;
+        RunAction([this, handler] { (this->*handler)(); });
+    });
     return action;
+}
+
+void TFRefJenisJurnal::showRefusal(const QString &message)
+{
+    if (m_keepRefusal) {
+        m_refusal = message;
+        return;
+    }
+    // A refused new type stays for the user to correct; the way out of it is told.
+    if (m_types->heldRow() >= 0)
+        ShowError(message
+                  + QStringLiteral("\r\rJenis jurnal baru belum tersimpan. Perbaiki isinya, "
+                                   "atau tekan Esc pada baris itu untuk membatalkannya."));
+    else
+        ShowError(message);
+}
+
+bool TFRefJenisJurnal::settleNewType()
+{
+    if (m_types->heldRow() < 0)
+        return true;
+    m_refusal.clear();
+    bool written = false;
+    {
+        const QScopedValueRollback keep(m_keepRefusal, true);
+        written = m_typesGrid->finishEdits();
+    }
+    if (written)
+        return true;
+    if (m_types->heldRow() < 0) {  // a cell of another row was refused
+        ShowError(m_refusal);
+        return false;
+    }
+    if (ShowKonfirmasi(m_refusal
+                       + QStringLiteral("\r\rJenis jurnal baru tidak dapat disimpan. Buang baris baru itu dan "
+                                        "lanjutkan?"))
+        != mrYa)
+        return false;
+    m_types->dropHeldRow();
+    return true;
+}
+
+void TFRefJenisJurnal::closeEvent(QCloseEvent *event)
+{
+    if (!settleNewType()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 QAction *TFRefJenisJurnal::action(const QString &name) const

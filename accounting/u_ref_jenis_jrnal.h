@@ -15,6 +15,10 @@
 //   tidak dapat dihapus."). A deleted type takes its template lines with it (database).
 //   In the template lines it deletes the selected lines after asking.
 // - Codes are unique (the database refuses a second type with the same code).
+// - A new type the database refuses stays in the grid to be corrected; the refusal says
+//   so, and that Esc on the row abandons it. "Refresh" (F5), "Hapus" (Ctrl+Del) and
+//   closing the window then ask whether to drop the refused row and go on ("Ya"), or to
+//   stay with it ("Tidak").
 
 #include <QWidget>
 
@@ -27,6 +31,7 @@ class TFRefJenisJurnal : public QWidget
     Q_OBJECT
 public:
     explicit TFRefJenisJurnal(QWidget *parent = nullptr);
+    ~TFRefJenisJurnal() override;
 
     void refresh();
     void newType();
@@ -48,10 +53,21 @@ private:
     void deleteTemplateLines();
     void closeWindow();
     QWidget *focusedGrid() const;
+    // Writes the new type waiting in the grid; when the database refuses it, asks whether
+    // to drop it. False when the user keeps it (the action that asked does not go on).
+    bool settleNewType();
+    void showRefusal(const QString &message);
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
     DataSet *m_types = nullptr;  // qJR
     DataSet *m_lines = nullptr;  // qR
     TDBGridEh *m_typesGrid = nullptr;
     TDBGridEh *m_linesGrid = nullptr;
     QAction *m_pickAction = nullptr;
+    // While settleNewType() writes the new row: the refusal is kept here, not shown.
+    bool m_keepRefusal = false;
+    QString m_refusal;
 };

@@ -302,8 +302,9 @@ void TFSysVars::pickAccount(TButtonedEdit *edit)
         return;
     TAkun akun;
     PilihAkun(GeneralAccountPrefix(SysVarAccounts().at(index).prefixKey), akun, this);
-    if (akun.id > 0)
-        showAccount(edit, akun.kode);
+    // A cancelled picker empties the field: the way to take an account off its role (the
+    // field takes no typing); "Batal" of the dialog still keeps what was stored.
+    showAccount(edit, akun.id > 0 ? akun.kode : QString());
 }
 
 QList<QPair<QString, QString>> TFSysVars::optionValues() const

@@ -13,8 +13,8 @@
 // is shown with the count of failed statements. When another user changed the unit's row
 // or an option since the dialog read them (or deleted the unit), nothing is written and
 // the user is told to read them again. An empty tagline shows
-// its hint as a placeholder and is saved empty. A cancelled account picker keeps the
-// account the field had.
+// its hint as a placeholder and is saved empty. A cancelled account picker empties its
+// field, and the save then stores an empty option.
 
 #include "platform/data/row_as_read.h"
 #include "platform/widgets/modal_dialog.h"
@@ -63,8 +63,8 @@ public:
 
     void saveClicked();
     void batalClicked();
-    // An account field's lookup: the accounts of its group; the field keeps its account
-    // when the picker is cancelled.
+    // An account field's lookup: the accounts of its group; the field is emptied when the
+    // picker is cancelled.
     void pickAccount(TButtonedEdit *edit);
 
 protected:

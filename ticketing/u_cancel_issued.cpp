@@ -43,6 +43,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
@@ -728,10 +729,20 @@ int ShowCancelIssued(qint64 ticketId, const QString &noTiket, QWidget *parent)
     form->eTiket()->setText(noTiket);
     form->LoadTiketCancel();
     // Its size when it is not maximised (restored, or where the system does not maximise
-    // it): wide enough for the route beside the return amounts, inside the screen.
-    QSize size(1240, 640);
-    if (const QScreen *screen = dialog.screen())
-        size = size.boundedTo(screen->availableGeometry().size());
+    // it): wide enough for the route beside the return amounts, the route read whole,
+    // inside the screen.
+    const QRect screen = dialog.screen() ? dialog.screen()->availableGeometry() : QRect(0, 0, 1240, 640);
+    if (auto *route = form->findChild<QLineEdit *>(QStringLiteral("eRute"))) {
+        // The field's frame and margins (its size hint less the seventeen letters it is
+        // made for), and a letter's room more, which the field keeps beside the cursor.
+        const QFontMetrics metrics = route->fontMetrics();
+        const int needed = metrics.horizontalAdvance(route->text()) + route->sizeHint().width()
+            - 17 * metrics.horizontalAdvance(QLatin1Char('x')) + metrics.height();
+        // No wider than leaves the dialog inside the screen: a longer route shows its start.
+        const int others = dialog.minimumSizeHint().width() - route->minimumSizeHint().width();
+        route->setMinimumWidth(qMax(route->minimumSizeHint().width(), qMin(needed, screen.width() - others)));
+    }
+    const QSize size = QSize(qMax(1240, dialog.minimumSizeHint().width()), 640).boundedTo(screen.size());
     dialog.resize(size);
     dialog.setWindowState(Qt::WindowMaximized);
     return ExecModal(dialog);

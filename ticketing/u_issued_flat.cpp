@@ -77,7 +77,8 @@ void TFIssuedFlat::buildColumns()
     text("kode_maskapai", "Airline", 55);
     text("pass_salutation", "Sebutan", 60);
     text("pass_name", "Nama", 180);
-    text("sex", "J. Kel.", 80);
+    // The longer of the two genders whole, also on the bold rows of unpaid tickets.
+    text("sex", "J. Kel.", qMax(80, gerek->cellWidth(QStringLiteral("Perempuan"), true)));
     gerek->addColumn({.field = QStringLiteral("age"),
                       .title = QStringLiteral("Usia"),
                       .format = ColumnFormat::Integer,

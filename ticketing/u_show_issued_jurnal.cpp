@@ -59,6 +59,14 @@ TFShowIssuedJurnal::TFShowIssuedJurnal(QWidget *parent)
     connect(m_qGL, &DataSet::reset, this, &TFShowIssuedJurnal::followJournal);
 }
 
+void TFShowIssuedJurnal::showEvent(QShowEvent *event)
+{
+    // The descriptions and accounts are read whole: the dialog takes the width its columns
+    // need, within the screen, before it is placed.
+    WidenToShowColumns(this, {m_gGL, m_gep});
+    TagDialog::showEvent(event);
+}
+
 void TFShowIssuedJurnal::buildWidgets()
 {
     auto *toolBar = new WindowToolBar(this);
@@ -92,6 +100,7 @@ void TFShowIssuedJurnal::buildWidgets()
     m_gGL->addColumn({.field = QStringLiteral("jenis"), .title = QStringLiteral("Jenis"), .width = 50});
     m_gGL->addColumn({.field = QStringLiteral("keterangan"), .title = QStringLiteral("Keterangan"), .width = 310});
     m_gGL->addColumn({.field = QStringLiteral("user"), .title = QStringLiteral("user"), .width = 100});
+    m_gGL->setColumnsFitText({QStringLiteral("keterangan")});
     m_gGL->setRowNumbersVisible(true);
     m_gGL->setRowCheckBoxes(true);
     m_gGL->setMultiSelect(true);
@@ -122,6 +131,7 @@ void TFShowIssuedJurnal::buildWidgets()
                       .format = ColumnFormat::Money,
                       .width = 120,
                       .footer = FooterKind::Sum});
+    m_gep->setColumnsFitText({QStringLiteral("rek"), QStringLiteral("uraian")});
     m_gep->setSearchPanelEnabled(true);
 
     auto *splitter = new QSplitter(Qt::Vertical, this);

@@ -31,6 +31,9 @@ public:
     void detailClicked();
     void refreshClicked();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void buildWidgets();
     void followJournal();

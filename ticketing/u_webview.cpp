@@ -6,8 +6,8 @@
 #include "platform/widgets/window_tool_bar.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QStyle>
@@ -16,18 +16,6 @@
 #include <QVBoxLayout>
 
 #include <memory>
-
-QUrl WebsiteUrl(const QString &website)
-{
-    const QString text = website.trimmed();
-    if (text.isEmpty())
-        return {};
-    const QUrl url = QUrl::fromUserInput(text);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
-        return {};
-    return url;
-}
 
 TFWebView::TFWebView(QWidget *parent)
     : QWidget(parent)
@@ -58,7 +46,7 @@ TFWebView::TFWebView(QWidget *parent)
     m_websiteButton->setPopupMode(QToolButton::MenuButtonPopup);
     m_websiteButton->setMenu(m_websiteMenu);
     connect(m_websiteMenu, &QMenu::triggered, this, &TFWebView::chooseWebsite);
-    connect(m_websiteButton, &QToolButton::clicked, this, [this] { openChosenWebsite(); });
+    m_websiteButton->installEventFilter(this);  // the keys that open the menu
     m_toolBar->addWidget(m_websiteButton);
 
     m_refreshAction = m_toolBar->addAction(style()->standardIcon(QStyle::SP_BrowserReload), QStringLiteral("Refresh"));
@@ -106,12 +94,20 @@ void TFWebView::chooseWebsite(QAction *item)
     m_websiteButton->setToolTip(m_website);
 }
 
-bool TFWebView::openChosenWebsite()
+bool TFWebView::eventFilter(QObject *watched, QEvent *event)
 {
-    const QUrl url = WebsiteUrl(m_website);
-    if (url.isEmpty())
-        return false;
-    return QDesktopServices::openUrl(url);
+    // A tool button offers its menu to the mouse only (the arrow beside it); the keyboard
+    // opens it as a drop-down list's: Down, Alt+Down or F4.
+    if (watched == m_websiteButton && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        const bool down = key->key() == Qt::Key_Down && (modifiers == Qt::NoModifier || modifiers == Qt::AltModifier);
+        if (down || (key->key() == Qt::Key_F4 && modifiers == Qt::NoModifier)) {
+            m_websiteButton->showMenu();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 TFWebView *OpenWebView()

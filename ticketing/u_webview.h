@@ -5,23 +5,17 @@
 // view gives them, carrying the supplier's id and, as its hint, the website.
 //
 // Choosing an item makes it the button's caption and its website the button's hint.
-// Clicking the button then opens that website with the desktop's own browser, but only
-// an http or https address ("www.example.com" counts as http); anything else (a file, a
-// script, an empty website) is not opened. The window shows no page itself. "Refresh"
-// and "Print" are there and do nothing.
+// Clicking the button itself does nothing visible: the address is only kept in the hint.
+// The drop-down arrow opens the menu, and from the keyboard Down, Alt+Down or F4 on the
+// button. The window shows no page. "Refresh" and "Print" are there and do nothing.
 
 #include <QString>
-#include <QUrl>
 #include <QWidget>
 
 class QAction;
 class QMenu;
 class QToolBar;
 class QToolButton;
-
-// The address a website text opens: an http or https URL with a host; an empty QUrl for
-// any other text.
-QUrl WebsiteUrl(const QString &website);
 
 class TFWebView : public QWidget
 {
@@ -33,8 +27,11 @@ public:
     void loadWebsites();
     // The item chosen from the menu.
     void chooseWebsite(QAction *item);
-    // The button itself: opens the chosen website; false when nothing was opened.
-    bool openChosenWebsite();
+    // The website of the item chosen; empty before a choice.
+    QString chosenWebsite() const { return m_website; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QToolBar *m_toolBar = nullptr;

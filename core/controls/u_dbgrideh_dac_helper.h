@@ -20,6 +20,13 @@
 //   handles the same key as usual, so that a window can act on a key (Enter on a column,
 //   Up on the first row) and still leave it to the grid.
 //
+// - Columns fitted to their text (setColumnsFitText): each named column widens from its
+//   declared width to show its title and the text of its rows whole (bold rows in bold),
+//   again whenever the rows are read (a width restored from the layout file is not its
+//   least width; one the user drags is). Within the room the grid leaves free, the
+//   columns grow only into the width the other columns leave empty (a vertical scroll
+//   bar's width kept), so that they stay in sight, and follow the grid's width.
+//
 // Money columns and footers are written in the program's money format, and the Number
 // and Percent columns with the program's rounding (FormatFixed), as the reports write them.
 
@@ -42,6 +49,16 @@ public:
     void RestoreLayout();
     void SaveLayout() const noexcept;
 
+    // The columns (by key) that widen to show their text whole; withinRoom: only into the
+    // width the grid's columns leave free.
+    void setColumnsFitText(const QStringList &keys, bool withinRoom = false);
+    void fitColumnsToText();  // now; the grid does it when its rows are read and it is resized
+    // The width a cell of the grid needs to show the text whole, in the grid's font or bold.
+    int cellWidth(const QString &text, bool bold = false) const;
+    // The width that shows every shown column without scrolling sideways: the row header,
+    // the columns, the frame and a vertical scroll bar.
+    int widthForColumns() const;
+
     QString moneyText(double amount) const override;
     QString groupedDigits(double absoluteValue, int decimals) const override;
 
@@ -50,6 +67,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void handleKeyPress(QKeyEvent *event) override;
 
 private:
@@ -58,5 +76,16 @@ private:
     bool m_sortsDataSet = true;
     bool m_storesLayout = true;
     bool m_layoutRestored = false;
-    QString m_section;  // where the restored layout came from, and goes back to
+    QString m_section;                  // where the restored layout came from, and goes back to
+    int textWidthOf(int column) const;  // the widest of the column's title and cells
+    void queueFit();                    // fitColumnsToText() once the events queued ran
+    QStringList m_fitKeys;
+    bool m_fitWithinRoom = false;
+    QHash<int, int> m_fitBase;  // the least width of each fitted column
+    bool m_fitting = false;
+    bool m_fitQueued = false;
 };
+
+// Widens the window (a dialog, before it is placed on the screen) so that each grid shows
+// its columns without scrolling sideways, within the screen's width.
+void WidenToShowColumns(QWidget *window, const QList<TDBGridEh *> &grids);

@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -88,6 +89,7 @@ void TPInputFloat::buildInputPage()
     m_value->setObjectName(QStringLiteral("value"));
     m_value->setDecimals(2);
     m_value->setDisplayFormatter([](double value) { return FormatFixed(value, 2, false); });
+    m_value->setAllDecimalsWhileEditing(true);  // "0,00" as the user types over it, too
     m_prompt->setBuddy(m_value);
     auto *layout = new QVBoxLayout(m_inputPage);
     layout->addWidget(m_prompt);
@@ -220,6 +222,13 @@ void TPInputFloat::setAccount(const QString &code, const QString &text)
     m_accountCode = code.trimmed();
     m_bayarKe->setDataText(m_accountCode);
     m_bayarKe->setText(text.trimmed().isEmpty() && !m_accountCode.isEmpty() ? FormatKodeAkun(m_accountCode) : text);
+    // The account is read whole: the field (and the dialog with it) widens to its text,
+    // with room for the frame and the lookup button, within part of the screen.
+    const QFontMetrics metrics = m_bayarKe->fontMetrics();
+    int needed = metrics.horizontalAdvance(m_bayarKe->text()) + 2 * metrics.height() + 28;
+    if (const QScreen *screen = this->screen())
+        needed = qMin(needed, screen->availableGeometry().width() * 3 / 5);
+    m_bayarKe->setMinimumWidth(needed);
 }
 
 void TPInputFloat::pickAccount()

@@ -34,6 +34,12 @@ void NumberEdit::setDisplayFormatter(std::function<QString(double)> formatter)
     showValue();
 }
 
+void NumberEdit::setAllDecimalsWhileEditing(bool all)
+{
+    m_allDecimalsWhileEditing = all;
+    showValue();
+}
+
 QString NumberEdit::plainText(double value, int decimals)
 {
     QString text = QString::number(value, 'f', decimals);
@@ -91,7 +97,9 @@ void NumberEdit::showValue()
 {
     if (!m_refused.isEmpty())
         return;  // the refused text stays for the user to correct
-    if (hasFocus())
+    if (hasFocus() && m_allDecimalsWhileEditing)
+        setText(QString::number(m_value == 0 ? 0.0 : m_value, 'f', m_decimals).replace(u'.', u','));
+    else if (hasFocus())
         setText(plainText(m_value, m_decimals));
     else
         setText(m_formatter ? m_formatter(m_value) : plainText(m_value, m_decimals));

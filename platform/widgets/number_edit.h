@@ -39,6 +39,9 @@ public:
     void setDecimals(int decimals);
     // How the value is written while the edit does not have the focus; none: as typed.
     void setDisplayFormatter(std::function<QString(double)> formatter);
+    // Every decimal written while the edit has the focus too ("0,00", "250000,00"), rather
+    // than the number's own ("0", "250000").
+    void setAllDecimalsWhileEditing(bool all);
 
     static QString plainText(double value, int decimals);  // "-1234,5"
     static double parse(const QString &text);              // plainText's "-1234,5" -> -1234.5
@@ -68,6 +71,7 @@ private:
 
     double m_value = 0;
     int m_decimals = 2;
+    bool m_allDecimalsWhileEditing = false;
     QString m_refused;  // the reason the text left in the edit is not taken; empty: none
     std::function<QString(double)> m_formatter;
 };

@@ -22,6 +22,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 
@@ -219,6 +220,77 @@ private slots:
                          QStringLiteral("select concat(jenis, internal) from ref_jenis_jurnal where ref = 'XB1'"))
                      .toString(),
                  QStringLiteral("BaruN"));
+    }
+
+    // A new type the database refuses (a code already used) stays to be corrected, and the
+    // refusal says how to abandon it. Refresh, delete and closing the window do not only
+    // repeat the refusal: they ask, keep the row on "Tidak" and drop it on "Ya", and then
+    // do their work.
+    void refusedNewTypeDoesNotTrapTheWindow_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Refresh") << "acRefresh";
+        QTest::newRow("Hapus") << "acDelete";
+        QTest::newRow("Close") << "acClose";
+        QTest::newRow("frame") << "frame";
+    }
+    void refusedNewTypeDoesNotTrapTheWindow()
+    {
+        QFETCH(QString, way);
+        ScriptedAnswerer answers;
+        auto *window = new TFRefJenisJurnal;
+        QPointer<TFRefJenisJurnal> alive(window);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        const int before = count(QStringLiteral("ref_jenis_jurnal"));
+        DataSet &types = *window->types();
+        window->newType();
+        QAbstractItemModel *model = typesGrid(*window)->view()->model();
+        const int row = types.currentRow();
+        QVERIFY(model->setData(model->index(row, typesGrid(*window)->columnIndex(QStringLiteral("ref"))),
+                               QStringLiteral("XA1")));
+        QVERIFY(model->setData(model->index(row, typesGrid(*window)->columnIndex(QStringLiteral("jenis"))),
+                               QStringLiteral("Kembar")));
+        typesGrid(*window)->view()->setFocus();
+        types.first();  // leaving the row writes it: refused
+        QTRY_COMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().kind, BoxKind::Error);
+        QVERIFY2(answers.last().text.contains(QStringLiteral("tekan Esc pada baris itu")),
+                 qPrintable(answers.last().text));
+        QCOMPARE(types.rowCount(), before + 1);  // kept, to be corrected
+
+        const auto goOn = [&] {
+            if (way == QLatin1String("frame"))
+                window->close();
+            else
+                window->action(way)->trigger();
+            QApplication::processEvents();
+        };
+        // "Tidak": the row stays, the window too, nothing else is asked or done.
+        answers.queueTidak();
+        goOn();
+        QCOMPARE(answers.count(), 2);
+        QCOMPARE(answers.last().kind, BoxKind::Konfirmasi);
+        QVERIFY2(answers.last().text.contains(QStringLiteral("Buang baris baru itu")), qPrintable(answers.last().text));
+        QCOMPARE(types.rowCount(), before + 1);
+        QVERIFY(window->isVisible());
+
+        // "Ya": the row goes and the action does its work.
+        answers.queueYa();
+        if (way == QLatin1String("acDelete"))
+            answers.queueTidak();  // "Hapus jenis jurnal dipilih?"
+        goOn();
+        QCOMPARE(types.rowCount(), before);
+        QCOMPARE(count(QStringLiteral("ref_jenis_jurnal")), before);
+        QCOMPARE(count(QStringLiteral("ref_jenis_jurnal where jenis = 'Kembar'")), 0);
+        for (int box = 2; box < answers.count(); ++box)
+            QVERIFY2(answers.boxes().at(box).kind != BoxKind::Error, qPrintable(answers.boxes().at(box).text));
+        if (way == QLatin1String("acDelete"))
+            QCOMPARE(answers.last().text, QStringLiteral("Hapus jenis jurnal dipilih?"));
+        const bool closes = way == QLatin1String("acClose") || way == QLatin1String("frame");
+        QCOMPARE(window->isVisible(), !closes);
+        delete alive.data();
     }
 
     void deletesFromTheLastAndStopsAtABuiltIn()

@@ -312,9 +312,10 @@ private slots:
         QCOMPARE(scalar(check), expected);
     }
 
-    void accountPickerChoosesWithinTheGroupAndKeepsOnCancel()
+    void accountPickerChoosesWithinTheGroupAndEmptiesOnCancel()
     {
         SetOption(QStringLiteral("COMMON_TICKETING_CASH"), QStringLiteral("1110101"), false);
+        SetOption(QStringLiteral("COMMON_RETURN_CASH"), QStringLiteral("1110102"), false);
         ScriptedAnswerer answers;
         ScriptedDialogs dialogs;
         TFSysVars dialog;
@@ -337,10 +338,24 @@ private slots:
         QCOMPARE(cash->dataText(), QStringLiteral("1110103"));
         QCOMPARE(cash->text(), QStringLiteral("1.1.1.01.03 Kas Penjualan Tiket"));
 
+        // A cancelled picker takes the account off its role: the field empties, and the
+        // save stores an empty option.
         dialogs.queue<TFPilihAKun>([](TFPilihAKun &picker) { picker.cancelClicked(); });
         dialog.pickAccount(cash);
-        QCOMPARE(cash->dataText(), QStringLiteral("1110103"));
+        QCOMPARE(cash->dataText(), QString());
+        QCOMPARE(cash->text().trimmed(), QString());
         QCOMPARE(answers.count(), 0);
+
+        dialogs.queue<TFSysVars>([&dialogs](TFSysVars &d) {
+            dialogs.queue<TFPilihAKun>([](TFPilihAKun &picker) { picker.cancelClicked(); });
+            d.pickAccount(NamedChild<TButtonedEdit>(d, "eCOMMON_TICKETING_CASH"));
+            d.saveClicked();
+        });
+        QVERIFY(ShowSysVars(QStringLiteral("001")));
+        QCOMPARE(scalar(QStringLiteral("select nilai from sys_option where nama = 'COMMON_TICKETING_CASH'")),
+                 QString());
+        QCOMPARE(scalar(QStringLiteral("select nilai from sys_option where nama = 'COMMON_RETURN_CASH'")),
+                 QStringLiteral("1110102"));  // the accounts not picked keep theirs
     }
 
     // "Variabel Sistem": "Tidak" opens nothing; after a save the user is logged off, after

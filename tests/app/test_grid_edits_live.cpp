@@ -7,7 +7,7 @@
 // - an add abandoned (Esc, or left without typing) leaves the tables as they were, and a
 //   row added and typed is written when left;
 // - an amount a cell refuses ("12abc", "1.5.0", "99.9999"), then Enter, Tab, Esc, Save or
-//   Close: the refusal is told once, under a box that runs its own event loop as the real
+//   Close: the refusal is told once, as a warning ("Peringatan"), under a box that runs its own event loop as the real
 //   one does (the key sent again meanwhile, deleted objects swept); the editor keeps the
 //   text, the program stays up and nothing is saved;
 // - a booking saved, "Kosongkan form?" answered Tidak, Save again: one booking;
@@ -464,6 +464,8 @@ private slots:
             QVERIFY(!view->indexWidget(view->currentIndex()));  // the text dropped, the amount kept
         } else {
             QVERIFY2(boxes.boxes().size() == 1, qPrintable(boxes.texts()));
+            // A typed amount refused is a warning about the input, in either window.
+            QCOMPARE(boxes.boxes().first().kind, BoxKind::Peringatan);
             QVERIFY(editor);
             QCOMPARE(view->indexWidget(view->currentIndex()), editor.data());
             QCOMPARE(qobject_cast<QLineEdit *>(editor.data())->text(), typed);

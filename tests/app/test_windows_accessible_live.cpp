@@ -26,6 +26,8 @@
 // in the window, in that order (.tab.txt), to compare a form before and after a change.
 #include "app/main_menu.h"
 #include "app/umain.h"
+#include "core/dialogs/u_input_float.h"
+#include "core/options.h"
 #include "platform/grid/data_grid.h"
 #include "platform/grid/grid_model.h"
 #include "platform/login/login_dialog.h"
@@ -172,15 +174,23 @@ enum Over { OverNothing, OverMaximized, OverNormal };
 const QRect kMainWindow(0, 30, 1366, 768 - 40 - 30);
 // A text longer than this is a description (of a journal line, a folder): it runs on
 // in its cell, or in a field the user types into, and is read whole in the window that
-// opens its row.
+// opens its row, and wherever its grid has room for it.
 constexpr int kDescriptionLength = 40;
+// The windows that open a journal's rows, where its descriptions and accounts are read
+// whole: the journals of a booking and a journal's view.
+const QSet<QString> kReadWhole = {QStringLiteral("FShowIssuedJurnal"), QStringLiteral("FDetailJurnal")};
 // A grid of no more columns than this is a statement, read without scrolling sideways.
 constexpr int kStatementColumns = 12;
 
 // The width a field gives its text: the field's contents less its margins, the field's
-// own margin of 2 on each side and the cursor.
+// own margin of 2 on each side and the cursor, and the buttons inside it (a lookup's, a
+// calculator's).
 int fieldTextSpace(QLineEdit *edit)
 {
+    int buttons = 0;
+    for (QWidget *inside : edit->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (inside->isVisible() && qobject_cast<QAbstractButton *>(inside))
+            buttons += inside->width();
     QStyleOptionFrame option;
     option.initFrom(edit);
     option.rect = edit->rect();
@@ -188,7 +198,7 @@ int fieldTextSpace(QLineEdit *edit)
     option.midLineWidth = 0;
     option.state |= QStyle::State_Sunken;
     const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
-    return contents.marginsRemoved(edit->textMargins()).width() - 2 * 2 - 1;
+    return contents.marginsRemoved(edit->textMargins()).width() - 2 * 2 - 1 - buttons;
 }
 
 QString rectText(const QRect &rect)
@@ -336,7 +346,7 @@ class TestWindowsAccessibleLive : public QObject
 
     // The column titles, the cells of the rows shown (the demo rows) and the footers of a
     // grid each fit their column.
-    void checkGrid(const QString &caption, DataGrid *grid)
+    void checkGrid(const QString &caption, DataGrid *grid, bool readWhole)
     {
         QTableView *view = grid->view();
         QAbstractItemModel *model = view->model();
@@ -355,6 +365,10 @@ class TestWindowsAccessibleLive : public QObject
         const int overflow = columnsWidth - view->viewport()->width();
         if (overflow > 0 && overflow < 20)
             misfit(where, QStringLiteral("a horizontal scroll bar for %1 px of columns beyond the grid").arg(overflow));
+        // A description is cut only when the grid has no room for it: not while its columns
+        // leave part of the grid empty (more than the width a vertical scroll bar takes).
+        const int scrollBar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+        const bool room = -overflow > scrollBar;
         for (int column = 0; column < model->columnCount(); ++column) {
             if (view->isColumnHidden(column))
                 continue;
@@ -375,12 +389,15 @@ class TestWindowsAccessibleLive : public QObject
                 misfit(where, QStringLiteral("title \"%1\" cut (%2 px)").arg(title).arg(space));
             for (int row = 0; row < rows; ++row) {
                 const QModelIndex index = model->index(row, column);
-                if (index.data().toString().size() > kDescriptionLength)
+                if (index.data().toString().size() > kDescriptionLength && !readWhole && !room)
                     continue;
                 QStyleOptionViewItem option;
                 option.initFrom(view->viewport());
+                // A line as long as any text: the style wraps the text at the width it is given.
+                option.rect = QRect(0, 0, 100000, view->rowHeight(row));
                 option.font = view->font();
-                const int needed = view->itemDelegate()->sizeHint(option, index).width();
+                // The grid line takes the last pixel of the cell.
+                const int needed = view->itemDelegate()->sizeHint(option, index).width() + (view->showGrid() ? 1 : 0);
                 if (needed > space) {
                     misfit(where,
                            QStringLiteral("cell \"%1\" of \"%2\" cut (%3 px, needs %4)")
@@ -389,6 +406,27 @@ class TestWindowsAccessibleLive : public QObject
                                .arg(needed));
                     break;
                 }
+            }
+            // The ticket list draws an unpaid ticket's row bold: the longer gender, which
+            // the demo rows have on a paid ticket only, is read whole in bold too.
+            if (title == QLatin1String("J. Kel.")) {
+                QFont bold = view->font();
+                bold.setBold(true);
+                QStyleOptionViewItem option;
+                option.initFrom(view->viewport());
+                option.rect = QRect(0, 0, 100000, view->rowHeight(0));
+                option.font = bold;
+                option.fontMetrics = QFontMetrics(bold);
+                option.text = QStringLiteral("Perempuan");
+                option.features = QStyleOptionViewItem::HasDisplay;
+                const int needed =
+                    view->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), view).width()
+                    + (view->showGrid() ? 1 : 0);
+                if (needed > space)
+                    misfit(where,
+                           QStringLiteral("\"Perempuan\" in bold cut in \"J. Kel.\" (%1 px, needs %2)")
+                               .arg(space)
+                               .arg(needed));
             }
             if (grid->isFooterVisible() && column < grid->columnCount()) {
                 QFont bold = view->font();
@@ -521,7 +559,7 @@ class TestWindowsAccessibleLive : public QObject
                         caption,
                         QStringLiteral("field %1 \"%2\" cut (%3 px)").arg(edit->objectName(), edit->text()).arg(space));
             } else if (auto *grid = qobject_cast<DataGrid *>(widget)) {
-                checkGrid(caption, grid);
+                checkGrid(caption, grid, kReadWhole.contains(window->objectName()));
                 checkAccessibleTable(caption, grid);
             }
         }
@@ -782,6 +820,9 @@ private slots:
         // The report templates beside the program, for the previews.
         QVERIFY(
             QFile::link(QStringLiteral(KV_SOURCE_DIR "/reports"), m_program.homeFilePath(QStringLiteral("reports"))));
+        // The account the last payment went to, which the payment dialog proposes: read whole.
+        SetOption(BayarKeDataOption(), QStringLiteral("1120102"), true);
+        SetOption(BayarKeTextOption(), QStringLiteral("1.1.2.01.02 Bank Mandiri"), true);
         // A user without full rights, whose rights the rights editor shows.
         const QString budi =
             QStringLiteral("insert into sys_user (nama_depan, uid, pwd, unit) values ('Budi', 'budi', '%1', '001')")
@@ -885,13 +926,17 @@ private slots:
              {QStringLiteral("Add"), QStringLiteral("Edit"), QStringLiteral("row:LNX8KQ"), QStringLiteral("Bayar..."),
               QStringLiteral("Riwayat Pembayaran"), QStringLiteral("Cek Jurnal"), QStringLiteral("Cancel"),
               QStringLiteral("Ubah Tanggal..."), QStringLiteral("Print Sampul Tiket"), QStringLiteral("Print Invoice"),
-              QStringLiteral("Batch Print")}},
+              QStringLiteral("Batch Print"),
+              // The cancellation of the ticket with the longest route.
+              QStringLiteral("row:1262100000011"), QStringLiteral("Cancel")}},
             {QStringLiteral("DataCustomer1"),
              {QStringLiteral("Add"), QStringLiteral("Edit"), QStringLiteral("Kategori...")}},
             {QStringLiteral("DataSupplier1"),
              {QStringLiteral("Add"), QStringLiteral("Edit"), QStringLiteral("Topup Saldo")}},
             {QStringLiteral("DaftarRekening1"), {QStringLiteral("Tambah Akun"), QStringLiteral("Info Penggunaan...")}},
-            {QStringLiteral("BukuBesar1"), {QStringLiteral("Detail..."), QStringLiteral("Print")}},
+            // The ledger with the account tree hidden too, its columns taking the room.
+            {QStringLiteral("BukuBesar1"),
+             {QStringLiteral("Detail..."), QStringLiteral("Print"), QStringLiteral("acShowCOA")}},
             {QStringLiteral("NeracaSaldo1"), {QStringLiteral("Detail...")}},
             // The statement of a customer with receivables, its vouchers read whole.
             {QStringLiteral("DataPiutang1"),

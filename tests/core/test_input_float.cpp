@@ -98,7 +98,7 @@ private slots:
             QCOMPARE(NamedChild<QLabel>(d, "prompt")->text(), QStringLiteral("Masukkan nilai:"));
             QVERIFY(NamedChild<CalcEdit>(d, "value")->hasFocus());
             QCOMPARE(NamedChild<CalcEdit>(d, "value")->text(),
-                     QStringLiteral("1500,5"));  // the proposal, while focused
+                     QStringLiteral("1500,50"));  // the proposal, while focused
             typeInto(NamedChild<CalcEdit>(d, "value"), typed);
             QTest::keyClick(NamedChild<CalcEdit>(d, "value"), Qt::Key_Return);  // the default button
         });
@@ -110,12 +110,46 @@ private slots:
         QCOMPARE(amount, value);
     }
 
+    // Two decimals always, whether the amount has the focus (as the dialog opens) or not.
+    void inputFloatShowsTwoDecimals_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("zero") << 0.0 << "0,00";
+        QTest::newRow("whole") << 250000.0 << "250000,00";
+        QTest::newRow("one decimal") << 1234.5 << "1234,50";
+        QTest::newRow("negative") << -75.25 << "-75,25";
+    }
     void inputFloatShowsTwoDecimals()
     {
-        TPInputFloat dialog;
-        dialog.prepareInput(QStringLiteral("Edit"), QStringLiteral("Masukkan nilai:"), 1234.5);
-        QVERIFY(!NamedChild<CalcEdit>(dialog, "value")->hasFocus());
-        QCOMPARE(NamedChild<CalcEdit>(dialog, "value")->text(), QStringLiteral("1234,50"));
+        QFETCH(double, value);
+        QFETCH(QString, shown);
+        {
+            TPInputFloat dialog;
+            dialog.prepareInput(QStringLiteral("Edit"), QStringLiteral("Masukkan nilai:"), value);
+            QVERIFY(!NamedChild<CalcEdit>(dialog, "value")->hasFocus());
+            QCOMPARE(NamedChild<CalcEdit>(dialog, "value")->text(), shown);
+        }
+        ScriptedDialogs dialogs;
+        dialogs.queue<TPInputFloat>([shown](TPInputFloat &d) {
+            auto *edit = NamedChild<CalcEdit>(d, "value");
+            QVERIFY(edit->hasFocus());
+            QCOMPARE(edit->text(), shown);
+            // Left and entered again, and after a value typed in whole numbers.
+            NamedChild<QPushButton>(d, "btnOK")->setFocus();
+            edit->setFocus();
+            QTRY_VERIFY(edit->hasFocus());
+            QCOMPARE(edit->text(), shown);
+            typeInto(edit, QStringLiteral("300"));
+            NamedChild<QPushButton>(d, "btnOK")->setFocus();
+            edit->setFocus();
+            QTRY_VERIFY(edit->hasFocus());
+            QCOMPARE(edit->text(), QStringLiteral("300,00"));
+            NamedChild<QPushButton>(d, "btnCancel")->click();
+        });
+        double amount = value;
+        QVERIFY(!InputFloat(QStringLiteral("Edit"), QStringLiteral("Masukkan nilai:"), amount));
+        QCOMPARE(dialogs.count(), 1);
     }
 
     void inputFloatCancelledGivesZero_data()

@@ -1,5 +1,6 @@
-// The airline web menu: which websites open (only http and https), the menu built from
-// the suppliers with an airline, and choosing and opening an item.
+// The airline web menu: the menu built from the suppliers with an airline, choosing an
+// item (its caption on the button, its website in the hint), a click on the button that
+// opens nothing, and the keys that open the menu.
 #include "ticketing/u_webview.h"
 
 #include "tests/core/db_check.h"
@@ -7,9 +8,11 @@
 #include "tests/support/window_test.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 // Takes the addresses the desktop would open, instead of a browser.
@@ -50,40 +53,6 @@ class TestWebView : public WindowTest
     }
 
 private slots:
-    void websiteUrl_data()
-    {
-        QTest::addColumn<QString>("website");
-        QTest::addColumn<QString>("url");
-        QTest::newRow("https") << "https://www.garuda-indonesia.com"
-                               << "https://www.garuda-indonesia.com";
-        QTest::newRow("http, blanks around") << "  http://lionair.co.id/booking "
-                                             << "http://lionair.co.id/booking";
-        QTest::newRow("no scheme") << "www.citilink.co.id"
-                                   << "http://www.citilink.co.id";
-        QTest::newRow("empty") << ""
-                               << "";
-        QTest::newRow("blanks") << "   "
-                                << "";
-        QTest::newRow("file") << "file:///etc/passwd"
-                              << "";
-        QTest::newRow("a path") << "/etc/passwd"
-                                << "";
-        QTest::newRow("script") << "javascript:alert(1)"
-                                << "";
-        QTest::newRow("ftp") << "ftp://files.example.com"
-                             << "";
-        QTest::newRow("mail") << "mailto:agen@example.com"
-                              << "";
-        QTest::newRow("no host") << "http://"
-                                 << "";
-    }
-    void websiteUrl()
-    {
-        QFETCH(QString, website);
-        QFETCH(QString, url);
-        QCOMPARE(WebsiteUrl(website).toString(), url);
-    }
-
     void menuListsAirlineSuppliers()
     {
         KV_OPEN_WINDOW_TEST();
@@ -120,26 +89,64 @@ private slots:
         QCOMPARE(garuda->data().toLongLong(), 11);
         QCOMPARE(garuda->toolTip(), QStringLiteral("https://www.garuda-indonesia.com"));
 
-        // Before a choice the button opens nothing.
-        QCOMPARE(NamedChild<QToolButton>(window, "btnWebsite")->text(), QStringLiteral("Website:"));
-        QVERIFY(!window.openChosenWebsite());
-
+        // Before a choice and after one, a click on the button opens nothing: the website
+        // is only kept in its hint.
+        auto *button = NamedChild<QToolButton>(window, "btnWebsite");
+        QCOMPARE(button->text(), QStringLiteral("Website:"));
+        button->click();
         garuda->trigger();
-        QCOMPARE(NamedChild<QToolButton>(window, "btnWebsite")->text(), QStringLiteral("GA - Garuda Indonesia"));
-        QCOMPARE(NamedChild<QToolButton>(window, "btnWebsite")->toolTip(),
-                 QStringLiteral("https://www.garuda-indonesia.com"));
-        NamedChild<QToolButton>(window, "btnWebsite")->click();
-        QCOMPARE(catcher.opened, QList<QUrl>{QUrl(QStringLiteral("https://www.garuda-indonesia.com"))});
+        QCOMPARE(button->text(), QStringLiteral("GA - Garuda Indonesia"));
+        QCOMPARE(button->toolTip(), QStringLiteral("https://www.garuda-indonesia.com"));
+        QCOMPARE(window.chosenWebsite(), QStringLiteral("https://www.garuda-indonesia.com"));
+        button->click();
+        QApplication::processEvents();
+        QVERIFY2(catcher.opened.isEmpty(), qPrintable(catcher.opened.value(0).toString()));
 
-        // A supplier without a website, and one whose website is a file: chosen, never opened.
+        // A supplier without a website: chosen, its empty website kept.
         for (QAction *action : NamedChild<QMenu>(window, "websiteMenu")->actions()) {
-            if (action->data().toLongLong() == 11)
+            if (action->data().toLongLong() != 13)
                 continue;
             action->trigger();
-            QCOMPARE(NamedChild<QToolButton>(window, "btnWebsite")->text(), QStringLiteral("JT - Lion Air"));
-            QVERIFY(!window.openChosenWebsite());
+            QCOMPARE(button->text(), QStringLiteral("JT - Lion Air"));
+            QCOMPARE(window.chosenWebsite(), QString());
         }
-        QCOMPARE(catcher.opened.size(), 1);
+        QVERIFY(catcher.opened.isEmpty());
+    }
+
+    // The menu opens from the keyboard on the button, as a drop-down list's: Down, Alt+Down
+    // and F4; Space (a click) opens nothing.
+    void keysOpenTheMenu_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("Down") << int(Qt::Key_Down) << int(Qt::NoModifier) << true;
+        QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier) << true;
+        QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier) << true;
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << false;
+    }
+    void keysOpenTheMenu()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, opens);
+        UrlCatcher catcher;
+        TFWebView window;
+        window.loadWebsites();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *button = NamedChild<QToolButton>(window, "btnWebsite");
+        auto *menu = NamedChild<QMenu>(window, "websiteMenu");
+        button->setFocus();
+        bool shown = false;
+        QTimer::singleShot(100, menu, [&shown, menu] {
+            shown = menu->isVisible();
+            menu->close();
+        });
+        QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::qWait(200);
+        QCOMPARE(shown, opens);
+        QVERIFY(catcher.opened.isEmpty());
     }
 };
 
