@@ -5,6 +5,7 @@
 #include "platform/data/error_text.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 
@@ -13,6 +14,37 @@ QString goneText(int code)
 {
     return UserErrorText(
         DbError(QStringLiteral("The server had rolled the transaction back."), code, QStringLiteral("COMMIT")));
+}
+
+// A transaction of the program runs with autocommit off rather than after START
+// TRANSACTION. Should the server drop the transaction without telling the statement that
+// was running (a cluster aborts a transaction whose rows a write of another node touched,
+// and a prepared SELECT running at that moment still returns its rows), every later
+// statement then opens a new transaction that only COMMIT would write, and the save's own
+// check before its commit (core/counted_save.cpp) rolls it back; after START TRANSACTION
+// each of them would be committed on its own. Autocommit is switched on again as soon as
+// the transaction has ended, so that reads between the user's actions see what other
+// workstations committed meanwhile.
+const QString &autocommitOff()
+{
+    static const QString sql = QStringLiteral("SET autocommit = 0");
+    return sql;
+}
+const QString &autocommitOn()
+{
+    static const QString sql = QStringLiteral("SET autocommit = 1");
+    return sql;
+}
+
+// Runs one statement of the transaction's own (no values) on the connection; false with
+// the driver's error in `error` when it was refused.
+bool runControl(DbConnection &connection, const QString &sql, QSqlError *error = nullptr)
+{
+    QSqlQuery q(connection.database());
+    const bool ran = connection.runWaiting([&q, &sql] { return q.exec(sql); });
+    if (!ran && error)
+        *error = q.lastError();
+    return ran;
 }
 
 TransactionManager::StartCheck &startCheck()
@@ -39,12 +71,11 @@ bool TransactionManager::begin()
         ++m_depth;
         return false;
     }
-    const QString begin = QStringLiteral("BEGIN WORK");
     if (m_connection.isLost())
-        throw LostConnectionError(begin);
-    QSqlDatabase db = m_connection.database();
-    if (!m_connection.runWaiting([&db] { return db.transaction(); })) {
-        const DbError error = m_connection.failureOf(db.lastError(), begin);
+        throw LostConnectionError(autocommitOff());
+    QSqlError refusal;
+    if (!runControl(m_connection, autocommitOff(), &refusal)) {
+        const DbError error = m_connection.failureOf(refusal, autocommitOff());
         m_connection.noteFailure(error);
         throw error;
     }
@@ -56,8 +87,7 @@ bool TransactionManager::begin()
             startCheck()(m_connection);
         } catch (...) {
             m_depth = 0;
-            if (!m_connection.isLost())
-                m_connection.runWaiting([&db] { return db.rollback(); });
+            rollBackOnServer();
             throw;
         }
     }
@@ -82,19 +112,19 @@ bool TransactionManager::commit(QString *failure)
     m_commitInDoubt = false;
     m_lastFailureCode = 0;
     if (m_goneCode != 0) {
-        // The server rolled it back already; the ROLLBACK only ends Qt's own state.
+        // The server rolled it back already; the ROLLBACK ends what a later statement
+        // may have opened since.
         m_lastFailureCode = m_goneCode;
         m_goneCode = 0;
         m_abandoned = false;
-        if (!m_connection.isLost())
-            m_connection.runWaiting([&db] { return db.rollback(); });
+        rollBackOnServer();
         if (failure)
             *failure = goneText(m_lastFailureCode);
         return false;
     }
     if (m_abandoned) {
         m_abandoned = false;
-        m_connection.runWaiting([&db] { return db.rollback(); });
+        rollBackOnServer();
         if (failure)
             *failure = abandonedText();
         return false;
@@ -107,18 +137,39 @@ bool TransactionManager::commit(QString *failure)
             *failure = UserErrorText(LostConnectionError(commit));
         return false;
     }
-    if (m_connection.runWaiting([&db] { return db.commit(); }))
+    if (m_connection.runWaiting([&db] { return db.commit(); })) {
+        switchAutocommitOn();
         return true;
+    }
     const DbError error = m_connection.failureOf(db.lastError(), commit);
     m_connection.noteFailure(error);
     m_lastFailureCode = error.code();
     // The COMMIT went out and its answer did not come back: the server may have written it.
     m_commitInDoubt = m_connection.isLost();
-    if (!m_connection.isLost())
-        m_connection.runWaiting([&db] { return db.rollback(); });  // a lost session took it along
+    rollBackOnServer();  // a lost session took it along
     if (failure)
         *failure = UserErrorText(error);
     return false;
+}
+
+void TransactionManager::rollBackOnServer()
+{
+    if (m_connection.isLost())
+        return;  // the server dropped the transaction with the session
+    QSqlDatabase db = m_connection.database();
+    // Autocommit comes back only after a rollback that happened: switching it on commits
+    // whatever is open.
+    if (m_connection.runWaiting([&db] { return db.rollback(); }))
+        switchAutocommitOn();
+}
+
+void TransactionManager::switchAutocommitOn()
+{
+    if (m_connection.isLost())
+        return;  // a session opened again starts in autocommit
+    QSqlError refusal;
+    if (!runControl(m_connection, autocommitOn(), &refusal))
+        m_connection.noteFailure(m_connection.failureOf(refusal, autocommitOn()));
 }
 
 bool TransactionManager::rollback()
@@ -134,7 +185,10 @@ bool TransactionManager::rollback()
     if (m_connection.isLost())
         return true;  // the server dropped the transaction with the session
     QSqlDatabase db = m_connection.database();
-    return m_connection.runWaiting([&db] { return db.rollback(); });
+    if (!m_connection.runWaiting([&db] { return db.rollback(); }))
+        return false;
+    switchAutocommitOn();
+    return true;
 }
 
 TransactionGuard::TransactionGuard(TransactionManager &manager)
