@@ -36,9 +36,9 @@ namespace {
 class RowRewriter
 {
 public:
-    RowRewriter(const TestServer &server, int port, const QString &database)
+    RowRewriter(const TestServer &server, int port, const QString &database, unsigned long pauseMs)
     {
-        m_thread = std::thread([this, server, port, database] {
+        m_thread = std::thread([this, server, port, database, pauseMs] {
             const QString name = QStringLiteral("row_rewriter");
             {
                 QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
@@ -62,6 +62,8 @@ public:
                         // A conflict with the program's own commits is expected: go on.
                         if (q.exec(QStringLiteral("update hot set n = n + 1 where id = 1")))
                             ++m_rewrites;
+                        if (pauseMs > 0)
+                            QThread::msleep(pauseMs);
                     }
                 }
                 db.close();
@@ -163,7 +165,9 @@ private slots:
         const int saves = qEnvironmentVariableIntValue("KV_TEST_SILENT_ABORT_SAVES") > 0
             ? qEnvironmentVariableIntValue("KV_TEST_SILENT_ABORT_SAVES")
             : 3000;
-        RowRewriter rewriter(m_db.server(), m_otherNodePort, m_db.name());
+        // A rewrite every 10 ms: often enough that hundreds of saves meet it, seldom enough
+        // that a save written again after a collision mostly gets through.
+        RowRewriter rewriter(m_db.server(), m_otherNodePort, m_db.name(), 10);
         QVERIFY2(rewriter.failure().isEmpty(), qPrintable(rewriter.failure()));
 
         QSet<int> reportedSaved;
