@@ -24,10 +24,6 @@
 #include <QTest>
 #include <QThread>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -166,20 +162,6 @@ qint64 programConnectionId()
     DbQuery id(RequireKoneksi(), QStringLiteral("select connection_id()"));
     id.open();
     return id.value(0).toLongLong();
-}
-
-// A local port nothing listens on: the server cannot be reached there.
-int closedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
 }
 
 // The program's save of the deadlock and lock-wait cases: rows 1 and 2 of t changed, a
@@ -584,7 +566,7 @@ private slots:
         // nothing listens.
         ConnectionSettings away = direct;
         away.server = QStringLiteral("127.0.0.1");
-        away.port = closedPort();
+        away.port = ClosedLocalPort();
         const QDeadlineTimer back =
             serverBackAfterMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(serverBackAfterMs);
         program.setReopenSource([&] { return std::optional(back.hasExpired() ? direct : away); });
@@ -665,7 +647,9 @@ private slots:
         // Another session watches for the lookup and lets the COMMIT arrive meanwhile.
         Flag finished;
         OtherWorkstation watcher(m_db, [&](OtherWorkstation &session) {
-            if (session.waitUntilRunning(QStringLiteral("info like '%from sys_save_token where token%'"), &finished))
+            if (session.waitUntilRunning(QStringLiteral(
+                                             "info like '%from sys_save_token where token%lock in share mode%'"),
+                                         &finished))
                 proxy.releaseHeldCommit();
         });
         CountedSave save;

@@ -29,6 +29,9 @@
 #include <mutex>
 #include <thread>
 
+// A local port nothing listens on: a server that cannot be reached is found there.
+int ClosedLocalPort();
+
 class CommitCuttingProxy
 {
 public:
