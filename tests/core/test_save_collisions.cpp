@@ -556,20 +556,8 @@ private slots:
         QFETCH(int, rowsWritten);
         CommitCuttingProxy proxy(m_db.server().host, m_db.server().port, atCommit);
         QVERIFY2(proxy.start(), qPrintable(proxy.errorText()));
-        const ConnectionSettings direct = SharedConnection::settingsFor(m_db);
-        ConnectionSettings viaProxy = direct;
-        viaProxy.server = QStringLiteral("127.0.0.1");
-        viaProxy.port = proxy.port();
         DbConnection &program = RequireKoneksi();
-        program.open(viaProxy);
-        // Until the server is back, the connection is opened again towards a port where
-        // nothing listens.
-        ConnectionSettings away = direct;
-        away.server = QStringLiteral("127.0.0.1");
-        away.port = ClosedLocalPort();
-        const QDeadlineTimer back =
-            serverBackAfterMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(serverBackAfterMs);
-        program.setReopenSource([&] { return std::optional(back.hasExpired() ? direct : away); });
+        OpenThroughProxy(program, proxy, SharedConnection::settingsFor(m_db), serverBackAfterMs);
         QList<bool> notices;
         StatementWaiter::setLongWaitNotice([&notices](bool shown) { notices << shown; });
         const auto noNotice = qScopeGuard([] { StatementWaiter::setLongWaitNotice({}); });

@@ -1,6 +1,9 @@
 #include "tests/support/commit_cutting_proxy.h"
 
+#include "platform/data/db_connection.h"
+
 #include <QByteArray>
+#include <QDeadlineTimer>
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -11,6 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -274,4 +278,19 @@ int ClosedLocalPort()
     ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
     ::close(fd);
     return ntohs(address.sin_port);
+}
+
+void OpenThroughProxy(DbConnection &connection, const CommitCuttingProxy &proxy, const ConnectionSettings &direct,
+                      int serverBackAfterMs)
+{
+    ConnectionSettings viaProxy = direct;
+    viaProxy.server = QStringLiteral("127.0.0.1");
+    viaProxy.port = proxy.port();
+    connection.open(viaProxy);
+    ConnectionSettings away = direct;
+    away.server = QStringLiteral("127.0.0.1");
+    away.port = ClosedLocalPort();
+    const QDeadlineTimer back =
+        serverBackAfterMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(serverBackAfterMs);
+    connection.setReopenSource([direct, away, back] { return std::optional(back.hasExpired() ? direct : away); });
 }

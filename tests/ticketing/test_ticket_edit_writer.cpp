@@ -19,7 +19,6 @@
 #include "tests/support/test_database.h"
 #include "ticketing/ticket_payments.h"
 
-#include <QDeadlineTimer>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -302,17 +301,8 @@ private slots:
         CommitCuttingProxy proxy(m_db.server().host, m_db.server().port, CommitCuttingProxy::AtCommit::AnswerWithheld);
         QVERIFY2(proxy.start(), qPrintable(proxy.errorText()));
         const ConnectionSettings direct = SharedConnection::settingsFor(m_db);
-        ConnectionSettings viaProxy = direct;
-        viaProxy.server = QStringLiteral("127.0.0.1");
-        viaProxy.port = proxy.port();
         DbConnection &program = RequireKoneksi();
-        program.open(viaProxy);
-        ConnectionSettings away = direct;
-        away.server = QStringLiteral("127.0.0.1");
-        away.port = ClosedLocalPort();
-        const QDeadlineTimer back =
-            serverBackAfterMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(serverBackAfterMs);
-        program.setReopenSource([&] { return std::optional(back.hasExpired() ? direct : away); });
+        OpenThroughProxy(program, proxy, direct, serverBackAfterMs);
         const auto reconnect = qScopeGuard([&] {
             program.open(direct);
             program.setReopenSource([direct] { return std::optional(direct); });
