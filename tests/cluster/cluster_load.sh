@@ -103,6 +103,7 @@ echo "cluster_load: $workers workstations over ports ${KV_TEST_CLUSTER_PORTS} fo
 KV_LOAD_PORTS=$KV_TEST_CLUSTER_PORTS "$kv_load" --database "$db" --workers "$workers" --seconds "$seconds" \
     --log-dir "$work/runs" >"$work/kv_load.out" 2>&1 &
 load_pid=$!
+load_started=$SECONDS
 
 sleep $((seconds / 3))
 before_stop=$(last_journal)
@@ -110,10 +111,11 @@ before_stop=$(last_journal)
 sleep 5
 # The node's start may take longer than the run (its state transfer, on a busy machine):
 # it goes on beside the run, and marks the journals when the node is back.
+# Its workstations' reconnection is judged when it was back with a fifth of the run left.
 (
     "$source_dir/scripts/dev-db" cluster start-node "$stopped_node" "$KV_TEST_CLUSTER_DIR"
     last_journal >"$work/after-start"
-    [ -d "/proc/$load_pid" ] && echo running >"$work/back-during-run" || true
+    if [ $((SECONDS - load_started)) -le $((seconds * 4 / 5)) ]; then echo yes >"$work/back-during-run"; fi
 ) &
 restart_pid=$!
 
@@ -179,7 +181,7 @@ for i in "${stopped[@]}"; do
     fi
 done
 [ -f "$work/back-during-run" ] ||
-    echo "cluster_load: node $stopped_node came back after the run had ended: its workstations' reconnection is not judged"
+    echo "cluster_load: node $stopped_node came back too late in the run: its workstations' reconnection is not judged"
 for i in "${others[@]}"; do
     if grep -Eq "$lost_text" "$work/runs/workstation-$i.json"; then
         fail "workstation $i of a running node was told its connection was lost"
@@ -204,22 +206,25 @@ for n in 1 2 3; do
         else
             mariadb-binlog --base64-output=DECODE-ROWS -v "$file"
         fi
-    done <"$binlog_dir/binlog.index"
-done | awk -v db="$db" -v tables="^($save_tables)\$" '
-    /^BEGIN/ { open = 1; rows = 0; token = 0; next }
-    open && /^### (INSERT INTO|UPDATE|DELETE FROM) `/ {
-        split($0, part, "`")
-        if (part[2] != db) next
-        if (part[4] == "sys_save_token" && $2 == "INSERT") token = 1
-        else if (part[4] ~ tables) rows = 1
-        next
-    }
-    open && /^COMMIT/ {
-        if (rows) { saves++; if (!token) untokened++ }
-        open = 0
-    }
-    END { printf "%d %d\n", saves, untokened }
-' >"$work/binlog-check"
+    done <"$binlog_dir/binlog.index" |
+        # A node's log also holds what it applied for the others: its own (server id) count.
+        awk -v db="$db" -v self="$n" -v tables="^($save_tables)\$" '
+            / server id [0-9]+ .*GTID / { match($0, / server id [0-9]+/); server = substr($0, RSTART + 11, RLENGTH - 11) + 0 }
+            /^(BEGIN|START TRANSACTION)/ { open = (server == self); rows = 0; token = 0; next }
+            open && /^### (INSERT INTO|UPDATE|DELETE FROM) `/ {
+                split($0, part, "`")
+                if (part[2] != db) next
+                if (part[4] == "sys_save_token" && $2 == "INSERT") token = 1
+                else if (part[4] ~ tables) rows = 1
+                next
+            }
+            open && /^COMMIT/ {
+                if (rows) { saves++; if (!token) untokened++ }
+                open = 0
+            }
+            END { printf "%d %d\n", saves, untokened }
+        '
+done | awk '{ saves += $1; untokened += $2 } END { printf "%d %d\n", saves, untokened }' >"$work/binlog-check"
 read -r saved_transactions untokened <"$work/binlog-check"
 echo "cluster_load: $saved_transactions committed transactions stored a save's rows; $untokened of them without the save's token"
 [ "$saved_transactions" -gt 0 ] || fail "no transaction of a save found in the nodes' binary logs"
