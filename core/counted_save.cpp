@@ -154,7 +154,8 @@ bool CountedSave::tokenLanded()
     // late in the network, or still being written. A plain read would not see the token
     // yet and say "not written" a moment before it is. A locking read waits for the
     // transaction that holds the token's row to end, then reads what it left; a wait
-    // longer than tokenWaitSeconds throws (lock wait timeout), and the answer is unknown.
+    // longer than what is left of tokenWaitSeconds throws (lock wait timeout), and the
+    // answer is unknown.
     // The wait is set for this read alone, in a way every MySQL-compatible server takes.
     DbQuery setting(*m_connection, QStringLiteral("select @@session.innodb_lock_wait_timeout"));
     setting.open();
