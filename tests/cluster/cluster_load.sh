@@ -20,8 +20,9 @@
 #   of a save committed on its own (read from the nodes' binary logs, scripts/dev-db-cluster);
 # - the nodes do not serve the same rows afterwards (a digest of every table per node);
 # - a workstation of the stopped node was not told (no failed save with the lost
-#   connection's text), or saved nothing after the node came back (did not reconnect; not
-#   judged when the node took longer to come back than the run lasted);
+#   connection's text, nor a save whose COMMIT lost its answer and was looked up), or saved
+#   nothing after the node came back (did not reconnect; not judged when the node came back
+#   too late in the run);
 # - a workstation of another node was told its connection was lost, or saved nothing while
 #   the node was down (did not carry on).
 # The checks wait for the stopped node to be back in the cluster and synced, however long
@@ -173,7 +174,10 @@ for ((i = 0; i < workers; i++)); do
 done
 end=$(last_journal)
 for i in "${stopped[@]}"; do
+    # A save whose COMMIT lost its answer waits for the node and is told truly whether it
+    # was written: a workstation may meet the whole outage so, and be told nothing else.
     grep -Eq "$lost_text" "$work/runs/workstation-$i.json" ||
+        grep -q "the commit lost its connection" "$work/runs/workstation-$i.log" ||
         fail "workstation $i of the stopped node was not told its connection was lost"
     if [ -f "$work/back-during-run" ]; then
         [ "$(journals_by "$after_start" "$end" "$i")" -gt 0 ] ||
