@@ -174,11 +174,13 @@ for ((i = 0; i < workers; i++)); do
 done
 end=$(last_journal)
 for i in "${stopped[@]}"; do
-    # A save whose COMMIT lost its answer waits for the node and is told truly whether it
-    # was written: a workstation may meet the whole outage so, and be told nothing else.
+    # Or it found out otherwise: a save whose COMMIT lost its answer waits for the node
+    # and is told truly whether it was written; a connection lost by the statement that
+    # ends a committed save (autocommit on again) tells nothing, and the next action would
+    # say so (the workstation waits for its node instead).
     grep -Eq "$lost_text" "$work/runs/workstation-$i.json" ||
-        grep -q "the commit lost its connection" "$work/runs/workstation-$i.log" ||
-        fail "workstation $i of the stopped node was not told its connection was lost"
+        grep -Eq "the commit lost its connection|The connection [a-z_0-9]+ was lost" "$work/runs/workstation-$i.log" ||
+        fail "workstation $i of the stopped node did not find its connection lost"
     if [ -f "$work/back-during-run" ]; then
         [ "$(journals_by "$after_start" "$end" "$i")" -gt 0 ] ||
             fail "workstation $i saved no journal after its node came back"
