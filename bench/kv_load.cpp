@@ -43,6 +43,7 @@
 #include "platform/data/db_query.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -301,6 +302,31 @@ void printTallies(const QList<LoadOperation> &operations, const QList<OperationT
     }
 }
 
+// Opens the connection once the server serves again: a cluster's node stopped during the
+// run may still be starting, or catching up with the others (it answers 1047 until it is
+// synced), when the run ends. The books are judged, not how long that took; after a
+// quarter of an hour the last failure is thrown.
+void openWhenServing(DbConnection &connection, const ConnectionSettings &settings)
+{
+    QDeadlineTimer deadline(15 * 60 * 1000);
+    bool told = false;
+    for (;;) {
+        try {
+            connection.open(settings);
+            DbQuery(connection, QStringLiteral("select 1")).execute();
+            return;
+        } catch (const std::exception &error) {
+            if (deadline.hasExpired())
+                throw;
+            if (!told)
+                out << "kv_load: waiting for the server on port " << settings.port
+                    << " to serve again before its checks: " << error.what() << Qt::endl;
+            told = true;
+            QThread::sleep(1);
+        }
+    }
+}
+
 int runLoad(const Options &options)
 {
     Session session(options);
@@ -411,7 +437,7 @@ int runLoad(const Options &options)
         DbConnection own;
         DbConnection &connection = port == ports.first() ? session.connection() : own;
         if (&connection == &own)
-            own.open(settingsOf(options, port));
+            openWhenServing(own, settingsOf(options, port));
         if (ports.size() > 1)
             DbQuery(connection, QStringLiteral("set session wsrep_sync_wait = 1")).execute();
         out << Qt::endl << "Checks of the books";

@@ -291,6 +291,7 @@ SaveAttempt paymentCorrection(Workstation &station)
     if (!attempt.saved) {
         attempt.gaveUpAfterConflicts = result.failureText.contains(ErrorTexts::savedByOthers());
         attempt.refusal = result.failureText;
+        attempt.unknown = result.unknown;
     }
     attempt.record.row = id;
     attempt.record.from = centsText(paid);
@@ -545,6 +546,7 @@ SaveAttempt TimedSave(CountedSave &save, const std::function<void()> &body)
         const QStringList reasons = save.reasons();
         attempt.gaveUpAfterConflicts = reasons.contains(ErrorTexts::savedByOthers());
         attempt.refusal = reasons.isEmpty() ? save.failureText() : reasons.join(QStringLiteral(" / "));
+        attempt.unknown = save.commitUnknown();
     }
     return attempt;
 }
@@ -558,7 +560,7 @@ SaveOutcome SaveAttempt::outcome() const
 {
     if (saved)
         return SaveOutcome::Saved;
-    return refusal.contains(ErrorTexts::commitUnknown()) ? SaveOutcome::Unknown : SaveOutcome::Refused;
+    return unknown ? SaveOutcome::Unknown : SaveOutcome::Refused;
 }
 
 QList<LoadOperation> LoadOperations()

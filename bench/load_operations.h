@@ -80,6 +80,7 @@ struct SaveAttempt
     bool gaveUpAfterConflicts = false;  // refused because others kept saving the same rows
     double milliseconds = 0;            // the save, retries included
     QString refusal;                    // the user's text of a refused save
+    bool unknown = false;               // refused as not known whether it was written
     QString error;                      // a failure outside the save (reading before it)
     // The save as recorded for the checks; its operation and outcome are filled by the
     // workstation's loop. Empty key and row: nothing to record.

@@ -47,12 +47,19 @@
 // not run again by itself: the outer one fails and is retried whole.
 //
 // A save that owns its transaction writes a token of its own (sys_save_token) with its
-// first statement. When the connection drops while the COMMIT is on its way, the token is
+// first statement, and reads it back as its last statement before COMMIT: a token that is
+// not there any more means the server gave the transaction up without telling (a cluster
+// does so while a prepared SELECT runs), and what ran since stands in a new transaction
+// alone. That is rolled back and counts as a collision, which runWhole runs again whole.
+//
+// When the connection drops while the COMMIT is on its way, the server is waited for (a
+// restart takes seconds; the wait is shown) up to tokenWaitSeconds, and the token is
 // looked up once the connection is open again: found, the save was written and is
-// reported saved; not found, it was not; when the server cannot be reached, the user is
-// told that it is not known, and to look before saving again. The look-up waits while
-// the old session still holds its transaction open on the server (its COMMIT may still
-// arrive), and tells "not known" when that lasts longer than tokenWaitSeconds.
+// reported saved; not found, it was not. The look-up waits while the old session still
+// holds its transaction open on the server (its COMMIT may still arrive). When the server
+// stays away, or the old transaction does not end, in that time the answer is not known:
+// commitUnknown() is true, and the failure text's headline says so (unknownText(), never
+// that the save failed), followed by what to look at before saving again.
 
 #include <QString>
 #include <QStringList>
@@ -61,6 +68,7 @@
 #include <memory>
 
 class DbConnection;
+class QDeadlineTimer;
 class TransactionGuard;
 
 class CountedSave
@@ -116,9 +124,13 @@ public:
     // which counts one) rolls back and returns false. A second call gives the same answer.
     bool finish();
     bool saved() const { return m_finished && m_errors == 0; }
+    // Whether the COMMIT lost its answer and it could not be found out whether the save
+    // was written.
+    bool commitUnknown() const { return m_unknown; }
 
     // "Maaf. Data gagal disimpan. Jumlah error: <n>" (or the window's own headline
-    // instead), followed by the reasons, each on a line of its own.
+    // instead), followed by the reasons, each on a line of its own. When whether the save
+    // was written is not known, the headline is unknownText() whatever was given.
     QString failureText(const QString &headline = {}) const;
     // What the user reads of a failed save: the failure text, or the message of a row
     // changed meanwhile alone.
@@ -129,6 +141,8 @@ public:
     void showFailure(const QString &headline = {}) const;
     // The headline of the counted saves without a headline of their own.
     static QString countText(int errors);
+    // The headline of a save whose commit may or may not have been written.
+    static QString unknownText();
     // Removes the tokens of saves older than a day (a commit lost today is still looked
     // up); called at login.
     static void purgeOldTokens(DbConnection &connection);
@@ -139,6 +153,9 @@ public:
 private:
     void begin(DbConnection *connection);
     void writeToken();
+    bool tokenHeld();
+    bool checkTokenBeforeCommit();
+    bool reopenWithin(const QDeadlineTimer &deadline);
     bool tokenLanded();
     void countError(const std::exception &error, const char *what);
     void addReason(const QString &text);
@@ -148,6 +165,7 @@ private:
     qint64 m_token = 0;  // 0: the save joined an outer transaction and wrote none
     int m_tries = 0;
     bool m_conflict = false;
+    bool m_unknown = false;
     int m_errors = 0;
     bool m_stopped = false;
     bool m_finished = false;

@@ -43,5 +43,5 @@ int PayTicket(qint64 ticketId, double ntc, double paid, const QString &failText,
     if (result.saved())
         return 1;
     ShowPeringatan(result.failureText);
-    return -1;
+    return result.unknown ? 2 : -1;
 }

@@ -12,5 +12,7 @@ class QWidget;
 // when the dialog was cancelled, -1 when writing failed (SavePaymentChange; its failure
 // text shown as a warning: failText, then the reason, such as the database's "Tiket ini
 // [<kode booking>] sudah dibatalkan." for a ticket another workstation cancelled while
-// the dialog was open). Callers refuse a cancelled ticket before they call it.
+// the dialog was open), 2 when it is not known whether it was written (the warning says
+// so and where to look). Callers refuse a cancelled ticket before they call it, and read
+// their list again after 1 and 2: the payment may stand there.
 int PayTicket(qint64 ticketId, double ntc, double paid, const QString &failText, QWidget *parent = nullptr);

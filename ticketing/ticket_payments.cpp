@@ -108,5 +108,16 @@ PaymentChangeResult SavePaymentChange(const std::function<void()> &write, const 
     CountedSave save;
     if (save.runWhole([&] { save.run(write); }))
         return {};
+    if (save.commitUnknown())
+        return {UnknownPaymentText(), true};
     return {save.failureText(failText)};
+}
+
+QString UnknownPaymentText()
+{
+    // A cashier who pays again over a payment that was written pays twice.
+    return QStringLiteral("Belum dapat dipastikan apakah pembayaran tersimpan.\r"
+                          "Koneksi ke database terputus saat pembayaran disimpan, dan server belum dapat dihubungi "
+                          "lagi. Setelah koneksi kembali, periksa Riwayat Pembayaran tiket ini sebelum "
+                          "mengulanginya.");
 }

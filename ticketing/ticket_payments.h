@@ -41,10 +41,17 @@ bool TicketPaidInFull(double ntc, double paid);
 // What became of a change of a ticket's payments: saved, or the text the user is to read.
 struct PaymentChangeResult
 {
-    // Empty when saved; else failText with the reasons the user can act on beside it.
+    // Empty when saved; else failText with the reasons the user can act on beside it, or,
+    // when the commit lost its answer and the server stayed away, unknownPaymentText().
     QString failureText;
+    // Whether the change may or may not have been written (CountedSave::commitUnknown).
+    bool unknown = false;
     bool saved() const { return failureText.isEmpty(); }
 };
+
+// What the user reads when it is not known whether a change of a ticket's payments was
+// written: no failure, and where to look before making it again.
+QString UnknownPaymentText();
 
 // Runs one change of a ticket's payments (a new payment, a correction, a deletion) as a
 // counted save (core/counted_save.h), run whole again after a collision with another
@@ -52,7 +59,8 @@ struct PaymentChangeResult
 // committed; otherwise the work is rolled back and the result holds failText with the
 // reasons the user can act on beside it (the database's refusal "Pembayaran melebihi sisa
 // piutang.", a lost connection, a payment deleted meanwhile), which the caller shows as a
-// warning. Shows nothing itself.
+// warning. Shows nothing itself. Whatever the result, the caller reads its list again: a
+// change whose outcome is unknown may stand there.
 PaymentChangeResult SavePaymentChange(const std::function<void()> &write, const QString &failText);
 
 // The payment row written with bound values (inside the caller's transaction, or on its own).

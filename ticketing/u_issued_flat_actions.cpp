@@ -92,7 +92,8 @@ void TFIssuedFlat::bayarClicked()
         ShowInformasi(QStringLiteral("Tiket ini sudah lunas."));
         return;
     }
-    if (PayTicket(ticketId, ntc, paid, QStringLiteral("Pembayaran gagal. COba lagi..."), this) == 1)
+    // Read again also when it is not known whether the payment was written: it may stand there.
+    if (PayTicket(ticketId, ntc, paid, QStringLiteral("Pembayaran gagal. COba lagi..."), this) > 0)
         RefreshList();
 }
 

@@ -234,7 +234,8 @@ void TFRiwayatBayar::bayarClicked()
         ShowInformasi(QStringLiteral("Tiket ini sudah lunas."));
         return;
     }
-    if (PayTicket(ticketId(), balance.ntc, balance.paid, QStringLiteral("Pembayaran gagal. Coba lagi..."), this) == 1) {
+    // Read again also when it is not known whether the payment was written: it may stand there.
+    if (PayTicket(ticketId(), balance.ntc, balance.paid, QStringLiteral("Pembayaran gagal. Coba lagi..."), this) > 0) {
         d->changed = true;
         refresh();
     }
@@ -268,9 +269,10 @@ void TFRiwayatBayar::editClicked()
                           QStringLiteral("Edit data pembayaran gagal. Coba lagi..."));
     if (!result.saved()) {
         ShowPeringatan(result.failureText);
-        return;
+        if (!result.unknown)
+            return;  // nothing was written
     }
-    d->changed = true;
+    d->changed = true;  // the change may stand even when it is not known
     refresh();
 }
 
@@ -288,9 +290,10 @@ void TFRiwayatBayar::hapusClicked()
                                                          QStringLiteral("Penghapusan pembayaran gagal..."));
     if (!result.saved()) {
         ShowPeringatan(result.failureText);
-        return;
+        if (!result.unknown)
+            return;  // nothing was written
     }
-    d->changed = true;
+    d->changed = true;  // the change may stand even when it is not known
     refresh();
 }
 

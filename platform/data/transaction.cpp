@@ -5,6 +5,7 @@
 #include "platform/data/error_text.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 
@@ -13,6 +14,44 @@ QString goneText(int code)
 {
     return UserErrorText(
         DbError(QStringLiteral("The server had rolled the transaction back."), code, QStringLiteral("COMMIT")));
+}
+
+// A transaction of the program runs with autocommit off rather than after START
+// TRANSACTION. Should the server drop the transaction without telling the statement that
+// was running (a cluster aborts a transaction whose rows a write of another node touched,
+// and a prepared SELECT running at that moment still returns its rows), every later
+// statement then opens a new transaction that only COMMIT would write, and the save's own
+// check before its commit (core/counted_save.cpp) rolls it back; after START TRANSACTION
+// each of them would be committed on its own. Autocommit is switched on again as soon as
+// the transaction has ended, so that reads between the user's actions see what other
+// workstations committed meanwhile.
+const QString &autocommitOff()
+{
+    static const QString sql = QStringLiteral("SET autocommit = 0");
+    return sql;
+}
+const QString &autocommitOn()
+{
+    static const QString sql = QStringLiteral("SET autocommit = 1");
+    return sql;
+}
+
+// Runs one statement of the transaction's own (no values) on the connection; false with
+// the driver's error in `error` when it was refused.
+bool runControl(DbConnection &connection, const QString &sql, QSqlError *error = nullptr)
+{
+    QSqlError refusal;
+    // The query is made, run and destroyed on the connection's own thread.
+    const bool ran = connection.runWaiting([&connection, &sql, &refusal] {
+        QSqlQuery q(connection.database());
+        if (q.exec(sql))
+            return true;
+        refusal = q.lastError();
+        return false;
+    });
+    if (!ran && error)
+        *error = refusal;
+    return ran;
 }
 
 TransactionManager::StartCheck &startCheck()
@@ -39,12 +78,11 @@ bool TransactionManager::begin()
         ++m_depth;
         return false;
     }
-    const QString begin = QStringLiteral("BEGIN WORK");
     if (m_connection.isLost())
-        throw m_connection.lostError(begin);
-    QSqlError refused;
-    if (!m_connection.runOnDatabase([](QSqlDatabase &db) { return db.transaction(); }, &refused)) {
-        const DbError error = m_connection.failureOf(refused, begin);
+        throw m_connection.lostError(autocommitOff());
+    QSqlError refusal;
+    if (!runControl(m_connection, autocommitOff(), &refusal)) {
+        const DbError error = m_connection.failureOf(refusal, autocommitOff());
         m_connection.noteFailure(error);
         throw error;
     }
@@ -56,8 +94,7 @@ bool TransactionManager::begin()
             startCheck()(m_connection);
         } catch (...) {
             m_depth = 0;
-            if (!m_connection.isLost())
-                m_connection.runOnDatabase([](QSqlDatabase &db) { return db.rollback(); }, nullptr);
+            rollBackOnServer();
             throw;
         }
     }
@@ -81,19 +118,19 @@ bool TransactionManager::commit(QString *failure)
     m_commitInDoubt = false;
     m_lastFailureCode = 0;
     if (m_goneCode != 0) {
-        // The server rolled it back already; the ROLLBACK only ends Qt's own state.
+        // The server rolled it back already; the ROLLBACK ends what a later statement
+        // may have opened since.
         m_lastFailureCode = m_goneCode;
         m_goneCode = 0;
         m_abandoned = false;
-        if (!m_connection.isLost())
-            m_connection.runOnDatabase([](QSqlDatabase &db) { return db.rollback(); }, nullptr);
+        rollBackOnServer();
         if (failure)
             *failure = goneText(m_lastFailureCode);
         return false;
     }
     if (m_abandoned) {
         m_abandoned = false;
-        m_connection.runOnDatabase([](QSqlDatabase &db) { return db.rollback(); }, nullptr);
+        rollBackOnServer();
         if (failure)
             *failure = abandonedText();
         return false;
@@ -107,18 +144,38 @@ bool TransactionManager::commit(QString *failure)
         return false;
     }
     QSqlError refused;
-    if (m_connection.runOnDatabase([](QSqlDatabase &db) { return db.commit(); }, &refused))
+    if (m_connection.runOnDatabase([](QSqlDatabase &db) { return db.commit(); }, &refused)) {
+        switchAutocommitOn();
         return true;
+    }
     const DbError error = m_connection.failureOf(refused, commit);
     m_connection.noteFailure(error);
     m_lastFailureCode = error.code();
     // The COMMIT went out and its answer did not come back: the server may have written it.
     m_commitInDoubt = m_connection.isLost();
-    if (!m_connection.isLost())  // a lost session took it along
-        m_connection.runOnDatabase([](QSqlDatabase &db) { return db.rollback(); }, nullptr);
+    rollBackOnServer();  // a lost session took it along
     if (failure)
         *failure = UserErrorText(error);
     return false;
+}
+
+void TransactionManager::rollBackOnServer()
+{
+    if (m_connection.isLost())
+        return;  // the server dropped the transaction with the session
+    // Autocommit comes back only after a rollback that happened: switching it on commits
+    // whatever is open.
+    if (m_connection.runOnDatabase([](QSqlDatabase &db) { return db.rollback(); }, nullptr))
+        switchAutocommitOn();
+}
+
+void TransactionManager::switchAutocommitOn()
+{
+    if (m_connection.isLost())
+        return;  // a session opened again starts in autocommit
+    QSqlError refusal;
+    if (!runControl(m_connection, autocommitOn(), &refusal))
+        m_connection.noteFailure(m_connection.failureOf(refusal, autocommitOn()));
 }
 
 bool TransactionManager::rollback()
@@ -133,7 +190,10 @@ bool TransactionManager::rollback()
     m_goneCode = 0;
     if (m_connection.isLost())
         return true;  // the server dropped the transaction with the session
-    return m_connection.runOnDatabase([](QSqlDatabase &db) { return db.rollback(); }, nullptr);
+    if (!m_connection.runOnDatabase([](QSqlDatabase &db) { return db.rollback(); }, nullptr))
+        return false;
+    switchAutocommitOn();
+    return true;
 }
 
 TransactionGuard::TransactionGuard(TransactionManager &manager)

@@ -10,11 +10,17 @@
 // routines end a running transaction on the server by themselves.
 //
 // The server may also give the transaction up by itself: a deadlock, a lock wait or
-// auto-increment lock it rolled back, a certification conflict of a cluster. The
-// connection then runs in autocommit, and every later statement of the save would be
-// committed alone. When a statement fails inside a transaction the connection asks the
-// server whether the transaction still runs (markGoneOnServer); from then on no
-// statement is sent until the outermost level ends, and that end reports the failure.
+// auto-increment lock it rolled back, a certification conflict of a cluster. When a
+// statement fails inside a transaction the connection asks the server whether the
+// transaction still runs (markGoneOnServer); from then on no statement is sent until the
+// outermost level ends, and that end reports the failure.
+//
+// A transaction is the session with autocommit off (SET autocommit = 0), not START
+// TRANSACTION, and autocommit is on again once it has committed or rolled back. A
+// cluster can give a transaction up without any statement hearing of it (a prepared
+// SELECT that was running returns its rows); the statements after it then run in a new
+// transaction, never committed one by one, which the save's check of its own token before
+// COMMIT finds and rolls back (core/counted_save.h).
 //
 // A COMMIT whose connection is lost before its answer arrives may have been written or
 // not; commitInDoubt() says so, and the save that made it finds out (CountedSave).
@@ -93,6 +99,10 @@ public:
     static QString abandonedText();
 
 private:
+    // ROLLBACK, then autocommit on again; nothing when the connection is lost.
+    void rollBackOnServer();
+    void switchAutocommitOn();
+
     DbConnection &m_connection;
     int m_depth = 0;
     bool m_abandoned = false;

@@ -15,11 +15,18 @@
 #   (every journal balanced, every ticket's payments, one sale journal per booking, ...,
 #   and exactly as many bookings, payments and journals stored as were acknowledged:
 #   nothing lost, nothing half-written);
+# - a transaction that a node committed for its workstations stored rows of a save
+#   (bookings, tickets, payments, journals and their lines) without the save's token: part
+#   of a save committed on its own (read from the nodes' binary logs, scripts/dev-db-cluster);
 # - the nodes do not serve the same rows afterwards (a digest of every table per node);
 # - a workstation of the stopped node was not told (no failed save with the lost
-#   connection's text), or saved nothing after the node came back (did not reconnect);
+#   connection's text, nor a save whose COMMIT lost its answer and was looked up), or saved
+#   nothing after the node came back (did not reconnect; not judged when the node came back
+#   too late in the run);
 # - a workstation of another node was told its connection was lost, or saved nothing while
 #   the node was down (did not carry on).
+# The checks wait for the stopped node to be back in the cluster and synced, however long
+# its restart takes on a busy machine: they judge the books, not the timing.
 set -euo pipefail
 
 kv_load=$1
@@ -51,9 +58,18 @@ on_node() {
     mariadb --defaults-extra-file="$options" --port="${ports[$((n - 1))]}" --default-character-set=utf8mb4 \
         --init-command='set session wsrep_sync_wait = 1' "$@"
 }
+# The administrator of node N, through its socket (the tests' account may not read the
+# binary log's position).
+as_admin() {
+    local n=$1
+    shift
+    mariadb --no-defaults --socket="$KV_TEST_CLUSTER_DIR/node$n/mysqld.sock" -u"$(id -un)" -N "$@"
+}
 load_pid=""
+restart_pid=""
 cleanup() {
     [ -n "$load_pid" ] && kill "$load_pid" 2>/dev/null || true
+    [ -n "$restart_pid" ] && wait "$restart_pid" 2>/dev/null || true
     # The stopped node runs again whatever happened, for the tests after this one.
     "$source_dir/scripts/dev-db" cluster start-node "$stopped_node" "$KV_TEST_CLUSTER_DIR" >/dev/null 2>&1 || true
     on_node 1 -e "drop database if exists \`$db\`" || true
@@ -78,22 +94,53 @@ journals_by() {
                             and lower(replace(\`user\`, ' ', '')) in ($names)"
 }
 
+# Where each node's binary log stands before the run: what follows is the run's.
+for n in 1 2 3; do
+    as_admin "$n" -e "show master status" | awk '{print $1, $2}' >"$work/binlog-start-$n"
+    [ -s "$work/binlog-start-$n" ] || { echo "node $n writes no binary log (scripts/dev-db-cluster)" >&2; exit 1; }
+done
+
 echo "cluster_load: $workers workstations over ports ${KV_TEST_CLUSTER_PORTS} for $seconds s; node $stopped_node stopped and started again"
 KV_LOAD_PORTS=$KV_TEST_CLUSTER_PORTS "$kv_load" --database "$db" --workers "$workers" --seconds "$seconds" \
     --log-dir "$work/runs" >"$work/kv_load.out" 2>&1 &
 load_pid=$!
+load_started=$SECONDS
 
 sleep $((seconds / 3))
 before_stop=$(last_journal)
 "$source_dir/scripts/dev-db" cluster stop-node "$stopped_node" "$KV_TEST_CLUSTER_DIR"
 sleep 5
-"$source_dir/scripts/dev-db" cluster start-node "$stopped_node" "$KV_TEST_CLUSTER_DIR"
-after_start=$(last_journal)
+# The node's start may take longer than the run (its state transfer, on a busy machine):
+# it goes on beside the run, and marks the journals when the node is back.
+# Its workstations' reconnection is judged when it was back with a fifth of the run left.
+(
+    "$source_dir/scripts/dev-db" cluster start-node "$stopped_node" "$KV_TEST_CLUSTER_DIR"
+    last_journal >"$work/after-start"
+    if [ $((SECONDS - load_started)) -le $((seconds * 4 / 5)) ]; then echo yes >"$work/back-during-run"; fi
+) &
+restart_pid=$!
 
 status=0
 wait "$load_pid" || status=$?
 load_pid=""
 cat "$work/kv_load.out"
+restart_status=0
+wait "$restart_pid" || restart_status=$?
+restart_pid=""
+if [ "$restart_status" -ne 0 ]; then
+    echo "FAIL: node $stopped_node did not start again" >&2
+    exit 1
+fi
+# Back and synced: the rows it serves are the cluster's.
+synced=""
+for _ in $(seq 1 1800); do
+    synced=$(as_admin "$stopped_node" -e "select variable_value from information_schema.global_status
+                                          where variable_name = 'wsrep_local_state_comment'" 2>/dev/null || true)
+    [ "$synced" = Synced ] && break
+    sleep 0.5
+done
+[ "$synced" = Synced ] || { echo "FAIL: node $stopped_node is not synced ($synced)" >&2; exit 1; }
+after_start=$(cat "$work/after-start")
 # What the nodes saw of each other (their views of the cluster), when something failed.
 node_views() {
     local n
@@ -127,11 +174,20 @@ for ((i = 0; i < workers; i++)); do
 done
 end=$(last_journal)
 for i in "${stopped[@]}"; do
+    # Or it found out otherwise: a save whose COMMIT lost its answer waits for the node
+    # and is told truly whether it was written; a connection lost by the statement that
+    # ends a committed save (autocommit on again) tells nothing, and the next action would
+    # say so (the workstation waits for its node instead).
     grep -Eq "$lost_text" "$work/runs/workstation-$i.json" ||
-        fail "workstation $i of the stopped node was not told its connection was lost"
-    [ "$(journals_by "$after_start" "$end" "$i")" -gt 0 ] ||
-        fail "workstation $i saved no journal after its node came back"
+        grep -Eq "the commit lost its connection|The connection [a-z_0-9]+ was lost" "$work/runs/workstation-$i.log" ||
+        fail "workstation $i of the stopped node did not find its connection lost"
+    if [ -f "$work/back-during-run" ]; then
+        [ "$(journals_by "$after_start" "$end" "$i")" -gt 0 ] ||
+            fail "workstation $i saved no journal after its node came back"
+    fi
 done
+[ -f "$work/back-during-run" ] ||
+    echo "cluster_load: node $stopped_node came back too late in the run: its workstations' reconnection is not judged"
 for i in "${others[@]}"; do
     if grep -Eq "$lost_text" "$work/runs/workstation-$i.json"; then
         fail "workstation $i of a running node was told its connection was lost"
@@ -139,6 +195,46 @@ for i in "${others[@]}"; do
 done
 [ "$(journals_by "$before_stop" "$after_start" "${others[@]}")" -gt 0 ] ||
     fail "the workstations of the running nodes saved no journal while node $stopped_node was down"
+
+# Every transaction a node committed for its workstations during the run, from its binary
+# log (rows decoded): one that stored rows of a save must hold the save's token.
+save_tables='acc_jurnal|acc_jurnal_detail|trans_issued|trans_issued_detail|trans_issued_bayar'
+for n in 1 2 3; do
+    read -r first_file first_position <"$work/binlog-start-$n"
+    binlog_dir="$KV_TEST_CLUSTER_DIR/node$n/binlog"
+    started=0
+    while read -r file; do
+        file=$binlog_dir/$(basename "$file")
+        if [ "$started" = 0 ]; then
+            [ "$(basename "$file")" = "$first_file" ] || continue
+            started=1
+            mariadb-binlog --base64-output=DECODE-ROWS -v --start-position="$first_position" "$file"
+        else
+            mariadb-binlog --base64-output=DECODE-ROWS -v "$file"
+        fi
+    done <"$binlog_dir/binlog.index" |
+        # A node's log also holds what it applied for the others: its own (server id) count.
+        awk -v db="$db" -v self="$n" -v tables="^($save_tables)\$" '
+            / server id [0-9]+ .*GTID / { match($0, / server id [0-9]+/); server = substr($0, RSTART + 11, RLENGTH - 11) + 0 }
+            /^(BEGIN|START TRANSACTION)/ { open = (server == self); rows = 0; token = 0; next }
+            open && /^### (INSERT INTO|UPDATE|DELETE FROM) `/ {
+                split($0, part, "`")
+                if (part[2] != db) next
+                if (part[4] == "sys_save_token" && $2 == "INSERT") token = 1
+                else if (part[4] ~ tables) rows = 1
+                next
+            }
+            open && /^COMMIT/ {
+                if (rows) { saves++; if (!token) untokened++ }
+                open = 0
+            }
+            END { printf "%d %d\n", saves, untokened }
+        '
+done | awk '{ saves += $1; untokened += $2 } END { printf "%d %d\n", saves, untokened }' >"$work/binlog-check"
+read -r saved_transactions untokened <"$work/binlog-check"
+echo "cluster_load: $saved_transactions committed transactions stored a save's rows; $untokened of them without the save's token"
+[ "$saved_transactions" -gt 0 ] || fail "no transaction of a save found in the nodes' binary logs"
+[ "$untokened" -eq 0 ] || fail "$untokened transactions stored part of a save without its token"
 
 # What every node serves: per table of the run's database, its rows and a digest of their
 # stored columns (order-free: the sum of a number taken from each row's md5). Not

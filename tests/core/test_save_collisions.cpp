@@ -10,20 +10,19 @@
 #include "platform/data/db_error.h"
 #include "platform/data/db_query.h"
 #include "platform/data/error_text.h"
+#include "platform/data/statement_waiter.h"
 #include "platform/data/transaction.h"
 #include "tests/support/commit_cutting_proxy.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QThread>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -163,20 +162,6 @@ qint64 programConnectionId()
     DbQuery id(RequireKoneksi(), QStringLiteral("select connection_id()"));
     id.open();
     return id.value(0).toLongLong();
-}
-
-// A local port nothing listens on: the server cannot be reached there.
-int closedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
 }
 
 // The program's save of the deadlock and lock-wait cases: rows 1 and 2 of t changed, a
@@ -476,51 +461,115 @@ private slots:
         QCOMPARE(count(QStringLiteral("sys_save_token")), 0);
     }
 
-    // The program's connection goes through a proxy that cuts it at the COMMIT. Once the
-    // connection is open again (straight to the server), the save's token tells whether
-    // the commit was written; when the server cannot be reached, the user is told that it
-    // is not known.
+    // The server ends the save's transaction and no statement hears of it, as a cluster
+    // does when another node's write aborts it while a prepared SELECT runs (here a ROLLBACK
+    // sent behind the save's back stands in for that). What the save sends afterwards must
+    // not be written on its own: it waits in a new transaction, the save finds its token
+    // gone before COMMIT, rolls back and runs whole again; when the transaction is ended on
+    // every try, the user reads that others were saving the same data, and nothing is
+    // written. Between saves the connection reads what others committed meanwhile.
+    void aTransactionEndedUnnoticedIsRunAgainWhole_data()
+    {
+        QTest::addColumn<int>("endedOnTries");  // on tries 1..endedOnTries
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("on the first try") << 1 << true;
+        QTest::newRow("on every try") << CountedSave::maxTries << false;
+    }
+    void aTransactionEndedUnnoticedIsRunAgainWhole()
+    {
+        QFETCH(int, endedOnTries);
+        QFETCH(bool, saved);
+        QStringList ran;
+        CountedSave save;
+        int tryNumber = 0;
+        const bool written = save.runWhole([&] {
+            ++tryNumber;
+            save.run([&] { exec(QStringLiteral("update t set nama = 'p1' where id = 1")); });
+            if (tryNumber <= endedOnTries)
+                save.run([] { exec(QStringLiteral("rollback")); });
+            save.run([&] {
+                ran << QStringLiteral("%1:p3").arg(tryNumber);
+                exec(QStringLiteral("insert into t (nama) values ('p3')"));
+            });
+        });
+
+        QCOMPARE(written, saved);
+        QCOMPARE(save.tries(), saved ? endedOnTries + 1 : CountedSave::maxTries);
+        QCOMPARE(ran.size(), save.tries());
+        QCOMPARE(count(QStringLiteral("t where nama = 'p3'")), saved ? 1 : 0);
+        QCOMPARE(nameOfRow(1), saved ? QStringLiteral("p1") : QStringLiteral("a"));
+        QCOMPARE(count(QStringLiteral("sys_save_token")), saved ? 1 : 0);
+        if (!saved)
+            QCOMPARE(save.failureText(), CountedSave::countText(1) + u'\r' + ErrorTexts::savedByOthers());
+        QVERIFY(!RequireKoneksi().transactions().isActive());
+
+        // Back in autocommit: a read holds no snapshot, and sees another session's commit.
+        DbQuery autocommit(RequireKoneksi(), QStringLiteral("select @@autocommit"));
+        autocommit.open();
+        QCOMPARE(autocommit.value(0).toInt(), 1);
+        const auto rowsSeen = [] {
+            DbQuery rows(RequireKoneksi(), QStringLiteral("select count(*) from t"));
+            rows.open();
+            return rows.value(0).toInt();
+        };
+        const int before = rowsSeen();
+        OtherWorkstation other(m_db, [](OtherWorkstation &session) {
+            session.exec(QStringLiteral("insert into t (nama) values ('lain')"));
+        });
+        other.join();
+        QVERIFY2(other.failure().isEmpty(), qPrintable(other.failure()));
+        QCOMPARE(rowsSeen(), before + 1);
+    }
+
+    // The program's connection goes through a proxy that cuts it at the COMMIT. The server
+    // is waited for (the program's notice of a long wait shows) while it cannot be reached,
+    // as while it restarts; once the connection is open again (straight to the server),
+    // the save's token tells whether the commit was written, and the user is told so
+    // plainly. Only when the server stays away for the whole wait is the user told that it
+    // is not known, under a headline that does not say the save failed.
     void aCommitWhoseConnectionDropsTellsTheTruth_data()
     {
         QTest::addColumn<CommitCuttingProxy::AtCommit>("atCommit");
-        QTest::addColumn<bool>("serverReachable");
+        QTest::addColumn<int>("serverBackAfterMs");  // -1: not within the wait
         QTest::addColumn<bool>("saved");
-        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("failureText");
         QTest::addColumn<int>("rowsWritten");
+        const QString notSaved = CountedSave::countText(1) + u'\r' + ErrorTexts::connectionLost();
         QTest::newRow("written, answer lost")
-            << CommitCuttingProxy::AtCommit::AnswerWithheld << true << true << QString() << 2;
+            << CommitCuttingProxy::AtCommit::AnswerWithheld << 0 << true << QString() << 2;
         QTest::newRow("not written, commit lost")
-            << CommitCuttingProxy::AtCommit::Dropped << true << false << ErrorTexts::connectionLost() << 0;
-        QTest::newRow("written, server unreachable afterwards")
-            << CommitCuttingProxy::AtCommit::AnswerWithheld << false << false << ErrorTexts::commitUnknown() << 2;
+            << CommitCuttingProxy::AtCommit::Dropped << 0 << false << notSaved << 0;
+        QTest::newRow("written, server back within the wait")
+            << CommitCuttingProxy::AtCommit::AnswerWithheld << 3000 << true << QString() << 2;
+        QTest::newRow("not written, server back within the wait")
+            << CommitCuttingProxy::AtCommit::Dropped << 3000 << false << notSaved << 0;
+        QTest::newRow("written, server away for the whole wait")
+            << CommitCuttingProxy::AtCommit::AnswerWithheld << -1 << false
+            << CountedSave::unknownText() + u'\r' + ErrorTexts::commitUnknown() << 2;
     }
     void aCommitWhoseConnectionDropsTellsTheTruth()
     {
         QFETCH(CommitCuttingProxy::AtCommit, atCommit);
-        QFETCH(bool, serverReachable);
+        QFETCH(int, serverBackAfterMs);
         QFETCH(bool, saved);
-        QFETCH(QString, reason);
+        QFETCH(QString, failureText);
         QFETCH(int, rowsWritten);
         CommitCuttingProxy proxy(m_db.server().host, m_db.server().port, atCommit);
         QVERIFY2(proxy.start(), qPrintable(proxy.errorText()));
-        const ConnectionSettings direct = SharedConnection::settingsFor(m_db);
-        ConnectionSettings viaProxy = direct;
-        viaProxy.server = QStringLiteral("127.0.0.1");
-        viaProxy.port = proxy.port();
         DbConnection &program = RequireKoneksi();
-        program.open(viaProxy);
-        ConnectionSettings reopen = direct;
-        if (!serverReachable) {
-            reopen.server = QStringLiteral("127.0.0.1");
-            reopen.port = closedPort();
-        }
-        program.setReopenSource([reopen] { return std::optional(reopen); });
+        OpenThroughProxy(program, proxy, SharedConnection::settingsFor(m_db), serverBackAfterMs);
+        QList<bool> notices;
+        StatementWaiter::setLongWaitNotice([&notices](bool shown) { notices << shown; });
+        const auto noNotice = qScopeGuard([] { StatementWaiter::setLongWaitNotice({}); });
 
         CountedSave save;
         save.run([] { exec(QStringLiteral("insert into t (nama) values ('c')")); });
         save.run([] { exec(QStringLiteral("insert into t (nama) values ('d')")); });
         QCOMPARE(save.errors(), 0);
+        QElapsedTimer clock;
+        clock.start();
         const bool written = save.finish();
+        const qint64 waited = clock.elapsed();
 
         // The driver sent the text COMMIT, and the proxy cut there.
         QCOMPARE(proxy.commitsSeen(), 1);
@@ -528,18 +577,32 @@ private slots:
             QCOMPARE(proxy.withheldAnswer(), CommitCuttingProxy::ServerAnswer::Ok);
         QCOMPARE(written, saved);
         QCOMPARE(save.saved(), saved);
+        QCOMPARE(save.commitUnknown(), serverBackAfterMs < 0);
         if (saved)
             QVERIFY(save.reasons().isEmpty());
         else
-            QCOMPARE(save.failureText(), CountedSave::countText(1) + u'\r' + reason);
+            QCOMPARE(save.failureText(), failureText);
+        // Whatever headline the window gives, an unknown outcome is not called a failure.
+        if (save.commitUnknown())
+            QVERIFY(save.failureText(QStringLiteral("Pembayaran gagal. Coba lagi..."))
+                        .startsWith(CountedSave::unknownText()));
         QCOMPARE(count(QStringLiteral("t where nama in ('c', 'd')")), rowsWritten);
         QCOMPARE(count(QStringLiteral("sys_save_token")), rowsWritten > 0 ? 1 : 0);
         QVERIFY(!program.transactions().isActive());
+        // A wait of seconds showed the program's notice, and took it away again.
+        if (serverBackAfterMs != 0) {
+            QVERIFY2(waited >= qMin(serverBackAfterMs < 0 ? CountedSave::tokenWaitSeconds * 1000 : serverBackAfterMs,
+                                    CountedSave::tokenWaitSeconds * 1000)
+                             - 100,
+                     qPrintable(QString::number(waited)));
+            QCOMPARE(notices.value(0), true);
+            QCOMPARE(notices.last(), false);
+        }
 
-        // Where the server could be reached, the connection is open again, straight to
-        // the server, and the next save is written.
-        QCOMPARE(!program.isLost(), serverReachable);
-        if (serverReachable) {
+        // Where the server is back, the connection is open again, straight to the server,
+        // and the next save is written.
+        QCOMPARE(!program.isLost(), serverBackAfterMs >= 0);
+        if (serverBackAfterMs >= 0) {
             // The look-up's own lock wait does not stay on the session.
             DbQuery wait(program,
                          QStringLiteral("select @@session.innodb_lock_wait_timeout = "
@@ -572,7 +635,9 @@ private slots:
         // Another session watches for the lookup and lets the COMMIT arrive meanwhile.
         Flag finished;
         OtherWorkstation watcher(m_db, [&](OtherWorkstation &session) {
-            if (session.waitUntilRunning(QStringLiteral("info like '%from sys_save_token where token%'"), &finished))
+            if (session.waitUntilRunning(QStringLiteral(
+                                             "info like '%from sys_save_token where token%lock in share mode%'"),
+                                         &finished))
                 proxy.releaseHeldCommit();
         });
         CountedSave save;

@@ -1,6 +1,9 @@
 #include "tests/support/commit_cutting_proxy.h"
 
+#include "platform/data/db_connection.h"
+
 #include <QByteArray>
+#include <QDeadlineTimer>
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -11,6 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -260,4 +264,33 @@ void CommitCuttingProxy::serve()
     }
     for (Link &link : links)
         closeLink(link);
+}
+
+int ClosedLocalPort()
+{
+    // The port the system gives a socket bound and closed again: nothing listens there.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+void OpenThroughProxy(DbConnection &connection, const CommitCuttingProxy &proxy, const ConnectionSettings &direct,
+                      int serverBackAfterMs)
+{
+    ConnectionSettings viaProxy = direct;
+    viaProxy.server = QStringLiteral("127.0.0.1");
+    viaProxy.port = proxy.port();
+    connection.open(viaProxy);
+    ConnectionSettings away = direct;
+    away.server = QStringLiteral("127.0.0.1");
+    away.port = ClosedLocalPort();
+    const QDeadlineTimer back =
+        serverBackAfterMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(serverBackAfterMs);
+    connection.setReopenSource([direct, away, back] { return std::optional(back.hasExpired() ? direct : away); });
 }

@@ -29,6 +29,20 @@
 #include <mutex>
 #include <thread>
 
+// A local port nothing listens on: a server that cannot be reached is found there.
+int ClosedLocalPort();
+
+class CommitCuttingProxy;
+class DbConnection;
+struct ConnectionSettings;
+
+// Opens the program's connection through the proxy to the server of `direct`. Once the
+// proxy has cut it, the connection is opened again straight to the server when
+// serverBackAfterMs have passed (-1: never), and towards a port where nothing listens
+// before: a server away for a while, as during its restart.
+void OpenThroughProxy(DbConnection &connection, const CommitCuttingProxy &proxy, const ConnectionSettings &direct,
+                      int serverBackAfterMs);
+
 class CommitCuttingProxy
 {
 public:

@@ -14,10 +14,12 @@
 #include "platform/data/db_query.h"
 #include "platform/data/row_as_read.h"
 #include "tests/db/db_rows.h"
+#include "tests/support/commit_cutting_proxy.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
 #include "ticketing/ticket_payments.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -281,6 +283,57 @@ private slots:
             value(QStringLiteral("select count(*) from trans_issued_bayar where id_tiket = ?"), {ticket()}).toInt(), 1);
         QCOMPARE(value(QStringLiteral("select round(paid) from trans_issued_detail where id = ?"), {ticket()}).toInt(),
                  850000);
+    }
+
+    // A payment whose COMMIT reached the server and whose answer was lost (the connection
+    // cut, the server away for a moment): once the server is back within the wait, the
+    // cashier is told it was paid. When the server stays away, the warning says that it
+    // is not known and where to look, never that the payment failed or to try again.
+    void aPaymentWhoseCommitAnswerIsLostIsToldTruly_data()
+    {
+        QTest::addColumn<int>("serverBackAfterMs");  // -1: not within the wait
+        QTest::newRow("server back within the wait") << 2000;
+        QTest::newRow("server away") << -1;
+    }
+    void aPaymentWhoseCommitAnswerIsLostIsToldTruly()
+    {
+        QFETCH(int, serverBackAfterMs);
+        CommitCuttingProxy proxy(m_db.server().host, m_db.server().port, CommitCuttingProxy::AtCommit::AnswerWithheld);
+        QVERIFY2(proxy.start(), qPrintable(proxy.errorText()));
+        const ConnectionSettings direct = SharedConnection::settingsFor(m_db);
+        DbConnection &program = RequireKoneksi();
+        OpenThroughProxy(program, proxy, direct, serverBackAfterMs);
+        const auto reconnect = qScopeGuard([&] {
+            program.open(direct);
+            program.setReopenSource([direct] { return std::optional(direct); });
+        });
+        const QString failText = QStringLiteral("Pembayaran gagal. COba lagi...");
+        const qint64 paymentsBefore =
+            value(QStringLiteral("select count(*) from trans_issued_bayar where id_tiket = ?"), {ticket()})
+                .toLongLong();
+
+        const PaymentChangeResult result = SavePaymentChange(
+            [this] {
+                InsertTicketPayment(QDate(2024, 5, 12), ticket(), 1000, QStringLiteral("1110103"),
+                                    QStringLiteral("Kasir"));
+            },
+            failText);
+
+        QCOMPARE(proxy.commitsSeen(), 1);
+        QCOMPARE(proxy.withheldAnswer(), CommitCuttingProxy::ServerAnswer::Ok);
+        QCOMPARE(value(QStringLiteral("select count(*) from trans_issued_bayar where id_tiket = ?"), {ticket()})
+                     .toLongLong(),
+                 paymentsBefore + 1);
+        if (serverBackAfterMs >= 0) {
+            QVERIFY2(result.saved(), qPrintable(result.failureText));
+            QVERIFY(!result.unknown);
+        } else {
+            QVERIFY(result.unknown);
+            QCOMPARE(result.failureText, UnknownPaymentText());
+            QVERIFY(!result.failureText.contains(QStringLiteral("gagal"), Qt::CaseInsensitive));
+            QVERIFY(!result.failureText.contains(QStringLiteral("coba lagi"), Qt::CaseInsensitive));
+            QVERIFY(result.failureText.contains(QStringLiteral("Riwayat Pembayaran")));
+        }
     }
 
     void cleanupTestCase() { QVERIFY(rows().dropCollision()); }
