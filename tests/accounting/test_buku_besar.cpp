@@ -267,7 +267,8 @@ private slots:
             form.grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/buku_besar.png"));
     }
 
-    // Tab walks the window once round: the search, the tree, both dates and the ledger.
+    // Tab walks the window once round, one press a field: the search, the tree, both dates
+    // (each one Tab stop) and the ledger.
     // The tree's rows move by the arrow keys only: Tab leaves it without another account,
     // and the rows passed on the way down load nothing until the user rests on one.
     void tabReachesEveryFieldAndLeavesTheTree()
@@ -290,7 +291,7 @@ private slots:
         };
         NamedChild<QLineEdit>(form, "eCariCOA")->setFocus(Qt::TabFocusReason);
         QStringList met;
-        for (int press = 0; press < 12 && met.size() < 6; ++press) {
+        for (int press = 0; press < 6; ++press) {
             if (met.isEmpty() || met.last() != stopName())
                 met << stopName();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

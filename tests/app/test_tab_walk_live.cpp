@@ -9,14 +9,15 @@
 // Ctrl+Shift+Tab leave the grid at once, whatever Tab does inside it.
 //
 // A control is one stop, its inner parts included (a combo box's edit, a cell's editor
-// stand for their box and grid). Some take several presses before they let go, which the
-// walk allows them: an editable grid one per shown cell (Tab walks its cells), and a date
-// edit one per part (day, month, year).
+// stand for their box and grid). An editable grid takes one press per shown cell before it
+// lets go (Tab walks its cells), and a time field one per part (hour, minute); every other
+// control, a date field too, is left by one.
 #include "app/main_menu.h"
 #include "app/umain.h"
 #include "platform/grid/data_grid.h"
 #include "platform/login/login_dialog.h"
 #include "session/u_pilih_cabang.h"
+#include "tests/app/menu_windows.h"
 #include "tests/support/live_program.h"
 
 #include <QAbstractButton>
@@ -25,7 +26,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QFile>
 #include <QHeaderView>
 #include <QMdiArea>
@@ -35,22 +35,9 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimeEdit>
 
 namespace {
-
-QString stripped(QString text)
-{
-    text.remove(u'&');
-    return text.trimmed();
-}
-
-QString windowCaption(QWidget *window)
-{
-    QString caption = window->windowTitle();
-    if (caption.isEmpty() && window->parentWidget())
-        caption = window->parentWidget()->windowTitle();
-    return caption.isEmpty() ? QString::fromLatin1(window->metaObject()->className()) : caption;
-}
 
 // The control a focused widget belongs to: a combo box or a spin box for its line edit, the
 // grid (its table view) for a cell's editor.
@@ -75,7 +62,7 @@ QString nameOf(QWidget *widget)
     if (!widget->accessibleName().isEmpty())
         name += QStringLiteral(" \"%1\"").arg(widget->accessibleName());
     else if (auto *button = qobject_cast<QAbstractButton *>(widget))
-        name += QStringLiteral(" \"%1\"").arg(stripped(button->text()));
+        name += QStringLiteral(" \"%1\"").arg(StrippedText(button->text()));
     return QStringLiteral("%1 (%2)").arg(name, QString::fromLatin1(widget->metaObject()->className()));
 }
 
@@ -105,7 +92,7 @@ QList<QWidget *> tabStops(QWidget *window)
 }
 
 // How many presses in a row a control may keep the focus: an editable grid one per shown
-// cell, a date edit one per part, any other control one.
+// cell, a time field one per part, any other control (a date field too) one.
 int pressesHeld(QWidget *stop)
 {
     if (auto *view = qobject_cast<QTableView *>(stop)) {
@@ -117,8 +104,8 @@ int pressesHeld(QWidget *stop)
             shownColumns += view->isColumnHidden(column) ? 0 : 1;
         return qMax(1, view->model()->rowCount() * shownColumns);
     }
-    if (auto *date = qobject_cast<QDateTimeEdit *>(stop))
-        return qMax(1, date->sectionCount());
+    if (auto *time = qobject_cast<QTimeEdit *>(stop))
+        return qMax(1, time->sectionCount());
     return 1;
 }
 
@@ -138,7 +125,7 @@ class TestTabWalkLive : public QObject
 
     void fault(QWidget *window, const QString &what)
     {
-        m_faults.append(windowCaption(window) + QStringLiteral(": ") + what);
+        m_faults.append(WindowCaption(window) + QStringLiteral(": ") + what);
     }
 
     // Tab (or Shift+Tab) round the window from its first control (its last).
@@ -174,7 +161,7 @@ class TestTabWalkLive : public QObject
                                  .arg(direction, nameOf(focused), nameOf(previous)));
             QWidget *stop = stopOf(focused, window);
             if (qEnvironmentVariableIsSet("KV_WALK_TRACE"))
-                qDebug().noquote() << windowCaption(window) << direction << nameOf(focused) << "->" << nameOf(stop);
+                qDebug().noquote() << WindowCaption(window) << direction << nameOf(focused) << "->" << nameOf(stop);
             held = stop == previous ? held + 1 : 1;
             reached.insert(stop);
             if (stop == start && press > 0 && (held == 1 || stops.size() == 1))
@@ -219,49 +206,22 @@ class TestTabWalkLive : public QObject
     {
         const bool wasWalking = std::exchange(m_walking, true);
         QApplication::processEvents();
-        m_walked.append(windowCaption(window));
+        m_walked.append(WindowCaption(window));
         walk(window, true);
         walk(window, false);
         ctrlTabLeavesGrids(window);
         m_walking = wasWalking;
     }
 
-    // Presses the enabled action or button of the window with this text (or object name);
-    // "row:<text>" makes the row of the window's list that shows the text the current one.
+    // Presses what the window names `text` (PressNamed); a fault when there is none.
     bool press(QWidget *window, const QString &text)
     {
-        if (text.startsWith(QStringLiteral("row:"))) {
-            for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
-                if (!view->isVisible() || !view->model())
-                    continue;
-                for (int column = 0; column < view->model()->columnCount(); ++column) {
-                    const QModelIndexList hits = view->model()->match(view->model()->index(0, column), Qt::DisplayRole,
-                                                                      text.mid(4), 1, Qt::MatchExactly);
-                    if (!hits.isEmpty()) {
-                        view->setCurrentIndex(hits.first());
-                        return true;
-                    }
-                }
-            }
+        if (PressNamed(window, text))
+            return true;
+        if (text.startsWith(QStringLiteral("row:")))
             fault(window, QStringLiteral("no row shows \"%1\"").arg(text.mid(4)));
-            return false;
-        }
-        QList<QAction *> actions = window->findChildren<QAction *>();
-        actions += window->actions();
-        for (QAction *action : actions) {
-            if (action->isEnabled() && (stripped(action->text()) == text || action->objectName() == text)) {
-                action->trigger();
-                return true;
-            }
-        }
-        for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
-            if (button->isVisible() && button->isEnabled()
-                && (stripped(button->text()) == text || button->objectName() == text)) {
-                button->click();
-                return true;
-            }
-        }
-        fault(window, QStringLiteral("nothing to press named \"%1\"").arg(text));
+        else
+            fault(window, QStringLiteral("nothing to press named \"%1\"").arg(text));
         return false;
     }
 
@@ -346,43 +306,14 @@ private slots:
 
     void cleanupTestCase() { m_program.stop(); }
 
-    // Left out: "Backup Data " and "Restore Data " (they run the client tools and a file
-    // dialog of the system), "Log Off", "Exit" and "Lock Screen" (they end or lock the
-    // session this test works in), and the items that do nothing by design.
+    // The windows of the menu (MenuWindowItems), each with the dialogs behind its buttons.
     void menuWindows_data()
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QStringList>("presses");  // inside the child window it opens
-
-        const QSet<QString> leftOut = {QStringLiteral("BackupData1"), QStringLiteral("RestoreData1"),
-                                       QStringLiteral("LogOff1"), QStringLiteral("Exit1"),
-                                       QStringLiteral("LockScreen1")};
-        const QHash<QString, QStringList> presses = {
-            {QStringLiteral("TiketPesawat1"),
-             {QStringLiteral("Add"), QStringLiteral("Edit"), QStringLiteral("row:LNX8KQ"), QStringLiteral("Bayar..."),
-              QStringLiteral("Riwayat Pembayaran"), QStringLiteral("Cek Jurnal"), QStringLiteral("Cancel"),
-              QStringLiteral("Ubah Tanggal...")}},
-            {QStringLiteral("DataCustomer1"),
-             {QStringLiteral("Add"), QStringLiteral("Edit"), QStringLiteral("Kategori...")}},
-            {QStringLiteral("DataSupplier1"),
-             {QStringLiteral("Add"), QStringLiteral("Edit"), QStringLiteral("Topup Saldo")}},
-            {QStringLiteral("DaftarRekening1"), {QStringLiteral("Tambah Akun"), QStringLiteral("Info Penggunaan...")}},
-            {QStringLiteral("BukuBesar1"), {QStringLiteral("Detail...")}},
-            {QStringLiteral("NeracaSaldo1"), {QStringLiteral("Detail...")}},
-            {QStringLiteral("DataPiutang1"), {QStringLiteral("row:Sinar Jaya Tour"), QStringLiteral("Add")}},
-            {QStringLiteral("UnitKerjaCabang1"), {QStringLiteral("Add")}},
-            {QStringLiteral("JurnalUmum1"), {QStringLiteral("Tambah Rekening"), QStringLiteral("Jenis Jurnal...")}},
-            {QStringLiteral("CancelRefund1"), {QStringLiteral("Pilih...")}},
-        };
-        for (const MainMenuItem &entry : MainMenuItems()) {
-            if (entry.submenu || leftOut.contains(entry.name) || entry.state == MenuItemState::Inert
-                || entry.state == MenuItemState::Hidden)
-                continue;
-            QAction *action = MenuAction(m_program.window(), entry.name);
-            if (!action || !action->isEnabled())
-                continue;
-            QTest::newRow(qPrintable(entry.name)) << entry.name << presses.value(entry.name);
-        }
+        const QHash<QString, QStringList> presses = MenuWindowPresses();
+        for (const QString &item : MenuWindowItems(m_program.window()))
+            QTest::newRow(qPrintable(item)) << item << presses.value(item);
     }
 
     void menuWindows()

@@ -35,6 +35,7 @@
 #include "platform/widgets/modal_dialog.h"
 #include "platform/widgets/window_bar.h"
 #include "session/u_pilih_cabang.h"
+#include "tests/app/menu_windows.h"
 #include "tests/support/live_program.h"
 
 #include <QAbstractButton>
@@ -76,12 +77,6 @@
 
 namespace {
 
-QString stripped(QString text)
-{
-    text.remove(u'&');
-    return text.trimmed();
-}
-
 // What a screen reader announces as the widget's name, when it comes from a caption of
 // its own: an accessible name, the button's text, or a label tied to the field. A button
 // text of signs only ("...", a pencil, a cross) is a picture, not a name. Qt also
@@ -99,15 +94,15 @@ QString spokenName(QWidget *widget)
     if (!widget->accessibleName().trimmed().isEmpty())
         return isCombo ? widget->accessibleName() : announced;
     if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
-        const QString text = stripped(button->text());
+        const QString text = StrippedText(button->text());
         const bool hasWords = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); });
         return hasWords ? announced : QString();
     }
     const auto labels = iface->relations(QAccessible::Label);
     for (const auto &relation : labels) {
         auto *label = qobject_cast<QLabel *>(relation.first ? relation.first->object() : nullptr);
-        if (label && !stripped(label->text()).isEmpty())
-            return isCombo ? stripped(label->text()) : announced;
+        if (label && !StrippedText(label->text()).isEmpty())
+            return isCombo ? StrippedText(label->text()) : announced;
     }
     return {};
 }
@@ -223,14 +218,6 @@ int textWidth(const QFont &font, const QString &text)
     return widest;
 }
 
-QString windowCaption(QWidget *window)
-{
-    QString caption = window->windowTitle();
-    if (caption.isEmpty() && window->parentWidget())
-        caption = window->parentWidget()->windowTitle();
-    return caption.isEmpty() ? QString::fromLatin1(window->metaObject()->className()) : caption;
-}
-
 }  // namespace
 
 class TestWindowsAccessibleLive : public QObject
@@ -258,7 +245,7 @@ class TestWindowsAccessibleLive : public QObject
         if (folder.isEmpty())
             return;
         QDir().mkpath(folder);
-        QString name = windowCaption(window);
+        QString name = WindowCaption(window);
         name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
         const QString path =
             QStringLiteral("%1/a11y_%2_%3").arg(folder).arg(++m_shotNumber, 2, 10, QChar(u'0')).arg(name);
@@ -289,7 +276,7 @@ class TestWindowsAccessibleLive : public QObject
     // Returns how many inputs and buttons were read.
     int auditVisible(QWidget *window)
     {
-        const QString caption = windowCaption(window);
+        const QString caption = WindowCaption(window);
         int read = 0;
         for (QWidget *widget : window->findChildren<QWidget *>()) {
             if (!widget->isVisible() || !needsName(widget) || isInternal(widget, window))
@@ -321,7 +308,7 @@ class TestWindowsAccessibleLive : public QObject
     // Where the window lies, and that it says so to a screen reader.
     void checkPlace(QWidget *window)
     {
-        const QString caption = windowCaption(window);
+        const QString caption = WindowCaption(window);
         if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
             const QRect area = m_program.workArea()->viewport()->rect();
             const QRect at = sub->geometry();
@@ -522,7 +509,7 @@ class TestWindowsAccessibleLive : public QObject
     // The window lies whole where the user sees it, and nothing in it is cut.
     void checkFit(QWidget *window)
     {
-        const QString caption = windowCaption(window);
+        const QString caption = WindowCaption(window);
         checkPlace(window);
         const QRect inside = window->rect();
         for (QWidget *widget : window->findChildren<QWidget *>()) {
@@ -570,12 +557,12 @@ class TestWindowsAccessibleLive : public QObject
     void audit(QWidget *window)
     {
         QApplication::processEvents();
-        m_opened.append(windowCaption(window));
+        m_opened.append(WindowCaption(window));
         saveShot(window);
         checkFit(window);
         // Every window has at least a button; none read means the window was not shown.
         if (auditVisible(window) == 0)
-            m_offenders.append(windowCaption(window) + QStringLiteral(": no input or button shown"));
+            m_offenders.append(WindowCaption(window) + QStringLiteral(": no input or button shown"));
         // The search panels of the grids, which Ctrl+F or a typed letter opens.
         for (DataGrid *grid : window->findChildren<DataGrid *>())
             if (grid->isVisible() && grid->isSearchPanelEnabled())
@@ -597,18 +584,14 @@ class TestWindowsAccessibleLive : public QObject
         }
     }
 
-    // Presses the enabled action or button of the window with this text (or object name).
-    // "row:<text>" makes the row of the window's list that shows the text the current one;
-    // "monthStart:<date edit>" sets that date edit to the first of this month (the demo
-    // rows' month).
+    // Presses what the window names `text` (PressNamed); "monthStart:<date edit>" sets that
+    // date edit to the first of this month (the demo rows' month).
     bool press(QWidget *window, const QString &text)
     {
-        if (text.startsWith(QStringLiteral("row:")))
-            return selectRow(window, text.mid(4));
         if (text.startsWith(QStringLiteral("monthStart:"))) {
             auto *date = window->findChild<QDateEdit *>(text.mid(11));
             if (!date) {
-                QTest::qFail(qPrintable(windowCaption(window) + QStringLiteral(": no date edit ") + text.mid(11)),
+                QTest::qFail(qPrintable(WindowCaption(window) + QStringLiteral(": no date edit ") + text.mid(11)),
                              __FILE__, __LINE__);
                 return false;
             }
@@ -617,48 +600,22 @@ class TestWindowsAccessibleLive : public QObject
             QApplication::processEvents();
             return true;
         }
-        QList<QAction *> actions = window->findChildren<QAction *>();
-        actions += window->actions();
-        for (QAction *action : actions) {
-            if (action->isEnabled() && (stripped(action->text()) == text || action->objectName() == text)) {
-                action->trigger();
-                return true;
-            }
-        }
-        for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
-            if (button->isVisible() && button->isEnabled()
-                && (stripped(button->text()) == text || button->accessibleName() == text
-                    || button->objectName() == text)) {
-                button->click();
-                return true;
-            }
+        if (PressNamed(window, text))
+            return true;
+        if (text.startsWith(QStringLiteral("row:"))) {
+            QTest::qFail(qPrintable(QStringLiteral("%1: no row shows \"%2\"").arg(WindowCaption(window), text.mid(4))),
+                         __FILE__, __LINE__);
+            return false;
         }
         QStringList available;
+        QList<QAction *> actions = window->findChildren<QAction *>();
+        actions += window->actions();
         for (QAction *action : actions)
             if (!action->text().isEmpty())
-                available.append(stripped(action->text()));
+                available.append(StrippedText(action->text()));
         QTest::qFail(qPrintable(QStringLiteral("%1: nothing to press named \"%2\" (actions: %3)")
-                                    .arg(windowCaption(window), text, available.join(QStringLiteral(", ")))),
+                                    .arg(WindowCaption(window), text, available.join(QStringLiteral(", ")))),
                      __FILE__, __LINE__);
-        return false;
-    }
-
-    bool selectRow(QWidget *window, const QString &text)
-    {
-        for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
-            if (!view->isVisible() || !view->model())
-                continue;
-            for (int column = 0; column < view->model()->columnCount(); ++column) {
-                const QModelIndexList hits =
-                    view->model()->match(view->model()->index(0, column), Qt::DisplayRole, text, 1, Qt::MatchExactly);
-                if (!hits.isEmpty()) {
-                    view->setCurrentIndex(hits.first());
-                    return true;
-                }
-            }
-        }
-        QTest::qFail(qPrintable(QStringLiteral("%1: no row shows \"%2\"").arg(windowCaption(window), text)), __FILE__,
-                     __LINE__);
         return false;
     }
 
@@ -682,7 +639,7 @@ class TestWindowsAccessibleLive : public QObject
         if (m_firstField.contains(className)) {
             QWidget *focused = dialog.focusWidget();
             if (!focused || focused->objectName() != m_firstField.value(className))
-                misfit(windowCaption(&dialog),
+                misfit(WindowCaption(&dialog),
                        QStringLiteral("opens with the focus on %1, not on its first field %2")
                            .arg(focused ? focused->objectName() : QStringLiteral("nothing"),
                                 m_firstField.value(className)));
@@ -753,7 +710,7 @@ class TestWindowsAccessibleLive : public QObject
             option.shape = bar->shape();
             option.documentMode = bar->documentMode();
             const int space = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar).width();
-            const int needed = bar->fontMetrics().horizontalAdvance(stripped(bar->caption(index)));
+            const int needed = bar->fontMetrics().horizontalAdvance(StrippedText(bar->caption(index)));
             if (needed > space)
                 misfit(QStringLiteral("window bar"),
                        QStringLiteral("button \"%1\" cut (%2 px, needs %3)")
@@ -774,18 +731,18 @@ class TestWindowsAccessibleLive : public QObject
                 opened = sub;
         if (!opened)
             return;  // a modal dialog
-        const QString caption = windowCaption(opened->widget());
+        const QString caption = WindowCaption(opened->widget());
         if (area->activeSubWindow() != opened)
             misfit(caption,
                    QStringLiteral("opens but is not the active window (the active one: %1)")
-                       .arg(area->activeSubWindow() ? windowCaption(area->activeSubWindow()->widget())
+                       .arg(area->activeSubWindow() ? WindowCaption(area->activeSubWindow()->widget())
                                                     : QStringLiteral("none")));
         if (!opened->isVisible())
             misfit(caption, QStringLiteral("opens hidden"));
         const QList<QMdiSubWindow *> stacking = area->subWindowList(QMdiArea::StackingOrder);
         if (base && stacking.indexOf(base) > stacking.indexOf(opened)
             && base->geometry().intersects(opened->geometry()))
-            misfit(caption, QStringLiteral("opens beneath %1").arg(windowCaption(base->widget())));
+            misfit(caption, QStringLiteral("opens beneath %1").arg(WindowCaption(base->widget())));
     }
 
     void reportOffenders()
@@ -908,62 +865,32 @@ private slots:
         reportOffenders();
     }
 
-    // Left out: "Backup Data " and "Restore Data " (they run the client tools and a file
-    // dialog of the system), "Log Off" and "Exit" (they end the session this test works
-    // in), "Lock Screen" (read above, with its password), and the items that do nothing by design ("Shutdown
-    // Komputer", "Tiket PELNI", the three "Konsolidasi" items, "Data Hutang").
+    // The windows of the menu (MenuWindowItems), each with the dialogs behind its buttons and
+    // more: the ticket's prints and the cancellation of the ticket with the longest route;
+    // the ledger's print and the ledger with its account tree hidden, its columns taking the
+    // room; the journals of the demo rows' month, each voucher in its bold header row; the
+    // balance sheet beside an earlier date, with its two dates as titles; the unit's picture
+    // dialog.
     void menuWindows_data()
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QStringList>("presses");  // inside the child window it opens
         QTest::addColumn<int>("over");             // opened over "Daftar Bank" (Over...)
 
-        const QSet<QString> leftOut = {QStringLiteral("BackupData1"), QStringLiteral("RestoreData1"),
-                                       QStringLiteral("LogOff1"), QStringLiteral("Exit1"),
-                                       QStringLiteral("LockScreen1")};
-        const QHash<QString, QStringList> presses = {
-            {QStringLiteral("TiketPesawat1"),
-             {QStringLiteral("Add"), QStringLiteral("Edit"), QStringLiteral("row:LNX8KQ"), QStringLiteral("Bayar..."),
-              QStringLiteral("Riwayat Pembayaran"), QStringLiteral("Cek Jurnal"), QStringLiteral("Cancel"),
-              QStringLiteral("Ubah Tanggal..."), QStringLiteral("Print Sampul Tiket"), QStringLiteral("Print Invoice"),
-              QStringLiteral("Batch Print"),
-              // The cancellation of the ticket with the longest route.
-              QStringLiteral("row:1262100000011"), QStringLiteral("Cancel")}},
-            {QStringLiteral("DataCustomer1"),
-             {QStringLiteral("Add"), QStringLiteral("Edit"), QStringLiteral("Kategori...")}},
-            {QStringLiteral("DataSupplier1"),
-             {QStringLiteral("Add"), QStringLiteral("Edit"), QStringLiteral("Topup Saldo")}},
-            {QStringLiteral("DaftarRekening1"), {QStringLiteral("Tambah Akun"), QStringLiteral("Info Penggunaan...")}},
-            // The ledger with the account tree hidden too, its columns taking the room.
-            {QStringLiteral("BukuBesar1"),
-             {QStringLiteral("Detail..."), QStringLiteral("Print"), QStringLiteral("acShowCOA")}},
-            {QStringLiteral("NeracaSaldo1"), {QStringLiteral("Detail...")}},
-            // The statement of a customer with receivables, its vouchers read whole.
-            {QStringLiteral("DataPiutang1"),
-             {QStringLiteral("row:Sinar Jaya Tour"), QStringLiteral("Refresh"), QStringLiteral("Add")}},
-            // The journals of the demo rows' month, each voucher in its bold header row.
-            {QStringLiteral("DaftarJurnal1"), {QStringLiteral("monthStart:dp1")}},
-            // The balance sheet beside an earlier date, with its two dates as titles.
-            {QStringLiteral("Neraca1"), {QStringLiteral("ckDual")}},
-            // The unit's set-up panel and its picture dialog.
-            {QStringLiteral("UnitKerjaCabang1"), {QStringLiteral("Add"), QStringLiteral("Pilih logo")}},
-            // The account picker and the journal-type picker of the journal windows, the
-            // ticket picker of the cancel window.
-            {QStringLiteral("JurnalUmum1"), {QStringLiteral("Tambah Rekening"), QStringLiteral("Jenis Jurnal...")}},
-            {QStringLiteral("CancelRefund1"), {QStringLiteral("Pilih...")}},
-        };
-        for (const MainMenuItem &entry : MainMenuItems()) {
-            if (entry.submenu || leftOut.contains(entry.name) || entry.state == MenuItemState::Inert
-                || entry.state == MenuItemState::Hidden)
-                continue;
-            QAction *action = MenuAction(m_program.window(), entry.name);
-            if (!action || !action->isEnabled())
-                continue;
-            QTest::newRow(qPrintable(entry.name)) << entry.name << presses.value(entry.name) << int(OverNothing);
-            QTest::newRow(qPrintable(entry.name + QStringLiteral(" over a maximised window")))
-                << entry.name << presses.value(entry.name) << int(OverMaximized);
-            QTest::newRow(qPrintable(entry.name + QStringLiteral(" over a normal window")))
-                << entry.name << presses.value(entry.name) << int(OverNormal);
+        QHash<QString, QStringList> presses = MenuWindowPresses();
+        presses[QStringLiteral("TiketPesawat1")] +=
+            {QStringLiteral("Print Sampul Tiket"), QStringLiteral("Print Invoice"), QStringLiteral("Batch Print"),
+             QStringLiteral("row:1262100000011"), QStringLiteral("Cancel")};
+        presses[QStringLiteral("BukuBesar1")] += {QStringLiteral("Print"), QStringLiteral("acShowCOA")};
+        presses[QStringLiteral("DaftarJurnal1")] = {QStringLiteral("monthStart:dp1")};
+        presses[QStringLiteral("Neraca1")] = {QStringLiteral("ckDual")};
+        presses[QStringLiteral("UnitKerjaCabang1")] += {QStringLiteral("Pilih logo")};
+        for (const QString &item : MenuWindowItems(m_program.window())) {
+            QTest::newRow(qPrintable(item)) << item << presses.value(item) << int(OverNothing);
+            QTest::newRow(qPrintable(item + QStringLiteral(" over a maximised window")))
+                << item << presses.value(item) << int(OverMaximized);
+            QTest::newRow(qPrintable(item + QStringLiteral(" over a normal window")))
+                << item << presses.value(item) << int(OverNormal);
         }
     }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The fields Tab reaches in a shown, active window, from the one focused first: their
 // object names in the order met, until `fields` names were met or Tab came back to the
-// first. A date or a number box is named once, though Tab may first walk through its
-// parts (the box's own line edit stands for the box).
+// first, one press a field: a field that keeps the focus for a second press (a date that
+// would walk through its day, month and year) leaves the walk short. A date or a number
+// box is named by the box (its own line edit stands for it).
 //
-//     NamedChild<QDateEdit>(form, "dtBukti")->setFocus();
+//     NamedChild<DateEdit>(form, "dtBukti")->setFocus();
 //     QCOMPARE(TabWalk(6), (QStringList{"dtBukti", "eBukti", ...}));
 
 #include <QAbstractSpinBox>
@@ -17,8 +18,7 @@ inline QStringList TabWalk(int fields)
 {
     QStringList reached;
     const QWidget *first = nullptr;
-    // A date box takes up to three presses (day, month, year) before it is left.
-    for (int press = 0; press < 4 * fields && reached.size() < fields; ++press) {
+    for (int press = 0; press < fields && reached.size() < fields; ++press) {
         QWidget *focused = QApplication::focusWidget();
         if (!focused)
             break;

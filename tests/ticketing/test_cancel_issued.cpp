@@ -110,12 +110,13 @@ QString FocusedName()
                                            : focused->objectName();
 }
 
-// The fields Tab meets from the focused one, each named once however many presses it
-// keeps the focus for (the parts of a date), until `stops` were met; the last keeps the focus.
+// The fields Tab meets from the focused one, one press a field, until `stops` were met; the
+// last keeps the focus. A field that keeps the focus for a second press (a date walking
+// through its parts) is named once, and leaves the list short.
 QStringList TabStops(int stops)
 {
     QStringList met;
-    for (int press = 0; press < 4 * stops; ++press) {
+    for (int press = 0; press < stops; ++press) {
         const QString name = FocusedName();
         if (met.isEmpty() || met.last() != name)
             met << name;
