@@ -13,7 +13,7 @@
 // minus on both sides is the same journal turned round) and a journal whose total is
 // zero (it moves nothing). Single lines of 0 stay allowed: a proposed line may be 0.
 
-#include "core/jurnal.h"
+#include "core/records/jurnal.h"
 #include "platform/data/data_set.h"
 
 #include <QList>

@@ -4,7 +4,7 @@
 // types, as check_column_dependants lists them), how many rows use the account or any
 // account below it.
 
-#include "core/akun.h"
+#include "core/records/akun.h"
 #include "platform/widgets/modal_dialog.h"
 
 #include <QString>

@@ -1,10 +1,10 @@
 #include "accounting/u_daftar_jurnal.h"
 
 #include "core/controls/u_dbgrideh_dac_helper.h"
-#include "core/jurnal.h"
 #include "core/main_frame.h"
 #include "core/messages.h"
-#include "core/sql_utils.h"
+#include "core/records/jurnal.h"
+#include "core/records/sql_utils.h"
 #include "core/ui_helpers.h"
 #include "platform/data/data_set.h"
 #include "session/session_state.h"

@@ -16,7 +16,7 @@
 // The ledger and the statements open it with ShowDetailJurnal and re-read their lists
 // when it reports a saved correction.
 
-#include "accounting/journal_date_writer.h"
+#include "accounting/records/journal_date_writer.h"
 #include "platform/widgets/modal_dialog.h"
 
 #include <QString>

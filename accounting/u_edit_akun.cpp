@@ -3,13 +3,13 @@
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/filter_combo_box.h"
 #include "core/controls/plain_edit.h"
-#include "core/counted_save.h"
-#include "core/db_lookups.h"
 #include "core/forms/validation_list.h"
-#include "core/list_utils.h"
 #include "core/messages.h"
-#include "core/sql_utils.h"
-#include "core/text_utils.h"
+#include "core/records/counted_save.h"
+#include "core/records/db_lookups.h"
+#include "core/records/list_utils.h"
+#include "core/records/sql_utils.h"
+#include "core/records/text_utils.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -10,7 +10,7 @@
 // chart, so that an existing account is never overwritten. The dialog stays open after a
 // refusal. In an edit the code is shown and cannot be changed.
 
-#include "core/akun.h"
+#include "core/records/akun.h"
 #include "platform/widgets/modal_dialog.h"
 
 #include <QString>

@@ -1,9 +1,9 @@
 #include "accounting/u_inv_banks.h"
 
-#include "accounting/bank_account_writer.h"
+#include "accounting/records/bank_account_writer.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
-#include "core/counted_save.h"
 #include "core/dataset_utils.h"
+#include "core/records/counted_save.h"
 #include "platform/data/data_set.h"
 #include "platform/widgets/action_boundary.h"
 

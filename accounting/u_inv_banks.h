@@ -2,9 +2,9 @@
 // TFInvBanks, "Pengecekan Dan Pemindahan Akun": marks which bank accounts the invoices
 // print. Every bank account is listed with its bank; "Cetak Di Invoice" (the button and
 // the grid's right-click menu) turns the current row's mark on or off, stored at once
-// (opt_inv 1 or 0; accounting/bank_account_writer.h). A row counts as marked for any opt_inv other than 0 and is drawn
-// on light blue; the report dataset "frxBanks" prints the same rows. "Save" and "Batal" only close: the marks are
-// stored already.
+// (opt_inv 1 or 0; accounting/records/bank_account_writer.h). A row counts as marked for any opt_inv other than 0 and
+// is drawn on light blue; the report dataset "frxBanks" prints the same rows. "Save" and "Batal" only close: the marks
+// are stored already.
 
 #include "platform/widgets/modal_dialog.h"
 

@@ -1,6 +1,5 @@
 #include "accounting/u_jurnalhp.h"
 
-#include "core/akun.h"
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/plain_edit.h"
 #include "core/dataset_utils.h"
@@ -8,7 +7,8 @@
 #include "core/forms/validation_list.h"
 #include "core/main_frame.h"
 #include "core/messages.h"
-#include "core/sql_utils.h"
+#include "core/records/akun.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/db_query.h"
 #include "platform/widgets/action_boundary.h"
 

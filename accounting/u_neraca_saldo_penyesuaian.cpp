@@ -1,10 +1,10 @@
 #include "accounting/u_neraca_saldo_penyesuaian.h"
 
 #include "accounting/u_buku_besar.h"
-#include "core/akun.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/messages.h"
-#include "core/sql_utils.h"
+#include "core/records/akun.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/data_set.h"
 #include "session/session_state.h"
 

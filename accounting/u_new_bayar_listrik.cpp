@@ -1,12 +1,12 @@
 #include "accounting/u_new_bayar_listrik.h"
 
-#include "accounting/journal_writer.h"
-#include "accounting/routine_payment_writer.h"
+#include "accounting/records/journal_writer.h"
+#include "accounting/records/routine_payment_writer.h"
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/plain_edit.h"
-#include "core/date_utils.h"
 #include "core/forms/validation_list.h"
 #include "core/main_frame.h"
+#include "core/records/date_utils.h"
 #include "platform/widgets/action_boundary.h"
 
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // supplies) with its journal. The shared journal entry plus a payee and the months paid
 // for; a journal type must be chosen among those the opening menu item allows (its
 // FilterJenis: "KR", "KBG" or "KBP"). Saving writes, in one transaction, the payment row
-// of tran_rutin_lta and then the journal that names it (accounting/routine_payment_writer.h).
+// of tran_rutin_lta and then the journal that names it (accounting/records/routine_payment_writer.h).
 
 #include "accounting/journal_entry_window.h"
 

@@ -5,7 +5,7 @@
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/main_frame.h"
 #include "core/messages.h"
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/data_set.h"
 
 #include <QAction>

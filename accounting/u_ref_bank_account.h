@@ -3,7 +3,7 @@
 // rows of master_table 'own'), each tied to a bank and to a posting account under the
 // bank prefix. The list is read-only with its search panel; "Add" and "Edit" open the
 // entry panel below it ("Bank" and "Akun" are chosen through their lookups, "Rekening"
-// and "Atas Nama" typed), "Save" writes the row (accounting/bank_account_writer.h) and
+// and "Atas Nama" typed), "Save" writes the row (accounting/records/bank_account_writer.h) and
 // "Cancel" closes the panel. "Delete" deletes the rows ticked in the grid after asking.
 // An account code is offered only while no other own bank account uses it.
 

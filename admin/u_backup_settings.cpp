@@ -2,7 +2,7 @@
 
 #include "admin/backup.h"
 #include "core/messages.h"
-#include "core/options.h"
+#include "core/records/options.h"
 #include "session/session_state.h"
 
 #include <QCheckBox>

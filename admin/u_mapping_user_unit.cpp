@@ -1,11 +1,11 @@
 #include "admin/u_mapping_user_unit.h"
 
 #include "core/controls/u_dbgrideh_dac_helper.h"
-#include "core/counted_save.h"
 #include "core/dialogs/u_select_kode_name.h"
 #include "core/messages.h"
-#include "core/sql_utils.h"
-#include "core/user_unit_writer.h"
+#include "core/records/counted_save.h"
+#include "core/records/sql_utils.h"
+#include "core/records/user_unit_writer.h"
 #include "platform/data/data_set.h"
 #include "platform/widgets/action_boundary.h"
 

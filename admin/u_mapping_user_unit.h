@@ -10,7 +10,7 @@
 // picked from the units (the same unit may be added twice), "Delete Selected" (Ctrl+Del)
 // removes the ticked rows and "Delete All" (Ctrl+Shift+Del) every row, both after a
 // question. Each change of the access list is written at once, on its own
-// (core/user_unit_writer.h).
+// (core/records/user_unit_writer.h).
 
 #include "platform/widgets/modal_dialog.h"
 

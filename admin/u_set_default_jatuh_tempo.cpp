@@ -1,7 +1,7 @@
 #include "admin/u_set_default_jatuh_tempo.h"
 
-#include "core/options.h"
-#include "core/text_utils.h"
+#include "core/records/options.h"
+#include "core/records/text_utils.h"
 
 #include <QFormLayout>
 #include <QLabel>

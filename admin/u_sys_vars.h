@@ -55,7 +55,7 @@ public:
     // when the unit has no row.
     bool load(const QString &unitCode);
     // The unit's row and the ten options, in their fixed order, in one counted save
-    // (core/counted_save.h). False after the error box when any of it failed; nothing is
+    // (core/records/counted_save.h). False after the error box when any of it failed; nothing is
     // then written.
     bool save();
     // The ten options as they would be saved, in the order they are written.

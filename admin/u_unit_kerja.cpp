@@ -4,7 +4,7 @@
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/dialogs/u_select_image.h"
 #include "core/main_frame.h"
-#include "core/unit_kerja.h"
+#include "core/records/unit_kerja.h"
 #include "platform/data/data_set.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "app/header_band.h"
 
-#include "core/unit_kerja.h"
+#include "core/records/unit_kerja.h"
 
 #include <QGridLayout>
 #include <QLabel>

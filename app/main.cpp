@@ -1,7 +1,7 @@
 #include "app/program_login.h"
 #include "app/umain.h"
-#include "core/app_paths.h"
 #include "core/application.h"
+#include "core/records/app_paths.h"
 #include "core/u_utils_init.h"
 #include "platform/widgets/action_boundary.h"
 #include "platform/widgets/server_wait_notice.h"

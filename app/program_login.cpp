@@ -4,8 +4,8 @@
 #include "admin/u_mapping_user_unit.h"
 #include "app/summary_panel.h"
 #include "app/umain.h"
-#include "core/airport_list.h"
-#include "core/db_lookups.h"
+#include "core/records/airport_list.h"
+#include "core/records/db_lookups.h"
 #include "session/login_settings.h"
 
 ProgramLogin::ProgramLogin(TFMain &window)

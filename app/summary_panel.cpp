@@ -1,8 +1,8 @@
 #include "app/summary_panel.h"
 
-#include "core/number_format.h"
-#include "core/saldo_ringkasan.h"
-#include "core/sql_utils.h"
+#include "core/records/number_format.h"
+#include "core/records/saldo_ringkasan.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/data_set.h"
 #include "platform/grid/data_grid.h"
 #include "session/session_state.h"

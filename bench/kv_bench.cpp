@@ -18,7 +18,7 @@
 // spent per run, which does not depend on the other load.
 #include "accounting/u_buku_besar.h"
 #include "accounting/u_daftar_jurnal.h"
-#include "core/saldo_ringkasan.h"
+#include "core/records/saldo_ringkasan.h"
 #include "platform/data/data_set.h"
 #include "platform/data/db_connection.h"
 #include "platform/data/db_query.h"
@@ -249,7 +249,7 @@ QList<Operation> operations()
          {statementOf(DaftarJurnalCall(QStringLiteral("001"), QDate(2025, 3, 1), QDate(2025, 3, 31)))},
          {},
          {}},
-        // The summary beside the work area (app/summary_panel, core/saldo_ringkasan): every
+        // The summary beside the work area (app/summary_panel, core/records/saldo_ringkasan): every
         // refresh reads the stamp of what the figures rest on; only when it changed, the
         // figures of the year and the deposits.
         {QStringLiteral("summary refresh, book unchanged (the stamp)"),
@@ -454,7 +454,7 @@ WriteTimings measureWrites(QSqlDatabase &db, int reps)
         cpu += serverCpuMs() - cpuBefore;
         return true;
     };
-    // A statement a row, each prepared anew with its values bound, as core/jurnal's
+    // A statement a row, each prepared anew with its values bound, as core/records/jurnal's
     // SaveJurnal and SaveJurnalDetail and a window's date change send them.
     const char *const accounts[] = {"1110101", "1120101", "1140101", "4110101"};
     auto bound = [&](const QString &sql, const QVariantList &values) {

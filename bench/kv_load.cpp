@@ -37,8 +37,8 @@
 #include "bench/load_operations.h"
 #include "bench/load_outcomes.h"
 
-#include "core/counted_save.h"
-#include "core/sql_utils.h"
+#include "core/records/counted_save.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/db_connection.h"
 #include "platform/data/db_query.h"
 

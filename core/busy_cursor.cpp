@@ -1,7 +1,7 @@
 #include "core/busy_cursor.h"
 
-#include "core/app_paths.h"
-#include "core/wait_notice.h"
+#include "core/records/app_paths.h"
+#include "core/records/wait_notice.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -35,7 +35,7 @@ void RegisterBusyCursor()
     const QString file = ImagesDir() + QStringLiteral("/apc/spc-02.png");
     const QPixmap picture = QFileInfo::exists(file) ? QPixmap(file) : QPixmap();
     state().shape = picture.isNull() ? QCursor(Qt::WaitCursor) : QCursor(picture);
-    // The waits the records mark (core/wait_notice.h) show this cursor too.
+    // The waits the records mark (core/records/wait_notice.h) show this cursor too.
     SetWaitNotice(BusyCursorOn, BusyCursorOff);
 }
 

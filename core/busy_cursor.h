@@ -9,7 +9,7 @@
 
 // Loads the picture <home>/imgs/apc/spc-02.png (hotspot in its middle) as the busy
 // cursor, or takes the platform's wait cursor when there is none, and shows it over the
-// waits the records mark (core/wait_notice.h). Called once at start-up by InitUtils;
+// waits the records mark (core/records/wait_notice.h). Called once at start-up by InitUtils;
 // calling it again reloads the picture.
 void RegisterBusyCursor();
 QCursor BusyCursorShape();

@@ -1,6 +1,6 @@
 // The error box of a failed counted save: the widget part of CountedSave
-// (core/counted_save.h), kept out of the records so that they link no widgets.
-#include "core/counted_save.h"
+// (core/records/counted_save.h), kept out of the records so that they link no widgets.
+#include "core/records/counted_save.h"
 
 #include "core/messages.h"
 

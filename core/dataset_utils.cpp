@@ -1,7 +1,7 @@
 #include "core/dataset_utils.h"
 
 #include "core/messages.h"
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/sql_text.h"
 #include "platform/data/transaction.h"
 

@@ -1,6 +1,6 @@
 #include "core/file_utils.h"
 
-#include "core/app_paths.h"
+#include "core/records/app_paths.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "core/report_formats.h"
 
-#include "core/date_utils.h"
-#include "core/number_format.h"
-#include "core/terbilang.h"
+#include "core/records/date_utils.h"
+#include "core/records/number_format.h"
+#include "core/records/terbilang.h"
 
 QString ProgramReportFormatter::money(double amount) const
 {

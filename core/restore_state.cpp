@@ -2,7 +2,7 @@
 
 #include "core/main_frame.h"
 #include "core/messages.h"
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/app_error.h"
 #include "platform/data/db_connection.h"
 #include "platform/data/db_query.h"

@@ -1,6 +1,6 @@
 #include "core/timer_action.h"
 
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/db_connection.h"
 #include "platform/widgets/action_boundary.h"
 

@@ -1,7 +1,7 @@
 #include "session/koneksi_connector.h"
 
-#include "core/options.h"
-#include "core/sql_utils.h"
+#include "core/records/options.h"
+#include "core/records/sql_utils.h"
 
 #include <QtDebug>
 

@@ -1,6 +1,6 @@
 #include "session/koneksi_profile.h"
 
-#include "core/app_paths.h"
+#include "core/records/app_paths.h"
 
 #include <QDataStream>
 #include <QDateTime>

@@ -1,9 +1,9 @@
 #include "session/login_session.h"
 
-#include "core/counted_save.h"
-#include "core/db_lookups.h"
 #include "core/messages.h"
-#include "core/sql_utils.h"
+#include "core/records/counted_save.h"
+#include "core/records/db_lookups.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/error_text.h"
 #include "platform/login/user_control.h"
 #include "session/session_state.h"

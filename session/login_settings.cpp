@@ -1,7 +1,7 @@
 #include "session/login_settings.h"
 
-#include "core/app_paths.h"
-#include "core/options.h"
+#include "core/records/app_paths.h"
+#include "core/records/options.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

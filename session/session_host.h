@@ -2,7 +2,7 @@
 // What the login session needs from the main window, and the steps of a session that
 // other parts of the main window fill (an empty step is skipped).
 
-#include "core/unit_kerja.h"
+#include "core/records/unit_kerja.h"
 
 #include <QString>
 

@@ -3,6 +3,6 @@
 // with the unit chosen after a login. Windows read its code as the session's unit. The
 // user of the session is CurrentUser() of the login component (platform/login).
 
-#include "core/unit_kerja.h"
+#include "core/records/unit_kerja.h"
 
 TUnitKerja &CurrentUnit();

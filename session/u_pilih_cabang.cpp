@@ -1,7 +1,7 @@
 #include "session/u_pilih_cabang.h"
 
 #include "core/messages.h"
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 #include "platform/widgets/modal_dialog.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "ticketing/issued_flat_rules.h"
 
-#include "core/akun.h"
-#include "core/date_utils.h"
-#include "core/text_utils.h"
+#include "core/records/akun.h"
+#include "core/records/date_utils.h"
+#include "core/records/text_utils.h"
 
 QString MonthYearText(const QDate &date)
 {

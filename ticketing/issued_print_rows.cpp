@@ -1,7 +1,7 @@
 #include "ticketing/issued_print_rows.h"
 
 #include "core/main_frame.h"
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/data_set.h"
 
 ReportFrame &RequireReportFrame()

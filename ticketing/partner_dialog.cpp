@@ -3,14 +3,14 @@
 #include "accounting/u_sys_akun.h"
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/plain_edit.h"
-#include "core/counted_save.h"
 #include "core/forms/validation_list.h"
 #include "core/messages.h"
-#include "core/sql_utils.h"
+#include "core/records/counted_save.h"
+#include "core/records/sql_utils.h"
 #include "core/ui_helpers.h"
 #include "platform/data/db_query.h"
 #include "platform/widgets/action_boundary.h"
-#include "ticketing/partner_writer.h"
+#include "ticketing/records/partner_writer.h"
 
 #include <QKeyEvent>
 #include <QLabel>

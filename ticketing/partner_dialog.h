@@ -8,7 +8,7 @@
 // "Tambah <Partner>" adds a partner, "Edit <Partner>" loads one from the database (a
 // partner no longer stored opens nothing: another user deleted it). "Save" tests the
 // dialog's checks in their order through a ValidationList (the first failure is shown and
-// its field focused), then writes the row as a counted save (core/counted_save.h): an edit
+// its field focused), then writes the row as a counted save (core/records/counted_save.h): an edit
 // writes what the user changed, an add inserts the row, with bound values. Then
 // "Data <partner> telah disimpan." and the dialog closed with 1, or on any failure
 // "Error. Data <partner> gagal disimpan." with the dialog kept open, the reasons the user
@@ -19,7 +19,7 @@
 
 #include "platform/data/row_as_read.h"
 #include "platform/widgets/modal_dialog.h"
-#include "ticketing/partner_writer.h"
+#include "ticketing/records/partner_writer.h"
 
 #include <functional>
 

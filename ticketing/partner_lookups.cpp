@@ -1,8 +1,8 @@
 #include "ticketing/partner_lookups.h"
 
-#include "core/akun.h"
 #include "core/dialogs/u_select_kode_name.h"
-#include "core/text_utils.h"
+#include "core/records/akun.h"
+#include "core/records/text_utils.h"
 
 QString RoleAccountLookupSql()
 {

@@ -2,10 +2,10 @@
 
 #include "core/dialogs/u_input_float.h"
 #include "core/messages.h"
-#include "core/number_format.h"
-#include "core/text_utils.h"
+#include "core/records/number_format.h"
+#include "core/records/text_utils.h"
 #include "platform/login/user_control.h"
-#include "ticketing/ticket_payments.h"
+#include "ticketing/records/ticket_payments.h"
 
 #include <QDateTime>
 

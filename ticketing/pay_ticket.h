@@ -1,5 +1,5 @@
 #pragma once
-// The payment dialog of a ticket, over the payments' writer (ticketing/ticket_payments.h).
+// The payment dialog of a ticket, over the payments' writer (ticketing/records/ticket_payments.h).
 
 #include <QString>
 

@@ -5,9 +5,9 @@
 #include "core/dialogs/u_select_kode_name.h"
 #include "core/forms/form_builder.h"
 #include "core/forms/validation_list.h"
-#include "core/list_utils.h"
-#include "core/number_format.h"
-#include "core/text_utils.h"
+#include "core/records/list_utils.h"
+#include "core/records/number_format.h"
+#include "core/records/text_utils.h"
 #include "core/ui_helpers.h"
 #include "platform/widgets/number_edit.h"
 

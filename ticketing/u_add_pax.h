@@ -17,7 +17,7 @@
 // same, whoever writes).
 // Enter moves to the next field like Tab, except on the buttons, where it presses them.
 
-#include "core/pax.h"
+#include "core/records/pax.h"
 #include "platform/widgets/modal_dialog.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "ticketing/u_cancel_issued.h"
 
-#include "accounting/journal_writer.h"
+#include "accounting/records/journal_writer.h"
 #include "core/busy_cursor.h"
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/plain_edit.h"
@@ -14,10 +14,10 @@
 #include "core/forms/window_actions.h"
 #include "core/main_frame.h"
 #include "core/messages.h"
-#include "core/number_format.h"
-#include "core/options.h"
-#include "core/sql_utils.h"
-#include "core/text_utils.h"
+#include "core/records/number_format.h"
+#include "core/records/options.h"
+#include "core/records/sql_utils.h"
+#include "core/records/text_utils.h"
 #include "core/timer_action.h"
 #include "core/ui_helpers.h"
 #include "platform/data/db_query.h"
@@ -29,9 +29,9 @@
 #include "platform/widgets/modal_dialog.h"
 #include "platform/widgets/number_edit.h"
 #include "session/session_state.h"
-#include "ticketing/cancel_refund_journal.h"
-#include "ticketing/cancel_writer.h"
-#include "ticketing/issued_targets.h"
+#include "ticketing/records/cancel_refund_journal.h"
+#include "ticketing/records/cancel_writer.h"
+#include "ticketing/records/issued_targets.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -31,8 +31,8 @@
 // (ShowCancelIssued).
 
 #include "accounting/journal_entry_window.h"
-#include "core/akun.h"
-#include "ticketing/cancel_writer.h"
+#include "core/records/akun.h"
+#include "ticketing/records/cancel_writer.h"
 
 #include <array>
 #include <memory>

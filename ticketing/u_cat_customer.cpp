@@ -2,8 +2,8 @@
 
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/messages.h"
-#include "core/sql_utils.h"
-#include "core/text_utils.h"
+#include "core/records/sql_utils.h"
+#include "core/records/text_utils.h"
 #include "core/timer_action.h"
 #include "platform/data/error_text.h"
 #include "platform/widgets/action_boundary.h"

@@ -4,8 +4,8 @@
 #include "core/controls/plain_edit.h"
 #include "core/forms/form_builder.h"
 #include "core/forms/validation_list.h"
-#include "core/sql_utils.h"
-#include "core/text_utils.h"
+#include "core/records/sql_utils.h"
+#include "core/records/text_utils.h"
 #include "platform/widgets/action_boundary.h"
 #include "ticketing/partner_lookups.h"
 

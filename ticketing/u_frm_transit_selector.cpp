@@ -2,8 +2,8 @@
 
 #include "core/dialogs/u_select_kode_name.h"
 #include "core/messages.h"
-#include "core/text_utils.h"
-#include "ticketing/booking_writer.h"
+#include "core/records/text_utils.h"
+#include "ticketing/records/booking_writer.h"
 
 #include <QAction>
 #include <QDragMoveEvent>

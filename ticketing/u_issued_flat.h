@@ -13,7 +13,7 @@
 // a payment cell shows its details in a balloon; the cell's info button lists them.
 
 #include "core/forms/list_window.h"
-#include "ticketing/issued_targets.h"
+#include "ticketing/records/issued_targets.h"
 
 #include <QVariant>
 

@@ -5,15 +5,15 @@
 #include "core/dialogs/u_input_float.h"
 #include "core/forms/form_builder.h"
 #include "core/messages.h"
-#include "core/number_format.h"
-#include "core/sql_utils.h"
-#include "core/text_utils.h"
+#include "core/records/number_format.h"
+#include "core/records/sql_utils.h"
+#include "core/records/text_utils.h"
 #include "platform/data/data_set.h"
 #include "platform/widgets/action_boundary.h"
 #include "platform/widgets/number_edit.h"
-#include "ticketing/issued_targets.h"
 #include "ticketing/pay_ticket.h"
-#include "ticketing/ticket_payments.h"
+#include "ticketing/records/issued_targets.h"
+#include "ticketing/records/ticket_payments.h"
 
 #include <QAction>
 #include <QMenu>

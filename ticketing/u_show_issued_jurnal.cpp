@@ -5,7 +5,7 @@
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/forms/window_actions.h"
 #include "core/messages.h"
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/data_set.h"
 #include "platform/widgets/action_boundary.h"
 #include "platform/widgets/window_tool_bar.h"

@@ -1,7 +1,7 @@
 #include "ticketing/u_webview.h"
 
 #include "core/main_frame.h"
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 #include "platform/widgets/action_boundary.h"
 #include "platform/widgets/window_tool_bar.h"
 

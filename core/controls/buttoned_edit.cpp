@@ -1,6 +1,6 @@
 #include "core/controls/buttoned_edit.h"
 
-#include "core/app_paths.h"
+#include "core/records/app_paths.h"
 
 #include <QAction>
 #include <QApplication>

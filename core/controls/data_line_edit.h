@@ -17,7 +17,7 @@
 // load what was typed) installs an event filter on the edit and returns true from it for
 // the keys it used, which then go no further.
 
-#include "core/text_utils.h"  // IsKosong of a text
+#include "core/records/text_utils.h"  // IsKosong of a text
 
 #include <QLineEdit>
 

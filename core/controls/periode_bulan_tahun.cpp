@@ -1,6 +1,6 @@
 #include "core/controls/periode_bulan_tahun.h"
 
-#include "core/date_utils.h"
+#include "core/records/date_utils.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

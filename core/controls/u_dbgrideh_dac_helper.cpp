@@ -1,7 +1,7 @@
 #include "core/controls/u_dbgrideh_dac_helper.h"
 
-#include "core/app_paths.h"
-#include "core/number_format.h"
+#include "core/records/app_paths.h"
+#include "core/records/number_format.h"
 #include "platform/grid/ini_file.h"
 
 #include <QGuiApplication>

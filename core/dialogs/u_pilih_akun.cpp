@@ -1,11 +1,11 @@
 #include "core/dialogs/u_pilih_akun.h"
 
-#include "core/akun.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
-#include "core/list_utils.h"
 #include "core/messages.h"
-#include "core/sql_utils.h"
-#include "core/text_utils.h"
+#include "core/records/akun.h"
+#include "core/records/list_utils.h"
+#include "core/records/sql_utils.h"
+#include "core/records/text_utils.h"
 #include "core/ui_helpers.h"
 #include "platform/data/data_set.h"
 

@@ -7,7 +7,7 @@
 // sort markers. "OK", Enter in the grid or a double click on a row accepts; "Batal" or
 // Escape cancels.
 
-#include "core/akun.h"
+#include "core/records/akun.h"
 #include "platform/data/sql_condition.h"
 #include "platform/widgets/modal_dialog.h"
 

@@ -1,8 +1,8 @@
 #include "core/dialogs/u_select_kode_name.h"
 
 #include "core/controls/u_dbgrideh_dac_helper.h"
-#include "core/number_format.h"
-#include "core/sql_utils.h"
+#include "core/records/number_format.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/data_set.h"
 #include "platform/data/db_error.h"
 

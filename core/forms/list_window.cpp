@@ -6,7 +6,7 @@
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/dataset_utils.h"
 #include "core/forms/window_actions.h"
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 #include "core/ui_helpers.h"
 #include "platform/data/data_set.h"
 #include "platform/widgets/action_boundary.h"

@@ -1,7 +1,7 @@
 #include "core/forms/validation_list.h"
 
 #include "core/controls/data_line_edit.h"
-#include "core/date_utils.h"
+#include "core/records/date_utils.h"
 #include "platform/widgets/date_edit.h"
 
 #include <QDateEdit>

@@ -21,7 +21,7 @@ QString goneText(int code)
 // was running (a cluster aborts a transaction whose rows a write of another node touched,
 // and a prepared SELECT running at that moment still returns its rows), every later
 // statement then opens a new transaction that only COMMIT would write, and the save's own
-// check before its commit (core/counted_save.cpp) rolls it back; after START TRANSACTION
+// check before its commit (core/records/counted_save.cpp) rolls it back; after START TRANSACTION
 // each of them would be committed on its own. Autocommit is switched on again as soon as
 // the transaction has ended, so that reads between the user's actions see what other
 // workstations committed meanwhile.

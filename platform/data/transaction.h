@@ -20,7 +20,7 @@
 // cluster can give a transaction up without any statement hearing of it (a prepared
 // SELECT that was running returns its rows); the statements after it then run in a new
 // transaction, never committed one by one, which the save's check of its own token before
-// COMMIT finds and rolls back (core/counted_save.h).
+// COMMIT finds and rolls back (core/records/counted_save.h).
 //
 // A COMMIT whose connection is lost before its answer arrives may have been written or
 // not; commitInDoubt() says so, and the save that made it finds out (CountedSave).

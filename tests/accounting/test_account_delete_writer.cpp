@@ -5,10 +5,10 @@
 // meanwhile is not touched; a journal line another workstation posts to the account while
 // the delete is under way waits for it and is then refused; a delete that collided with
 // another session is run whole again.
-#include "accounting/account_delete_writer.h"
+#include "accounting/records/account_delete_writer.h"
 
-#include "core/counted_save.h"
-#include "core/sql_utils.h"
+#include "core/records/counted_save.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/db_query.h"
 #include "platform/data/row_as_read.h"
 #include "tests/db/db_rows.h"

@@ -6,10 +6,10 @@
 // account's row until its save ends, so a second workstation's mark waits and is then
 // refused; an account code the chart does not have writes nothing; a save that collided
 // with another session is run whole again and written once.
-#include "accounting/bank_account_writer.h"
+#include "accounting/records/bank_account_writer.h"
 
-#include "core/counted_save.h"
-#include "core/sql_utils.h"
+#include "core/records/counted_save.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/db_query.h"
 #include "tests/db/db_rows.h"
 #include "tests/support/shared_connection.h"

@@ -10,7 +10,7 @@
 #include "accounting/u_sys_akun.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/menu_registry.h"
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/data_set.h"
 #include "platform/data/db_query.h"
 #include "platform/report/report.h"

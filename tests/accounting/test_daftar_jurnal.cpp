@@ -7,7 +7,7 @@
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/main_frame.h"
 #include "core/menu_registry.h"
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/data_set.h"
 #include "session/session_state.h"
 #include "tests/core/db_check.h"

@@ -9,7 +9,7 @@
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/filter_combo_box.h"
 #include "core/controls/plain_edit.h"
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/row_as_read.h"
 #include "tests/core/db_check.h"
 #include "tests/support/named_child.h"

@@ -9,7 +9,7 @@
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/plain_edit.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 #include "platform/login/user_control.h"
 #include "platform/widgets/number_edit.h"
 #include "tests/core/db_check.h"

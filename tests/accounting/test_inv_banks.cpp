@@ -7,7 +7,7 @@
 
 #include "app/report_datasets.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/data_set.h"
 #include "platform/data/row_as_read.h"
 #include "tests/core/db_check.h"

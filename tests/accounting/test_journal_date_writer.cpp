@@ -5,10 +5,10 @@
 // workstation changed or deleted meanwhile, or a line the database refuses, writes
 // nothing; a correction that collided with another session is run whole again and
 // written once.
-#include "accounting/journal_date_writer.h"
+#include "accounting/records/journal_date_writer.h"
 
-#include "core/counted_save.h"
-#include "core/sql_utils.h"
+#include "core/records/counted_save.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/db_query.h"
 #include "platform/data/row_as_read.h"
 #include "tests/db/db_rows.h"

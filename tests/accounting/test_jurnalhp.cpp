@@ -10,7 +10,7 @@
 #include "core/controls/plain_edit.h"
 #include "core/dialogs/u_select_kode_name.h"
 #include "core/menu_registry.h"
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/db_query.h"
 #include "platform/login/password_hash.h"
 #include "platform/login/user_control.h"

@@ -5,8 +5,8 @@
 
 #include "accounting/u_buku_besar.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
-#include "core/number_format.h"
-#include "core/sql_utils.h"
+#include "core/records/number_format.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/data_set.h"
 #include "session/session_state.h"
 #include "tests/core/db_check.h"

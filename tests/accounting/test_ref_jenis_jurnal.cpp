@@ -7,7 +7,7 @@
 #include "accounting/u_ref_jenis_jrnal.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/dialogs/u_pilih_akun.h"
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/data_set.h"
 #include "platform/data/db_query.h"
 #include "platform/data/row_as_read.h"

@@ -4,10 +4,10 @@
 // cut to its column and the debit total, and the journal names it as its source; a
 // payment or a line the database refuses writes neither; a save that collided with
 // another session is run whole again and writes one payment, which its journal names.
-#include "accounting/routine_payment_writer.h"
+#include "accounting/records/routine_payment_writer.h"
 
-#include "accounting/journal_writer.h"
-#include "core/sql_utils.h"
+#include "accounting/records/journal_writer.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/db_query.h"
 #include "tests/db/db_rows.h"
 #include "tests/support/shared_connection.h"

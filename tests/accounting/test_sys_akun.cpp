@@ -11,7 +11,7 @@
 #include "core/controls/plain_edit.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/menu_registry.h"
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/data_set.h"
 #include "platform/data/db_query.h"
 #include "tests/core/db_check.h"

@@ -3,7 +3,7 @@
 #include "admin/admin_menu.h"
 #include "admin/backup.h"
 #include "core/menu_registry.h"
-#include "core/options.h"
+#include "core/records/options.h"
 #include "session/session_state.h"
 #include "tests/support/test_home.h"
 

@@ -4,12 +4,12 @@
 // into a backup file and comes back whole after it was changed; the automatic backups
 // follow the unit's options; a failed backup is reported and leaves no file behind.
 #include "admin/backup.h"
-#include "core/counted_save.h"
 #include "core/main_frame.h"
 #include "core/messages.h"
-#include "core/options.h"
+#include "core/records/counted_save.h"
+#include "core/records/options.h"
+#include "core/records/sql_utils.h"
 #include "core/restore_state.h"
-#include "core/sql_utils.h"
 #include "platform/data/db_dump.h"
 #include "platform/data/db_query.h"
 #include "platform/login/user_control.h"

@@ -2,7 +2,7 @@
 // opened again, and the deletion of a listed backup file.
 #include "admin/backup.h"
 #include "admin/u_backup_settings.h"
-#include "core/options.h"
+#include "core/records/options.h"
 #include "session/session_state.h"
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"

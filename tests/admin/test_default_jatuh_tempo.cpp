@@ -2,7 +2,7 @@
 // decimal text by "Save" and not at all by "Batal".
 #include "admin/u_set_default_jatuh_tempo.h"
 
-#include "core/options.h"
+#include "core/records/options.h"
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/window_test.h"

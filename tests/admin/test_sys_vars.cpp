@@ -6,9 +6,9 @@
 
 #include "core/controls/buttoned_edit.h"
 #include "core/dialogs/u_pilih_akun.h"
-#include "core/options.h"
-#include "core/sql_utils.h"
-#include "core/unit_kerja.h"
+#include "core/records/options.h"
+#include "core/records/sql_utils.h"
+#include "core/records/unit_kerja.h"
 #include "platform/data/data_set.h"
 #include "platform/data/row_as_read.h"
 #include "session/session_state.h"

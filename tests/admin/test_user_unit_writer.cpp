@@ -1,14 +1,14 @@
-// A user's work units without the mapping dialog (core/user_unit_writer.h): his default
+// A user's work units without the mapping dialog (core/records/user_unit_writer.h): his default
 // unit and consolidated access as read and as chosen, a unit added to his access list,
 // and access rows removed, go to the writers. Checked on the real database: what is
 // written; a user or an access row another administrator changed or removed meanwhile is
 // not written over, and a removal of several rows then removes none; an access row under
 // removal holds the other administrator's change until the removal ends; a save that
 // collided with another session is run whole again and written once.
-#include "core/user_unit_writer.h"
+#include "core/records/user_unit_writer.h"
 
-#include "core/counted_save.h"
-#include "core/sql_utils.h"
+#include "core/records/counted_save.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/db_query.h"
 #include "tests/db/db_rows.h"
 #include "tests/support/shared_connection.h"

@@ -22,7 +22,7 @@
 #include "core/controls/plain_edit.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/dialogs/u_select_kode_name.h"
-#include "core/pax.h"
+#include "core/records/pax.h"
 #include "platform/data/data_set.h"
 #include "platform/grid/grid_view.h"
 #include "platform/login/user_control.h"

@@ -8,7 +8,7 @@
 #include "app/umain.h"
 #include "core/main_frame.h"
 #include "core/menu_registry.h"
-#include "core/unit_kerja.h"
+#include "core/records/unit_kerja.h"
 #include "platform/login/rights.h"
 #include "platform/widgets/balloon_hint.h"
 #include "platform/widgets/window_bar.h"

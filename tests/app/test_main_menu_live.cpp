@@ -9,7 +9,7 @@
 #include "app/main_menu.h"
 #include "app/program_login.h"
 #include "app/umain.h"
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 #include "platform/login/login_dialog.h"
 #include "platform/login/password_hash.h"
 #include "platform/report/report_frame.h"

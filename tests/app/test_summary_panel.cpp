@@ -7,7 +7,7 @@
 #include "app/summary_panel.h"
 #include "app/umain.h"
 #include "core/main_frame.h"
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 #include "platform/widgets/slideshow_area.h"
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"

@@ -4,9 +4,9 @@
 // panel over a picture of the slideshow, as a screenshot.
 #include "app/summary_panel.h"
 #include "app/umain.h"
-#include "core/jurnal.h"
-#include "core/number_format.h"
-#include "core/sql_utils.h"
+#include "core/records/jurnal.h"
+#include "core/records/number_format.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/data_set.h"
 #include "platform/grid/data_grid.h"
 #include "platform/widgets/slideshow_area.h"

@@ -3,7 +3,7 @@
 // shared one and sets the caption; a wrong port shows only the count message, then the
 // settings dialog.
 #include "app/umain.h"
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 #include "session/koneksi_profile.h"
 #include "session/u_koneksi.h"
 #include "tests/support/scripted_answerer.h"

@@ -27,7 +27,7 @@
 #include "app/main_menu.h"
 #include "app/umain.h"
 #include "core/dialogs/u_input_float.h"
-#include "core/options.h"
+#include "core/records/options.h"
 #include "platform/grid/data_grid.h"
 #include "platform/grid/grid_model.h"
 #include "platform/login/login_dialog.h"

@@ -10,8 +10,8 @@
 // Label `cluster`: it needs the three nodes of scripts/dev-db cluster
 // (KV_TEST_CLUSTER=1 bash scripts/test -L cluster). KV_TEST_SILENT_ABORT_SAVES sets how
 // many saves run (default 3000).
-#include "core/counted_save.h"
-#include "core/sql_utils.h"
+#include "core/records/counted_save.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/db_connection.h"
 #include "platform/data/db_query.h"
 #include "tests/support/shared_connection.h"

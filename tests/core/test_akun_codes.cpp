@@ -1,7 +1,7 @@
 // Account codes (levels, prefixes, the dotted display form) over a table of codes, the
 // account classes and uses, and the passenger titles: pure helpers, no database.
-#include "core/akun.h"
-#include "core/pax.h"
+#include "core/records/akun.h"
+#include "core/records/pax.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 // error that the user can understand gets its plain message; a routine's SIGNAL its own
 // text.
 #include "core/application.h"
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/error_text.h"
 #include "platform/report/report_error.h"
 #include "platform/widgets/action_boundary.h"

@@ -2,7 +2,7 @@
 // alone, and our own picture is used when it is present. The waits the records mark
 // (WaitNotice) show it once it is registered, and nothing without it.
 #include "core/busy_cursor.h"
-#include "core/wait_notice.h"
+#include "core/records/wait_notice.h"
 
 #include <QGuiApplication>
 #include <QImage>

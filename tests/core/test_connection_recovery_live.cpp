@@ -4,7 +4,7 @@
 // with the plain message; the next action opens the connection again, with the session
 // set-up, and works; nothing of a transaction whose session died is written; a running
 // transaction keeps the dead session until it ends.
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/error_text.h"
 #include "platform/data/transaction.h"
 #include "platform/widgets/action_boundary.h"

@@ -1,9 +1,9 @@
 // The counted save on the real server: what it counts, what it tells the user beside the
 // count, and that nothing stays after any failure. The outages are real: the program's
 // session is ended on the server (KILL) before or during the save.
-#include "core/counted_save.h"
+#include "core/records/counted_save.h"
 
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/app_error.h"
 #include "platform/data/db_query.h"
 #include "platform/data/error_text.h"

@@ -2,7 +2,7 @@
 // keys bound as values, the "Tidak" answer, no question without a selection, a failure
 // part way), re-reading while keeping each dataset's row, and emptying a line table.
 #include "core/dataset_utils.h"
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/data_set_model.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/shared_connection.h"

@@ -1,5 +1,5 @@
 // Dates the Indonesian way and the format codes the windows pass around.
-#include "core/date_utils.h"
+#include "core/records/date_utils.h"
 
 #include <QTest>
 

@@ -3,7 +3,7 @@
 // class in its own section; a missing folder or file), title clicks that sort the
 // dataset, keyPressed, Ctrl+F sent to the focused grid, and the money format.
 #include "core/controls/u_dbgrideh_dac_helper.h"
-#include "core/number_format.h"
+#include "core/records/number_format.h"
 #include "core/ui_helpers.h"
 #include "platform/grid/ini_file.h"
 #include "platform/widgets/window_name.h"

@@ -1,7 +1,7 @@
 // The list helpers (month lists, prefix search, splitting) and the file helpers (MD5,
 // the program folder, file masks and lists, bitmaps from blobs): no database.
 #include "core/file_utils.h"
-#include "core/list_utils.h"
+#include "core/records/list_utils.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/periode_bulan_tahun.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/data_set.h"
 #include "platform/data/error_text.h"
 #include "tests/core/db_check.h"

@@ -1,7 +1,7 @@
 // The local options file config/_options.cfg under a temporary home folder: reading a
 // missing file, appending, overwriting without regard to case, removing, the file's
 // bytes (UTF-8, CR LF) and values that hold "=". No database.
-#include "core/options.h"
+#include "core/records/options.h"
 #include "platform/data/db_error.h"
 #include "tests/support/test_home.h"
 

@@ -1,7 +1,7 @@
 // Amounts as the screens and reports show them: rounding half away from zero on the
 // 15-significant-digit form, the three sections of the money pattern, and no dependence
 // on the locale Qt widgets use.
-#include "core/number_format.h"
+#include "core/records/number_format.h"
 
 #include <QLocale>
 #include <QTest>

@@ -1,12 +1,12 @@
 // Options in the database (per-unit names, a missing name), the fiscal-year start read
 // from its option, document numbers for two series in two units and their failures, and
 // the lookups: account-group prefixes, value lists, column prefixes and the airport list.
-#include "core/airport_list.h"
-#include "core/counted_save.h"
-#include "core/db_lookups.h"
-#include "core/options.h"
-#include "core/sql_utils.h"
-#include "core/trans_num.h"
+#include "core/records/airport_list.h"
+#include "core/records/counted_save.h"
+#include "core/records/db_lookups.h"
+#include "core/records/options.h"
+#include "core/records/sql_utils.h"
+#include "core/records/trans_num.h"
 #include "platform/data/db_connection.h"
 #include "platform/data/db_error.h"
 #include "platform/data/db_query.h"

@@ -1,10 +1,10 @@
 // The shared records against the database: the work unit, the account (round trip,
 // what the database sets, refusals of new codes), journal headers and lines (insert,
 // update, an unknown id, 64-bit ids above 2^31, the work table) and JurnalExists.
-#include "core/akun.h"
-#include "core/jurnal.h"
-#include "core/sql_utils.h"
-#include "core/unit_kerja.h"
+#include "core/records/akun.h"
+#include "core/records/jurnal.h"
+#include "core/records/sql_utils.h"
+#include "core/records/unit_kerja.h"
 #include "platform/data/transaction.h"
 #include "tests/core/db_check.h"
 #include "tests/support/shared_connection.h"

@@ -1,10 +1,10 @@
 // The four ledger balances of an account (GetSaldoAkun) for a fiscal year from January
 // and one from July, including a period start before the July start, and the exchange of
 // two journals' ids in a transaction of its own.
-#include "core/db_lookups.h"
-#include "core/jurnal.h"
-#include "core/options.h"
-#include "core/sql_utils.h"
+#include "core/records/db_lookups.h"
+#include "core/records/jurnal.h"
+#include "core/records/options.h"
+#include "core/records/sql_utils.h"
 #include "tests/core/db_check.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"

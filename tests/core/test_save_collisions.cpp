@@ -4,9 +4,9 @@
 // transaction back, a lock wait that times out, a trigger's refusal that leaves the
 // transaction running. A COMMIT whose connection drops goes through a proxy that cuts the
 // connection after the server has written the commit, or before the server sees it.
-#include "core/counted_save.h"
+#include "core/records/counted_save.h"
 
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/db_error.h"
 #include "platform/data/db_query.h"
 #include "platform/data/error_text.h"

@@ -5,7 +5,7 @@
 #include "core/dialogs/u_select_kode_name.h"
 
 #include "core/controls/u_dbgrideh_dac_helper.h"
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/data_set.h"
 #include "tests/core/db_check.h"
 #include "tests/support/named_child.h"

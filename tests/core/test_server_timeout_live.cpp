@@ -6,8 +6,8 @@
 // again, the next action opens the connection again and works. A wait of more than two
 // seconds shows the notice with which the user can end the program at once (a second
 // process of this executable is that program, started with KV_WAITING_PROGRAM set).
+#include "core/records/sql_utils.h"
 #include "core/restore_state.h"
-#include "core/sql_utils.h"
 #include "platform/data/error_text.h"
 #include "platform/data/statement_waiter.h"
 #include "platform/data/transaction.h"

@@ -1,9 +1,9 @@
 // Dropping the session's work tables: only tables that carry the session's own token,
 // the "tbl_neraca" tables only when asked and only by that literal prefix, views never,
 // and nothing at all for a token that is not 32 hexadecimal digits.
-#include "core/db_lookups.h"
 #include "core/file_utils.h"
-#include "core/sql_utils.h"
+#include "core/records/db_lookups.h"
+#include "core/records/sql_utils.h"
 #include "tests/core/db_check.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"

@@ -1,7 +1,7 @@
 // The shared connection of the program and the script routine on it: RunScript stops at
 // the first failure and runs DELIMITER blocks; without a connection, RequireKoneksi and
 // RunScript fail plainly.
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 
 #include "tests/support/shared_connection.h"
 #include "tests/support/shared_sql.h"

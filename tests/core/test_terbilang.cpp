@@ -1,5 +1,5 @@
 // Amounts in Indonesian words, as invoices print them.
-#include "core/terbilang.h"
+#include "core/records/terbilang.h"
 
 #include <QTest>
 

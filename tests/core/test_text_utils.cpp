@@ -1,6 +1,6 @@
 // Text and number helpers: conversions that never raise, padding, and the "id name"
 // lookup texts put together and read back.
-#include "core/text_utils.h"
+#include "core/records/text_utils.h"
 
 #include <QTest>
 

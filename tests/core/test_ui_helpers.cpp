@@ -1,6 +1,6 @@
 // Start-up locale, safe focusing, the search shortcut, Enter as Tab and the tie of a
 // label to its field.
-#include "core/date_utils.h"
+#include "core/records/date_utils.h"
 #include "core/u_utils_init.h"
 #include "core/ui_helpers.h"
 

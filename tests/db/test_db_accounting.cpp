@@ -3,7 +3,7 @@
 // prive), accounts saved without a class, two units and dates on both sides of the
 // period. Also the journal list, the journal swap, the units of a login and the columns
 // that hold account codes. Procedures are called as plain text, as the program calls them.
-#include "core/number_format.h"
+#include "core/records/number_format.h"
 #include "tests/db/db_rows.h"
 #include "tests/support/test_database.h"
 

@@ -5,7 +5,7 @@
 // @trigger_disabled is 1, a save refused when an account is missing, accounts that cannot
 // be deleted, and a payment above what remains of the ticket refused, also when two
 // sessions pay at once.
-#include "core/number_format.h"
+#include "core/records/number_format.h"
 #include "tests/db/db_rows.h"
 #include "tests/support/test_database.h"
 

@@ -5,7 +5,7 @@
 // And the unit and booking date that every journal line carries: right after every kind
 // of write to journals and lines.
 #include "accounting/u_buku_besar.h"
-#include "core/number_format.h"
+#include "core/records/number_format.h"
 #include "tests/db/db_rows.h"
 #include "tests/support/test_database.h"
 

@@ -2,7 +2,7 @@
 // scripts of db/ again: journal lines made before they carried their journal's unit and
 // booking date get the columns, the indexes and the values, and from then on the
 // triggers keep them; loading the scripts once more changes nothing.
-#include "core/number_format.h"
+#include "core/records/number_format.h"
 #include "tests/db/db_rows.h"
 #include "tests/support/test_database.h"
 

@@ -2,7 +2,7 @@
 // payments, the count of a ticket's journals, tickets whose references are missing, the
 // partner views with their account texts, a customer's receivable lines and the bank
 // accounts.
-#include "core/number_format.h"
+#include "core/records/number_format.h"
 #include "tests/db/db_rows.h"
 #include "tests/support/test_database.h"
 

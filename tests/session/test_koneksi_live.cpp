@@ -4,7 +4,7 @@
 // start-up (it opens the program's connection and makes it the shared one; a failure is
 // only logged, without the password).
 #include "core/busy_cursor.h"
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 #include "session/koneksi_connector.h"
 #include "session/u_koneksi.h"
 #include "tests/support/scripted_answerer.h"

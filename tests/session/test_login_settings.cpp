@@ -1,7 +1,7 @@
 // The program's settings of its login component: the remembered-login file beside the
 // program, the administrator's initial password from the environment or the local
 // options file (removed from the file once used), and the password rule.
-#include "core/options.h"
+#include "core/records/options.h"
 #include "session/login_settings.h"
 #include "tests/support/test_home.h"
 

@@ -4,7 +4,7 @@
 // (a login holding a quote included).
 #include "session/u_pilih_cabang.h"
 
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/scripted_dialogs.h"

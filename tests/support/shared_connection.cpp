@@ -1,6 +1,6 @@
 #include "tests/support/shared_connection.h"
 
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 
 SharedConnection::~SharedConnection()
 {

@@ -7,7 +7,7 @@
 //   SharedExec("insert into ref_unit_user (uid, unit) values (:uid, '002')", {{"uid", "d'ewi"}});
 //   QCOMPARE(SharedValue("select count(*) from sys_user where uid = :uid", {{"uid", login}}).toInt(), 1);
 
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/db_query.h"
 
 #include <QList>

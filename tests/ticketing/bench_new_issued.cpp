@@ -3,7 +3,7 @@
 // are for comparing changes.
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/plain_edit.h"
-#include "core/pax.h"
+#include "core/records/pax.h"
 #include "session/session_state.h"
 #include "tests/db/db_rows.h"
 #include "tests/support/named_child.h"

@@ -6,7 +6,7 @@
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/plain_edit.h"
 #include "core/dialogs/u_select_kode_name.h"
-#include "core/text_utils.h"
+#include "core/records/text_utils.h"
 #include "platform/data/data_set.h"
 #include "platform/widgets/number_edit.h"
 #include "tests/core/db_check.h"

@@ -4,15 +4,15 @@
 // sale journal, and what a refusal or an outage leaves and tells. And the windows that
 // save through the counted save, in an outage and under a database refusal.
 #include "tests/support/named_child.h"
-#include "ticketing/booking_writer.h"
+#include "ticketing/records/booking_writer.h"
 
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/plain_edit.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
-#include "core/counted_save.h"
 #include "core/dialogs/u_input_float.h"
-#include "core/number_format.h"
-#include "core/sql_utils.h"
+#include "core/records/counted_save.h"
+#include "core/records/number_format.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/data_set.h"
 #include "platform/data/error_text.h"
 #include "platform/login/user_control.h"

@@ -5,7 +5,7 @@
 // receivable statement, the refusal of a second cancellation of the same ticket, a
 // failure that rolls both back, and the list's "Cancel" that opens the window as a dialog.
 #include "tests/support/named_child.h"
-#include "ticketing/cancel_refund_journal.h"
+#include "ticketing/records/cancel_refund_journal.h"
 #include "ticketing/ticketing_menu.h"
 #include "ticketing/u_cancel_issued.h"
 #include "ticketing/u_issued_flat.h"
@@ -18,9 +18,9 @@
 #include "core/dialogs/u_show_plain_text.h"
 #include "core/menu_registry.h"
 #include "core/messages.h"
-#include "core/number_format.h"
-#include "core/options.h"
-#include "core/sql_utils.h"
+#include "core/records/number_format.h"
+#include "core/records/options.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/data_set.h"
 #include "platform/data/db_query.h"
 #include "platform/data/row_as_read.h"

@@ -4,16 +4,16 @@
 // writes, that a ticket cancelled or deleted meanwhile or a refused line writes nothing
 // (and says what the window says), and that a save that collided with another session is
 // run whole again and writes the cancellation once.
-#include "ticketing/cancel_writer.h"
+#include "ticketing/records/cancel_writer.h"
 
-#include "accounting/journal_writer.h"
-#include "core/sql_utils.h"
+#include "accounting/records/journal_writer.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/db_query.h"
 #include "platform/data/row_as_read.h"
 #include "tests/db/db_rows.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
-#include "ticketing/issued_targets.h"
+#include "ticketing/records/issued_targets.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 #include "ticketing/u_frm_transit_selector.h"
 
 #include "core/dialogs/u_select_kode_name.h"
-#include "core/text_utils.h"
+#include "core/records/text_utils.h"
 #include "platform/data/data_set.h"
 #include "tests/support/named_child.h"
 #include "tests/support/scripted_answerer.h"

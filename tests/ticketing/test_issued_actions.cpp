@@ -8,7 +8,7 @@
 // write over it, and a payment above what remains is refused by the database. After every
 // action the book still balances.
 #include "tests/support/named_child.h"
-#include "ticketing/issued_targets.h"
+#include "ticketing/records/issued_targets.h"
 #include "ticketing/u_issued_flat.h"
 #include "ticketing/u_issued_riwayat_bayar.h"
 

@@ -12,7 +12,7 @@
 #include "core/controls/u_dbgrideh_dac_helper.h"
 #include "core/dialogs/u_show_plain_text.h"
 #include "core/main_frame.h"
-#include "core/pax.h"
+#include "core/records/pax.h"
 #include "platform/data/data_set.h"
 #include "platform/report/report_frame.h"
 #include "session/session_state.h"

@@ -5,11 +5,11 @@
 // another workstation changed or deleted meanwhile writes nothing; the rows stay locked
 // until the save ends, so the other workstation's change waits for it; a save that
 // collided with another session is run whole again and written once.
-#include "ticketing/booking_date_writer.h"
-#include "ticketing/fare_match_writer.h"
+#include "ticketing/records/booking_date_writer.h"
+#include "ticketing/records/fare_match_writer.h"
 
-#include "core/counted_save.h"
-#include "core/sql_utils.h"
+#include "core/records/counted_save.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/db_query.h"
 #include "platform/data/row_as_read.h"
 #include "tests/db/db_rows.h"

@@ -3,13 +3,13 @@
 // rules, the passenger table's rules (method changes, remembered fares, ticked rows,
 // edits in the grid), and what a save leaves in the database: the booking, its tickets
 // and the sale journal the database writes, or nothing at all when a statement fails.
-#include "ticketing/new_issued_rules.h"
+#include "ticketing/records/new_issued_rules.h"
 #include "ticketing/u_new_issued.h"
 
 #include "core/controls/buttoned_edit.h"
 #include "core/controls/plain_edit.h"
 #include "core/controls/u_dbgrideh_dac_helper.h"
-#include "core/pax.h"
+#include "core/records/pax.h"
 #include "platform/data/data_set.h"
 #include "platform/login/user_control.h"
 #include "platform/widgets/number_edit.h"

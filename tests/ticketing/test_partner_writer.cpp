@@ -4,10 +4,10 @@
 // changed, a partner another workstation changed or deleted meanwhile (or a row the
 // database refuses) writes nothing, and an add that collided with another session is run
 // whole again and inserts one row, whose id is the one returned.
-#include "ticketing/partner_writer.h"
+#include "ticketing/records/partner_writer.h"
 
-#include "core/counted_save.h"
-#include "core/sql_utils.h"
+#include "core/records/counted_save.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/db_query.h"
 #include "tests/db/db_rows.h"
 #include "tests/support/shared_connection.h"

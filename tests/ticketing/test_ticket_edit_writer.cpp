@@ -6,18 +6,18 @@
 // collided with another session is run whole again. And the list's payment change
 // (SavePaymentChange): it shows nothing itself, returns the text its caller shows, and a
 // payment that collided is run again and paid once.
-#include "ticketing/ticket_edit_writer.h"
+#include "ticketing/records/ticket_edit_writer.h"
 
-#include "core/counted_save.h"
-#include "core/number_format.h"
-#include "core/sql_utils.h"
+#include "core/records/counted_save.h"
+#include "core/records/number_format.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/db_query.h"
 #include "platform/data/row_as_read.h"
 #include "tests/db/db_rows.h"
 #include "tests/support/commit_cutting_proxy.h"
 #include "tests/support/shared_connection.h"
 #include "tests/support/test_database.h"
-#include "ticketing/ticket_payments.h"
+#include "ticketing/records/ticket_payments.h"
 
 #include <QScopeGuard>
 #include <QTest>

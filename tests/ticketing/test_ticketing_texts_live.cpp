@@ -18,7 +18,7 @@
 #include "ticketing/u_topup_saldo_maskapai.h"
 #include "ticketing/u_webview.h"
 
-#include "core/pax.h"
+#include "core/records/pax.h"
 #include "platform/grid/data_grid.h"
 #include "platform/login/user_control.h"
 #include "session/session_state.h"

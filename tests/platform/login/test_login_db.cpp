@@ -3,7 +3,7 @@
 // login and the password, passwords holding a quote or a backslash; the login dialog
 // with its retries, its cancel and the remembered-login file; the administrator's
 // initial password; the change-password dialog storing the new password.
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 #include "platform/login/change_password_dialog.h"
 #include "platform/login/login_dialog.h"
 #include "platform/login/password_hash.h"

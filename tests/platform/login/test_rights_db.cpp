@@ -3,7 +3,7 @@
 // their handlers refuse; the rights editor stores the ticked items; the users dialog
 // protects the administrator, refuses a login that is taken and runs the hook after an
 // added user; the profiles dialog adds and deletes groups.
-#include "core/sql_utils.h"
+#include "core/records/sql_utils.h"
 #include "platform/data/error_text.h"
 #include "platform/data/row_as_read.h"
 #include "platform/login/password_hash.h"
