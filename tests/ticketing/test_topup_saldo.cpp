@@ -265,8 +265,10 @@ private slots:
         QCOMPARE(answers.count(), 1);
         QCOMPARE(int(answers.last().kind), kind);
         QCOMPARE(answers.last().text, message);
-        QVERIFY(QApplication::focusWidget());
-        QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+        // The window's own focus field: it stays whatever the platform does with the
+        // activation of the window while the box was up.
+        QVERIFY(form.focusWidget());
+        QCOMPARE(form.focusWidget()->objectName(), focused);
         QCOMPARE(ktsJournals(), 0);
     }
 
@@ -286,7 +288,7 @@ private slots:
         QVERIFY(!form.transferClicked());
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().text, QStringLiteral("Perkiraan Maskapai tidak valid, pilih ulang."));
-        QCOMPARE(QApplication::focusWidget(), NamedChild<TButtonedEdit>(form, "eDst"));
+        QCOMPARE(form.focusWidget(), NamedChild<TButtonedEdit>(form, "eDst"));
         QCOMPARE(ktsJournals(), 0);
     }
 
@@ -373,7 +375,7 @@ private slots:
         QCOMPARE(form.kodeSumberDana(), QStringLiteral("1120101"));
         QCOMPARE(form.kodeAdmin(), QStringLiteral("7230101"));
         QCOMPARE(NamedChild<QDateEdit>(form, "dtBukti")->date(), date);
-        QCOMPARE(QApplication::focusWidget(), NamedChild<QDateEdit>(form, "dtBukti"));
+        QCOMPARE(form.focusWidget(), NamedChild<QDateEdit>(form, "dtBukti"));
     }
 
     // A line the database refuses: nothing of the journal stays and the window keeps
